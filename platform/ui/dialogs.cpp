@@ -1,0 +1,107 @@
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Ui {
+
+namespace {
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<ButtonChoice> buttonsFor(int style) {
+    switch (buttonsOf(style)) {
+    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case vbAbortRetryIgnore:
+        return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+    case vbYesNoCancel: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    default: return {{QMessageBox::Ok, vbOK}};
+    }
+}
+
+QMessageBox::Icon iconFor(int style) {
+    switch (iconOf(style)) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// The answer a box gives when it is closed without a button (Esc, the close box).
+int closedAnswer(int style) {
+    switch (buttonsOf(style)) {
+    case vbOKOnly: return vbOK;
+    case vbYesNo: return vbNo;
+    case vbAbortRetryIgnore: return vbAbort;
+    default: return vbCancel;
+    }
+}
+
+class DesktopDialogs final : public DialogService {
+public:
+    int msgBox(const QString& prompt, int style, const QString& title) override {
+        QMessageBox box(iconFor(style), title.isEmpty() ? QApplication::applicationName() : title, prompt);
+        const auto choices = buttonsFor(style);
+        for (const auto& c : choices) box.addButton(c.button);
+        const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+        if (defaultIndex < int(choices.size())) box.setDefaultButton(choices[defaultIndex].button);
+        box.exec();
+        auto* clicked = box.clickedButton();
+        for (const auto& c : choices)
+            if (clicked && box.button(c.button) == clicked) return c.answer;
+        return closedAnswer(style);
+    }
+
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
+        bool ok = false;
+        QString text = QInputDialog::getText(nullptr, title.isEmpty() ? QApplication::applicationName() : title,
+                                             prompt, QLineEdit::Normal, defaultText, &ok);
+        return ok ? text : QString();
+    }
+
+    int showModal(QWidget& window) override {
+        if (auto* dialog = qobject_cast<QDialog*>(&window)) return dialog->exec();
+        // A plain window shown modally: wait until it hides.
+        window.setWindowModality(Qt::ApplicationModal);
+        window.show();
+        QEventLoop loop;
+        QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
+        while (window.isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+        return 0;
+    }
+};
+
+std::shared_ptr<DialogService>& current() {
+    static std::shared_ptr<DialogService> service = std::make_shared<DesktopDialogs>();
+    return service;
+}
+
+}  // namespace
+
+DialogService& dialogService() { return *current(); }
+
+void setDialogService(std::shared_ptr<DialogService> service) {
+    current() = service ? std::move(service) : std::make_shared<DesktopDialogs>();
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title) { return dialogService().msgBox(prompt, style, title); }
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    return dialogService().inputBox(prompt, title, defaultText);
+}
+
+int ShowModal(QWidget& window) { return dialogService().showModal(window); }
+
+}  // namespace Ui
