@@ -1,0 +1,169 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+// The database class: one object per database connection, with an ADO-like
+// connection and recordset. Statements are written in the SQL Server dialect;
+// the class adapts them to the engine it is connected to.
+namespace Db {
+
+class Backend;
+class Recordset;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// Cursor and lock types of AbreRecordset.
+constexpr int adOpenForwardOnly = 0;
+constexpr int adOpenDynamic = 2;
+constexpr int adLockReadOnly = 1;
+constexpr int adLockOptimistic = 3;
+
+// Isolation levels of a connection.
+constexpr int adXactReadUncommitted = 256;
+constexpr int adXactReadCommitted = 4096;
+
+// One error the engine reported.
+struct ErrorItem {
+    long NativeError = 0;
+    QString Description;
+    QString SQLState;
+};
+
+// The errors of the last statement or batch run on a connection.
+class Errors {
+public:
+    int Count() const { return int(items_.size()); }
+    const ErrorItem& Item(int index) const { return items_.at(index); }
+    void Clear() { items_.clear(); }
+    void Add(ErrorItem item) { items_.push_back(std::move(item)); }
+
+private:
+    QVector<ErrorItem> items_;
+};
+
+// A result set. Fields are found by index or by name without regard to case
+// (of two result columns with one name, the first). A field value is a
+// QVariant typed from the declared column type; Null stays Null.
+class Recordset {
+public:
+    virtual ~Recordset() = default;
+
+    virtual bool BOF() const = 0;
+    virtual bool Eof() const = 0;
+    virtual void MoveFirst() = 0;
+    virtual void MoveNext() = 0;
+    virtual void MovePrevious() = 0;
+    virtual void MoveLast() = 0;
+    virtual long RecordCount() const = 0;
+
+    virtual int FieldCount() const = 0;
+    virtual QString FieldName(int index) const = 0;
+    virtual bool HasField(const QString& name) const = 0;
+    // The value of a field of the current row; raises AppError 3265 for a
+    // missing field and 3021 when there is no current row.
+    virtual QVariant Fields(int index) const = 0;
+    virtual QVariant Fields(const QString& name) const = 0;
+
+    // Updatable recordsets (cursor 2, lock 3) over one base table.
+    virtual void AddNew() = 0;
+    virtual void SetField(const QString& name, const QVariant& value) = 0;
+    virtual void Update() = 0;
+    virtual void CancelUpdate() = 0;
+    virtual void Delete() = 0;
+
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+};
+
+// The open connection of a ConexionBD.
+class Connection {
+public:
+    virtual ~Connection() = default;
+    // Runs a statement; raises AppError when it fails (the errors stay in Errors()).
+    virtual RecordsetPtr Execute(const QString& sql, long* recordsAffected = nullptr) = 0;
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void RollbackTrans() = 0;  // quiet when no transaction is open
+    virtual Errors& errors() = 0;
+    virtual int CommandTimeout() const = 0;
+    virtual void setCommandTimeout(int seconds) = 0;
+    virtual int IsolationLevel() const = 0;
+    virtual void setIsolationLevel(int level) = 0;
+    virtual QString DefaultDatabase() const = 0;
+    virtual void setDefaultDatabase(const QString& name) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+};
+
+class ConexionBD {
+public:
+    ConexionBD();
+    ~ConexionBD();
+    ConexionBD(const ConexionBD&) = delete;
+    ConexionBD& operator=(const ConexionBD&) = delete;
+
+    // The login, set before connecting.
+    QString Servidor() const;
+    void setServidor(const QString& v);
+    QString BaseDatos() const;
+    void setBaseDatos(const QString& v);
+    QString Usuario() const;
+    void setUsuario(const QString& v);
+    QString Clave() const;
+    void setClave(const QString& v);
+    QString CadenaConexion() const;
+    void setCadenaConexion(const QString& v);
+    QString ConfiguracionConexion() const;
+    void setConfiguracionConexion(const QString& v);
+
+    // Opens the connection; with pideLogin a login dialog asks for the login
+    // first (cancelled means not connected). Success is read with EstaConectada.
+    void Conecta(bool pideLogin, int tipoBase = 3, const QString& cadena = QString());
+    bool EstaConectada() const;
+    void Desconecta();
+
+    // The open connection; raises AppError when not connected.
+    Connection& Conexion();
+
+    // Opens a recordset: cursor 0 + lock 1 read-only forward, cursor 2 + lock 3
+    // updatable. Raises AppError when the statement fails.
+    void AbreRecordset(const QString& sql, RecordsetPtr& rs, int cursor = adOpenForwardOnly,
+                       int lock = adLockReadOnly);
+    // Runs a statement or batch; never raises: what the engine reports lands in
+    // Conexion().errors() (cleared first). Returns true when no error was reported.
+    bool Ejecuta(const QString& sql, long* filasAfectadas = nullptr, RecordsetPtr* rs = nullptr);
+    void CierraRecordset(RecordsetPtr& rs);
+
+    // The result column of the first row whose key column equals the key
+    // (type 8: compared as text); Null/empty when none. The key is bound, never spliced.
+    QVariant BuscaValor(const QString& tabla, const QVariant& clave, const QString& campoResultado,
+                        const QString& campoClave, int tipo = 8, const QString& condicion = QString());
+    // The rows whose key column equals the key, or (empty key) the rows the
+    // condition selects; the recordset replaces the caller's even when nothing is found.
+    bool BuscaRegistro(const QString& tabla, const QVariant& clave, const QString& campoClave, RecordsetPtr& rs,
+                       int tipo = 8, const QString& condicion = QString());
+
+    // The value as an SQL literal: "'" a quoted text (apostrophes doubled),
+    // "@" a number with "." (raises AppError 13 for a text that is not a number),
+    // "" the value unchanged; Null gives NULL.
+    static QString FormateaLiteral(const QVariant& valor, const QString& delimitador);
+    // The statement adapted to the connected engine.
+    QString AdaptaSQL(const QString& sql) const;
+
+    // Shows the error and returns the answer: 4 retry, 5 ignore, any other leave.
+    int RegistraError(const AppError& error, const QString& rutina = QString());
+
+    // The id of the row just inserted on this connection.
+    qint64 UltimoId() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace Db
