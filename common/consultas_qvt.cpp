@@ -1,11 +1,11 @@
 #include "common/consultas_qvt.h"
 
-#include "common/texto_ansi.h"
-#include "platform/error.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "common/texto_ansi.h"
+#include "platform/error.h"
 
 namespace ModGlobal {
 
@@ -122,9 +122,8 @@ void CreaArchivoConsultas(const QString& ruta) {
         const qint64 posicion = archivo.size() / RegistroConsulta::Largo * RegistroConsulta::Largo;
         const QByteArray bytes = definicion.Codifica();
         if (!archivo.seek(posicion) || archivo.write(bytes) != bytes.size() || !archivo.flush())
-            throw AppError(kErrorEntradaSalida,
-                           QStringLiteral("Error de E/S en el dispositivo: ") + ruta + QStringLiteral(" (") +
-                               archivo.errorString() + u')');
+            throw AppError(kErrorEntradaSalida, QStringLiteral("Error de E/S en el dispositivo: ") + ruta +
+                                                    QStringLiteral(" (") + archivo.errorString() + u')');
     }
     archivo.close();
 }

@@ -1,12 +1,11 @@
 #include "common/frm_menus.h"
 
-#include "platform/error.h"
-#include "platform/ui/popup_menu.h"
-
 #include <QAction>
 #include <QMenu>
-
 #include <algorithm>
+
+#include "platform/error.h"
+#include "platform/ui/popup_menu.h"
 
 // One line of a menu: an item, a separator line, a submenu or an item array.
 struct FrmMenus::Entrada {
@@ -100,8 +99,8 @@ void FrmMenus::Form_Load() {
           it("Mnu_EmergenteV_SeleccionarTodo", "&Seleccionar Todo", "seleccionar_todas"),
           it("Mnu_EmergenteV_QuitarTodo", "&Quitar Todo", "deseleccionar_todas"), linea(),
           it("Mnu_EmergenteV_EditarPostulante", "&Editar Ficha del Postulante", "Editar_Postulante"), linea(),
-          it("Mnu_EmergenteV_EliminarBusqueda", "Eliminar Resultado Busqueda", "EliminarResultadoBusqueda"),
-          linea(), it("Mnu_EmergenteV_Cancelar", "&Cancelar", "")});
+          it("Mnu_EmergenteV_EliminarBusqueda", "Eliminar Resultado Busqueda", "EliminarResultadoBusqueda"), linea(),
+          it("Mnu_EmergenteV_Cancelar", "&Cancelar", "")});
     menu("MNU_EmergenteVI", "EmergenteVI",
          {marca("MNU_EmergenteVIAprobar", "Aprobar", "Aprobar"),
           it("MNU_CitarEvaluar", "Citar para &Evaluación", "CitarEvaluar"), linea(),
@@ -116,8 +115,8 @@ void FrmMenus::Form_Load() {
           it("MNU_EmergenteVIIDescartarTodas", "Descartar para Todas las Búsquedas", "AnularTodas"), linea(),
           it("MNU_EmergenteVIIVerEntrevistas", "Ver Entrevistas", "VerEntrevistas"),
           it("MNU_EmergenteVIIVerEvaluaciones", "Ver Evaluaciones", "VerEvaluaciones"),
-          it("MNU_VerEntrevistasEvaluaciones", "Ver Entrevistas y Evaluaciones", "VerEntrevistasEvaluaciones"),
-          linea(), sin("MNU_EmergenteVCancelar", "Cancelar")});
+          it("MNU_VerEntrevistasEvaluaciones", "Ver Entrevistas y Evaluaciones", "VerEntrevistasEvaluaciones"), linea(),
+          sin("MNU_EmergenteVCancelar", "Cancelar")});
     menu("MNU_EmergenteVIII", "EmergenteVIII",
          {it("MNU_EmergenteVIIIBuscar", "Buscar el Archivo", "Buscar"), linea(),
           it("MNU_EmergenteVIIIAbrirArchivo", "Abrir el Archivo", "Abrir"), linea(),
@@ -127,8 +126,7 @@ void FrmMenus::Form_Load() {
           it("MNU_EmergenteIX_EliminarEvaluacion", "Eliminar Evaluación", "EliminarEvaluacion"), linea(),
           it("MNU_EmergenteIX_Cancelar", "Cancelar", "")});
     menu("mnu_EmergenteX", "EmergenteX",
-         {it("MNU_EmergenteX_Eliminar", "Eliminar", "Eliminar"), linea(),
-          sin("MNU_EmergenteX_Cancelar", "Cancelar")});
+         {it("MNU_EmergenteX_Eliminar", "Eliminar", "Eliminar"), linea(), sin("MNU_EmergenteX_Cancelar", "Cancelar")});
     menu("MNU_EmergenteXI", "EmergenteXI",
          {sub("MNU_EmergenteXIEliminarMenu", "Eliminar Menu",
               {arreglo("MNU_EmergenteXIMenu", "(Menu)", F::RespondeTag)}),
@@ -161,7 +159,8 @@ void FrmMenus::Form_Load() {
           sin("MNU_EmergenteXIV_Cancelar", "Cancelar")});
     menu("MNU_EmergenteXV", "EmergenteXV",
          {sub("Vistas", "Vistas",
-              {it("MNU_View_Icono", "Icono", "Iconos"), it("MNU_View_Icono_Pequeno", "Iconos Pequeños", "IconosPequeños"),
+              {it("MNU_View_Icono", "Icono", "Iconos"),
+               it("MNU_View_Icono_Pequeno", "Iconos Pequeños", "IconosPequeños"),
                it("MNU_View_Lista", "Lista", "Lista"), it("MNU_View_Reporte", "Reporte", "Reporte")})});
     menu("MNU_Emergente_XVI", "Emergente_XVI",
          {it("MNU_InsertaVentanaPersonalizada", "Insertar Nueva Ventana Personalizada", "Insertar"), linea(),
@@ -225,20 +224,20 @@ void FrmMenus::Form_Load() {
           it("mnu_EmergenteZ1_QuitarSel", "&Quitar de la conciliacion los registros seleccionados", "QuitarSel"),
           linea(), it("mnu_EmergenteZ1_VerAsiento", "&Ver detalle del Comprobante", "VerComprobante"), linea(),
           it("mnu_EmergenteZ1_Cancelar", "&Cancelar", "Cancelar")});
-    menu("mnuTalvorI", "EmergenteTalvorI",
-         {it("mnu_TalvorCopiarA", "Copiar Recibo a ...", "CopiarA"),
-          it("mnu_TalvorICancelar", "Cancelar", "Cancelar")});
+    menu(
+        "mnuTalvorI", "EmergenteTalvorI",
+        {it("mnu_TalvorCopiarA", "Copiar Recibo a ...", "CopiarA"), it("mnu_TalvorICancelar", "Cancelar", "Cancelar")});
     menu("mnuEmergenteConcBancarias", "EmergenteConcBancarias",
-         {it("mnuConcCargarAsiento", "&Cargar Asiento", "Cargar"), it("mnuConcVerAsiento", "&Ver Asiento", "VerAsiento"),
-          it("mnuConcExportar", "&Exportar Grilla", "Exportar"),
+         {it("mnuConcCargarAsiento", "&Cargar Asiento", "Cargar"),
+          it("mnuConcVerAsiento", "&Ver Asiento", "VerAsiento"), it("mnuConcExportar", "&Exportar Grilla", "Exportar"),
           it("mnuConcEliminar", "Eliminar de Conciliación", "Eliminar"), it("mnu_ConcCancelar", "Cancelar", "")});
-    menu("mnuTavolin", "EmergenteTavolin",
-         {it("mnu_ImprimirComanda", "Imprimir Comanda", "ImprimirComanda"),
-          it("mnuCerrarMesa", "Cerrar Mesa", "Cerrar"), it("mnu_CobrarMesa", "Cobrar Mesa", "Cobrar"),
-          it("mnu_Reservar", "Reservar Mesa", "Reservar"),
-          it("mnu_CancelarReservar", "Cancelar Reserva", "CancelarReserva"),
-          it("mnu_UnificarMesa", "Unificar Mesa", "Unificar"), it("mnu_CambiarMesa", "Cambiar Mesa", "CambiarMesa"),
-          linea(), it("mnuCancelar", "Cancelar", "")});
+    menu(
+        "mnuTavolin", "EmergenteTavolin",
+        {it("mnu_ImprimirComanda", "Imprimir Comanda", "ImprimirComanda"), it("mnuCerrarMesa", "Cerrar Mesa", "Cerrar"),
+         it("mnu_CobrarMesa", "Cobrar Mesa", "Cobrar"), it("mnu_Reservar", "Reservar Mesa", "Reservar"),
+         it("mnu_CancelarReservar", "Cancelar Reserva", "CancelarReserva"),
+         it("mnu_UnificarMesa", "Unificar Mesa", "Unificar"), it("mnu_CambiarMesa", "Cambiar Mesa", "CambiarMesa"),
+         linea(), it("mnuCancelar", "Cancelar", "")});
     menu("mnu_Reparto", "EmergenteReparto",
          {it("mnu_RepartoModificarNP", "Modificar Pedido", "Modificar"),
           it("mnu_RepartoAnularNP", "Anular Comprobante", "Anular"),
@@ -253,12 +252,11 @@ void FrmMenus::Form_Load() {
           it("MENU_EMERGENTE_CONSULTA_CTACTERES", "Reporte Cuenta Corriente Resumido",
              "MENU_EMERGENTE_CONSULTA_CTACTERES"),
           it("MENU_EMERGENTE_CONSULTA_CH_CARTERA", "Consulta Cheques en Cartera", "ACCESO_A_CHEQUES_EN_CARTERA"),
-          linea(),
-          it("MENU_EMERGENTE_CONSULTA_SALDOS_COBRANAS", "Ingresar Cobranzas", "ACCESO_A_PAGOS_COBRANZAS"), linea(),
-          it("MENU_EMERGENTE_CONSULTA_SALDOS_INGRESO_A_CUENTA", "Ingreso a Cuenta", "ACCESO_A_CUENTA"),
+          linea(), it("MENU_EMERGENTE_CONSULTA_SALDOS_COBRANAS", "Ingresar Cobranzas", "ACCESO_A_PAGOS_COBRANZAS"),
+          linea(), it("MENU_EMERGENTE_CONSULTA_SALDOS_INGRESO_A_CUENTA", "Ingreso a Cuenta", "ACCESO_A_CUENTA"),
           it("MENU_EMERGENTE_CONSULTA_SALDOS_CRM", "Ingreso a CRM del Cliente", "ACCESO_A_CRM"), linea(),
-          it("MENU_EMERGENTE_CONSULTA_SALDOS_EMAIL", "Enviar e-Mail", "MENU_EMERGENTE_CONSULTA_SALDOS_EMAIL"),
-          linea(), it("MENU_EMERGENTE_CONSULTA_SALDOS_CANCELAR", "Cancelar", "")});
+          it("MENU_EMERGENTE_CONSULTA_SALDOS_EMAIL", "Enviar e-Mail", "MENU_EMERGENTE_CONSULTA_SALDOS_EMAIL"), linea(),
+          it("MENU_EMERGENTE_CONSULTA_SALDOS_CANCELAR", "Cancelar", "")});
     menu("MNU_EMERGENTE_COBRANZAS_GLOBALES", "EMERGENTE_COBRANZAS_GLOBALES",
          {it("MNU_EMERGENTE_COBRANZAS_GLOBALES_AGREGAR_CUOTAS", "Incrementar Cuotas", "INCREMENTAR_CUOTAS"),
           it("MNU_EMERGENTE_COBRANZAS_GLOBALES_ANULAR", "Anular Comprobante", "CobGlobales_Anular"), linea(),
@@ -282,39 +280,39 @@ void FrmMenus::construye(QMenu* menu, const QList<Entrada>& entradas) {
     using T = Entrada::Tipo;
     for (const Entrada& e : entradas) {
         switch (e.tipo) {
-        case T::Linea: {
-            QAction* linea = menu->addSeparator();
-            linea->setVisible(!e.oculto);
-            break;
-        }
-        case T::Submenu: {
-            auto* submenu = new QMenu(e.caption, menu);
-            submenu->setObjectName(e.nombre);
-            submenu->menuAction()->setObjectName(e.nombre);
-            menu->addMenu(submenu);
-            construye(submenu, e.hijos);
-            break;
-        }
-        case T::Arreglo: {
-            // Element 0, with its placeholder caption; callers load the others.
-            QAction* elemento0 = menu->addAction(e.caption);
-            elemento0->setObjectName(e.nombre);
-            elemento0->setProperty("Index", 0);
-            formaArreglo_.insert(e.nombre.toLower(), e.forma);
-            conecta(elemento0, e.forma, QString());
-            break;
-        }
-        case T::Item: {
-            QAction* item = menu->addAction(e.caption);
-            item->setObjectName(e.nombre);
-            item->setVisible(!e.oculto);
-            if (e.forma == Forma::MarcaYResponde) {
-                item->setCheckable(true);
-                item->setChecked(true);
+            case T::Linea: {
+                QAction* linea = menu->addSeparator();
+                linea->setVisible(!e.oculto);
+                break;
             }
-            conecta(item, e.forma, e.palabra);
-            break;
-        }
+            case T::Submenu: {
+                auto* submenu = new QMenu(e.caption, menu);
+                submenu->setObjectName(e.nombre);
+                submenu->menuAction()->setObjectName(e.nombre);
+                menu->addMenu(submenu);
+                construye(submenu, e.hijos);
+                break;
+            }
+            case T::Arreglo: {
+                // Element 0, with its placeholder caption; callers load the others.
+                QAction* elemento0 = menu->addAction(e.caption);
+                elemento0->setObjectName(e.nombre);
+                elemento0->setProperty("Index", 0);
+                formaArreglo_.insert(e.nombre.toLower(), e.forma);
+                conecta(elemento0, e.forma, QString());
+                break;
+            }
+            case T::Item: {
+                QAction* item = menu->addAction(e.caption);
+                item->setObjectName(e.nombre);
+                item->setVisible(!e.oculto);
+                if (e.forma == Forma::MarcaYResponde) {
+                    item->setCheckable(true);
+                    item->setChecked(true);
+                }
+                conecta(item, e.forma, e.palabra);
+                break;
+            }
         }
     }
 }
@@ -326,22 +324,29 @@ void FrmMenus::conecta(QAction* item, Forma forma, const QString& palabra) {
 
 void FrmMenus::Item_Click(QAction* item, Forma forma, const QString& palabra) {
     switch (forma) {
-    case Forma::Responde: PRespuesta = palabra; break;
-    case Forma::RespondeYOculta:
-        PRespuesta = palabra;
-        Salir();
-        break;
-    case Forma::Oculta: Salir(); break;
-    case Forma::MarcaYResponde:
-        item->setChecked(true);
-        PRespuesta = palabra;
-        break;
-    case Forma::RespondeTag: PRespuesta = Tag(item); break;
-    case Forma::RespondeCaption:
-        PRespuesta = sinBlancos(item->text());
-        Salir();
-        break;
-    case Forma::SinRespuesta: break;
+        case Forma::Responde:
+            PRespuesta = palabra;
+            break;
+        case Forma::RespondeYOculta:
+            PRespuesta = palabra;
+            Salir();
+            break;
+        case Forma::Oculta:
+            Salir();
+            break;
+        case Forma::MarcaYResponde:
+            item->setChecked(true);
+            PRespuesta = palabra;
+            break;
+        case Forma::RespondeTag:
+            PRespuesta = Tag(item);
+            break;
+        case Forma::RespondeCaption:
+            PRespuesta = sinBlancos(item->text());
+            Salir();
+            break;
+        case Forma::SinRespuesta:
+            break;
     }
 }
 

@@ -66,13 +66,13 @@ public:
 private:
     // How an item answers when it is clicked.
     enum class Forma {
-        Responde,          // the word
-        RespondeYOculta,   // the word, then hides the window
-        Oculta,            // hides the window, the word stays
-        MarcaYResponde,    // ticks itself, then the word
-        RespondeTag,       // array: the clicked element's Tag
-        RespondeCaption,   // array: the clicked element's caption without blanks around it, then hides
-        SinRespuesta,      // no handler: the word stays
+        Responde,         // the word
+        RespondeYOculta,  // the word, then hides the window
+        Oculta,           // hides the window, the word stays
+        MarcaYResponde,   // ticks itself, then the word
+        RespondeTag,      // array: the clicked element's Tag
+        RespondeCaption,  // array: the clicked element's caption without blanks around it, then hides
+        SinRespuesta,     // no handler: the word stays
     };
     struct Entrada;
 

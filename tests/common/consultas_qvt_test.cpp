@@ -1,14 +1,14 @@
 #include "common/consultas_qvt.h"
 
-#include "common/texto_ansi.h"
-#include "platform/error.h"
-#include "support/temp_folder.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include "common/texto_ansi.h"
+#include "platform/error.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST(ConsultasQvt, NewFileHoldsTheElevenDefaultRecords) {
 
     const QList<RegistroConsulta> registros = ModGlobal::LeeArchivoConsultas(ruta);
     ASSERT_EQ(registros.size(), 11);
-    const char* titulos[] = {"ARTICULOS", "CLIENTES",       "PROVEEDORES", "CONTACTOS", "VENDEDORES",   "TECNICOS",
-                             "MANTENIMIENTOS", "CUENTAS", "TAREAS",      "UnidadNegocio", "DEPOSITO"};
+    const char* titulos[] = {"ARTICULOS",      "CLIENTES", "PROVEEDORES", "CONTACTOS",     "VENDEDORES", "TECNICOS",
+                             "MANTENIMIENTOS", "CUENTAS",  "TAREAS",      "UnidadNegocio", "DEPOSITO"};
     for (int r = 0; r < 11; ++r) {
         EXPECT_EQ(registros[r].Titulo, titulos[r]);
         EXPECT_EQ(registros[r].Filtro, "");

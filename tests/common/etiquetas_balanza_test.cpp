@@ -11,9 +11,19 @@ TEST(EtiquetasBalanza, DivisorFromTheConfiguredDecimals) {
         const char* decimales;
         int divisor;
     } cases[] = {
-        {"", 1},    {"0", 1},     {"1", 10},  {"2", 100},  {"3", 1000}, {"4", 10000}, {" 2", 100},
+        {"", 1},
+        {"0", 1},
+        {"1", 10},
+        {"2", 100},
+        {"3", 1000},
+        {"4", 10000},
+        {" 2", 100},
         // Outside 0 to 4 the values are read unscaled.
-        {"5", 1},   {"-1", 1},    {"2.5", 1}, {"abc", 1},  {"10", 1},
+        {"5", 1},
+        {"-1", 1},
+        {"2.5", 1},
+        {"abc", 1},
+        {"10", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(Divisor(c.decimales), c.divisor) << c.decimales;
 }
@@ -186,12 +196,12 @@ TEST(EtiquetasBalanza, KilogramRule) {
         int signo;
         double cantidad;
     } cases[] = {
-        {"0CCCCCQQQQQ", "UN", 1, 1},     // not kept in kilograms: one per label
-        {"0CCCCCQQQQQ", "UN", -1, -1},   // with the label's sign
-        {"0CCCCCQQQQQ", "", 1, 1},       // nothing found
-        {"0CCCCCQQQQQ", " kg ", 1, 3},   // the kilogram unit, blanks and case aside
+        {"0CCCCCQQQQQ", "UN", 1, 1},    // not kept in kilograms: one per label
+        {"0CCCCCQQQQQ", "UN", -1, -1},  // with the label's sign
+        {"0CCCCCQQQQQ", "", 1, 1},      // nothing found
+        {"0CCCCCQQQQQ", " kg ", 1, 3},  // the kilogram unit, blanks and case aside
         {"0cccccqqqqq", "UN", 1, 1},
-        {"00CCCCQQQQQ", "UN", 1, 3},     // other templates keep the quantity
+        {"00CCCCQQQQQ", "UN", 1, 3},  // other templates keep the quantity
         {"", "UN", 1, 3},
     };
     for (const Case& c : cases) {

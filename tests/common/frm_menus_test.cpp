@@ -1,16 +1,16 @@
 #include "common/frm_menus.h"
 
-#include "platform/error.h"
-#include "platform/ui/popup_menu.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include "platform/error.h"
+#include "platform/ui/popup_menu.h"
 
 namespace {
 
@@ -51,6 +51,7 @@ struct MenuLayout {
     const char* layout;
 };
 
+// clang-format off
 const MenuLayout kMenus[] = {
     {"mnu_Emergente", "Emergente", "MNU_Emergente_Eliminar|-|MNU_Emergente_Ejecutar|-|MNU_Emergente_Cancelar"},
     {"MNU_EmergenteII", "EmergenteII", "MNU_EmergenteII_Consultar|-|MNU_EmergenteII_Reimprimir|-|MNU_EmergenteII_Cancelar"},
@@ -90,6 +91,7 @@ const MenuLayout kMenus[] = {
     {"MNU_EMERGENTE_COBRANZAS_GLOBALES", "EMERGENTE_COBRANZAS_GLOBALES", "MNU_EMERGENTE_COBRANZAS_GLOBALES_AGREGAR_CUOTAS|MNU_EMERGENTE_COBRANZAS_GLOBALES_ANULAR|-|MNU_EMERGENTE_COBRANZAS_GLOBALES_COBRANZAS_ANTERIORES|MNU_EMERGENTE_COBRANZAS_GLOBALES_COBRANZAS_ANTERIORES_CBFP|-|MNU_EMERGENTE_COBRANZAS_GLOBALES_CONSULTA_CLIENTE|-|MNU_ConsultaPlanDePagos|MNU_CobranzasGlobalesConsultaCancelacionCuotas|MNU_EMERGENTE_COBRANZAS_GLOBALES_Cancelar"},
     {"MNU_EMERGENTE_COMANDA_RESERVAS", "EMERGENTE_COMANDA_RESERVAS", "Mnu_Confirmada|Mnu_Cancelada|Mnu_AsignarMesa"},
 };
+// clang-format on
 
 enum class Respuesta {
     Palabra,  // answers the word (possibly "")
@@ -110,6 +112,7 @@ struct ItemCase {
     bool hidden;
 };
 
+// clang-format off
 const ItemCase kItems[] = {
     {"mnu_Emergente", "MNU_Emergente_Eliminar", false, "Eliminar", Respuesta::Palabra, "Eliminar", true, false, false},
     {"mnu_Emergente", "MNU_Emergente_Ejecutar", false, "Ejecutar", Respuesta::Palabra, "Ejecutar", true, false, false},
@@ -264,6 +267,7 @@ const ItemCase kItems[] = {
     {"MNU_EMERGENTE_COMANDA_RESERVAS", "Mnu_Cancelada", false, "Cancelada", Respuesta::Palabra, "Cancelada", false, false, false},
     {"MNU_EMERGENTE_COMANDA_RESERVAS", "Mnu_AsignarMesa", false, "Asginar Mesa", Respuesta::Palabra, "AsignarMesa", false, false, false},
 };
+// clang-format on
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
@@ -293,7 +297,8 @@ TEST(FrmMenus, ItemsCarryTheirCaptionsTicksAndVisibility) {
     }
     EXPECT_EQ(menus.Menu("Vistas")->title(), "Vistas");
     EXPECT_EQ(menus.Menu("MNU_EmergenteXIEliminarMenu")->title(), "Eliminar Menu");
-    EXPECT_EQ(menus.Item("MNU_EmergenteXIII", "MNU_OperadoresLogicos")->text(), QString::fromUtf8("Operadores Lógicos"));
+    EXPECT_EQ(menus.Item("MNU_EmergenteXIII", "MNU_OperadoresLogicos")->text(),
+              QString::fromUtf8("Operadores Lógicos"));
 }
 
 // Every item a user can choose, chosen through the popup with a previous word
@@ -321,10 +326,18 @@ TEST(FrmMenus, EveryItemAnswersItsWord) {
 
         EXPECT_EQ(user.shown, menus.Menu(s(c.menu)));
         switch (c.respuesta) {
-        case Respuesta::Palabra: EXPECT_EQ(menus.PRespuesta, s(c.word)); break;
-        case Respuesta::Ninguna: EXPECT_EQ(menus.PRespuesta, "previo"); break;
-        case Respuesta::Caption: EXPECT_EQ(menus.PRespuesta, "Elemento 1"); break;
-        case Respuesta::Tag: EXPECT_EQ(menus.PRespuesta, "tag-1"); break;
+            case Respuesta::Palabra:
+                EXPECT_EQ(menus.PRespuesta, s(c.word));
+                break;
+            case Respuesta::Ninguna:
+                EXPECT_EQ(menus.PRespuesta, "previo");
+                break;
+            case Respuesta::Caption:
+                EXPECT_EQ(menus.PRespuesta, "Elemento 1");
+                break;
+            case Respuesta::Tag:
+                EXPECT_EQ(menus.PRespuesta, "tag-1");
+                break;
         }
         EXPECT_EQ(menus.isHidden(), c.hides);
         if (c.ticked) {
