@@ -142,7 +142,9 @@ TEST(Utilidades, CodificaIsReversibleForEveryText) {
         const QString codificado = Codifica(t);
         EXPECT_EQ(Decodifica(codificado), t);
         for (QChar c : codificado) EXPECT_TRUE(c.isDigit() || (c >= 'A' && c <= 'F'));
-        if (!t.isEmpty()) EXPECT_NE(codificado, t);
+        if (!t.isEmpty()) {
+            EXPECT_NE(codificado, t);
+        }
     }
     EXPECT_NE(Codifica("aa"), Codifica("ab"));
     for (const char* malo : {"ABC", "ZZ", "12 4"}) {
