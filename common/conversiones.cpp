@@ -1,10 +1,5 @@
 #include "common/conversiones.h"
 
-#include "common/numeros.h"
-#include "common/regional.h"
-#include "common/utilidades.h"
-#include "platform/error.h"
-
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +7,12 @@
 #include <QObject>
 #include <QTableWidget>
 #include <QTime>
-
 #include <cmath>
+
+#include "common/numeros.h"
+#include "common/regional.h"
+#include "common/utilidades.h"
+#include "platform/error.h"
 
 namespace ModGlobal {
 
@@ -103,10 +102,11 @@ QString FmtMoneda(const QString& importe, int codigoDecimales, bool separadorMil
     // 2. The decimals.
     int decimales = codigoDecimales;
     if (codigoDecimales == -1) decimales = Numeros::AEntero16(Numeros::Val(ajuste(LeeCantidadDecimales)));
-    if (codigoDecimales == -2) decimales = 0;
-    else if (decimales == 0) decimales = Regional::DecimalesMoneda();
-    if (decimales < 0)
-        throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+    if (codigoDecimales == -2)
+        decimales = 0;
+    else if (decimales == 0)
+        decimales = Regional::DecimalesMoneda();
+    if (decimales < 0) throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
     // 3-4. The amount with four decimals, rounded and written.
     const Moneda valor = Utilidades::ValorNumerico(importe).Redondea(decimales);
     const qint64 d = valor.diezmilesimos();

@@ -1,18 +1,19 @@
 #include "common/conversiones.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QTableWidget>
+
 #include "common/numeros.h"
 #include "common/regional.h"
 #include "grilla_de_prueba.h"
 #include "platform/error.h"
 #include "regiones.h"
 #include "support/temp_folder.h"
-
-#include <QDateTime>
-#include <QFile>
-#include <QTableWidget>
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace ModGlobal;
 
@@ -67,14 +68,14 @@ TEST(Conversiones, FmtMonedaUnderBothRegions) {
     const Caso casos[] = {
         {1234.5, 2, true, "1,234.50"},
         {1234.5, 2, false, "1234.50"},
-        {1234.5, -2, true, "1,234"},    // ties go to the even neighbour
+        {1234.5, -2, true, "1,234"},  // ties go to the even neighbour
         {1235.5, -2, false, "1236"},
         {0.125, 2, false, "0.12"},
         {0.135, 2, false, "0.14"},
         {-1234567.891, 1, true, "-1,234,567.9"},
         {-0.004, 2, false, "0.00"},
         {12.5, 6, false, "12.500000"},
-        {0, 0, false, "0.00"},          // regional currency decimals (2 in both regions)
+        {0, 0, false, "0.00"},  // regional currency decimals (2 in both regions)
         {999.99999, 2, true, "1,000.00"},
         {123456789012.5, 2, true, "123,456,789,012.50"},
     };
@@ -124,10 +125,10 @@ TEST(Conversiones, TextoABooleano) {
         bool esperado;
     };
     const Caso casos[] = {
-        {"si", false, true},      {" SI", false, false},  {"", true, true},        {"", false, false},
-        {"S", false, true},       {"verdadero", false, true}, {"1", false, true},  {"-1", false, false},
-        {"TRUE", false, true},    {"no", true, false},    {"n", true, false},      {"Falso", true, false},
-        {"0", true, false},       {"FALSE", true, false}, {"quizas", true, true},  {"quizas", false, false},
+        {"si", false, true},   {" SI", false, false},      {"", true, true},       {"", false, false},
+        {"S", false, true},    {"verdadero", false, true}, {"1", false, true},     {"-1", false, false},
+        {"TRUE", false, true}, {"no", true, false},        {"n", true, false},     {"Falso", true, false},
+        {"0", true, false},    {"FALSE", true, false},     {"quizas", true, true}, {"quizas", false, false},
         {"NO ", true, true},
     };
     for (const auto& c : casos)
@@ -143,13 +144,23 @@ TEST(Conversiones, HoraAMinutos) {
         double esperado;
     };
     const Caso casos[] = {
-        {"1:30", "", "", true, 90},   {"1.5", "", "", true, 90},    {"2", "", "", true, 120},
-        {"0:45", "", "", true, 45},   {"", "", "", true, 0},        {"10:", "", "", true, 600},
-        {"1:30", "", "", false, 90},  {"13:05:59", "", "", false, 785}, {"1:30 PM", "", "", false, 810},
-        {"23/06/2021 08:15", "", "", false, 495}, {"23/06/2021", "", "", false, 0},
-        {"25:10", "", "", false, 1510}, // not a time of day: read the simple way
-        {"1.5", "", "", false, 90},   {"  ", "2", "15", false, 135}, {"", "0", "40", false, 40},
-        {"", "0", "0", false, 0},     {"", "-1", "0", false, 0},
+        {"1:30", "", "", true, 90},
+        {"1.5", "", "", true, 90},
+        {"2", "", "", true, 120},
+        {"0:45", "", "", true, 45},
+        {"", "", "", true, 0},
+        {"10:", "", "", true, 600},
+        {"1:30", "", "", false, 90},
+        {"13:05:59", "", "", false, 785},
+        {"1:30 PM", "", "", false, 810},
+        {"23/06/2021 08:15", "", "", false, 495},
+        {"23/06/2021", "", "", false, 0},
+        {"25:10", "", "", false, 1510},  // not a time of day: read the simple way
+        {"1.5", "", "", false, 90},
+        {"  ", "2", "15", false, 135},
+        {"", "0", "40", false, 40},
+        {"", "0", "0", false, 0},
+        {"", "-1", "0", false, 0},
     };
     for (const Region* r : {&kRegionPunto, &kRegionComa}) {
         Regional::Fijacion fija(r->ajustes);
@@ -168,10 +179,10 @@ TEST(Conversiones, MinutosAHora) {
         qint32 horas, resto;  // -99: left alone
     };
     const Caso casos[] = {
-        {":", 125, false, "02:05", 2, 5},    {" ", 125, false, "02:05", 2, 5},  {"", 90, false, "01:30", 1, 30},
-        {"h", 90, false, "01h30", 1, 30},    {".", 15, false, ".25", -99, -99}, {".", 90, false, "1.50", -99, -99},
-        {".", 15, true, "00:15", 0, 15},     {":", 6000, false, "100:00", 100, 0}, {":", 0, false, "00:00", 0, 0},
-        {":", 30.5, false, "00:30", 0, 30},  {":", 31.5, false, "00:32", 0, 32}, {":", -65, false, "-01:-05", -1, -5},
+        {":", 125, false, "02:05", 2, 5},   {" ", 125, false, "02:05", 2, 5},     {"", 90, false, "01:30", 1, 30},
+        {"h", 90, false, "01h30", 1, 30},   {".", 15, false, ".25", -99, -99},    {".", 90, false, "1.50", -99, -99},
+        {".", 15, true, "00:15", 0, 15},    {":", 6000, false, "100:00", 100, 0}, {":", 0, false, "00:00", 0, 0},
+        {":", 30.5, false, "00:30", 0, 30}, {":", 31.5, false, "00:32", 0, 32},   {":", -65, false, "-01:-05", -1, -5},
         {".", 7.5, false, ".13", -99, -99},
     };
     for (const Region* r : {&kRegionPunto, &kRegionComa}) {
@@ -192,8 +203,7 @@ TEST(Conversiones, LimpiaFilaGrillaEmptiesTheRowFromTheColumnGiven) {
     GrillaDePrueba grilla(3, 5);
     LimpiaFilaGrilla(grilla, 1, 2);
     for (int f = 0; f < 3; ++f)
-        for (int c = 0; c < 5; ++c)
-            EXPECT_EQ(grilla.texto(f, c), (f == 1 && c >= 2) ? "" : "x") << f << "," << c;
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(grilla.texto(f, c), (f == 1 && c >= 2) ? "" : "x") << f << "," << c;
 
     QTableWidget tabla(2, 3);
     for (int c = 0; c < 3; ++c) tabla.setItem(0, c, new QTableWidgetItem("y"));
