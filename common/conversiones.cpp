@@ -156,9 +156,14 @@ QString MinutosAHora(double minutos, bool forzarDosPuntos) {
 
 void LimpiaFilaGrilla(QObject& grilla, qint32 fila, qint32 primeraColumna) {
     const QMetaObject* meta = grilla.metaObject();
-    const int metodo = meta->indexOfMethod("setTextMatrix(int,int,QString)");
+    int metodo = meta->indexOfMethod("setTextMatrix(int,int,QString)");
+    if (metodo < 0) metodo = meta->indexOfMethod("SetTextMatrix(int,int,QString)");
     auto* tabla = qobject_cast<QTableWidget*>(&grilla);
-    const QVariant cols = grilla.property("Cols");
+    QVariant cols = grilla.property("Cols");
+    if (!cols.isValid() && meta->indexOfMethod("Cols()") >= 0) {
+        int n = 0;
+        if (QMetaObject::invokeMethod(&grilla, "Cols", Qt::DirectConnection, Q_RETURN_ARG(int, n))) cols = n;
+    }
     if ((metodo < 0 && !tabla) || (!cols.isValid() && !tabla))
         throw AppError(SinMiembro, QStringLiteral("Object doesn't support this property or method"));
     const int columnas = cols.isValid() ? cols.toInt() : tabla->columnCount();

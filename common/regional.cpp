@@ -38,9 +38,9 @@ Ajustes DelSistema() {
     a.separadorDecimal = primerCaracter(locale.decimalPoint(), QLatin1Char('.'));
     a.separadorMiles = primerCaracter(locale.groupSeparator(),
                                       a.separadorDecimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','));
-    // A locale without a usable short form keeps the day-first default.
+    // The neutral "C" locale writes month names; it keeps the day-first numeric default.
     const QString fecha = locale.dateFormat(QLocale::ShortFormat);
-    if (!fecha.isEmpty()) a.formatoFechaCorta = fecha;
+    if (locale.language() != QLocale::C && !fecha.isEmpty()) a.formatoFechaCorta = fecha;
     a.decimalesMoneda = decimalesDeMoneda(locale);
     return a;
 }

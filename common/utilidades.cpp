@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <cctype>
+
 #include "common/numeros.h"
 #include "common/regional.h"
 

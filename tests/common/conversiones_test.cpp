@@ -212,6 +212,10 @@ TEST(Conversiones, LimpiaFilaGrillaEmptiesTheRowFromTheColumnGiven) {
     EXPECT_EQ(tabla.item(0, 1)->text(), "");
     EXPECT_EQ(tabla.item(0, 2)->text(), "");
 
+    GrillaConMetodos otra(4);
+    LimpiaFilaGrilla(otra, 0, 3);
+    EXPECT_EQ(otra.celdas_, (QVector<QString>{"x", "x", "x", ""}));
+
     QObject nada;
     try {
         LimpiaFilaGrilla(nada, 0, 0);

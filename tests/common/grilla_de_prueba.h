@@ -25,3 +25,14 @@ private:
     int columnas_;
     QVector<QString> celdas_;
 };
+
+// The same members written as methods, as another grid may spell them.
+class GrillaConMetodos : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GrillaConMetodos(int columnas) : celdas_(columnas, QStringLiteral("x")) {}
+    Q_INVOKABLE int Cols() const { return int(celdas_.size()); }
+    Q_INVOKABLE void SetTextMatrix(int, int columna, const QString& texto) { celdas_[columna] = texto; }
+    QVector<QString> celdas_;
+};
