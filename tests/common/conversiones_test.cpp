@@ -12,6 +12,7 @@
 #include "common/regional.h"
 #include "grilla_de_prueba.h"
 #include "platform/error.h"
+#include "platform/ui/flex_grid.h"
 #include "regiones.h"
 #include "support/temp_folder.h"
 
@@ -211,6 +212,14 @@ TEST(Conversiones, LimpiaFilaGrillaEmptiesTheRowFromTheColumnGiven) {
     EXPECT_EQ(tabla.item(0, 0)->text(), "y");
     EXPECT_EQ(tabla.item(0, 1)->text(), "");
     EXPECT_EQ(tabla.item(0, 2)->text(), "");
+
+    Ui::FlexGrid flex;
+    flex.setRows(2);
+    flex.setCols(4);
+    for (int c = 0; c < 4; ++c) flex.setTextMatrix(1, c, "z");
+    LimpiaFilaGrilla(flex, 1, 1);
+    EXPECT_EQ(flex.TextMatrix(1, 0), "z");
+    for (int c = 1; c < 4; ++c) EXPECT_EQ(flex.TextMatrix(1, c), "");
 
     GrillaConMetodos otra(4);
     LimpiaFilaGrilla(otra, 0, 3);
