@@ -1,0 +1,39 @@
+#include "common/programas_suite.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace ModGlobal {
+
+namespace {
+QString& nombreFijado() {
+    static QString nombre;
+    return nombre;
+}
+}  // namespace
+
+QStringList ProgramasMaestroArticulos() { return {QStringLiteral("Articulos"), QStringLiteral("MaestroArticulos")}; }
+
+QStringList ProgramasFacturacion() {
+    return {QStringLiteral("Facturacion"), QStringLiteral("Ventas"), QStringLiteral("PuntoDeVenta"),
+            QStringLiteral("Mostrador")};
+}
+
+QStringList ProgramasSinDefinicionesConsulta() {
+    return {QStringLiteral("Consultas"), QStringLiteral("Tablero"), QStringLiteral("Informes")};
+}
+
+QString ProgramaEnCurso() {
+    if (!nombreFijado().isEmpty()) return nombreFijado();
+    if (!QCoreApplication::instance()) return QString();
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void setProgramaEnCurso(const QString& nombre) { nombreFijado() = nombre; }
+
+bool EsProgramaDe(const QStringList& programas) {
+    const QString nombre = ProgramaEnCurso();
+    return !nombre.isEmpty() && programas.contains(nombre, Qt::CaseInsensitive);
+}
+
+}  // namespace ModGlobal
