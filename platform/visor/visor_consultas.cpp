@@ -26,6 +26,8 @@ void VisorConsultas::Muestra(const QString& origen, const QStringList* /*colecci
                              const QString& /*texto4*/, const QString& filtro, const QString& sentencia,
                              int /*numero*/, const QString& /*texto8*/) {
     seleccion_.clear();
+    sentencia_.clear();
+    titulo_.clear();
     if (!activo_) return;
     if (!conexion_)
         throw AppError(AppError::ObjectRequired, QStringLiteral("El visor de consultas no tiene conexión"),
@@ -62,6 +64,8 @@ void VisorConsultas::Muestra(const QString& origen, const QStringList* /*colecci
     }
     if (titulo.isEmpty()) titulo = QStringLiteral("Consulta");
 
+    sentencia_ = sql;
+    titulo_ = titulo;
     seleccion_ = EligeRegistro(*conexion_, sql, titulo, clave);
 }
 

@@ -51,6 +51,9 @@ public:
 
     // The key of the row picked in the last list; "" when it was cancelled.
     QString Seleccion() const { return seleccion_; }
+    // The statement and the title of the last list shown.
+    QString Sentencia() const { return sentencia_; }
+    QString Titulo() const { return titulo_; }
 
 private:
     QString cadenaConexion_;
@@ -59,6 +62,8 @@ private:
     Db::ConexionBD* conexion_ = nullptr;
     QString campoClave_;
     QString seleccion_;
+    QString sentencia_;
+    QString titulo_;
 };
 
 }  // namespace Visor
