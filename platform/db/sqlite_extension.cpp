@@ -10,10 +10,14 @@ SQLITE_EXTENSION_INIT3
 #include <sqlite3.h>
 #endif
 
+#include "platform/db/date_text.h"
+
 #include <QChar>
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -309,6 +313,119 @@ void lowerFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, textArg(argv[0]).toLower());
 }
 
+// fm_plus(a, b): the server's "+": two texts are joined, otherwise the
+// values are added (a text read as a number); a Null gives Null.
+void plusFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int ta = sqlite3_value_type(argv[0]);
+    const int tb = sqlite3_value_type(argv[1]);
+    const bool textA = ta == SQLITE_TEXT || ta == SQLITE_BLOB;
+    const bool textB = tb == SQLITE_TEXT || tb == SQLITE_BLOB;
+    if (textA && textB) {
+        const QByteArray joined =
+            QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]))
+            + QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
+        return sqlite3_result_text(ctx, joined.constData(), int(joined.size()), SQLITE_TRANSIENT);
+    }
+    bool isInteger = true;
+    sqlite3_int64 ints[2] = {0, 0};
+    double reals[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const int type = sqlite3_value_type(argv[k]);
+        if (type == SQLITE_INTEGER) {
+            ints[k] = sqlite3_value_int64(argv[k]);
+            reals[k] = double(ints[k]);
+        } else if (type == SQLITE_FLOAT) {
+            reals[k] = sqlite3_value_double(argv[k]);
+            isInteger = false;
+        } else {
+            const QString text = textArg(argv[k]).trimmed();
+            bool ok = false;
+            ints[k] = text.toLongLong(&ok);
+            if (ok) {
+                reals[k] = double(ints[k]);
+            } else {
+                reals[k] = text.toDouble(&ok);
+                isInteger = false;
+                if (!ok) {
+                    const QByteArray msg = QStringLiteral("Conversion failed when converting the varchar value '%1' to a number.")
+                                               .arg(text)
+                                               .toUtf8();
+                    return sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+                }
+            }
+        }
+    }
+    sqlite3_int64 sum = 0;
+    if (isInteger && !__builtin_add_overflow(ints[0], ints[1], &sum))
+        return sqlite3_result_int64(ctx, sum);
+    sqlite3_result_double(ctx, reals[0] + reals[1]);
+}
+
+bool monthFirstStyle(int style)
+{
+    const int s = style % 100;
+    return s == 1 || s == 10 || s == 7 || s == 0 || s == 9;
+}
+
+// fm_todate(x[, style]): a value converted to the stored form of dates.
+void todateFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        // A number counts days since 1900-01-01, as on the server.
+        const double days = sqlite3_value_double(argv[0]);
+        const qint64 whole = qint64(std::floor(days));
+        const QDateTime at = QDateTime(QDate(1900, 1, 1).addDays(whole), QTime(0, 0))
+                                 .addMSecs(qint64((days - double(whole)) * 86400000.0 + 0.5));
+        return resultText(ctx, at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    }
+    const int style = argc > 1 ? sqlite3_value_int(argv[1]) : 103;
+    const QString iso = isoDateText(textArg(argv[0]), monthFirstStyle(style));
+    if (iso.isNull())
+        return sqlite3_result_error(ctx, "Conversion failed when converting date and/or time from character string.", -1);
+    resultText(ctx, iso);
+}
+
+// fm_datestyle(x, style): a date written in one of the server's styles; any
+// other value as text.
+void datestyleFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString text = textArg(argv[0]);
+    const int type = sqlite3_value_type(argv[0]);
+    const QString iso = type == SQLITE_TEXT ? isoDateText(text) : QString();
+    if (iso.isNull())
+        return resultText(ctx, text);
+    const QDateTime at = QDateTime::fromString(iso, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QString format;
+    switch (sqlite3_value_int(argv[1])) {
+    case 1: format = QStringLiteral("MM/dd/yy"); break;
+    case 101: format = QStringLiteral("MM/dd/yyyy"); break;
+    case 3: format = QStringLiteral("dd/MM/yy"); break;
+    case 103: format = QStringLiteral("dd/MM/yyyy"); break;
+    case 4: format = QStringLiteral("dd.MM.yy"); break;
+    case 104: format = QStringLiteral("dd.MM.yyyy"); break;
+    case 5: format = QStringLiteral("dd-MM-yy"); break;
+    case 105: format = QStringLiteral("dd-MM-yyyy"); break;
+    case 8: case 108: format = QStringLiteral("hh:mm:ss"); break;
+    case 11: format = QStringLiteral("yy/MM/dd"); break;
+    case 111: format = QStringLiteral("yyyy/MM/dd"); break;
+    case 12: format = QStringLiteral("yyMMdd"); break;
+    case 112: format = QStringLiteral("yyyyMMdd"); break;
+    case 23: format = QStringLiteral("yyyy-MM-dd"); break;
+    case 20: case 120: format = QStringLiteral("yyyy-MM-dd hh:mm:ss"); break;
+    case 21: case 121: format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"); break;
+    default: format = QStringLiteral("yyyy-MM-dd hh:mm:ss"); break;
+    }
+    resultText(ctx, at.toString(format));
+}
+
 struct FunctionDef {
     const char* name;
     int args;
@@ -329,6 +446,10 @@ const FunctionDef kFunctions[] = {
     {"replicate", 2, true, replicateFunction},
     {"upper", 1, true, upperFunction},
     {"lower", 1, true, lowerFunction},
+    {"fm_plus", 2, true, plusFunction},
+    {"fm_todate", 1, true, todateFunction},
+    {"fm_todate", 2, true, todateFunction},
+    {"fm_datestyle", 2, true, datestyleFunction},
 };
 
 }  // namespace
