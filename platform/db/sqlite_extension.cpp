@@ -456,6 +456,13 @@ const FunctionDef kFunctions[] = {
 
 int registerSqliteExtension(sqlite3* db)
 {
+    // The engine's Bloom filters (3.38 on) hash a text by its length, so a
+    // join or an automatic index would miss 'PE' against 'PE  ', which our
+    // collations hold equal. They are switched off on every connection.
+    constexpr int kBloomFilter = 0x00080000;
+    constexpr int kBloomPulldown = 0x00100000;
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kBloomFilter | kBloomPulldown);
+
     int rc = sqlite3_create_collation_v2(db, "CI", SQLITE_UTF8, nullptr, collateCi, nullptr);
     if (rc != SQLITE_OK)
         return rc;

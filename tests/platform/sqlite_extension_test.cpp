@@ -119,6 +119,10 @@ TEST(SqliteExtension, ColumnsDeclaredWithTheCollationFindPaddedKeys)
     EXPECT_EQ(db.value("SELECT NOMBRE FROM T WHERE TC = 'ñU'"), "x");
     EXPECT_EQ(db.value("SELECT group_concat(TC, ',') FROM (SELECT TC FROM T ORDER BY TC)"), "Ñu,OT,PE  ");
     EXPECT_EQ(db.value("SELECT count(*) FROM T WHERE TC IN ('ot ', 'PE')"), "2");
+    // A join that the engine would serve from an automatic index.
+    db.exec("CREATE TABLE B (N int); INSERT INTO B VALUES (1), (2);");
+    EXPECT_EQ(db.value("SELECT count(*) FROM T, B WHERE T.TC = 'PE'"), "2");
+    EXPECT_EQ(db.value("SELECT count(*) FROM B, T WHERE T.TC = 'pe ' AND B.N > 0"), "2");
     // A duplicate key that differs in case or trailing blanks only is refused.
     EXPECT_TRUE(db.value("INSERT INTO T VALUES ('pe', 'otra')").startsWith("<error: UNIQUE"));
 }
