@@ -70,6 +70,17 @@ qsizetype quotedLength(QStringView s, qsizetype i, QChar close)
     return -1;
 }
 
+// A minus sign directly before a number is part of the literal where no
+// operand stands before it (after "(", ",", an operator or at the start), so
+// that -4 and 4 give one shape.
+bool signStartsNumber(const std::vector<RawTok>& before)
+{
+    if (before.empty())
+        return true;
+    const T type = before.back().type;
+    return type == T::LParen || type == T::Comma || type == T::Op;
+}
+
 std::vector<RawTok> tokenize(QStringView s)
 {
     std::vector<RawTok> out;
@@ -133,8 +144,9 @@ std::vector<RawTok> tokenize(QStringView s)
             while (j < n && isxdigit(s[j].unicode() < 128 ? int(s[j].unicode()) : 0))
                 ++j;
             t.len = j - i;  // a binary constant stays as written
-        } else if (isAsciiDigit(c) || (u == '.' && i + 1 < n && isAsciiDigit(s[i + 1]))) {
-            qsizetype j = i;
+        } else if (isAsciiDigit(c) || (u == '.' && i + 1 < n && isAsciiDigit(s[i + 1]))
+                   || (u == '-' && i + 1 < n && (isAsciiDigit(s[i + 1]) || s[i + 1] == u'.') && signStartsNumber(out))) {
+            qsizetype j = (u == '-') ? i + 1 : i;
             while (j < n && isAsciiDigit(s[j]))
                 ++j;
             if (j < n && s[j] == u'.') {
@@ -415,8 +427,6 @@ void dropTableHints(Toks& v)
         if (close < 0 || !hintList(open, close))
             continue;
         v.erase(v.begin() + from, v.begin() + close + 1);
-        if (from < count(v))
-            v[size_t(from)].space = true;
         --i;
     }
 }

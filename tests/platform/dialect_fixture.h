@@ -7,6 +7,20 @@
 
 #include <sqlite3.h>
 
+#include <ostream>
+
+// Readable failure messages for Qt values.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    *os << v.typeName() << ' ';
+    PrintTo(v.toString(), os);
+}
+
 // A small database in memory with our extension, the administration database
 // attached as "admin" (as the database class attaches it) and the tables the
 // statement tests touch, every text column with the default collation.
