@@ -46,12 +46,27 @@ bool isAsciiDigit(QChar c)
 
 bool isIdentStart(QChar c)
 {
-    return c.isLetter() || c == u'_' || c == u'@' || c == u'#';
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '@' || u == '#';
+    return c.isLetter();
 }
 
 bool isIdentPart(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '@'
+               || u == '#' || u == '$';
+    return c.isLetterOrNumber();
+}
+
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return u == ' ' || (u >= '\t' && u <= '\r');
+    return c.isSpace();
 }
 
 // Length of a quoted run starting at i with the quote character q, where a
@@ -91,7 +106,7 @@ std::vector<RawTok> tokenize(QStringView s)
     while (i < n) {
         const QChar c = s[i];
         const char16_t u = c.unicode();
-        if (c.isSpace()) {
+        if (isBlank(c)) {
             space = true;
             ++i;
             continue;
@@ -219,18 +234,24 @@ QVariant literalValue(QStringView s, const RawTok& t)
 // whitespace and comments reduced to one blank.
 QString shapeKey(QStringView s, const std::vector<RawTok>& toks)
 {
-    QString key;
-    key.reserve(s.size());
+    // Never longer than the text: a literal becomes one character, a run of
+    // blanks and comments one blank.
+    QString key(s.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    const QChar* in = s.data();
     for (const RawTok& t : toks) {
         if (t.space)
-            key.append(u' ');
-        if (t.type == T::String)
-            key.append(QChar(1));
-        else if (t.type == T::Number)
-            key.append(QChar(2));
-        else
-            key.append(s.mid(t.pos, t.len));
+            *out++ = u' ';
+        if (t.type == T::String) {
+            *out++ = QChar(1);
+        } else if (t.type == T::Number) {
+            *out++ = QChar(2);
+        } else {
+            std::copy(in + t.pos, in + t.pos + t.len, out);
+            out += t.len;
+        }
     }
+    key.truncate(out - key.constData());
     return key;
 }
 
