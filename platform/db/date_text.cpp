@@ -86,8 +86,13 @@ bool readTime(QStringView s, qsizetype pos, QTime& time)
 QString isoDateText(QStringView text, bool monthFirst)
 {
     const QStringView s = text.trimmed();
+    // The server reads an empty text as its day zero, and a time alone as
+    // that time on day zero.
     if (s.isEmpty())
-        return {};
+        return QStringLiteral("1900-01-01 00:00:00");
+    QTime timeOnly;
+    if (countDigits(s, 0) <= 2 && s.contains(u':') && !s.contains(u'/') && readTime(s, 0, timeOnly))
+        return QStringLiteral("1900-01-01 ") + timeOnly.toString(QStringLiteral("hh:mm:ss"));
     qsizetype pos = 0;
     int year = 0;
     int month = 0;

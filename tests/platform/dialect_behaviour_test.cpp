@@ -140,9 +140,13 @@ TEST(SqliteDialect, DateLiteralsBecomeIsoOnlyAgainstDateColumns)
          "UPDATE T SET EGRESO = '2026-12-14 05:30:00', OBS = '14/12/26 05:30' WHERE ID = 1"},
         {"INSERT INTO T (OBS,FECHA,ID,INGRESO) VALUES ('01/01/26','02/01/26',3,'03/01/2026 10:00:00 p.m.')",
          "INSERT INTO T (OBS,FECHA,ID,INGRESO) VALUES ('01/01/26','2026-01-02 00:00:00',3,'2026-01-03 22:00:00')"},
+        // The server's day zero for an empty text and for a time alone.
+        {"UPDATE T SET FECHA = '', INGRESO = '10:30' WHERE FECHA <> '  '",
+         "UPDATE T SET FECHA = '1900-01-01 00:00:00', INGRESO = '1900-01-01 10:30:00' WHERE FECHA <> '1900-01-01 "
+         "00:00:00'"},
         // Not a date, or not against a date column: unchanged.
-        {"SELECT * FROM T WHERE FECHA = '31/02/2026' OR FECHA = '' OR OBS = '01/01/26'",
-         "SELECT * FROM T WHERE FECHA = '31/02/2026' OR FECHA = '' OR OBS = '01/01/26'"},
+        {"SELECT * FROM T WHERE FECHA = '31/02/2026' OR FECHA = '1/2/3' OR OBS = '01/01/26' OR OBS = ''",
+         "SELECT * FROM T WHERE FECHA = '31/02/2026' OR FECHA = '1/2/3' OR OBS = '01/01/26' OR OBS = ''"},
         {"SELECT '01/01/26' AS FECHA, FECHA + '01/01/26' FROM T WHERE LTRIM(FECHA) = '01/01/26'",
          "SELECT '01/01/26' AS FECHA, fm_plus(FECHA, '01/01/26') FROM T WHERE LTRIM(FECHA) = '01/01/26' COLLATE CI"},
     };
