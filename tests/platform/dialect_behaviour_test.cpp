@@ -1,28 +1,27 @@
-#include "dialect_fixture.h"
-
 #include <gtest/gtest.h>
+
+#include "dialect_fixture.h"
 
 namespace {
 
 using Kind = Db::SqliteStatement::Kind;
 
-QString str(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+QString str(const char* s) { return QString::fromUtf8(s); }
 
-TEST(SqliteDialect, SameShapeWithOtherValuesIsRewrittenOnce)
-{
+TEST(SqliteDialect, SameShapeWithOtherValuesIsRewrittenOnce) {
     Db::SqliteDialect dialect(DialectFixture::dateColumns());
-    const auto a = dialect.adapt(QStringLiteral(
-        "INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (10,'PE  ','000100000057X',2.5,'14/12/26')"));
-    const auto b = dialect.adapt(QStringLiteral(
-        "INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (11,'OT  ','000100000099X',-1,'01/01/2027')"));
+    const auto a =
+        dialect.adapt(QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (10,'PE  "
+                                     "','000100000057X',2.5,'14/12/26')"));
+    const auto b =
+        dialect.adapt(QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (11,'OT  "
+                                     "','000100000099X',-1,'01/01/2027')"));
     EXPECT_EQ(dialect.rewriteCount(), 1);
     ASSERT_EQ(a.size(), 1);
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(a[0].sql, b[0].sql);
-    EXPECT_EQ(a[0].sql, QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?1,?2,?3,?4,?5)"));
+    EXPECT_EQ(a[0].sql,
+              QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?1,?2,?3,?4,?5)"));
     EXPECT_EQ(a[0].params, (QVector<QVariant>{10LL, QStringLiteral("PE  "), QStringLiteral("000100000057X"), 2.5,
                                               QStringLiteral("2026-12-14 00:00:00")}));
     EXPECT_EQ(b[0].params, (QVector<QVariant>{11LL, QStringLiteral("OT  "), QStringLiteral("000100000099X"), -1LL,
@@ -53,8 +52,7 @@ struct SplitCase {
     std::initializer_list<Kind> kinds;
 };
 
-TEST(SqliteDialect, BatchesSplitIntoStatements)
-{
+TEST(SqliteDialect, BatchesSplitIntoStatements) {
     const SplitCase cases[] = {
         // The script runner's batch: CR only.
         {"BEGIN TRANSACTION \r\r\rINSERT INTO T (A) VALUES ('x')\rUPDATE T SET A = 'y' WHERE A = 'x'\r",
@@ -62,14 +60,16 @@ TEST(SqliteDialect, BatchesSplitIntoStatements)
          {Kind::Begin, Kind::Sql, Kind::Sql}},
         // The saved selection's batch: CR, CR, CR LF, then CR before each statement.
         {"BEGIN TRANSACTION \r\r\r\n\rDELETE T WHERE A = 1\r\rINSERT INTO T (A) VALUES (2)\r",
-         "BEGIN TRANSACTION;\nDELETE FROM T WHERE A = 1;\nINSERT INTO T (A) VALUES (2)", {Kind::Begin, Kind::Sql, Kind::Sql}},
+         "BEGIN TRANSACTION;\nDELETE FROM T WHERE A = 1;\nINSERT INTO T (A) VALUES (2)",
+         {Kind::Begin, Kind::Sql, Kind::Sql}},
         // CR LF, LF, ";" and no separator at all, as the server takes them.
         {"UPDATE T SET A = 1\r\nINSERT INTO T (A) VALUES (2)\nDELETE T WHERE A = 3; SELECT A FROM T SELECT 5",
          "UPDATE T SET A = 1;\nINSERT INTO T (A) VALUES (2);\nDELETE FROM T WHERE A = 3;\nSELECT A FROM T;\nSELECT 5",
          {Kind::Sql, Kind::Sql, Kind::Sql, Kind::Sql, Kind::Sql}},
         // Keywords that continue a statement: INSERT .. SELECT, UNION, the body of IF,
         // a subquery, a keyword inside a literal or a comment.
-        {"INSERT INTO T (A)\r\nSELECT A FROM U\r\nUNION ALL\r\nSELECT 1\r\nSELECT A FROM T WHERE A IN (\r\nSELECT A FROM U)",
+        {"INSERT INTO T (A)\r\nSELECT A FROM U\r\nUNION ALL\r\nSELECT 1\r\nSELECT A FROM T WHERE A IN (\r\nSELECT A "
+         "FROM U)",
          "INSERT INTO T (A) SELECT A FROM U UNION ALL SELECT 1;\nSELECT A FROM T WHERE A IN ( SELECT A FROM U)",
          {Kind::Sql, Kind::Sql}},
         {"if exists(select * from T where A = 1)\r UPDATE T set A = 2 where A = 1\rSELECT 'DELETE x' -- UPDATE\r",
@@ -78,7 +78,8 @@ TEST(SqliteDialect, BatchesSplitIntoStatements)
         // Transaction commands and the transaction count.
         {"COMMIT TRANSACTION", "COMMIT TRANSACTION", {Kind::Commit}},
         {"ROLLBACK TRANSACTION", "ROLLBACK TRANSACTION", {Kind::Rollback}},
-        {"begin tran\rcommit\rrollback tran", "BEGIN TRANSACTION;\nCOMMIT TRANSACTION;\nROLLBACK TRANSACTION",
+        {"begin tran\rcommit\rrollback tran",
+         "BEGIN TRANSACTION;\nCOMMIT TRANSACTION;\nROLLBACK TRANSACTION",
          {Kind::Begin, Kind::Commit, Kind::Rollback}},
         {"SELECT @@TRANCOUNT", "SELECT @@TRANCOUNT", {Kind::TranCount}},
         {"select @@trancount as n", "SELECT @@TRANCOUNT", {Kind::TranCount}},
@@ -90,16 +91,14 @@ TEST(SqliteDialect, BatchesSplitIntoStatements)
         SCOPED_TRACE(c.server);
         EXPECT_EQ(dialect.adaptText(str(c.server)), str(c.adapted));
         QVector<Kind> kinds;
-        for (const auto& st : dialect.adapt(str(c.server)))
-            kinds.push_back(st.kind);
+        for (const auto& st : dialect.adapt(str(c.server))) kinds.push_back(st.kind);
         EXPECT_EQ(kinds, QVector<Kind>(c.kinds));
     }
 }
 
 // A batch whose second statement fails: the others still run, as on the
 // server, and the caller's rollback undoes them all.
-TEST(SqliteDialect, BatchRunsOnTheFixture)
-{
+TEST(SqliteDialect, BatchRunsOnTheFixture) {
     Db::SqliteDialect dialect;
     DialectFixture db;
     const auto batch = dialect.adapt(QStringLiteral(
@@ -108,15 +107,13 @@ TEST(SqliteDialect, BatchRunsOnTheFixture)
         "INSERT INTO @admin_v_ta_cajas (IDCAJAS,DESCRIPCION) VALUES('   2','CAJA 2')\r"));
     ASSERT_EQ(batch.size(), 4);
     QStringList outcomes;
-    for (const auto& st : batch)
-        outcomes << db.run(st);
+    for (const auto& st : batch) outcomes << db.run(st);
     EXPECT_EQ(outcomes[0], QString());
     EXPECT_EQ(outcomes[1], QString());
     EXPECT_TRUE(outcomes[2].startsWith(u"error: UNIQUE")) << qPrintable(outcomes[2]);
     EXPECT_EQ(outcomes[3], QString());
     EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM admin.V_TA_Cajas")), QStringLiteral("2"));
-    for (const auto& st : dialect.adapt(QStringLiteral("ROLLBACK TRANSACTION")))
-        EXPECT_EQ(db.run(st), QString());
+    for (const auto& st : dialect.adapt(QStringLiteral("ROLLBACK TRANSACTION"))) EXPECT_EQ(db.run(st), QString());
     EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM admin.V_TA_Cajas")), QStringLiteral("0"));
 }
 
@@ -125,8 +122,7 @@ struct DateCase {
     const char* adapted;
 };
 
-TEST(SqliteDialect, DateLiteralsBecomeIsoOnlyAgainstDateColumns)
-{
+TEST(SqliteDialect, DateLiteralsBecomeIsoOnlyAgainstDateColumns) {
     const DateCase cases[] = {
         {"SELECT * FROM T WHERE FECHA = '14/12/26'", "SELECT * FROM T WHERE FECHA = '2026-12-14 00:00:00'"},
         {"SELECT * FROM T WHERE '14/12/2026' <= t.Fecha", "SELECT * FROM T WHERE '2026-12-14 00:00:00' <= t.Fecha"},
@@ -151,8 +147,7 @@ TEST(SqliteDialect, DateLiteralsBecomeIsoOnlyAgainstDateColumns)
          "SELECT '01/01/26' AS FECHA, fm_plus(FECHA, '01/01/26') FROM T WHERE LTRIM(FECHA) = '01/01/26' COLLATE CI"},
     };
     Db::SqliteDialect dialect({QStringLiteral("fecha"), QStringLiteral("EGRESO"), QStringLiteral("INGRESO")});
-    for (const DateCase& c : cases)
-        EXPECT_EQ(dialect.adaptText(str(c.server)), str(c.adapted)) << c.server;
+    for (const DateCase& c : cases) EXPECT_EQ(dialect.adaptText(str(c.server)), str(c.adapted)) << c.server;
 }
 
 struct TokenCase {
@@ -160,14 +155,14 @@ struct TokenCase {
     const char* adapted;
 };
 
-TEST(SqliteDialect, TokenizerKeepsLiteralsNamesAndCommentsApart)
-{
+TEST(SqliteDialect, TokenizerKeepsLiteralsNamesAndCommentsApart) {
     const TokenCase cases[] = {
         {"SELECT 'It''s' AS [a b], \"c-d\" FROM [T-1] -- UPDATE\r\nWHERE x = 'a--b; /* c */'",
          "SELECT 'It''s' AS [a b], [c-d] FROM [T-1] WHERE x = 'a--b; /* c */'"},
         {"SELECT /* a /* nested */ comment */ n'ñ', N'', 1.5, .5, 1e3, 0x1F, [x]]y]",
          "SELECT 'ñ', '', 1.5, 0.5, 1000, 0x1F, \"x]y\""},
-        {"SELECT A FROM T WHERE B = 'OT  'AND C=5AND D='\xc3\xbf'", "SELECT A FROM T WHERE B = 'OT  ' AND C=5 AND D='\xc3\xbf'"},
+        {"SELECT A FROM T WHERE B = 'OT  'AND C=5AND D='\xc3\xbf'",
+         "SELECT A FROM T WHERE B = 'OT  ' AND C=5 AND D='\xc3\xbf'"},
         {"SELECT A, B FROM T ORDER BY 2 DESC, 1", "SELECT A, B FROM T ORDER BY 2 DESC, 1"},
         {"SELECT fm.dbo.T.A, dbo.T.B FROM fm..T, fm.dbo.T, [dbo].[T] WITH (NOLOCK, ROWLOCK), T (NOLOCK)",
          "SELECT T.A, T.B FROM T, T, [T], T"},
@@ -175,8 +170,7 @@ TEST(SqliteDialect, TokenizerKeepsLiteralsNamesAndCommentsApart)
         {"SELECT 'never closed", "SELECT 'never closed"},
     };
     Db::SqliteDialect dialect;
-    for (const TokenCase& c : cases)
-        EXPECT_EQ(dialect.adaptText(str(c.server)), str(c.adapted)) << c.server;
+    for (const TokenCase& c : cases) EXPECT_EQ(dialect.adaptText(str(c.server)), str(c.adapted)) << c.server;
 
     // An unclosed literal reaches the engine, which refuses it.
     DialectFixture db;
@@ -189,8 +183,7 @@ TEST(SqliteDialect, TokenizerKeepsLiteralsNamesAndCommentsApart)
 }
 
 // The server's "+" on values whose types only the engine knows.
-TEST(SqliteDialect, PlusJoinsTextsAndAddsNumbers)
-{
+TEST(SqliteDialect, PlusJoinsTextsAndAddsNumbers) {
     const TokenCase cases[] = {
         {"SELECT 'a' + 'b' + 'c'", "abc"},
         {"SELECT 'a' + NULL", "NULL"},
@@ -205,8 +198,45 @@ TEST(SqliteDialect, PlusJoinsTextsAndAddsNumbers)
     };
     Db::SqliteDialect dialect;
     DialectFixture db;
-    for (const TokenCase& c : cases)
-        EXPECT_EQ(db.runAll(dialect.adapt(str(c.server))), str(c.adapted)) << c.server;
+    for (const TokenCase& c : cases) EXPECT_EQ(db.runAll(dialect.adapt(str(c.server))), str(c.adapted)) << c.server;
+}
+
+}  // namespace
+
+namespace {
+
+// Malformed and odd statements: the dialect never crashes or hangs, and the
+// engine refuses what it cannot run.
+TEST(SqliteDialect, RandomFragmentsNeverCrash) {
+    const char* fragments[] = {
+        "SELECT", "TOP",      "5",     "(",          ")",     "*",       "FROM",   "T",       "WITH",        "(NOLOCK)",
+        "WHERE",  "A",        "=",     "'x'",        "N'y'",  "+",       "-",      "ISNULL",  "SUBSTRING",   "LEFT",
+        "CASE",   "WHEN",     "THEN",  "ELSE",       "END",   "AND",     "OR",     "BETWEEN", "IN",          ",",
+        "dbo",    ".",        "..",    "@ADMIN_X",   "IF",    "EXISTS",  "UPDATE", "SET",     "DELETE",      "INSERT",
+        "INTO",   "VALUES",   "ORDER", "BY",         "GROUP", "COLLATE", "CI",     "CAST",    "AS",          "CONVERT",
+        "int",    "datetime", "FECHA", "'01/02/26'", "\r",    "\r\n",    ";",      "BEGIN",   "TRANSACTION", "COMMIT",
+        "[a b]",  "\"q\"",    "--c\n", "/*",         "*/",    "'",       "[",      "1.5",     "@@TRANCOUNT", "UNION",
+        "ALL",    "LIMIT",    "NULL",  "||",         "<>",    ">=",      "NOT",
+    };
+    const int count = int(sizeof(fragments) / sizeof(fragments[0]));
+    Db::SqliteDialect dialect({QStringLiteral("FECHA")});
+    DialectFixture db;
+    quint32 seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % 32768u);
+    };
+    for (int n = 0; n < 3000; ++n) {
+        QString sql;
+        const int length = 1 + next() % 24;
+        for (int k = 0; k < length; ++k)
+            sql += QString::fromUtf8(fragments[next() % count]) + (next() % 3 ? QStringLiteral(" ") : QString());
+        const auto statements = dialect.adapt(sql);
+        dialect.adaptText(sql);
+        for (const auto& st : statements)
+            if (st.kind == Kind::Sql) db.run(st);
+    }
+    SUCCEED();
 }
 
 }  // namespace

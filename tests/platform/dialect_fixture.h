@@ -1,22 +1,17 @@
 #pragma once
 
+#include <sqlite3.h>
+
+#include <QStringList>
+#include <ostream>
+
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/sqlite_extension.h"
 
-#include <QStringList>
-
-#include <sqlite3.h>
-
-#include <ostream>
-
 // Readable failure messages for Qt values.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-inline void PrintTo(const QVariant& v, std::ostream* os)
-{
+inline void PrintTo(const QVariant& v, std::ostream* os) {
     *os << v.typeName() << ' ';
     PrintTo(v.toString(), os);
 }
@@ -26,8 +21,7 @@ inline void PrintTo(const QVariant& v, std::ostream* os)
 // statement tests touch, every text column with the default collation.
 class DialectFixture {
 public:
-    DialectFixture()
-    {
+    DialectFixture() {
         sqlite3_open(":memory:", &db_);
         Db::registerSqliteExtension(db_);
         exec("ATTACH DATABASE ':memory:' AS admin");
@@ -40,19 +34,20 @@ public:
     sqlite3* handle() const { return db_; }
 
     // The date columns of the fixture, as the database class collects them.
-    static QSet<QString> dateColumns()
-    {
-        return {QStringLiteral("FECHA"), QStringLiteral("INGRESO"), QStringLiteral("EGRESO"),
-                QStringLiteral("FECHAHORA"), QStringLiteral("FECHARECEPCION"), QStringLiteral("FECHACARGA"),
+    static QSet<QString> dateColumns() {
+        return {QStringLiteral("FECHA"),
+                QStringLiteral("INGRESO"),
+                QStringLiteral("EGRESO"),
+                QStringLiteral("FECHAHORA"),
+                QStringLiteral("FECHARECEPCION"),
+                QStringLiteral("FECHACARGA"),
                 QStringLiteral("FECHACOMPROMETIDO")};
     }
 
     // Runs plain SQLite text; returns the engine's message or "".
-    QString exec(const QString& sql)
-    {
+    QString exec(const QString& sql) {
         char* err = nullptr;
-        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) == SQLITE_OK)
-            return {};
+        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) == SQLITE_OK) return {};
         const QString msg = QString::fromUtf8(err);
         sqlite3_free(err);
         return msg;
@@ -60,8 +55,7 @@ public:
 
     // Runs one adapted statement (prepare, bind, step to the end). Returns the
     // rows as "a|b;c|d" (Null as NULL), or "error: <message>".
-    QString run(const Db::SqliteStatement& st)
-    {
+    QString run(const Db::SqliteStatement& st) {
         sqlite3_stmt* stmt = nullptr;
         const QByteArray sql = st.sql.toUtf8();
         if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
@@ -85,45 +79,42 @@ public:
             QStringList cols;
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
                 switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_NULL:
-                    cols << QStringLiteral("NULL");
-                    break;
-                case SQLITE_FLOAT:
-                    cols << QString::number(sqlite3_column_double(stmt, c));
-                    break;
-                default:
-                    cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+                    case SQLITE_NULL:
+                        cols << QStringLiteral("NULL");
+                        break;
+                    case SQLITE_FLOAT:
+                        cols << QString::number(sqlite3_column_double(stmt, c));
+                        break;
+                    default:
+                        cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
                 }
             }
             rows << cols.join(u'|');
         }
         QString out = rows.join(u';');
-        if (rc != SQLITE_DONE)
-            out = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE) out = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_finalize(stmt);
         return out;
     }
 
     // Runs every statement of a batch as the database class does; the outcome
     // of the last statement that is not a transaction command.
-    QString runAll(const QVector<Db::SqliteStatement>& batch)
-    {
+    QString runAll(const QVector<Db::SqliteStatement>& batch) {
         QString last;
         for (const Db::SqliteStatement& st : batch) {
-            if (st.kind == Db::SqliteStatement::Kind::TranCount)
-                continue;
+            if (st.kind == Db::SqliteStatement::Kind::TranCount) continue;
             const QString r = run(st);
-            if (st.kind == Db::SqliteStatement::Kind::Sql || r.startsWith(u"error"))
-                last = r;
+            if (st.kind == Db::SqliteStatement::Kind::Sql || r.startsWith(u"error")) last = r;
         }
         return last;
     }
 
-    QString query(const QString& sqliteSql) { return run(Db::SqliteStatement{Db::SqliteStatement::Kind::Sql, sqliteSql, {}}); }
+    QString query(const QString& sqliteSql) {
+        return run(Db::SqliteStatement{Db::SqliteStatement::Kind::Sql, sqliteSql, {}});
+    }
 
 private:
-    static QString schema()
-    {
+    static QString schema() {
         return QStringLiteral(R"(
 CREATE TABLE TA_TAREAS (USUARIO varchar(20) COLLATE CI, TAREA int);
 CREATE TABLE TA_MENU (Clave int, Proceso varchar(50) COLLATE CI, Nombre varchar(50) COLLATE CI);
