@@ -1,5 +1,6 @@
 #include "platform/db/sqlite_dialect.h"
 
+#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringView>
@@ -1230,7 +1231,7 @@ QString SqliteDialect::literal(const QVariant& value) {
         case QMetaType::ULongLong:
             return value.toString();
         case QMetaType::Double:
-            return QString::number(value.toDouble(), 'g', 17);
+            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
         default:
             return u'\'' + value.toString().replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
     }

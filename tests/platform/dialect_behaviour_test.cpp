@@ -240,3 +240,18 @@ TEST(SqliteDialect, RandomFragmentsNeverCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SqliteDialect, LiteralsAreWrittenBackForDisplay)
+{
+    EXPECT_EQ(Db::SqliteDialect::literal(QStringLiteral("It's")), QStringLiteral("'It''s'"));
+    EXPECT_EQ(Db::SqliteDialect::literal(0.1), QStringLiteral("0.1"));
+    EXPECT_EQ(Db::SqliteDialect::literal(-12LL), QStringLiteral("-12"));
+    EXPECT_EQ(Db::SqliteDialect::literal(QVariant()), QStringLiteral("NULL"));
+    Db::SqliteDialect dialect;
+    EXPECT_EQ(dialect.adaptText(QStringLiteral("UPDATE T SET A = 0.1, B = 'x''y', [C?1] = -3 WHERE D = N'?2'")),
+              QStringLiteral("UPDATE T SET A = 0.1, B = 'x''y', [C?1] = -3 WHERE D = '?2'"));
+}
+
+}  // namespace
