@@ -50,6 +50,7 @@ void ListItem::setSubItems(int index, const QString& text) {
         throw AppError(35600, QStringLiteral("Index out of bounds"));
     item_->setText(index, text);
     item_->setTextAlignment(index, Qt::Alignment(view_->headerItem()->textAlignment(index)));
+    if (view_->sorted_ && index == view_->sortKey_) view_->replace(item_);
 }
 
 bool ListItem::Checked() const { return !isNull() && item_->checkState(0) == Qt::Checked; }
@@ -281,6 +282,18 @@ void ListView::placeSorted(QTreeWidgetItem* item) {
             low = mid + 1;
     }
     insertTopLevelItem(low, item);
+}
+
+// An item whose sort text changed takes its place again in a sorted list.
+void ListView::replace(QTreeWidgetItem* item) {
+    const bool current = currentItem() == item;
+    const bool selected = item->isSelected();
+    ++codeTicks_;
+    takeTopLevelItem(indexOfTopLevelItem(item));
+    placeSorted(item);
+    if (current) setCurrentItem(item);
+    item->setSelected(selected);
+    --codeTicks_;
 }
 
 QTreeWidgetItem* ListView::findKey(const QString& key) const {

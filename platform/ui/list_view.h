@@ -139,6 +139,7 @@ private:
     void resort();
     bool lessThan(const QTreeWidgetItem* a, const QTreeWidgetItem* b) const;
     void placeSorted(QTreeWidgetItem* item);
+    void replace(QTreeWidgetItem* item);
     QTreeWidgetItem* findKey(const QString& key) const;
 
     bool checkboxes_ = false;
