@@ -4,9 +4,10 @@
 #include <QString>
 #include <QTreeWidget>
 
+#include "platform/ui/image_list.h"
+
 namespace Ui {
 
-class ImageList;
 class ListView;
 
 // Column alignments of the list view.

@@ -27,13 +27,15 @@ struct Window {
         new Ui::KeyPreview(&window, [this](int& code, int) { bar->ProcesaTecla(code, 0); });
         QObject::connect(bar, &Ui::Barnix::ButtonClick, [this](const QString& key) { clicks << key; });
         window.show();
-        box->setFocus();
         window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+        box->setFocus();
     }
     QWidget window;
     Ui::Barnix* bar;
     Ui::TextBox* box;
     QStringList clicks;
+    bool active = false;
 };
 
 }  // namespace
@@ -48,6 +50,7 @@ TEST(Barnix, AClickReportsTheButtonsKeyText) {
 
 TEST(Barnix, ItsKeyRaisesTheSameEventAndIsUsedUp) {
     Window w;
+    ASSERT_TRUE(w.active);
     QTest::keyClicks(w.box, QStringLiteral("ab"));
     QTest::keyClick(w.box, Qt::Key_F2);
     EXPECT_EQ(w.clicks, QStringList{"GRABAR"});
