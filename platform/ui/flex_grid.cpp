@@ -97,16 +97,14 @@ public:
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
         QString text = index.data(Qt::DisplayRole).toString();
-        const QRect textRect = option.rect.adjusted(4, 0, -4, 0);
+        const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
         text = option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width());
         painter->save();
         const QVariant fore = index.data(Qt::ForegroundRole);
         painter->setPen(fore.canConvert<QBrush>() && fore.value<QBrush>().style() != Qt::NoBrush
                             ? fore.value<QBrush>().color()
                             : option.palette.color(QPalette::ButtonText));
-        QFont font = option.font;
-        font.setBold(true);
-        painter->setFont(font);
+        painter->setFont(option.font);
         painter->drawText(textRect, Qt::AlignCenter, text);
         painter->restore();
     }
@@ -203,9 +201,9 @@ void FlexGrid::setCols(int cols) {
     const int row = Row(), col = Col();
     ++quiet_;
     setColumnCount(cols);
+    const int before = int(alignments_.size());
     alignments_.resize(cols);
-    for (int c = 0; c < cols; ++c)
-        if (alignments_[c] < flexAlignLeftTop || alignments_[c] > flexAlignGeneral) alignments_[c] = flexAlignGeneral;
+    for (int c = before; c < cols; ++c) alignments_[c] = flexAlignGeneral;
     if (cols > 0 && rowCount() > 0) setCurrentCell(std::max(row, 0), std::clamp(col, 0, cols - 1));
     --quiet_;
     syncHeaderColumns();
@@ -326,7 +324,6 @@ void FlexGrid::setColAlignment(int col, int alignment) {
     if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
     if (alignment < flexAlignLeftTop || alignment > flexAlignGeneral)
         throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
-    if (alignments_.size() < columnCount()) alignments_.resize(columnCount());
     alignments_[col] = alignment;
     viewport()->update();
     header_->viewport()->update();
