@@ -41,6 +41,9 @@ public:
     int SmallIcon() const;
     void setSmallIcon(int index);
     void setSmallIcon(const QString& key);
+    // Large icon index: kept for the holder; the report view shows small icons.
+    int Icon() const;
+    void setIcon(int index);
     // Position in the list, from 1.
     int Index() const;
     // Per-column look (0 is the item's text).

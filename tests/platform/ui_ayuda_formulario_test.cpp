@@ -1,12 +1,13 @@
-#include "platform/forms/ayuda_formulario.h"
-#include "platform/ui/control_array.h"
-#include "platform/ui/keys.h"
-#include "platform/ui/text_box.h"
+#include <gtest/gtest.h>
 
 #include <QGroupBox>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
+
+#include "platform/forms/ayuda_formulario.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/text_box.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ TEST(AyudaFormulario, IndiceCampoFindsTheBoxOfADataFieldWithoutCase) {
         const char* field;
         int index;
     } cases[] = {
-        {"FECHA", 0},  {"fecha", 0}, {"IDDEPOSITO", 1}, {"iddeposito ", 1},   {"Numero", 8},
-        {"controladopor", 11},       {"IdTecnico", -1}, {"", -1},             {"FECH", -1},
+        {"FECHA", 0},          {"fecha", 0},      {"IDDEPOSITO", 1}, {"iddeposito ", 1}, {"Numero", 8},
+        {"controladopor", 11}, {"IdTecnico", -1}, {"", -1},          {"FECH", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AyudaFormulario::IndiceCampo(QString::fromLatin1(c.field), campos), c.index) << c.field;
@@ -77,10 +78,18 @@ TEST(AyudaFormulario, NavigationKeys) {
         int key;
         bool navigation;
     } cases[] = {
-        {Ui::vbKeyReturn, true}, {Ui::vbKeyEscape, true}, {Ui::vbKeyUp, true},     {Ui::vbKeyDown, true},
-        {Ui::vbKeyTab, true},    {Ui::vbKeyPageUp, true}, {Ui::vbKeyPageDown, true},
+        {Ui::vbKeyReturn, true},
+        {Ui::vbKeyEscape, true},
+        {Ui::vbKeyUp, true},
+        {Ui::vbKeyDown, true},
+        {Ui::vbKeyTab, true},
+        {Ui::vbKeyPageUp, true},
+        {Ui::vbKeyPageDown, true},
         // Left and Right move the caret inside the box.
-        {Ui::vbKeyLeft, false},  {Ui::vbKeyRight, false}, {Ui::vbKeyA, false},     {Ui::vbKeyF1 + 4, false},
+        {Ui::vbKeyLeft, false},
+        {Ui::vbKeyRight, false},
+        {Ui::vbKeyA, false},
+        {Ui::vbKeyF1 + 4, false},
         {Ui::vbKeyDelete, false},
     };
     for (const auto& c : cases) EXPECT_EQ(AyudaFormulario::EsTeclaNavegacion(c.key), c.navigation) << c.key;
@@ -95,9 +104,9 @@ TEST(AyudaFormulario, FiltraTeclaByKindOfField) {
         char ch;
         bool numeric, date, text;
     } cases[] = {
-        {'7', true, true, true},   {'0', true, true, true},    {',', true, false, true},  {'.', true, true, true},
-        {'-', true, true, true},   {'/', false, true, true},   {'a', false, false, true}, {'Z', false, false, true},
-        {' ', false, false, true}, {'\'', false, false, true}, {'\b', true, true, true},  {'\r', true, true, true},
+        {'7', true, true, true},    {'0', true, true, true},    {',', true, false, true},  {'.', true, true, true},
+        {'-', true, true, true},    {'/', false, true, true},   {'a', false, false, true}, {'Z', false, false, true},
+        {' ', false, false, true},  {'\'', false, false, true}, {'\b', true, true, true},  {'\r', true, true, true},
         {'\x1b', true, true, true},
     };
     auto run = [](const Ui::TextBox& box, char ch) {

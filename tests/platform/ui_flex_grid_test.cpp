@@ -1,9 +1,10 @@
-#include "platform/error.h"
-#include "platform/ui/flex_grid.h"
+#include <gtest/gtest.h>
 
 #include <QMetaObject>
 #include <QTest>
-#include <gtest/gtest.h>
+
+#include "platform/error.h"
+#include "platform/ui/flex_grid.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
-#include "platform/error.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/list_view.h"
+#include <gtest/gtest.h>
 
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <gtest/gtest.h>
+
+#include "platform/error.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/list_view.h"
 
 namespace {
 

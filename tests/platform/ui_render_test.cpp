@@ -1,15 +1,16 @@
-#include "platform/ui/barnix.h"
-#include "platform/ui/flex_grid.h"
-#include "platform/ui/keys.h"
-#include "platform/ui/status_bar.h"
-#include "platform/ui/twips.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
+
+#include "platform/ui/barnix.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/twips.h"
 
 // Renders a voucher window's main controls headless and keeps the picture in
 // the build folder, so the look of the program can be checked by eye.
@@ -50,8 +51,8 @@ TEST(Render, AWindowWithToolbarGridAndStatusBarLooksLikeADesktopProgram) {
     const struct {
         const char* caption;
         int chars;
-    } columns[] = {{"Código", 15}, {"Descripción", 29}, {"UD", 4}, {"Dep.", 4}, {"Cant.", 6},
-                   {"Importe", 11}, {"TOTAL", 10}, {"IVA", 10}, {"Aux", 0}};
+    } columns[] = {{"Código", 15},  {"Descripción", 29}, {"UD", 4},   {"Dep.", 4}, {"Cant.", 6},
+                   {"Importe", 11}, {"TOTAL", 10},       {"IVA", 10}, {"Aux", 0}};
     for (int c = 0; c < grid->Cols(); ++c) {
         grid->setTextMatrix(0, c, QString::fromUtf8(columns[c].caption));
         grid->setColWidth(c, Ui::TextWidth(window, QString(columns[c].chars, u'X')));

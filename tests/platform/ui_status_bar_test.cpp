@@ -1,11 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <QMetaObject>
+
 #include "platform/error.h"
 #include "platform/ui/busca_control.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/tree_view.h"
-
-#include <QMetaObject>
-#include <gtest/gtest.h>
 
 namespace {
 long errorOf(const std::function<void()>& f) {

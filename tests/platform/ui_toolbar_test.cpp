@@ -1,12 +1,13 @@
-#include "platform/ui/barnix.h"
-#include "platform/ui/key_preview.h"
-#include "platform/ui/keys.h"
-#include "platform/ui/text_box.h"
+#include <gtest/gtest.h>
 
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
+
+#include "platform/ui/barnix.h"
+#include "platform/ui/key_preview.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/text_box.h"
 
 namespace {
 
