@@ -483,6 +483,10 @@ Toks conversion(TypeClass type, const Toks& expr, const Toks& style, bool space)
 void rewriteFunctions(Toks& v) {
     for (qsizetype i = 0; i < count(v); ++i) {
         Tok& t = v[size_t(i)];
+        if (t.type == T::Op && (t.text == u"!<" || t.text == u"!>")) {
+            t.text = t.text == u"!<" ? QStringLiteral(">=") : QStringLiteral("<=");
+            continue;
+        }
         if (t.type != T::Word) continue;
         if (t.up == u"@@IDENTITY") {
             const bool space = t.space;

@@ -167,6 +167,7 @@ TEST(SqliteDialect, TokenizerKeepsLiteralsNamesAndCommentsApart) {
         {"SELECT fm.dbo.T.A, dbo.T.B FROM fm..T, fm.dbo.T, [dbo].[T] WITH (NOLOCK, ROWLOCK), T (NOLOCK)",
          "SELECT T.A, T.B FROM T, T, [T], T"},
         {"SELECT SCOPE_IDENTITY(), @@IDENTITY", "SELECT last_insert_rowid(), last_insert_rowid()"},
+        {"SELECT A FROM T WHERE A !< 1 AND B !> 2 AND C != 3", "SELECT A FROM T WHERE A >= 1 AND B <= 2 AND C != 3"},
         {"SELECT 'never closed", "SELECT 'never closed"},
     };
     Db::SqliteDialect dialect;
