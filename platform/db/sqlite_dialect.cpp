@@ -1164,7 +1164,10 @@ struct SqliteDialect::Impl {
     mutable QMutex mutex;
     mutable QHash<QString, std::shared_ptr<const BatchTemplate>> cache;
     mutable int rewrites = 0;
+    mutable qsizetype cachedChars = 0;
+    // Shapes kept at most; whole batches are shapes too, so their text counts.
     static constexpr int kCacheLimit = 4000;
+    static constexpr qsizetype kCacheCharLimit = 4 * 1024 * 1024;
 };
 
 SqliteDialect::SqliteDialect(QSet<QString> dateColumns) : d(std::make_unique<Impl>()) {
@@ -1186,8 +1189,12 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
     if (!batch) {
         batch = std::make_shared<const BatchTemplate>(buildTemplate(s, raw, d->dateColumns));
         QMutexLocker lock(&d->mutex);
-        if (d->cache.size() >= Impl::kCacheLimit) d->cache.clear();
+        if (d->cache.size() >= Impl::kCacheLimit || d->cachedChars + key.size() > Impl::kCacheCharLimit) {
+            d->cache.clear();
+            d->cachedChars = 0;
+        }
         d->cache.insert(key, batch);
+        d->cachedChars += key.size();
         ++d->rewrites;
     }
 
