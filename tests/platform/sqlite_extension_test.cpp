@@ -138,13 +138,15 @@ TEST(SqliteExtension, LoadableModuleInTheShell) {
                            "INSERT INTO T VALUES ('PE  ', 'Camión');\n"
                            "SELECT count(*) FROM T WHERE K = 'pe';\n"
                            "SELECT count(*) FROM T WHERE D = 'CAMION' COLLATE Latin1_General_CI_AI;\n"
-                           "SELECT len(K) FROM T;\n")
+                           "SELECT len(K) FROM T;\n"
+                           "CREATE TABLE B (N int); INSERT INTO B VALUES (1), (2);\n"
+                           "SELECT count(*) FROM T, B WHERE T.K = 'pe';\n")
                 .arg(module)
                 .toUtf8());
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), QString());
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("1\n1\n2\n"));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("1\n1\n2\n2\n"));
 }
 
 }  // namespace
