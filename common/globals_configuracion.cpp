@@ -1,0 +1,3 @@
+#include "common/globals_configuracion.h"
+
+QString gTablaConfiguracion;

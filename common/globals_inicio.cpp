@@ -1,0 +1,16 @@
+#include "common/globals_inicio.h"
+
+Db::ConexionBD& gConexion() {
+    static Db::ConexionBD conexion;
+    return conexion;
+}
+
+Db::ConexionBD& gConexionEstadisticas() {
+    static Db::ConexionBD conexion;
+    return conexion;
+}
+
+QString gUsuarioLogeado;
+QString gIdCaja = QStringLiteral("1");
+QString gParametroAdicional;
+QString gClaveEquipo;
