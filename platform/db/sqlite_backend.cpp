@@ -438,7 +438,12 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         errors.Add({err.number(), err.description(), QStringLiteral("42000")});
         return result;
     }
+    bool schemaChanged = false;
     for (const SqliteStatement& s : statements) {
+        if (s.kind == SqliteStatement::Kind::Sql) {
+            const QString head = s.sql.trimmed().left(6).toUpper();
+            schemaChanged = schemaChanged || head == u"CREATE" || head == u"ALTER " || head.startsWith(u"DROP");
+        }
         switch (s.kind) {
         case SqliteStatement::Kind::Begin: beginTransaction(errors); break;
         case SqliteStatement::Kind::Commit: commitTransaction(errors); break;
@@ -463,6 +468,8 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         }
     }
     if (affected) *affected = changes;
+    // A new table may bring date columns the dialect must know.
+    if (schemaChanged) dialect_ = std::make_unique<SqliteDialect>(dateColumns());
     return result;
 }
 

@@ -1,6 +1,9 @@
 #include "support/test_database.h"
 
 #include "platform/db/schema_setup.h"
+#include "platform/db/sqlite_extension.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -42,4 +45,21 @@ void TestDatabase::exec(const QString& sql) {
     for (int i = 0; i < errors.Count(); ++i)
         ADD_FAILURE() << "SQL error " << errors.Item(i).NativeError << ": "
                       << errors.Item(i).Description.toStdString() << "\n  in: " << sql.toStdString();
+}
+
+void TestDatabase::script(const QString& sqliteSql, const QString& baseDatos) {
+    const QString path = file(baseDatos.isEmpty() ? empresa_ : baseDatos);
+    conexion_->Desconecta();  // the same object reconnects: references to it stay good
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        Db::registerSqliteExtension(db);
+        char* error = nullptr;
+        if (sqlite3_exec(db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+            ADD_FAILURE() << "SQLite error: " << (error ? error : "?") << "\n  in: " << sqliteSql.toStdString();
+        sqlite3_free(error);
+    } else {
+        ADD_FAILURE() << "Cannot open " << path.toStdString();
+    }
+    sqlite3_close(db);
+    conexion_->Conecta(false);
 }

@@ -17,6 +17,7 @@
 //   TestDatabase db;                      // empty tables
 //   TestDatabase db(TestDatabase::Demo);  // with the demo company
 //   db.exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('X', 'Y')");
+//   db.script("CREATE TABLE T (C varchar(4) COLLATE CI DEFAULT ' ')");  // SQLite text
 //   Db::ConexionBD& c = db.conexion();
 class TestDatabase {
 public:
@@ -35,6 +36,10 @@ public:
     // Runs a statement or batch (SQL Server dialect) on the company connection;
     // fails the running test when the database reports an error.
     void exec(const QString& sql);
+    // Runs SQLite text as it stands (fixture tables with defaults, triggers,
+    // bulk rows) straight on a database file of the set (the company when
+    // `baseDatos` is empty), then reconnects conexion() so it sees the new tables.
+    void script(const QString& sqliteSql, const QString& baseDatos = QString());
 
     QString folder() const { return folder_.path(); }
     QString file(const QString& baseDatos) const { return folder_.file(baseDatos + QStringLiteral(".db")); }
