@@ -460,9 +460,9 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
                 run(s.sql, s.params, errors, nullptr, &changes);
                 break;
             }
-            auto rows = std::make_shared<ResultData>();
-            run(s.sql, s.params, errors, rows.get(), &changes);
-            if (!rows->columns.isEmpty()) result = rows;
+            ResultData rows;
+            run(s.sql, s.params, errors, &rows, &changes);
+            if (!rows.columns.isEmpty()) result = std::make_shared<ResultData>(std::move(rows));
             break;
         }
         }

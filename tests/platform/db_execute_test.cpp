@@ -1,13 +1,15 @@
 #include "platform/db/conexion_bd.h"
 #include "support/test_database.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // A small movement table of the tests' own.
 void createMovements(TestDatabase& db) {
-    db.exec(QStringLiteral(
+    db.script(QStringLiteral(
         "CREATE TABLE MV_PRUEBA (Id int NOT NULL PRIMARY KEY, TC varchar(4) COLLATE CI NOT NULL, "
         "Deposito varchar(4) COLLATE CI, Cantidad money CHECK (Cantidad >= 0), Fecha datetime, Anulado bit, "
         "Obs varchar(50) COLLATE CI)"));
@@ -151,4 +153,19 @@ TEST(DbExecute, TheIdOfTheRowJustInsertedAndTheRowsAffected) {
     ASSERT_TRUE(rs && rs->IsOpen());
     EXPECT_EQ(rs->RecordCount(), 2);
     EXPECT_EQ(rs->Fields(QStringLiteral("maquina")), QVariant(QStringLiteral("PC1")));
+}
+
+TEST(DbExecute, DateLiteralsReachDateColumnsAsDatesAlsoInTablesMadeOnTheConnection) {
+    TestDatabase db;
+    Db::ConexionBD& c = db.conexion();
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("CREATE TABLE T_FECHAS (F datetime, Obs varchar(20) COLLATE CI)")));
+    const QString fecha = Db::ConexionBD::FormateaLiteral(QDateTime(QDate(2024, 3, 5), QTime(14, 30)),
+                                                          QStringLiteral("'"));
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO T_FECHAS (F, Obs) VALUES (%1, '05/03/24')").arg(fecha)));
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(QStringLiteral("SELECT F, Obs FROM T_FECHAS WHERE F >= '01/03/2024' AND F < '06/03/2024'"), rs);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0), QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30))));
+    // A remark that looks like a date stays text.
+    EXPECT_EQ(rs->Fields(1), QVariant(QStringLiteral("05/03/24")));
 }

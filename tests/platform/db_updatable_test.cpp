@@ -8,7 +8,7 @@
 namespace {
 
 void createMovements(TestDatabase& db) {
-    db.exec(QStringLiteral(
+    db.script(QStringLiteral(
         "CREATE TABLE MV_PRUEBA (Id int NOT NULL PRIMARY KEY, TC varchar(4) COLLATE CI NOT NULL, "
         "Deposito varchar(4) COLLATE CI DEFAULT '   1', Cantidad money, Fecha datetime, Anulado bit, "
         "Obs varchar(50) COLLATE CI)"));
