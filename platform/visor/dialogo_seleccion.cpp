@@ -1,7 +1,5 @@
 #include "platform/visor/dialogo_seleccion.h"
 
-#include <algorithm>
-
 #include <QDate>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -14,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/db/conexion_bd.h"
 #include "platform/error.h"
@@ -28,19 +27,54 @@ namespace {
 QString textoDe(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid()) return QString();
     switch (valor.metaType().id()) {
-    case QMetaType::QDate: return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime fecha = valor.toDateTime();
-        if (fecha.time() == QTime(0, 0)) return fecha.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: return QString::number(valor.toDouble(), 'g', 15);
-    default: return valor.toString();
+        case QMetaType::QDate:
+            return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::QDateTime: {
+            const QDateTime fecha = valor.toDateTime();
+            if (fecha.time() == QTime(0, 0)) return fecha.date().toString(QStringLiteral("dd/MM/yyyy"));
+            return fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::number(valor.toDouble(), 'g', 15);
+        default:
+            return valor.toString();
     }
 }
 
 constexpr int kAnchoMaximoColumna = 320;
+
+// A text without case or accents, so "deposito" finds "Depósito".
+QString plegado(const QString& texto) {
+    const QString descompuesto = texto.normalized(QString::NormalizationForm_D);
+    QString resultado;
+    resultado.reserve(descompuesto.size());
+    for (QChar c : descompuesto)
+        if (c.category() != QChar::Mark_NonSpacing) resultado.append(c.toCaseFolded());
+    return resultado;
+}
+
+// Rows holding the search text in any column.
+class FiltroFilas : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setBusqueda(const QString& texto) {
+        busqueda_ = plegado(texto.trimmed());
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int fila, const QModelIndex& padre) const override {
+        if (busqueda_.isEmpty()) return true;
+        const QAbstractItemModel* origen = sourceModel();
+        for (int c = 0; c < origen->columnCount(padre); ++c)
+            if (plegado(origen->index(fila, c, padre).data().toString()).contains(busqueda_)) return true;
+        return false;
+    }
+
+private:
+    QString busqueda_;
+};
 
 }  // namespace
 
@@ -71,10 +105,8 @@ DialogoSeleccion::DialogoSeleccion(const QString& titulo, FilasConsulta datos, i
             item->setEditable(false);
             modelo_->setItem(f, c, item);
         }
-    filtro_ = new QSortFilterProxyModel(this);
+    filtro_ = new FiltroFilas(this);
     filtro_->setSourceModel(modelo_);
-    filtro_->setFilterKeyColumn(-1);
-    filtro_->setFilterCaseSensitivity(Qt::CaseInsensitive);
     filtro_->setSortCaseSensitivity(Qt::CaseInsensitive);
 
     auto* lblBuscar = new QLabel(QStringLiteral("&Buscar:"), this);
@@ -143,11 +175,10 @@ QString DialogoSeleccion::Texto(int filaVisible, int columna) const {
 }
 
 void DialogoSeleccion::Filtra(const QString& texto) {
-    filtro_->setFilterFixedString(texto.trimmed());
+    static_cast<FiltroFilas*>(filtro_)->setBusqueda(texto);
     lblCuenta_->setText(QString::number(filtro_->rowCount()) + QStringLiteral(" de ") +
                         QString::number(modelo_->rowCount()));
-    if (filtro_->rowCount() > 0)
-        lstRegistros_->setCurrentIndex(filtro_->index(0, 0));
+    if (filtro_->rowCount() > 0) lstRegistros_->setCurrentIndex(filtro_->index(0, 0));
 }
 
 void DialogoSeleccion::EligeFila(int filaVisible) {
@@ -180,22 +211,25 @@ bool DialogoSeleccion::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && (objeto == txtBuscar_ || objeto == lstRegistros_)) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
         switch (tecla->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: EligeActual(); return true;
-        case Qt::Key_Up:
-            if (objeto != txtBuscar_) break;
-            MueveActual(-1);
-            return true;
-        case Qt::Key_Down:
-            if (objeto != txtBuscar_) break;
-            MueveActual(1);
-            return true;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            if (objeto != txtBuscar_) break;
-            MueveActual(tecla->key() == Qt::Key_PageUp ? -10 : 10);
-            return true;
-        default: break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                EligeActual();
+                return true;
+            case Qt::Key_Up:
+                if (objeto != txtBuscar_) break;
+                MueveActual(-1);
+                return true;
+            case Qt::Key_Down:
+                if (objeto != txtBuscar_) break;
+                MueveActual(1);
+                return true;
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                if (objeto != txtBuscar_) break;
+                MueveActual(tecla->key() == Qt::Key_PageUp ? -10 : 10);
+                return true;
+            default:
+                break;
         }
     }
     return QDialog::eventFilter(objeto, evento);
@@ -212,8 +246,8 @@ QString EligeRegistro(Db::ConexionBD& conexion, const QString& sql, const QStrin
     for (int c = 0; c < datos.columnas.size() && columnaClave < 0; ++c)
         if (datos.columnas[c].compare(clave, Qt::CaseInsensitive) == 0) columnaClave = c;
     if (columnaClave < 0)
-        throw AppError(AppError::ItemNotFound,
-                       QStringLiteral("La consulta no tiene la columna clave ") + clave, QStringLiteral("VisorConsultas"));
+        throw AppError(AppError::ItemNotFound, QStringLiteral("La consulta no tiene la columna clave ") + clave,
+                       QStringLiteral("VisorConsultas"));
 
     DialogoSeleccion dialogo(titulo, std::move(datos), columnaClave);
     if (Ui::ShowModal(dialogo) != QDialog::Accepted) return QString();

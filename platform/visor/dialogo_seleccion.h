@@ -72,7 +72,6 @@ private:
 // and returns the text of the key column (found by name, without regard to
 // case) of the picked row; "" when the user cancels. A failing statement or a
 // key column the rows lack raises an AppError before anything is shown.
-QString EligeRegistro(Db::ConexionBD& conexion, const QString& sql, const QString& titulo,
-                      const QString& campoClave);
+QString EligeRegistro(Db::ConexionBD& conexion, const QString& sql, const QString& titulo, const QString& campoClave);
 
 }  // namespace Visor

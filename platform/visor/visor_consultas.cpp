@@ -23,8 +23,8 @@ QString tablaDeSentencia(const QString& sql) {
 }  // namespace
 
 void VisorConsultas::Muestra(const QString& origen, const QStringList* /*coleccion*/, const QString& /*texto3*/,
-                             const QString& /*texto4*/, const QString& filtro, const QString& sentencia,
-                             int /*numero*/, const QString& /*texto8*/) {
+                             const QString& /*texto4*/, const QString& filtro, const QString& sentencia, int /*numero*/,
+                             const QString& /*texto8*/) {
     seleccion_.clear();
     sentencia_.clear();
     titulo_.clear();
