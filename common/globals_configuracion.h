@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/moneda.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -44,8 +46,8 @@ extern QString gMadMLP2;
 extern QString gMadM2P2;
 extern QString gMadMLM2;
 extern QString gCuentaCtroDist;
-extern double gMaxDto;          // an amount, four decimals
-extern double gMaxDtoProforma;  // an amount, four decimals
+extern Moneda gMaxDto;
+extern Moneda gMaxDtoProforma;
 extern bool gPideClaveStockNeg;
 extern bool gPideClaveMarkUpBase;
 extern bool gPideClaveLimiteCredito;
