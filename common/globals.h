@@ -6,3 +6,4 @@
 // and read wherever needed.
 #include "common/globals_inicio.h"
 #include "common/globals_configuracion.h"
+#include "common/globals_ventana.h"

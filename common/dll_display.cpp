@@ -1,0 +1,76 @@
+#include "common/dll_display.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/lbf_ctrl_display.h"
+
+Dll_Display::Dll_Display() = default;
+
+Dll_Display::~Dll_Display() = default;
+
+Lbf_CtrlDisplay& Dll_Display::Ventana() {
+    if (!frm_) frm_ = std::make_unique<Lbf_CtrlDisplay>();
+    return *frm_;
+}
+
+QString Dll_Display::ATexto(const QVariant& valor) {
+    if (valor.isNull() || !valor.canConvert<QString>()) return QString();
+    return valor.toString();
+}
+
+void Dll_Display::CartelInicio(const QString& Titulo, bool PermiteCancelar) {
+    Lbf_CtrlDisplay& frm = Ventana();
+    frm.setWindowTitle(Titulo);
+    frm.CmdDisplayCancelar()->setVisible(PermiteCancelar);
+    frm.show();
+}
+
+void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& L1, const std::optional<QVariant>& l2,
+                                const std::optional<QVariant>& l3) {
+    Lbf_CtrlDisplay& frm = Ventana();
+    const std::optional<QVariant>* lineas[3] = {&L1, &l2, &l3};
+    for (int i = 0; i < 3; ++i)
+        if (lineas[i]->has_value()) frm.LblCtrol(i)->setText(ATexto(**lineas[i]));
+    frm.repaint();
+    // The caption is the cancel flag; the comparison is exact on purpose.
+    Cancelado = frm.CmdDisplayCancelar()->text() == QStringLiteral("Abortado");
+    QCoreApplication::processEvents();
+}
+
+void Dll_Display::CartelCerrar() {
+    if (!frm_) return;
+    frm_->hide();
+    frm_.reset();
+}
+
+void Dll_Display::setSiempre_Visible(bool vNewValue) {
+    Lbf_CtrlDisplay& frm = Ventana();
+    const bool visible = frm.isVisible();
+    const QRect geometry = frm.geometry();
+    // Changing the window flags hides the window; show it again where it was.
+    frm.setWindowFlag(Qt::WindowStaysOnTopHint, vNewValue);
+    frm.setGeometry(geometry);
+    if (visible) frm.show();
+}
+
+namespace {
+std::unique_ptr<Dll_Display>& displayInstance() {
+    static std::unique_ptr<Dll_Display> instance;
+    return instance;
+}
+}  // namespace
+
+Dll_Display& gDisplay() {
+    auto& instance = displayInstance();
+    if (!instance) {
+        instance = std::make_unique<Dll_Display>();
+        // A window must go before the application does, even when the run
+        // ends without LiberaDisplay.
+        if (QCoreApplication::instance()) qAddPostRoutine(LiberaDisplay);
+    }
+    return *instance;
+}
+
+void LiberaDisplay() { displayInstance().reset(); }

@@ -1,0 +1,71 @@
+#include "common/moneda.h"
+
+#include "common/decimal_exacto.h"
+#include "common/regional.h"
+#include "platform/error.h"
+
+#include <limits>
+
+namespace {
+
+[[noreturn]] void desborde() { throw AppError(AppError::Overflow, QStringLiteral("Overflow")); }
+
+qint64 comprueba(__int128 v) {
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min()) desborde();
+    return qint64(v);
+}
+
+// a / b rounded half to even (b > 0).
+__int128 divideRedondeando(__int128 a, __int128 b) {
+    __int128 q = a / b, r = a % b;
+    if (r < 0) {
+        r += b;
+        q -= 1;
+    }
+    const __int128 doble = r * 2;
+    if (doble > b || (doble == b && (q % 2 != 0))) q += 1;
+    return q;
+}
+
+}  // namespace
+
+Moneda Moneda::DesdeDouble(double valor) {
+    return DesdeDiezmilesimos(Numeros::Detalle::AEnteroEscalado(Numeros::Detalle::DeDouble(valor), 4));
+}
+
+Moneda Moneda::Redondea(int decimales) const {
+    if (decimales >= 4) return *this;
+    if (decimales < 0) decimales = 0;
+    qint64 paso = 1;
+    for (int i = decimales; i < 4; ++i) paso *= 10;
+    return DesdeDiezmilesimos(comprueba(divideRedondeando(diezmilesimos_, paso) * paso));
+}
+
+QString Moneda::Texto() const {
+    const bool negativo = diezmilesimos_ < 0;
+    // Work on the magnitude in 128 bits so the lowest value has one too.
+    unsigned __int128 v = negativo ? (unsigned __int128)(-(__int128)diezmilesimos_) : diezmilesimos_;
+    const qint64 entero = qint64(v / Escala);
+    qint64 fraccion = qint64(v % Escala);
+    QString texto = QString::number(entero);
+    if (fraccion != 0) {
+        QString decimales = QStringLiteral("%1").arg(fraccion, 4, 10, QLatin1Char('0'));
+        while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
+        texto += Regional::SeparadorDecimal() + decimales;
+    }
+    return negativo ? QLatin1Char('-') + texto : texto;
+}
+
+Moneda Moneda::operator-() const { return DesdeDiezmilesimos(comprueba(-(__int128)diezmilesimos_)); }
+
+Moneda Moneda::operator+(Moneda o) const {
+    return DesdeDiezmilesimos(comprueba((__int128)diezmilesimos_ + o.diezmilesimos_));
+}
+
+Moneda Moneda::operator-(Moneda o) const {
+    return DesdeDiezmilesimos(comprueba((__int128)diezmilesimos_ - o.diezmilesimos_));
+}
+
+Moneda Moneda::operator*(Moneda o) const {
+    return DesdeDiezmilesimos(comprueba(divideRedondeando((__int128)diezmilesimos_ * o.diezmilesimos_, Escala)));
+}

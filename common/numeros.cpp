@@ -1,0 +1,166 @@
+#include "common/numeros.h"
+
+#include "common/decimal_exacto.h"
+#include "common/regional.h"
+#include "platform/error.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Numeros {
+
+using Detalle::Decimal;
+
+namespace {
+
+bool esBlanco(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+bool esDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Reads the exponent that may follow the mantissa ("E+3", "d-2"). Returns the
+// position after it, or `desde` when there is none. `saltaBlancos` lets the
+// plain reading skip blanks inside it, as it does everywhere.
+int leeExponente(const QString& t, int desde, bool saltaBlancos, int* exponente) {
+    int i = desde;
+    auto salta = [&] {
+        while (saltaBlancos && i < t.size() && esBlanco(t.at(i))) ++i;
+    };
+    salta();
+    if (i >= t.size()) return desde;
+    const QChar e = t.at(i).toUpper();
+    if (e != QLatin1Char('E') && e != QLatin1Char('D')) return desde;
+    ++i;
+    salta();
+    bool negativo = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+        negativo = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    long long valor = 0;
+    bool hay = false;
+    for (;;) {
+        salta();
+        if (i >= t.size() || !esDigito(t.at(i))) break;
+        hay = true;
+        valor = std::min<long long>(valor * 10 + (t.at(i).unicode() - '0'), 100000);
+        ++i;
+    }
+    if (!hay) return desde;
+    *exponente = int(negativo ? -valor : valor);
+    return i;
+}
+
+// The number at the start of a text. `plano`: the plain reading (blanks skipped
+// anywhere, "." decimal, no thousands); otherwise the regional one.
+Decimal lee(const QString& t, bool plano) {
+    Decimal d;
+    const QChar decimal = plano ? QLatin1Char('.') : Regional::SeparadorDecimal();
+    const QChar miles = Regional::SeparadorMiles();
+    int i = 0;
+    while (i < t.size() && esBlanco(t.at(i))) ++i;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+        d.negativo = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    bool hayDigitos = false, trasPunto = false;
+    int decimales = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (esDigito(c)) {
+            hayDigitos = true;
+            d.digitos.push_back(char(c.unicode()));
+            if (trasPunto) ++decimales;
+        } else if (plano && esBlanco(c)) {
+            continue;
+        } else if (c == decimal && !trasPunto) {
+            trasPunto = true;
+        } else if (!plano && !trasPunto && c == miles && hayDigitos && i + 1 < t.size() && esDigito(t.at(i + 1))) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (!hayDigitos) return Decimal{};
+    int exponente = 0;
+    leeExponente(t, i, plano, &exponente);
+    d.exponente = exponente - decimales;
+    // Leading zeros carry nothing.
+    std::size_t z = 0;
+    while (z < d.digitos.size() && d.digitos[z] == '0') ++z;
+    d.digitos.erase(0, z);
+    if (d.digitos.empty()) d.negativo = false;
+    return d;
+}
+
+}  // namespace
+
+double Val(const QString& texto) { return Detalle::ADouble(lee(texto, true)); }
+
+double ValorRegional(const QString& texto) { return Detalle::ADouble(lee(texto, false)); }
+
+Moneda MonedaRegional(const QString& texto) {
+    return Moneda::DesdeDiezmilesimos(Detalle::AEnteroEscalado(lee(texto, false), 4));
+}
+
+double RedondeaPar(double valor, int decimales) {
+    if (!std::isfinite(valor)) return valor;
+    return Detalle::ADouble(Detalle::RedondeaPar(Detalle::DeDouble(valor), decimales));
+}
+
+qint32 AEntero32(double valor) {
+    const qint64 v = Detalle::AEnteroEscalado(Detalle::DeDouble(valor), 0);
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
+    return qint32(v);
+}
+
+qint16 AEntero16(double valor) {
+    const qint64 v = Detalle::AEnteroEscalado(Detalle::DeDouble(valor), 0);
+    if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
+        throw AppError(AppError::Overflow, QStringLiteral("Overflow"));
+    return qint16(v);
+}
+
+QString TextoPorDefecto(double valor) {
+    if (valor == 0.0 || !std::isfinite(valor)) return QStringLiteral("0");
+    char buf[64];
+    auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, 15);
+    if (ec != std::errc()) return QStringLiteral("0");
+    QString texto = QString::fromLatin1(buf, int(fin - buf)).toUpper();
+    // A value that rounds to zero at 15 digits has no minus sign.
+    if (texto == QLatin1String("-0")) return QStringLiteral("0");
+    texto.replace(QLatin1Char('.'), Regional::SeparadorDecimal());
+    return texto;
+}
+
+QString TextoDeValor(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return QString();
+    switch (valor.typeId()) {
+    case QMetaType::QString: return valor.toString();
+    case QMetaType::Bool: return valor.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+    case QMetaType::Double:
+    case QMetaType::Float: return TextoPorDefecto(valor.toDouble());
+    case QMetaType::QDate: return valor.toDate().toString(Regional::FormatoFechaCorta());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = valor.toDateTime();
+        const QString fecha = dt.date().toString(Regional::FormatoFechaCorta());
+        if (dt.time() == QTime(0, 0)) return fecha;
+        const QString hora = dt.time().toString(QStringLiteral("HH:mm:ss"));
+        // The zero date carries only a time.
+        if (dt.date() == QDate(1899, 12, 30)) return hora;
+        return fecha + QLatin1Char(' ') + hora;
+    }
+    default:
+        if (valor.typeId() == qMetaTypeId<Moneda>()) return valor.value<Moneda>().Texto();
+        return valor.toString();
+    }
+}
+
+}  // namespace Numeros

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/moneda.h"
+
+#include <QString>
+#include <QVariant>
+
+// Numbers read from texts and written as texts: the one place that does it.
+namespace Numeros {
+
+// The numeric value of a text: the number its leading characters form, with
+// blanks skipped, "+"/"-" in front, "." as the decimal point whatever the
+// region and an optional exponent ("1E3"); reading stops at the first
+// character that cannot continue a number; 0 when there is none.
+// A value beyond the range of a double raises the overflow error.
+double Val(const QString& texto);
+
+// A number written as the region writes it: thousands separators between
+// digits are skipped and the regional decimal separator marks the decimals.
+// The leading number of the text is read (blanks in front skipped); 0 when
+// there is none.
+double ValorRegional(const QString& texto);
+// The same, exact to four decimals (ties to even at the fourth decimal).
+Moneda MonedaRegional(const QString& texto);
+
+// Rounded to the given number of decimals, ties to the even neighbour. The
+// value is taken as its shortest decimal text (2.675 is a tie, not 2.67499...).
+double RedondeaPar(double valor, int decimales = 0);
+
+// Whole numbers of 32 and 16 bits: rounded half to even; beyond the range
+// the overflow error (AppError 6) is raised.
+qint32 AEntero32(double valor);
+qint16 AEntero16(double valor);
+
+// The default text of a number: at most 15 significant digits, no trailing
+// zeros, no exponent from 1E-04 up to below 1E+15 (otherwise "1E+15",
+// "1.5E-07"), the regional decimal separator.
+QString TextoPorDefecto(double valor);
+
+// The text a value becomes where the platform makes text of it: Null gives
+// "", numbers their default text, Booleans "Verdadero"/"Falso", dates the
+// short date form (with the time when it is not midnight).
+QString TextoDeValor(const QVariant& valor);
+
+}  // namespace Numeros

@@ -1,0 +1,73 @@
+#include "common/regional.h"
+
+#include <QLocale>
+
+#include <optional>
+
+namespace Regional {
+
+namespace {
+
+std::optional<Ajustes>& enVigor() {
+    static std::optional<Ajustes> ajustes;
+    return ajustes;
+}
+
+// Currency decimals as the locale writes an amount: the digits after its
+// decimal separator. A locale that writes none gives 0.
+int decimalesDeMoneda(const QLocale& locale) {
+    const QString texto = locale.toCurrencyString(1.0);
+    const QString punto = locale.decimalPoint();
+    const int donde = texto.lastIndexOf(punto);
+    if (punto.isEmpty() || donde < 0) return 0;
+    int digitos = 0;
+    for (int i = donde + int(punto.size()); i < texto.size() && texto.at(i).isDigit(); ++i) ++digitos;
+    return digitos;
+}
+
+QChar primerCaracter(const QString& texto, QChar siVacio) { return texto.isEmpty() ? siVacio : texto.at(0); }
+
+}  // namespace
+
+Ajustes Ajustes::ComaDecimal() {
+    return {QLatin1Char(','), QLatin1Char('.'), QStringLiteral("dd/MM/yyyy"), 2};
+}
+
+Ajustes Ajustes::PuntoDecimal() {
+    return {QLatin1Char('.'), QLatin1Char(','), QStringLiteral("dd/MM/yyyy"), 2};
+}
+
+Ajustes DelSistema() {
+    const QLocale locale = QLocale::system();
+    Ajustes a;
+    a.separadorDecimal = primerCaracter(locale.decimalPoint(), QLatin1Char('.'));
+    a.separadorMiles = primerCaracter(locale.groupSeparator(), a.separadorDecimal == QLatin1Char(',')
+                                                                   ? QLatin1Char('.')
+                                                                   : QLatin1Char(','));
+    // A locale without a usable short form keeps the day-first default.
+    const QString fecha = locale.dateFormat(QLocale::ShortFormat);
+    if (!fecha.isEmpty()) a.formatoFechaCorta = fecha;
+    a.decimalesMoneda = decimalesDeMoneda(locale);
+    return a;
+}
+
+const Ajustes& Actuales() {
+    auto& a = enVigor();
+    if (!a) a = DelSistema();
+    return *a;
+}
+
+QChar SeparadorDecimal() { return Actuales().separadorDecimal; }
+QChar SeparadorMiles() { return Actuales().separadorMiles; }
+QString FormatoFechaCorta() { return Actuales().formatoFechaCorta; }
+int DecimalesMoneda() { return Actuales().decimalesMoneda; }
+
+void Fija(const Ajustes& ajustes) { enVigor() = ajustes; }
+
+void Restablece() { enVigor().reset(); }
+
+Fijacion::Fijacion(const Ajustes& ajustes) : anteriores_(Actuales()) { Fija(ajustes); }
+
+Fijacion::~Fijacion() { Fija(anteriores_); }
+
+}  // namespace Regional

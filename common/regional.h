@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The workstation's regional settings that numbers, amounts and dates follow.
+// They are read once from the system locale at first use; tests pin them so a
+// table of cases runs the same under a "." and under a "," decimal region.
+namespace Regional {
+
+struct Ajustes {
+    QChar separadorDecimal = QLatin1Char('.');
+    QChar separadorMiles = QLatin1Char(',');
+    // Qt date pattern of the short date form ("dd/MM/yyyy").
+    QString formatoFechaCorta = QStringLiteral("dd/MM/yyyy");
+    // Number of decimals of a currency amount.
+    int decimalesMoneda = 2;
+
+    // A region writing 1.234,50 and one writing 1,234.50; both with day-first dates.
+    static Ajustes ComaDecimal();
+    static Ajustes PuntoDecimal();
+};
+
+// The settings the system locale gives.
+Ajustes DelSistema();
+
+// The settings in force.
+const Ajustes& Actuales();
+QChar SeparadorDecimal();
+QChar SeparadorMiles();
+QString FormatoFechaCorta();
+int DecimalesMoneda();
+
+// Pins the settings in force (tests, or a caller that knows better).
+void Fija(const Ajustes& ajustes);
+// Back to the system's settings.
+void Restablece();
+
+// Pins settings for the lifetime of the object and puts the previous ones back.
+class Fijacion {
+public:
+    explicit Fijacion(const Ajustes& ajustes);
+    ~Fijacion();
+    Fijacion(const Fijacion&) = delete;
+    Fijacion& operator=(const Fijacion&) = delete;
+
+private:
+    Ajustes anteriores_;
+};
+
+}  // namespace Regional

@@ -1,0 +1,271 @@
+#include "common/utilidades.h"
+
+#include "common/numeros.h"
+#include "common/regional.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace Utilidades {
+
+namespace {
+
+bool esBlanco(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// A code made only of digits (a sign allowed), blanks around it ignored.
+bool esNumeroEntero(const QString& texto) {
+    const QString t = texto.trimmed();
+    int i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) ++i;
+    if (i >= t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9')) return false;
+    return true;
+}
+
+bool esNumero(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return v.typeId() == qMetaTypeId<Moneda>();
+    }
+}
+
+double comoDouble(const QVariant& v) {
+    if (v.typeId() == qMetaTypeId<Moneda>()) return v.value<Moneda>().toDouble();
+    return v.toDouble();
+}
+
+// The key stream of our encoding: one byte per position.
+unsigned char clave(int posicion) { return static_cast<unsigned char>((0xA7 + 31 * posicion) & 0xFF); }
+
+}  // namespace
+
+QString FormateaCodigo(const QString& codigo, int ancho) {
+    if (codigo.size() >= ancho) return codigo;
+    const QString relleno(ancho - codigo.size(), QLatin1Char(' '));
+    return esNumeroEntero(codigo) ? relleno + codigo : codigo + relleno;
+}
+
+QVariant ValorCampo(const QVariant& valor, const QVariant& siNulo) {
+    if (!valor.isValid() || valor.isNull()) return siNulo;
+    return valor;
+}
+
+QString ValorCampoTexto(const QVariant& valor) { return Numeros::TextoDeValor(valor); }
+
+double ValorCampoNumero(const QVariant& valor) { return ValorMoneda(valor); }
+
+Moneda ValorNumerico(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return Moneda();
+    if (valor.typeId() == qMetaTypeId<Moneda>()) return valor.value<Moneda>();
+    if (valor.typeId() == QMetaType::Bool) return Moneda(valor.toBool() ? -1 : 0);
+    if (esNumero(valor)) return Moneda::DesdeDouble(valor.toDouble());
+    return Numeros::MonedaRegional(valor.toString());
+}
+
+double ValorMoneda(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return 0.0;
+    if (valor.typeId() == QMetaType::Bool) return valor.toBool() ? -1.0 : 0.0;
+    if (esNumero(valor)) return comoDouble(valor);
+    return Numeros::ValorRegional(valor.toString());
+}
+
+qint32 ValorEntero(const QVariant& valor) { return Numeros::AEntero32(ValorMoneda(valor)); }
+
+QString QuitaCaracteres(const QString& texto, const QString& c1, const QString& c2, const QString& c3,
+                        const QString& c4) {
+    QString resultado = texto;
+    for (const QString* c : {&c1, &c2, &c3, &c4})
+        if (!c->isEmpty()) resultado.remove(c->at(0));
+    return resultado;
+}
+
+QString Reemplaza(const QString& texto, const QString& buscar, const QString& reemplazo) {
+    if (buscar.isEmpty()) return texto;
+    QString resultado = texto;
+    return resultado.replace(buscar, reemplazo, Qt::CaseSensitive);
+}
+
+QString AgregaBarra(const QString& ruta) {
+    if (ruta.isEmpty()) return ruta;
+    if (ruta.endsWith(QLatin1Char('/')) || ruta.endsWith(QLatin1Char('\\'))) return ruta;
+    const bool soloBarrasInvertidas = ruta.contains(QLatin1Char('\\')) && !ruta.contains(QLatin1Char('/'));
+    return ruta + (soloBarrasInvertidas ? QLatin1Char('\\') : QLatin1Char('/'));
+}
+
+PartesRuta DescomponeRuta(const QString& ruta) {
+    PartesRuta p;
+    const int corte = int(std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\'))));
+    p.carpeta = ruta.left(corte + 1);
+    p.archivo = ruta.mid(corte + 1);
+    const int punto = int(p.archivo.lastIndexOf(QLatin1Char('.')));
+    if (punto > 0) {
+        p.nombre = p.archivo.left(punto);
+        p.extension = p.archivo.mid(punto + 1);
+    } else {
+        p.nombre = p.archivo;
+    }
+    return p;
+}
+
+QString LimpiaCadenaFija(const QString& texto) {
+    int fin = int(texto.size());
+    while (fin > 0 && (texto.at(fin - 1) == QChar(0) || texto.at(fin - 1) == QLatin1Char(' '))) --fin;
+    return texto.left(fin);
+}
+
+bool EstaEnLista(const QVariant& valor, const QVariantList& lista) {
+    for (const QVariant& elemento : lista) {
+        if (esNumero(valor) && esNumero(elemento)) {
+            if (comoDouble(valor) == comoDouble(elemento)) return true;
+        } else if (Numeros::TextoDeValor(valor).compare(Numeros::TextoDeValor(elemento), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PreparaFormulario(QWidget& ventana, int) {
+    QRect marco;
+    if (QWidget* padre = ventana.parentWidget() ? ventana.parentWidget()->window() : nullptr)
+        marco = padre->frameGeometry();
+    else if (QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen())
+        marco = pantalla->availableGeometry();
+    if (!marco.isValid()) return;
+    const QSize tam = ventana.frameGeometry().size();
+    ventana.move(marco.x() + (marco.width() - tam.width()) / 2, marco.y() + (marco.height() - tam.height()) / 2);
+}
+
+void LiberaFormulario(QWidget&, const QString&) { CursorEspera(0); }
+
+int MuestraError(const AppError& error, int botones, const QString& rutina) {
+    const QString texto = QStringLiteral("Se ha producido el error %1:\r\n%2")
+                              .arg(error.number())
+                              .arg(error.description().trimmed());
+    const QString titulo = rutina.isEmpty() ? error.source() : error.source() + QStringLiteral(" - ") + rutina;
+    return Ui::MsgBox(texto, botones, titulo);
+}
+
+Steps::Reporter ReportaCon(const QString& rutina) {
+    return [rutina](const AppError& e) { return MuestraError(e, Ui::vbAbortRetryIgnore | Ui::vbCritical, rutina); };
+}
+
+QString Codifica(const QString& texto) {
+    const QByteArray bytes = texto.toUtf8();
+    QByteArray mezclados(bytes.size(), '\0');
+    for (int i = 0; i < bytes.size(); ++i) mezclados[i] = char(static_cast<unsigned char>(bytes[i]) ^ clave(i));
+    return QString::fromLatin1(mezclados.toHex().toUpper());
+}
+
+QString Decodifica(const QString& codificado) {
+    const bool valido = codificado.size() % 2 == 0 &&
+                        std::all_of(codificado.begin(), codificado.end(), [](QChar c) { return isxdigit(c.unicode()) && c.unicode() < 128; });
+    if (!valido) throw AppError(AppError::InvalidArgument, QStringLiteral("Texto codificado no válido"), QStringLiteral("Utilidades"));
+    const QByteArray mezclados = QByteArray::fromHex(codificado.toLatin1());
+    QByteArray bytes(mezclados.size(), '\0');
+    for (int i = 0; i < mezclados.size(); ++i) bytes[i] = char(static_cast<unsigned char>(mezclados[i]) ^ clave(i));
+    return QString::fromUtf8(bytes);
+}
+
+QString AlineaDerecha(const QString& texto, int ancho) {
+    if (ancho <= 0) return QString();
+    if (texto.size() >= ancho) return texto.left(ancho);
+    return QString(ancho - texto.size(), QLatin1Char(' ')) + texto;
+}
+
+QString AlineaIzquierda(const QString& texto, int ancho) {
+    if (ancho <= 0) return QString();
+    if (texto.size() >= ancho) return texto.left(ancho);
+    return texto + QString(ancho - texto.size(), QLatin1Char(' '));
+}
+
+int CuentaPalabras(const QString& texto) {
+    int palabras = 0;
+    bool dentro = false;
+    for (QChar c : texto) {
+        if (esBlanco(c)) {
+            dentro = false;
+        } else if (!dentro) {
+            dentro = true;
+            ++palabras;
+        }
+    }
+    return palabras;
+}
+
+QString LimpiaTexto(const QString& texto) {
+    QString limpio;
+    limpio.reserve(texto.size());
+    for (QChar c : texto)
+        if (c.category() != QChar::Other_Control) limpio.append(c);
+    return limpio.trimmed();
+}
+
+namespace {
+bool& cursorEncendido() {
+    static bool encendido = false;
+    return encendido;
+}
+}  // namespace
+
+void CursorEspera(int encender) {
+    bool& encendido = cursorEncendido();
+    if (encender != 0 && !encendido) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        encendido = true;
+    } else if (encender == 0 && encendido) {
+        QApplication::restoreOverrideCursor();
+        encendido = false;
+    }
+}
+
+bool PideFecha(QString& fecha) {
+    const QString formato = Regional::FormatoFechaCorta();
+    QDate inicial = QDate::fromString(fecha.trimmed(), formato);
+    if (!inicial.isValid()) inicial = QDate::currentDate();
+
+    QDialog dialogo;
+    dialogo.setObjectName(QStringLiteral("FrmPideFecha"));
+    dialogo.setWindowTitle(QStringLiteral("Fecha"));
+    auto* calendario = new QCalendarWidget(&dialogo);
+    calendario->setObjectName(QStringLiteral("Calendario"));
+    calendario->setSelectedDate(inicial);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    botones->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("CmdAceptar"));
+    botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Aceptar"));
+    botones->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CmdCancelar"));
+    botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    QObject::connect(calendario, &QCalendarWidget::activated, &dialogo, &QDialog::accept);
+    auto* disposicion = new QVBoxLayout(&dialogo);
+    disposicion->addWidget(calendario);
+    disposicion->addWidget(botones);
+    PreparaFormulario(dialogo);
+
+    if (Ui::ShowModal(dialogo) != QDialog::Accepted) return false;
+    fecha = calendario->selectedDate().toString(formato);
+    return true;
+}
+
+}  // namespace Utilidades

@@ -1,0 +1,30 @@
+// Entry point of the loadable module: sqlite3 (.load) and the SQLite ODBC
+// driver (LoadExt=) call it to register our collations and functions on the
+// connection they open.
+#include "platform/db/sqlite_extension.h"
+
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT1
+
+extern "C" {
+
+#ifdef _WIN32
+__declspec(dllexport)
+#else
+__attribute__((visibility("default")))
+#endif
+int sqlite3_extension_init(sqlite3* db, char** errorMessage, const sqlite3_api_routines* api)
+{
+    SQLITE_EXTENSION_INIT2(api);
+    (void)errorMessage;
+    return Db::registerSqliteExtension(db);
+}
+
+// The name the engine looks for first when loading "fermiat_sqlite_ext".
+__attribute__((visibility("default")))
+int sqlite3_fermiatsqliteext_init(sqlite3* db, char** errorMessage, const sqlite3_api_routines* api)
+{
+    return sqlite3_extension_init(db, errorMessage, api);
+}
+
+}

@@ -1,0 +1,355 @@
+#include "platform/db/sqlite_extension.h"
+
+// Built twice: into the platform library against the engine itself, and into
+// the loadable module, where every engine call goes through the routine table
+// the loading engine hands over.
+#ifdef FERMIAT_SQLITE_LOADABLE
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
+#include <sqlite3.h>
+#endif
+
+#include <QChar>
+#include <QDateTime>
+#include <QString>
+
+#include <cstring>
+#include <vector>
+
+namespace Db {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Text helpers
+
+// Length of a UTF-8 text without its trailing blanks (the server pads the
+// shorter side with blanks before comparing, so they never count).
+int lengthWithoutTrailingBlanks(const char* p, int n)
+{
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    return n;
+}
+
+bool isAscii(const char* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+unsigned char asciiLower(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+QString withoutAccents(const QString& folded)
+{
+    const QString decomposed = folded.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out.append(c);
+    return out;
+}
+
+int sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+// The order of both collations: letters first by their base letter without
+// case, so that accented letters sit beside their plain letter; for the
+// accent-sensitive collation an accent then breaks the tie.
+int compareText(const char* a, int na, const char* b, int nb, bool accentSensitive)
+{
+    na = lengthWithoutTrailingBlanks(a, na);
+    nb = lengthWithoutTrailingBlanks(b, nb);
+
+    if (isAscii(a, na) && isAscii(b, nb)) {
+        const int n = na < nb ? na : nb;
+        for (int i = 0; i < n; ++i) {
+            const unsigned char ca = asciiLower(static_cast<unsigned char>(a[i]));
+            const unsigned char cb = asciiLower(static_cast<unsigned char>(b[i]));
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return na == nb ? 0 : (na < nb ? -1 : 1);
+    }
+
+    const QString fa = QString::fromUtf8(a, na).toCaseFolded();
+    const QString fb = QString::fromUtf8(b, nb).toCaseFolded();
+    const int byBase = sign(QString::compare(withoutAccents(fa), withoutAccents(fb)));
+    if (byBase != 0 || !accentSensitive)
+        return byBase;
+    return sign(QString::compare(fa, fb));
+}
+
+int collateCi(void*, int na, const void* a, int nb, const void* b)
+{
+    return compareText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb, true);
+}
+
+int collateCiAi(void*, int na, const void* a, int nb, const void* b)
+{
+    return compareText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb, false);
+}
+
+QString textArg(sqlite3_value* v)
+{
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(p, sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+bool anyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// LIKE with the server's rules: % any run, _ one character, [abc], [a-z] and
+// [^abc] sets; letter case ignored beyond ASCII; blanks at the end of the
+// matched text ignored (blanks at the end of the pattern are not).
+
+bool likeMatch(const std::u32string& p, size_t pi, const std::u32string& t, size_t ti, char32_t esc)
+{
+    while (pi < p.size()) {
+        char32_t c = p[pi];
+        if (esc != 0 && c == esc && pi + 1 < p.size()) {
+            if (ti >= t.size() || t[ti] != p[pi + 1])
+                return false;
+            pi += 2;
+            ++ti;
+            continue;
+        }
+        if (c == U'%') {
+            while (pi < p.size() && p[pi] == U'%')
+                ++pi;
+            if (pi == p.size())
+                return true;
+            for (size_t k = ti; k <= t.size(); ++k)
+                if (likeMatch(p, pi, t, k, esc))
+                    return true;
+            return false;
+        }
+        if (c == U'_') {
+            if (ti >= t.size())
+                return false;
+            ++pi;
+            ++ti;
+            continue;
+        }
+        if (c == U'[') {
+            const size_t close = p.find(U']', pi + 1);
+            if (close != std::u32string::npos) {
+                if (ti >= t.size())
+                    return false;
+                size_t k = pi + 1;
+                bool negate = false;
+                if (k < close && p[k] == U'^' && close > k + 1) {
+                    negate = true;
+                    ++k;
+                }
+                bool found = false;
+                for (; k < close; ++k) {
+                    if (k + 2 < close && p[k + 1] == U'-') {
+                        if (t[ti] >= p[k] && t[ti] <= p[k + 2])
+                            found = true;
+                        k += 2;
+                    } else if (t[ti] == p[k]) {
+                        found = true;
+                    }
+                }
+                if (found == negate)
+                    return false;
+                pi = close + 1;
+                ++ti;
+                continue;
+            }
+            // An unclosed bracket stands for itself.
+        }
+        if (ti >= t.size() || t[ti] != c)
+            return false;
+        ++pi;
+        ++ti;
+    }
+    for (; ti < t.size(); ++ti)
+        if (t[ti] != U' ')
+            return false;
+    return true;
+}
+
+std::u32string foldedUcs4(sqlite3_value* v)
+{
+    const QList<uint> ucs4 = textArg(v).toCaseFolded().toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    char32_t esc = 0;
+    if (argc == 3) {
+        const std::u32string e = foldedUcs4(argv[2]);
+        if (e.size() != 1)
+            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        esc = e[0];
+    }
+    const std::u32string pattern = foldedUcs4(argv[0]);
+    const std::u32string text = foldedUcs4(argv[1]);
+    sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0, esc) ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Functions the adapted statements call.
+
+// getdate(): the local time in the stored form of dates.
+void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+// len(x): characters without the trailing blanks, as the server counts.
+void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = lengthWithoutTrailingBlanks(p, sqlite3_value_bytes(argv[0]));
+    int chars = 0;
+    for (int i = 0; i < n; ++i)
+        if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80)
+            ++chars;
+    sqlite3_result_int(ctx, chars);
+}
+
+void leftFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return sqlite3_result_error(ctx, "Invalid length parameter passed to the left function.", -1);
+    resultText(ctx, textArg(argv[0]).left(qsizetype(n)));
+}
+
+void rightFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return sqlite3_result_error(ctx, "Invalid length parameter passed to the right function.", -1);
+    resultText(ctx, textArg(argv[0]).right(qsizetype(n)));
+}
+
+// charindex(find, text[, start]): 1-based position of find in text from start
+// on, letter case ignored; 0 when absent.
+void charindexFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString find = textArg(argv[0]);
+    const QString text = textArg(argv[1]);
+    sqlite3_int64 start = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
+    if (start < 1)
+        start = 1;
+    if (find.isEmpty())
+        return sqlite3_result_int(ctx, 0);
+    const qsizetype at = text.indexOf(find, qsizetype(start - 1), Qt::CaseInsensitive);
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+void spaceFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
+    if (n < 0 || n > 8000)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, QString(qsizetype(n), QLatin1Char(' ')));
+}
+
+void replicateFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    const QString s = textArg(argv[0]);
+    if (n < 0 || n * s.size() > 8000)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, s.repeated(qsizetype(n)));
+}
+
+// upper/lower beyond ASCII, as the server's.
+void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).toUpper());
+}
+
+void lowerFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).toLower());
+}
+
+struct FunctionDef {
+    const char* name;
+    int args;
+    bool deterministic;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+};
+
+const FunctionDef kFunctions[] = {
+    {"like", 2, true, likeFunction},
+    {"like", 3, true, likeFunction},
+    {"getdate", 0, false, getdateFunction},
+    {"len", 1, true, lenFunction},
+    {"fm_left", 2, true, leftFunction},
+    {"fm_right", 2, true, rightFunction},
+    {"charindex", 2, true, charindexFunction},
+    {"charindex", 3, true, charindexFunction},
+    {"space", 1, true, spaceFunction},
+    {"replicate", 2, true, replicateFunction},
+    {"upper", 1, true, upperFunction},
+    {"lower", 1, true, lowerFunction},
+};
+
+}  // namespace
+
+int registerSqliteExtension(sqlite3* db)
+{
+    int rc = sqlite3_create_collation_v2(db, "CI", SQLITE_UTF8, nullptr, collateCi, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_create_collation_v2(db, "Latin1_General_CI_AI", SQLITE_UTF8, nullptr, collateCiAi,
+                                     nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    for (const FunctionDef& f : kFunctions) {
+        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
+        rc = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr,
+                                        nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace Db

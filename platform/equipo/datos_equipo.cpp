@@ -1,0 +1,57 @@
+#include "platform/equipo/datos_equipo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DatosEquipo {
+
+namespace {
+
+// Makes sure `ruta` is a folder owned by this user that nobody else can
+// enter, creating it with mode 0700 when missing. A link is never followed.
+bool carpetaPrivada(const QString& ruta) {
+    const QByteArray nativa = QFile::encodeName(ruta);
+    if (::mkdir(nativa.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (::lstat(nativa.constData(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(nativa.constData(), 0700) != 0) return false;
+    return true;
+}
+
+QString conBarra(const QString& ruta) { return ruta.endsWith(QLatin1Char('/')) ? ruta : ruta + QLatin1Char('/'); }
+
+}  // namespace
+
+QString NombreEquipo() { return QSysInfo::machineHostName(); }
+
+QString UsuarioWindows() {
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(::geteuid());
+}
+
+QString CarpetaTemporal() {
+    const QString nombre = QStringLiteral("fermiat-%1").arg(::geteuid());
+    const QString comun = QDir(QDir::tempPath()).filePath(nombre);
+    if (carpetaPrivada(comun)) return conBarra(comun);
+
+    // The shared name is taken: fall back to the user's own cache folder.
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty()) {
+        const passwd* pw = ::getpwuid(::geteuid());
+        const QString casa = pw && pw->pw_dir ? QFile::decodeName(pw->pw_dir) : QDir::homePath();
+        cache = QDir(casa).filePath(QStringLiteral(".cache"));
+    }
+    QDir().mkpath(cache);
+    const QString propia = QDir(cache).filePath(nombre);
+    if (carpetaPrivada(propia)) return conBarra(propia);
+    return QString();
+}
+
+}  // namespace DatosEquipo

@@ -1,0 +1,544 @@
+#include "platform/ui/flex_grid.h"
+
+#include "platform/error.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/twips.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace Ui {
+
+QColor ColorDeReferencia(long referencia) {
+    return QColor(int(referencia & 0xFF), int((referencia >> 8) & 0xFF), int((referencia >> 16) & 0xFF));
+}
+
+long ReferenciaDeColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
+
+namespace {
+
+// A text that reads as a number goes to the right in a column of general
+// alignment, as amounts and quantities do on paper.
+bool pareceNumero(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    bool digit = false;
+    for (QChar ch : t) {
+        if (ch.isDigit())
+            digit = true;
+        else if (ch != u'.' && ch != u',' && ch != u'-' && ch != u'+')
+            return false;
+    }
+    return digit;
+}
+
+Qt::Alignment alineacionQt(int alignment, const QString& text) {
+    switch (alignment) {
+    case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+    case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+    case flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+    case flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+    case flexAlignCenterCenter: return Qt::AlignCenter;
+    case flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+    case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
+    case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+    case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+    default: return (pareceNumero(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+}
+
+constexpr long kInvalidRow = 30009;
+constexpr long kInvalidCol = 30010;
+constexpr long kCannotRemoveLastRow = 30015;
+constexpr long kSubscriptOutOfRange = 381;
+
+}  // namespace
+
+// Paints header cells as the desktop paints column headers, and data cells
+// with their column's alignment.
+class FlexGridDelegate : public QStyledItemDelegate {
+public:
+    explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = alineacionQt(grid_->ColAlignment(index.column()), option->text);
+        option->textElideMode = Qt::ElideRight;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!grid_->isFixed(index.row(), index.column())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : grid_->style();
+        QStyleOptionHeader header;
+        header.initFrom(widget ? widget : grid_);
+        header.rect = option.rect;
+        header.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
+        header.orientation = Qt::Horizontal;
+        header.position = QStyleOptionHeader::Middle;
+        header.section = index.column();
+        style->drawControl(QStyle::CE_HeaderSection, &header, painter, widget);
+        const QVariant back = index.data(Qt::BackgroundRole);
+        if (back.canConvert<QBrush>() && back.value<QBrush>().style() != Qt::NoBrush)
+            painter->fillRect(option.rect.adjusted(0, 0, -1, -1), back.value<QBrush>());
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+        QString text = index.data(Qt::DisplayRole).toString();
+        const QRect textRect = option.rect.adjusted(4, 0, -4, 0);
+        text = option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width());
+        painter->save();
+        const QVariant fore = index.data(Qt::ForegroundRole);
+        painter->setPen(fore.canConvert<QBrush>() && fore.value<QBrush>().style() != Qt::NoBrush
+                            ? fore.value<QBrush>().color()
+                            : option.palette.color(QPalette::ButtonText));
+        QFont font = option.font;
+        font.setBold(true);
+        painter->setFont(font);
+        painter->drawText(textRect, Qt::AlignCenter, text);
+        painter->restore();
+    }
+
+private:
+    FlexGrid* grid_;
+};
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setAlternatingRowColors(false);
+    setItemDelegate(new FlexGridDelegate(this));
+
+    const int rowHeight = fontMetrics().height() + 6;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(TwipsToPixels(960));
+
+    // The header rows: a view of the same cells above the data rows.
+    header_ = new QTableView(this);
+    header_->setModel(model());
+    header_->setItemDelegate(itemDelegate());
+    header_->horizontalHeader()->hide();
+    header_->verticalHeader()->hide();
+    header_->horizontalHeader()->setMinimumSectionSize(1);
+    header_->horizontalHeader()->setDefaultSectionSize(TwipsToPixels(960));
+    header_->verticalHeader()->setMinimumSectionSize(1);
+    header_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    header_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header_->setFrameShape(QFrame::NoFrame);
+    header_->setShowGrid(false);
+    header_->setFocusPolicy(Qt::NoFocus);
+    header_->setSelectionMode(QAbstractItemView::NoSelection);
+    header_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, header_->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int size) { header_->setColumnWidth(col, size); });
+
+    ++quiet_;
+    setRowCount(2);
+    setColumnCount(2);
+    alignments_.fill(flexAlignGeneral, 2);
+    setCurrentCell(1, 0);
+    --quiet_;
+    layoutHeader();
+}
+
+FlexGrid::~FlexGrid() = default;
+
+void FlexGrid::checkCell(int row, int col) const {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+        throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+}
+
+QTableWidgetItem* FlexGrid::cell(int row, int col) {
+    QTableWidgetItem* it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        setItem(row, col, it);
+    }
+    return it;
+}
+
+const QTableWidgetItem* FlexGrid::cell(int row, int col) const { return item(row, col); }
+
+void FlexGrid::setRows(int rows) {
+    if (rows < 0) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    const int row = Row(), col = Col();
+    ++quiet_;
+    setRowCount(rows);
+    if (rows > 0 && columnCount() > 0) setCurrentCell(std::clamp(row, 0, rows - 1), std::max(col, 0));
+    --quiet_;
+    layoutHeader();
+}
+
+void FlexGrid::setCols(int cols) {
+    if (cols < 0) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    const int row = Row(), col = Col();
+    ++quiet_;
+    setColumnCount(cols);
+    alignments_.resize(cols);
+    for (int c = 0; c < cols; ++c)
+        if (alignments_[c] < flexAlignLeftTop || alignments_[c] > flexAlignGeneral) alignments_[c] = flexAlignGeneral;
+    if (cols > 0 && rowCount() > 0) setCurrentCell(std::max(row, 0), std::clamp(col, 0, cols - 1));
+    --quiet_;
+    syncHeaderColumns();
+    layoutHeader();
+}
+
+void FlexGrid::setFixedRows(int rows) {
+    if (rows < 0 || rows > rowCount()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    fixedRows_ = rows;
+    layoutHeader();
+}
+
+void FlexGrid::setFixedCols(int cols) {
+    if (cols < 0 || cols > columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    fixedCols_ = cols;
+    viewport()->update();
+}
+
+int FlexGrid::Row() const {
+    if (leavingRow_ >= 0) return leavingRow_;
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : std::min(fixedRows_, std::max(rowCount() - 1, 0));
+}
+
+int FlexGrid::Col() const {
+    if (leavingCol_ >= 0) return leavingCol_;
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.column() : std::min(fixedCols_, std::max(columnCount() - 1, 0));
+}
+
+void FlexGrid::setRow(int row) {
+    if (row < 0 || row >= rowCount()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    moveTo(row, Col());
+}
+
+void FlexGrid::setCol(int col) {
+    if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    moveTo(Row(), col);
+}
+
+void FlexGrid::moveTo(int row, int col) {
+    const QModelIndex index = currentIndex();
+    if (index.isValid() && index.row() == row && index.column() == col) return;
+    setCurrentCell(row, col);
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableWidget::currentChanged(current, previous);
+    if (quiet_ > 0 || !current.isValid()) return;
+    if (previous.isValid()) {
+        leavingRow_ = previous.row();
+        leavingCol_ = previous.column();
+        emit LeaveCell();
+        leavingRow_ = leavingCol_ = -1;
+    }
+    emit EnterCell();
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+    checkCell(row, col);
+    const QTableWidgetItem* it = cell(row, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    checkCell(row, col);
+    if (!item(row, col) && text.isEmpty()) return;
+    cell(row, col)->setText(text);
+}
+
+QString FlexGrid::TextArray(int index) const {
+    if (columnCount() == 0) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    return TextMatrix(index / columnCount(), index % columnCount());
+}
+
+void FlexGrid::setTextArray(int index, const QString& text) {
+    if (columnCount() == 0) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    setTextMatrix(index / columnCount(), index % columnCount(), text);
+}
+
+int FlexGrid::ColWidth(int col) const {
+    if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    return isColumnHidden(col) ? 0 : PixelsToTwips(columnWidth(col));
+}
+
+void FlexGrid::setColWidth(int col, int twips) {
+    if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    const int pixels = TwipsToPixels(std::max(twips, 0));
+    const bool hide = pixels <= 0;
+    if (!hide) setColumnWidth(col, pixels);
+    setColumnHidden(col, hide);
+    header_->setColumnHidden(col, hide);
+    if (!hide) header_->setColumnWidth(col, pixels);
+}
+
+int FlexGrid::RowHeight(int row) const {
+    if (row < 0 || row >= rowCount()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    return PixelsToTwips(row < fixedRows_ ? header_->rowHeight(row) : rowHeight(row));
+}
+
+void FlexGrid::setRowHeight(int row, int twips) {
+    if (row < 0 || row >= rowCount()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    const int pixels = std::max(TwipsToPixels(twips), 1);
+    if (row < fixedRows_) {
+        header_->setRowHeight(row, pixels);
+        layoutHeader();
+    } else {
+        QTableView::setRowHeight(row, pixels);
+    }
+}
+
+int FlexGrid::ColAlignment(int col) const {
+    if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    return col < alignments_.size() ? alignments_[col] : int(flexAlignGeneral);
+}
+
+void FlexGrid::setColAlignment(int col, int alignment) {
+    if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    if (alignment < flexAlignLeftTop || alignment > flexAlignGeneral)
+        throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+    if (alignments_.size() < columnCount()) alignments_.resize(columnCount());
+    alignments_[col] = alignment;
+    viewport()->update();
+    header_->viewport()->update();
+}
+
+long FlexGrid::CellBackColor() const {
+    const int row = Row(), col = Col();
+    checkCell(row, col);
+    const QTableWidgetItem* it = cell(row, col);
+    if (it && it->background().style() != Qt::NoBrush) return ReferenciaDeColor(it->background().color());
+    return ReferenciaDeColor(palette().color(isFixed(row, col) ? QPalette::Button : QPalette::Base));
+}
+
+void FlexGrid::setCellBackColor(long colour) {
+    const int row = Row(), col = Col();
+    checkCell(row, col);
+    cell(row, col)->setBackground(ColorDeReferencia(colour));
+}
+
+long FlexGrid::CellForeColor() const {
+    const int row = Row(), col = Col();
+    checkCell(row, col);
+    const QTableWidgetItem* it = cell(row, col);
+    if (it && it->foreground().style() != Qt::NoBrush) return ReferenciaDeColor(it->foreground().color());
+    return ReferenciaDeColor(palette().color(isFixed(row, col) ? QPalette::ButtonText : QPalette::Text));
+}
+
+void FlexGrid::setCellForeColor(long colour) {
+    const int row = Row(), col = Col();
+    checkCell(row, col);
+    cell(row, col)->setForeground(ColorDeReferencia(colour));
+}
+
+namespace {
+QRect rectOf(const QAbstractItemView* view, const QModelIndex& index, const QWidget* grid) {
+    QRect r = view->visualRect(index);
+    r.translate(view->viewport()->mapTo(grid, QPoint(0, 0)));
+    return r;
+}
+}  // namespace
+
+int FlexGrid::CellLeft() const {
+    const QModelIndex index = model()->index(Row(), Col());
+    return PixelsToTwips(rectOf(Row() < fixedRows_ ? header_ : this, index, this).left());
+}
+
+int FlexGrid::CellTop() const {
+    const QModelIndex index = model()->index(Row(), Col());
+    return PixelsToTwips(rectOf(Row() < fixedRows_ ? header_ : this, index, this).top());
+}
+
+int FlexGrid::CellWidth() const { return isColumnHidden(Col()) ? 0 : PixelsToTwips(columnWidth(Col())); }
+
+int FlexGrid::CellHeight() const { return RowHeight(Row()); }
+
+int FlexGrid::Left() const { return PixelsToTwips(x()); }
+int FlexGrid::Top() const { return PixelsToTwips(y()); }
+int FlexGrid::Width() const { return PixelsToTwips(width()); }
+void FlexGrid::setWidth(int twips) { resize(TwipsToPixels(twips), height()); }
+int FlexGrid::Height() const { return PixelsToTwips(height()); }
+
+void FlexGrid::Move(int left, int top, int width, int height) {
+    setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+int FlexGrid::TopRow() const {
+    const int row = rowAt(0);
+    return row < 0 ? fixedRows_ : row;
+}
+
+void FlexGrid::setTopRow(int row) {
+    if (row < 0 || row >= rowCount()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    scrollTo(model()->index(row, std::max(Col(), 0)), QAbstractItemView::PositionAtTop);
+}
+
+void FlexGrid::setRedraw(bool redraw) {
+    setUpdatesEnabled(redraw);
+    if (redraw) Refresh();
+}
+
+void FlexGrid::Clear() {
+    clearContents();
+    Refresh();
+}
+
+void FlexGrid::Refresh() {
+    viewport()->update();
+    header_->viewport()->update();
+}
+
+void FlexGrid::AddItem(const QString& text, int index) {
+    if (index > rowCount()) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    const int row = index < 0 ? rowCount() : index;
+    const int current = Row(), col = Col();
+    ++quiet_;
+    insertRow(row);
+    const QStringList parts = text.split(u'\t');
+    for (int c = 0; c < parts.size() && c < columnCount(); ++c) setTextMatrix(row, c, parts.at(c));
+    if (columnCount() > 0) setCurrentCell(std::clamp(current, 0, rowCount() - 1), std::max(col, 0));
+    --quiet_;
+    layoutHeader();
+}
+
+void FlexGrid::RemoveItem(int index) {
+    if (index < 0 || index >= rowCount()) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    if (index >= fixedRows_ && rowCount() - fixedRows_ <= 1)
+        throw AppError(kCannotRemoveLastRow, QStringLiteral("Cannot remove last non-fixed row"));
+    const int current = Row(), col = Col();
+    ++quiet_;
+    removeRow(index);
+    if (rowCount() > 0 && columnCount() > 0)
+        setCurrentCell(std::clamp(current, 0, rowCount() - 1), std::clamp(col, 0, columnCount() - 1));
+    --quiet_;
+    layoutHeader();
+}
+
+void FlexGrid::syncHeaderColumns() {
+    for (int c = 0; c < columnCount(); ++c) {
+        header_->setColumnHidden(c, isColumnHidden(c));
+        header_->setColumnWidth(c, columnWidth(c));
+    }
+}
+
+// Hides the header rows from the data view and sizes the header view over
+// them: the data view's top margin is the height of the header rows.
+void FlexGrid::layoutHeader() {
+    int height = 0;
+    for (int r = 0; r < rowCount(); ++r) {
+        const bool fixed = r < fixedRows_;
+        if (isRowHidden(r) != fixed) setRowHidden(r, fixed);
+        header_->setRowHidden(r, !fixed);
+        if (fixed) height += header_->rowHeight(r);
+    }
+    setViewportMargins(0, height, 0, 0);
+    const int frame = frameWidth();
+    header_->setGeometry(frame, frame, viewport()->width(), height);
+    header_->setVisible(height > 0);
+    header_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    layoutHeader();
+}
+
+void FlexGrid::updateGeometries() {
+    QTableWidget::updateGeometries();
+    if (header_) {
+        const int frame = frameWidth();
+        header_->setGeometry(frame, frame, viewport()->width(), header_->height());
+        header_->horizontalScrollBar()->setRange(horizontalScrollBar()->minimum(), horizontalScrollBar()->maximum());
+        header_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    }
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event) {
+    int code = CodigoTecla(*event);
+    if (code != 0) {
+        emit KeyDown(code, EstadoShift(*event));
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+    }
+    int ch = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 0 : CaracterTecla(*event);
+    if (ch != 0 && ch != vbKeyTab) {
+        emit KeyPress(ch);
+        if (ch == 0) {
+            event->accept();
+            return;
+        }
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: QTableWidget::keyPressEvent(event); break;
+    default: event->ignore(); break;
+    }
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && isFixed(index.row(), index.column())) {
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) emit Click();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton) emit DblClick();
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    emit GotFocus();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event) {
+    QTableWidget::focusOutEvent(event);
+    emit LostFocus();
+}
+
+}  // namespace Ui

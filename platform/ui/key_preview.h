@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace Ui {
+
+// A window's key preview: every key pressed in the window reaches the
+// handler before the control that has the focus. A handler that sets the key
+// code to 0 uses the key up; the control does not see it.
+class KeyPreview : public QObject {
+public:
+    using Handler = std::function<void(int& keyCode, int shift)>;
+
+    // Lives as long as the window.
+    KeyPreview(QWidget* window, Handler handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window_;
+    Handler handler_;
+};
+
+}  // namespace Ui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <Qt>
+
+class QKeyEvent;
+
+// Key codes as the windows' handlers see them: the desktop's virtual-key
+// numbers (Enter 13, Esc 27, arrows 37 to 40, F1 112, ...) and a shift state
+// made of 1 Shift, 2 Ctrl and 4 Alt. Handlers receive a code by reference and
+// set it to 0 to swallow the key.
+namespace Ui {
+
+enum KeyCode : int {
+    vbKeyBack = 8,
+    vbKeyTab = 9,
+    vbKeyReturn = 13,
+    vbKeyEscape = 27,
+    vbKeySpace = 32,
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEnd = 35,
+    vbKeyHome = 36,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+    vbKeyInsert = 45,
+    vbKeyDelete = 46,
+    vbKey0 = 48,
+    vbKeyA = 65,
+    vbKeyF1 = 112,
+    vbKeyF12 = 123,
+};
+
+enum ShiftState : int {
+    vbShiftMask = 1,
+    vbCtrlMask = 2,
+    vbAltMask = 4,
+};
+
+// The key code of a Qt key (0 when it has none).
+int CodigoTecla(int qtKey);
+// The Qt key of a key code (0 when it has none).
+int TeclaQt(int keyCode);
+// The shift state of Qt modifiers.
+int EstadoShift(Qt::KeyboardModifiers modifiers);
+Qt::KeyboardModifiers ModificadoresQt(int shift);
+
+// The key code, shift state and typed character of a key event; the
+// character is 0 when the key types none. Enter, Esc, Backspace and Tab type
+// their control characters, as the desktop reports them.
+int CodigoTecla(const QKeyEvent& event);
+int EstadoShift(const QKeyEvent& event);
+int CaracterTecla(const QKeyEvent& event);
+
+}  // namespace Ui

@@ -1,0 +1,331 @@
+#include "platform/ui/list_view.h"
+
+#include "platform/error.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/twips.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace Ui {
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kTagRole = Qt::UserRole + 2;
+constexpr int kIconRole = Qt::UserRole + 3;
+// The tick state last seen, to tell a tick from any other change of an item.
+constexpr int kTickRole = Qt::UserRole + 4;
+
+Qt::Alignment alineacion(int alignment) {
+    switch (alignment) {
+    case lvwColumnRight: return Qt::AlignRight | Qt::AlignVCenter;
+    case lvwColumnCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+// ---- ListItem ----
+
+bool ListItem::isNull() const {
+    if (!view_ || !item_) return true;
+    return view_->indexOfTopLevelItem(item_) < 0;
+}
+
+QString ListItem::Key() const { return isNull() ? QString() : item_->data(0, kKeyRole).toString(); }
+
+QString ListItem::SubItems(int index) const {
+    if (isNull() || index < 0) return QString();
+    return item_->text(index);
+}
+
+void ListItem::setSubItems(int index, const QString& text) {
+    if (isNull() || index < 0) return;
+    if (index >= view_->columnCount() && index > 0)
+        throw AppError(35600, QStringLiteral("Index out of bounds"));
+    item_->setText(index, text);
+    item_->setTextAlignment(index, Qt::Alignment(view_->headerItem()->textAlignment(index)));
+}
+
+bool ListItem::Checked() const { return !isNull() && item_->checkState(0) == Qt::Checked; }
+
+void ListItem::setChecked(bool checked) {
+    if (isNull()) return;
+    ++view_->codeTicks_;
+    item_->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    --view_->codeTicks_;
+}
+
+bool ListItem::Selected() const { return !isNull() && item_->isSelected(); }
+
+void ListItem::setSelected(bool selected) {
+    if (isNull()) return;
+    if (selected) view_->setCurrentItem(item_);
+    item_->setSelected(selected);
+}
+
+QString ListItem::Tag() const { return isNull() ? QString() : item_->data(0, kTagRole).toString(); }
+
+void ListItem::setTag(const QString& tag) {
+    if (!isNull()) item_->setData(0, kTagRole, tag);
+}
+
+int ListItem::SmallIcon() const { return isNull() ? 0 : item_->data(0, kIconRole).toInt(); }
+
+void ListItem::setSmallIcon(int index) {
+    if (isNull()) return;
+    item_->setData(0, kIconRole, index);
+    item_->setIcon(0, view_->smallIcons_ ? view_->smallIcons_->Icon(index) : QIcon());
+}
+
+void ListItem::setSmallIcon(const QString& key) {
+    if (isNull()) return;
+    setSmallIcon(view_->smallIcons_ ? view_->smallIcons_->IndexOf(key) : 0);
+}
+
+int ListItem::Index() const { return isNull() ? 0 : view_->indexOfTopLevelItem(item_) + 1; }
+
+void ListItem::setBold(int column, bool bold) {
+    if (isNull()) return;
+    QFont font = item_->font(column);
+    font.setBold(bold);
+    item_->setFont(column, font);
+}
+
+void ListItem::setForeColor(int column, long colour) {
+    if (!isNull()) item_->setForeground(column, ColorDeReferencia(colour));
+}
+
+// ---- Column headers ----
+
+int ListView::Headers::Add(const QString& caption, int width, int alignment) {
+    // A tree widget always has one column: the first header takes it over.
+    const int column = view_->noHeaders_ ? 0 : view_->columnCount();
+    view_->noHeaders_ = false;
+    view_->setColumnCount(column + 1);
+    view_->headerItem()->setText(column, caption);
+    view_->headerItem()->setTextAlignment(column, alineacion(alignment));
+    if (width >= 0) view_->setColumnWidth(column, TwipsToPixels(width));
+    return column + 1;
+}
+
+void ListView::Headers::Clear() {
+    view_->setColumnCount(1);
+    view_->headerItem()->setText(0, QString());
+    view_->noHeaders_ = true;
+}
+
+int ListView::Headers::Count() const { return view_->noHeaders_ ? 0 : view_->columnCount(); }
+
+QString ListView::Headers::Text(int index) const {
+    if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+    return view_->headerItem()->text(index - 1);
+}
+
+void ListView::Headers::setText(int index, const QString& caption) {
+    if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+    view_->headerItem()->setText(index - 1, caption);
+}
+
+int ListView::Headers::Width(int index) const {
+    if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+    return PixelsToTwips(view_->columnWidth(index - 1));
+}
+
+void ListView::Headers::setWidth(int index, int twips) {
+    if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+    view_->setColumnWidth(index - 1, TwipsToPixels(twips));
+}
+
+// ---- Items ----
+
+ListItem ListView::Items::Add(const QString& key, const QString& text, int smallIcon) {
+    if (!key.isEmpty() && view_->findKey(key))
+        throw AppError(35602, QStringLiteral("Key is not unique in collection"));
+    auto* item = new QTreeWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (view_->checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    item->setData(0, kKeyRole, key);
+    item->setText(0, text);
+    item->setTextAlignment(0, Qt::Alignment(view_->headerItem()->textAlignment(0)));
+    ++view_->codeTicks_;
+    if (view_->checkboxes_) {
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, kTickRole, int(Qt::Unchecked));
+    }
+    if (view_->sorted_)
+        view_->placeSorted(item);
+    else
+        view_->addTopLevelItem(item);
+    --view_->codeTicks_;
+    ListItem handle(view_, item);
+    if (smallIcon > 0) handle.setSmallIcon(smallIcon);
+    return handle;
+}
+
+void ListView::Items::Clear() { view_->clear(); }
+
+int ListView::Items::Count() const { return view_->topLevelItemCount(); }
+
+ListItem ListView::Items::Item(int index) const {
+    if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+    return ListItem(view_, view_->topLevelItem(index - 1));
+}
+
+ListItem ListView::Items::Item(const QString& key) const {
+    QTreeWidgetItem* item = view_->findKey(key);
+    if (!item) throw AppError(35601, QStringLiteral("Element not found"));
+    return ListItem(view_, item);
+}
+
+ListItem ListView::Items::Find(const QString& key) const {
+    QTreeWidgetItem* item = view_->findKey(key);
+    return item ? ListItem(view_, item) : ListItem();
+}
+
+void ListView::Items::Remove(int index) {
+    if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+    delete view_->takeTopLevelItem(index - 1);
+}
+
+// ---- ListView ----
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    setSortingEnabled(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ColumnHeaders().Clear();
+    connect(this, &QTreeWidget::itemChanged, this, &ListView::onItemChanged);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int section) { emit ColumnClick(section + 1); });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        emit ItemClick(ListItem(this, item));
+    });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { emit DblClick(); });
+}
+
+ListItem ListView::SelectedItem() const {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    QTreeWidgetItem* item = selected.isEmpty() ? currentItem() : selected.first();
+    return item ? ListItem(const_cast<ListView*>(this), item) : ListItem();
+}
+
+void ListView::setCheckboxes(bool on) {
+    checkboxes_ = on;
+    ++codeTicks_;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = topLevelItem(i);
+        item->setFlags(on ? item->flags() | Qt::ItemIsUserCheckable : item->flags() & ~Qt::ItemIsUserCheckable);
+        if (on) {
+            item->setCheckState(0, Qt::Unchecked);
+            item->setData(0, kTickRole, int(Qt::Unchecked));
+        } else {
+            item->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+    --codeTicks_;
+}
+
+void ListView::setSorted(bool on) {
+    sorted_ = on;
+    if (on) resort();
+}
+
+void ListView::setSortKey(int column) {
+    sortKey_ = column < 0 ? 0 : column;
+    if (sorted_) resort();
+}
+
+void ListView::setSortOrder(int order) {
+    sortOrder_ = order == lvwDescending ? lvwDescending : lvwAscending;
+    if (sorted_) resort();
+}
+
+// The list's own order: the text of the sort column, without regard to case.
+bool ListView::lessThan(const QTreeWidgetItem* a, const QTreeWidgetItem* b) const {
+    const int c = a->text(sortKey_).compare(b->text(sortKey_), Qt::CaseInsensitive);
+    return sortOrder_ == lvwDescending ? c > 0 : c < 0;
+}
+
+void ListView::resort() {
+    QList<QTreeWidgetItem*> items;
+    QTreeWidgetItem* current = currentItem();
+    ++codeTicks_;
+    while (topLevelItemCount() > 0) items.append(takeTopLevelItem(0));
+    std::stable_sort(items.begin(), items.end(),
+                     [this](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return lessThan(a, b); });
+    addTopLevelItems(items);
+    if (current) setCurrentItem(current);
+    --codeTicks_;
+}
+
+void ListView::placeSorted(QTreeWidgetItem* item) {
+    int low = 0, high = topLevelItemCount();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (lessThan(item, topLevelItem(mid)))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    insertTopLevelItem(low, item);
+}
+
+QTreeWidgetItem* ListView::findKey(const QString& key) const {
+    if (key.isEmpty()) return nullptr;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = topLevelItem(i);
+        if (item->data(0, kKeyRole).toString().compare(key, Qt::CaseInsensitive) == 0) return item;
+    }
+    return nullptr;
+}
+
+void ListView::onItemChanged(QTreeWidgetItem* item, int column) {
+    if (column != 0 || !checkboxes_) return;
+    const int state = item->checkState(0);
+    if (item->data(0, kTickRole).toInt() == state) return;
+    const bool byUser = codeTicks_ == 0;
+    ++codeTicks_;
+    item->setData(0, kTickRole, state);
+    --codeTicks_;
+    if (byUser) emit ItemCheck(ListItem(this, item));
+}
+
+void ListView::keyPressEvent(QKeyEvent* event) {
+    int code = CodigoTecla(*event);
+    if (code != 0) {
+        emit KeyDown(code, EstadoShift(*event));
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+    }
+    int ch = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 0 : CaracterTecla(*event);
+    if (ch != 0) {
+        emit KeyPress(ch);
+        if (ch == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) emit Click();
+}
+
+}  // namespace Ui

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTreeWidget>
+
+namespace Ui {
+
+class ImageList;
+class ListView;
+
+// Column alignments of the list view.
+enum ListColumnAlignment : int { lvwColumnLeft = 0, lvwColumnRight = 1, lvwColumnCenter = 2 };
+enum ListSortOrder : int { lvwAscending = 0, lvwDescending = 1 };
+
+// One row of a list view: a handle on the view's own item (copy it freely;
+// it goes null when the row is removed). Column 0 is the item's text, column
+// n its sub-item n.
+class ListItem {
+public:
+    ListItem() = default;
+    ListItem(ListView* view, QTreeWidgetItem* item) : view_(view), item_(item) {}
+
+    bool isNull() const;
+    QTreeWidgetItem* item() const { return isNull() ? nullptr : item_; }
+
+    QString Key() const;
+    QString Text() const { return SubItems(0); }
+    void setText(const QString& text) { setSubItems(0, text); }
+    QString SubItems(int index) const;
+    void setSubItems(int index, const QString& text);
+    // Ticks set here do not raise ItemCheck: only the user's do.
+    bool Checked() const;
+    void setChecked(bool checked);
+    bool Selected() const;
+    void setSelected(bool selected);
+    QString Tag() const;
+    void setTag(const QString& tag);
+    // Small icon by index (from 1) or key in the view's SmallIcons; 0 none.
+    int SmallIcon() const;
+    void setSmallIcon(int index);
+    void setSmallIcon(const QString& key);
+    // Position in the list, from 1.
+    int Index() const;
+    // Per-column look (0 is the item's text).
+    void setBold(int column, bool bold);
+    void setForeColor(int column, long colour);
+
+    bool operator==(const ListItem& other) const { return item() == other.item(); }
+
+private:
+    QPointer<ListView> view_;
+    QTreeWidgetItem* item_ = nullptr;
+};
+
+// The list view in report view: column headers with widths in twips, items
+// with keys, sub-items, small icons and optional tick boxes, and the
+// control's own sort by the text of one column. Its tick event runs only for
+// the user's ticks, never for ticks set by code.
+class ListView : public QTreeWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool Checkboxes READ Checkboxes WRITE setCheckboxes)
+    Q_PROPERTY(bool Sorted READ Sorted WRITE setSorted)
+    Q_PROPERTY(int SortKey READ SortKey WRITE setSortKey)
+    Q_PROPERTY(int SortOrder READ SortOrder WRITE setSortOrder)
+
+public:
+    // The column headers: `ColumnHeaders().Add(caption, width)`.
+    class Headers {
+    public:
+        explicit Headers(ListView* view) : view_(view) {}
+        // Adds a column; width in twips (-1 the default); returns its index from 1.
+        int Add(const QString& caption, int width = -1, int alignment = lvwColumnLeft);
+        void Clear();
+        int Count() const;
+        QString Text(int index) const;
+        void setText(int index, const QString& caption);
+        int Width(int index) const;
+        void setWidth(int index, int twips);
+
+    private:
+        ListView* view_;
+    };
+
+    // The items: `ListItems().Add(key, text)`.
+    class Items {
+    public:
+        explicit Items(ListView* view) : view_(view) {}
+        // Adds an item; a key already in the list raises error 35602. In a
+        // sorted list the item takes its place in the order.
+        ListItem Add(const QString& key = QString(), const QString& text = QString(), int smallIcon = 0);
+        void Clear();
+        int Count() const;
+        // By position from 1 (error 35600 outside) or by key (error 35601).
+        ListItem Item(int index) const;
+        ListItem Item(const QString& key) const;
+        // The item of a key, null when absent.
+        ListItem Find(const QString& key) const;
+        void Remove(int index);
+
+    private:
+        ListView* view_;
+    };
+
+    explicit ListView(QWidget* parent = nullptr);
+
+    Headers ColumnHeaders() { return Headers(this); }
+    Items ListItems() { return Items(this); }
+    ListItem SelectedItem() const;
+
+    bool Checkboxes() const { return checkboxes_; }
+    void setCheckboxes(bool on);
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool on);
+    int SortKey() const { return sortKey_; }
+    void setSortKey(int column);
+    int SortOrder() const { return sortOrder_; }
+    void setSortOrder(int order);
+    ImageList* SmallIcons() const { return smallIcons_; }
+    void setSmallIcons(ImageList* images) { smallIcons_ = images; }
+
+signals:
+    void ItemCheck(Ui::ListItem item);
+    void ItemClick(Ui::ListItem item);
+    // Column header clicked; its index from 1.
+    void ColumnClick(int index);
+    void Click();
+    void DblClick();
+    void KeyDown(int& keyCode, int shift);
+    void KeyPress(int& keyAscii);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    friend class ListItem;
+    void onItemChanged(QTreeWidgetItem* item, int column);
+    void resort();
+    bool lessThan(const QTreeWidgetItem* a, const QTreeWidgetItem* b) const;
+    void placeSorted(QTreeWidgetItem* item);
+    QTreeWidgetItem* findKey(const QString& key) const;
+
+    bool checkboxes_ = false;
+    bool noHeaders_ = true;
+    bool sorted_ = false;
+    int sortKey_ = 0;
+    int sortOrder_ = lvwAscending;
+    // Ticks made while this is above 0 come from code.
+    int codeTicks_ = 0;
+    QPointer<ImageList> smallIcons_;
+};
+
+}  // namespace Ui
+
+Q_DECLARE_METATYPE(Ui::ListItem)

@@ -1,0 +1,94 @@
+#include "platform/ui/text_box.h"
+
+#include "platform/ui/keys.h"
+#include "platform/ui/twips.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace Ui {
+
+namespace {
+// QLineEdit's own "no limit".
+constexpr int kSinLimite = 32767;
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
+
+TextBox::TextBox(const QString& arrayName, int index, QWidget* parent) : QLineEdit(parent), index_(index) {
+    setObjectName(arrayName);
+}
+
+int TextBox::MaxLength() const { return maxLength() >= kSinLimite ? 0 : maxLength(); }
+
+void TextBox::setMaxLength(int length) { QLineEdit::setMaxLength(length <= 0 ? kSinLimite : length); }
+
+int TextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+
+void TextBox::setSelStart(int start) {
+    deselect();
+    setCursorPosition(start);
+}
+
+void TextBox::setSelLength(int length) { setSelection(SelStart(), length); }
+
+int TextBox::Left() const { return PixelsToTwips(x()); }
+int TextBox::Top() const { return PixelsToTwips(y()); }
+int TextBox::Width() const { return PixelsToTwips(width()); }
+int TextBox::Height() const { return PixelsToTwips(height()); }
+
+void TextBox::Move(int left, int top, int width, int height) {
+    setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    int code = CodigoTecla(*event);
+    if (code != 0) {
+        emit KeyDown(code, EstadoShift(*event));
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+    }
+    const int typed = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 0 : CaracterTecla(*event);
+    if (typed == 0) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    int ch = typed;
+    emit KeyPress(ch);
+    if (ch == 0) {
+        event->accept();
+        return;
+    }
+    if (ch == typed || ch < 32) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // The handler chose another character: type that one instead.
+    QKeyEvent replaced(event->type(), 0, event->modifiers(), QString(QChar(ch)));
+    QLineEdit::keyPressEvent(&replaced);
+    event->accept();
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    emit GotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    emit LostFocus();
+}
+
+void TextBox::mousePressEvent(QMouseEvent* event) {
+    int button = 0;
+    if (event->button() == Qt::LeftButton) button = 1;
+    if (event->button() == Qt::RightButton) button = 2;
+    if (event->button() == Qt::MiddleButton) button = 4;
+    const QPoint p = event->position().toPoint();
+    emit MouseDown(button, EstadoShift(event->modifiers()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
+    QLineEdit::mousePressEvent(event);
+}
+
+}  // namespace Ui

@@ -1,0 +1,159 @@
+#include "common/dll_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "common/lbf_ctrl_display.h"
+
+namespace {
+
+QString linea(Dll_Display& d, int i) { return d.VentanaCargada()->LblCtrol(i)->text(); }
+
+class DllDisplayTest : public ::testing::Test {
+protected:
+    void TearDown() override { display.CartelCerrar(); }
+    Dll_Display display;
+};
+
+}  // namespace
+
+TEST_F(DllDisplayTest, LinesGivenReplaceTheirLabelOthersKeepTheirText) {
+    display.CartelInicio(QStringLiteral("Grabando"), true);
+    bool cancelado = true;
+    display.CartelMostrar(cancelado, QStringLiteral("uno"), QStringLiteral("dos"), QStringLiteral("tres"));
+    EXPECT_FALSE(cancelado);
+
+    // Only the second line given.
+    display.CartelMostrar(cancelado, std::nullopt, QStringLiteral("otra"));
+    EXPECT_EQ(linea(display, 0), "uno");
+    EXPECT_EQ(linea(display, 1), "otra");
+    EXPECT_EQ(linea(display, 2), "tres");
+
+    // A Null line shows empty; a number shows as text; a value with no text form shows empty.
+    display.CartelMostrar(cancelado, QVariant(), 42, QVariant::fromValue(QSize(1, 2)));
+    EXPECT_EQ(linea(display, 0), "");
+    EXPECT_EQ(linea(display, 1), "42");
+    EXPECT_EQ(linea(display, 2), "");
+    EXPECT_EQ(display.VentanaCargada()->windowTitle(), "Grabando");
+}
+
+TEST_F(DllDisplayTest, CancelSurvivesAnotherCartelInicioUntilTheWindowIsClosed) {
+    display.CartelInicio(QStringLiteral("Exportando"), true);
+    Lbf_CtrlDisplay* frm = display.VentanaCargada();
+    ASSERT_NE(frm, nullptr);
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_FALSE(frm->isModal());
+    EXPECT_TRUE(frm->CmdDisplayCancelar()->isVisibleTo(frm));
+    EXPECT_EQ(frm->CmdDisplayCancelar()->text(), "&Cancelar");
+
+    frm->CmdDisplayCancelar()->click();
+    EXPECT_EQ(frm->CmdDisplayCancelar()->text(), "Abortado");
+
+    display.CartelInicio(QStringLiteral("Exportando otra vez"), true);
+    EXPECT_EQ(display.VentanaCargada(), frm);
+    bool cancelado = false;
+    display.CartelMostrar(cancelado);
+    EXPECT_TRUE(cancelado);
+
+    // A fresh window after closing: not cancelled, caption and frame reset, centred.
+    display.CartelCerrar();
+    EXPECT_EQ(display.VentanaCargada(), nullptr);
+    display.CartelInicio(QStringLiteral("Nuevo"), true);
+    frm = display.VentanaCargada();
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(frm->CmdDisplayCancelar()->text(), "&Cancelar");
+    EXPECT_EQ(frm->CuadroMostrado(), 1);
+    EXPECT_EQ(frm->Contador(), 0);
+    EXPECT_EQ(linea(display, 0), "");
+    display.CartelMostrar(cancelado);
+    EXPECT_FALSE(cancelado);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(frm->x(), screen.left() + (screen.width() - frm->width()) / 2);
+    EXPECT_EQ(frm->y(), screen.top() + (screen.height() - frm->height()) / 2);
+}
+
+TEST_F(DllDisplayTest, CancelNotAllowedHidesTheButton) {
+    display.CartelInicio(QStringLiteral("Descargando"), false);
+    Lbf_CtrlDisplay* frm = display.VentanaCargada();
+    EXPECT_FALSE(frm->CmdDisplayCancelar()->isVisibleTo(frm));
+    bool cancelado = true;
+    display.CartelMostrar(cancelado, QStringLiteral("x"));
+    EXPECT_FALSE(cancelado);
+}
+
+TEST_F(DllDisplayTest, OnlyTheExactCaptionMeansCancelled) {
+    display.CartelInicio(QStringLiteral("t"), true);
+    bool cancelado = true;
+    display.VentanaCargada()->CmdDisplayCancelar()->setText(QStringLiteral("ABORTADO"));
+    display.CartelMostrar(cancelado);
+    EXPECT_FALSE(cancelado);
+}
+
+TEST_F(DllDisplayTest, WindowLookAndAnimation) {
+    display.CartelInicio(QStringLiteral("t"), true);
+    Lbf_CtrlDisplay* frm = display.VentanaCargada();
+    EXPECT_EQ(frm->size(), QSize(523, 198));
+    EXPECT_EQ(frm->LblCtrol(1)->geometry(), QRect(0, 40, 521, 17));
+    EXPECT_EQ(frm->Image1()->geometry(), QRect(232, 88, 73, 65));
+    EXPECT_EQ(frm->CmdDisplayCancelar()->geometry(), QRect(208, 160, 113, 25));
+    EXPECT_TRUE(frm->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ((frm->windowFlags() & Qt::WindowType_Mask), Qt::Tool);
+    EXPECT_NEAR(frm->windowOpacity(), 200.0 / 255.0, 0.01);
+    EXPECT_TRUE(frm->Timer1().isActive());
+    EXPECT_EQ(frm->Timer1().interval(), 100);
+
+    // Frame 1 shows twice at the start, then 2..12, then 1 again.
+    std::vector<int> shown;
+    for (int i = 0; i < 14; ++i) {
+        frm->Timer1_Timer();
+        shown.push_back(frm->CuadroMostrado());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2}));
+    EXPECT_EQ(frm->Contador(), 2);
+    // Every frame is different from the one before it.
+    for (int n = 1; n <= 12; ++n) EXPECT_NE(frm->ImageList1(n).toImage(), frm->ImageList1(n % 12 + 1).toImage()) << n;
+}
+
+TEST_F(DllDisplayTest, AlwaysOnTopKeepsPlaceAndVisibility) {
+    display.CartelInicio(QStringLiteral("t"), true);
+    Lbf_CtrlDisplay* frm = display.VentanaCargada();
+    const QRect before = frm->geometry();
+    display.setSiempre_Visible(true);
+    EXPECT_TRUE(frm->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(frm->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(frm->geometry(), before);
+    display.setSiempre_Visible(false);
+    EXPECT_FALSE(frm->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(GDisplay, OneInstanceUntilReleased) {
+    Dll_Display* first = &gDisplay();
+    EXPECT_EQ(&gDisplay(), first);
+    gDisplay().CartelInicio(QStringLiteral("t"), false);
+    LiberaDisplay();
+    Dll_Display& second = gDisplay();
+    EXPECT_EQ(second.VentanaCargada(), nullptr);
+    LiberaDisplay();
+}
+
+TEST(DllDisplayScreenshot, SavedUnderTheBuildFolder) {
+    Dll_Display display;
+    display.CartelInicio(QStringLiteral("Procesando"), true);
+    bool cancelado = false;
+    display.CartelMostrar(cancelado, QStringLiteral("Grabando comprobante PE 0001-00001234"),
+                          QStringLiteral("Artículo 15 de 40"), QStringLiteral("Descontando stock..."));
+    for (int i = 0; i < 4; ++i) display.VentanaCargada()->Timer1_Timer();
+    const QString folder = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/lbf_ctrl_display.png");
+    ASSERT_TRUE(display.VentanaCargada()->grab().save(file));
+    EXPECT_FALSE(QImage(file).isNull());
+    display.CartelCerrar();
+}

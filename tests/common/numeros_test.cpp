@@ -1,0 +1,198 @@
+#include "common/moneda.h"
+#include "common/numeros.h"
+#include "common/regional.h"
+#include "platform/error.h"
+#include "regiones.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(Numeros, ValReadsTheLeadingNumberWithAPointWhateverTheRegion) {
+    struct Caso {
+        const char* texto;
+        double valor;
+    };
+    const Caso casos[] = {
+        {"", 0},          {"abc", 0},        {"12abc", 12},     {"  12", 12},       {"1 2 3", 123},
+        {"1.5", 1.5},     {"1,5", 1},        {"-3.25", -3.25},  {"- 3", -3},        {"+4", 4},
+        {".5", 0.5},      {"1.2.3", 1.2},    {"1E3", 1000},     {"2.5e-1", 0.25},   {"1E", 1},
+        {"1D2", 100},     {"--5", 0},        {"\t7\n", 7},      {"0012", 12},       {"3:30", 3},
+    };
+    for (const Region* r : {&kRegionPunto, &kRegionComa}) {
+        Regional::Fijacion fija(r->ajustes);
+        for (const auto& c : casos) EXPECT_DOUBLE_EQ(Numeros::Val(c.texto), c.valor) << r->nombre << " " << c.texto;
+    }
+}
+
+TEST(Numeros, ValBeyondTheRangeOfADoubleIsAnOverflow) {
+    try {
+        Numeros::Val("1E400");
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), AppError::Overflow);
+    }
+    EXPECT_EQ(Numeros::Val("1E-400"), 0.0);
+}
+
+TEST(Numeros, RegionalReadingFollowsTheRegionsSeparators) {
+    struct Caso {
+        const char* patron;  // "." decimal and "," thousands, turned into the region's
+        double valor;
+    };
+    const Caso casos[] = {
+        {"1,234.5", 1234.5}, {"1234.5", 1234.5}, {"-1,234,567.25", -1234567.25}, {"  12.5 kg", 12.5},
+        {"", 0},             {"x", 0},           {".75", 0.75},                  {"1,", 1},
+    };
+    for (const Region* r : {&kRegionPunto, &kRegionComa}) {
+        Regional::Fijacion fija(r->ajustes);
+        for (const auto& c : casos) {
+            const QString texto = enRegion(*r, c.patron);
+            EXPECT_DOUBLE_EQ(Numeros::ValorRegional(texto), c.valor) << r->nombre << " " << texto.toStdString();
+        }
+    }
+    // Under a comma region a point is a thousands separator, as the platform reads it.
+    Regional::Fijacion coma(Regional::Ajustes::ComaDecimal());
+    EXPECT_DOUBLE_EQ(Numeros::ValorRegional("1.5"), 15);
+}
+
+TEST(Numeros, MonedaFromTextIsExactAndTiesGoToEven) {
+    Regional::Fijacion fija(Regional::Ajustes::PuntoDecimal());
+    struct Caso {
+        const char* texto;
+        qint64 diezmilesimos;
+    };
+    const Caso casos[] = {
+        {"1.00005", 10000},  {"1.00015", 10002}, {"1.000051", 10001}, {"-1.00005", -10000},
+        {"0.00004", 0},      {"2.5", 25000},     {"922337203685477.5807", std::numeric_limits<qint64>::max()},
+        {"-922337203685477.5808", std::numeric_limits<qint64>::min()},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Numeros::MonedaRegional(c.texto).diezmilesimos(), c.diezmilesimos) << c.texto;
+    EXPECT_THROW(Numeros::MonedaRegional("922337203685477.5808"), AppError);
+}
+
+TEST(Numeros, HalfToEvenRounding) {
+    struct Caso {
+        double valor;
+        int decimales;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {0.5, 0, 0},    {1.5, 0, 2},      {2.5, 0, 2},      {-2.5, 0, -2},   {2.675, 2, 2.68},
+        {2.665, 2, 2.66}, {1234.5, 0, 1234}, {1235.5, 0, 1236}, {0.125, 2, 0.12}, {1.23456, 3, 1.235},
+        {99.95, 1, 100},  {7, 2, 7},
+    };
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(Numeros::RedondeaPar(c.valor, c.decimales), c.esperado) << c.valor << " " << c.decimales;
+}
+
+TEST(Numeros, WholeNumbersRoundToEvenAndOverflowBeyondTheirRange) {
+    EXPECT_EQ(Numeros::AEntero32(2.5), 2);
+    EXPECT_EQ(Numeros::AEntero32(3.5), 4);
+    EXPECT_EQ(Numeros::AEntero32(-0.5), 0);
+    EXPECT_EQ(Numeros::AEntero16(32767.4), 32767);
+    EXPECT_THROW(Numeros::AEntero16(32767.5), AppError);
+    EXPECT_THROW(Numeros::AEntero32(2147483648.0), AppError);
+    EXPECT_EQ(Numeros::AEntero32(-2147483648.0), std::numeric_limits<qint32>::min());
+}
+
+TEST(Numeros, DefaultTextOfANumber) {
+    struct Caso {
+        double valor;
+        const char* patron;  // with "." as decimal: turned into the region's
+    };
+    const Caso casos[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {1.5, "1.5"},
+        {1234.5, "1234.5"},
+        {-2, "-2"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1E+15"},
+        {1234567890123456, "1.23456789012346E+15"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {1.5e-7, "1.5E-07"},
+        {100, "100"},
+        {1e14, "100000000000000"},
+    };
+    for (const Region* r : {&kRegionPunto, &kRegionComa}) {
+        Regional::Fijacion fija(r->ajustes);
+        for (const auto& c : casos) {
+            QString esperado = QString::fromLatin1(c.patron);
+            esperado.replace(QLatin1Char('.'), r->ajustes.separadorDecimal);
+            EXPECT_EQ(Numeros::TextoPorDefecto(c.valor), esperado) << r->nombre << " " << c.patron;
+        }
+    }
+}
+
+TEST(Numeros, DefaultTextReadsBackUnderTheSameRegion) {
+    for (const Region* r : {&kRegionPunto, &kRegionComa}) {
+        Regional::Fijacion fija(r->ajustes);
+        for (double v : {1234.5, -0.25, 1e-3, 987654.321})
+            EXPECT_DOUBLE_EQ(Numeros::ValorRegional(Numeros::TextoPorDefecto(v)), v) << r->nombre;
+    }
+}
+
+TEST(Numeros, TextOfAValue) {
+    Regional::Fijacion fija(Regional::Ajustes::ComaDecimal());
+    EXPECT_EQ(Numeros::TextoDeValor(QVariant()), "");
+    EXPECT_EQ(Numeros::TextoDeValor(QVariant(QMetaType::fromType<QString>())), "");
+    EXPECT_EQ(Numeros::TextoDeValor(QVariant(2.5)), "2,5");
+    EXPECT_EQ(Numeros::TextoDeValor(QVariant(42)), "42");
+    EXPECT_EQ(Numeros::TextoDeValor(QVariant(true)), "Verdadero");
+    EXPECT_EQ(Numeros::TextoDeValor(QVariant(QString(" OT "))), " OT ");
+    EXPECT_EQ(Numeros::TextoDeValor(QVariant(QDateTime(QDate(2021, 6, 23), QTime(0, 0)))), "23/06/2021");
+    EXPECT_EQ(Numeros::TextoDeValor(QVariant(QDateTime(QDate(2021, 6, 23), QTime(8, 5, 3)))), "23/06/2021 08:05:03");
+    EXPECT_EQ(Numeros::TextoDeValor(QVariant::fromValue(Moneda::DesdeDiezmilesimos(12345))), "1,2345");
+}
+
+TEST(Moneda, ConversionsAndArithmetic) {
+    Regional::Fijacion fija(Regional::Ajustes::PuntoDecimal());
+    EXPECT_EQ(Moneda::DesdeDouble(1.00005).diezmilesimos(), 10000);
+    EXPECT_EQ(Moneda::DesdeDouble(1.00015).diezmilesimos(), 10002);
+    EXPECT_EQ(Moneda::DesdeDouble(-0.00005).diezmilesimos(), 0);
+    EXPECT_THROW(Moneda::DesdeDouble(1e16), AppError);
+    EXPECT_THROW(Moneda::DesdeDouble(std::nan("")), AppError);
+
+    const Moneda a = Moneda::DesdeDiezmilesimos(12345);  // 1.2345
+    EXPECT_EQ(a.Redondea(2).diezmilesimos(), 12300);
+    EXPECT_EQ(Moneda::DesdeDiezmilesimos(12350).Redondea(2).diezmilesimos(), 12400);
+    EXPECT_EQ(Moneda::DesdeDiezmilesimos(12250).Redondea(2).diezmilesimos(), 12200);
+    EXPECT_EQ(Moneda::DesdeDiezmilesimos(-12250).Redondea(2).diezmilesimos(), -12200);
+    EXPECT_EQ(Moneda::DesdeDiezmilesimos(25000).Redondea(0).diezmilesimos(), 20000);
+    EXPECT_EQ((a * Moneda(2)).diezmilesimos(), 24690);
+    // 1.2345 x 1.2345 = 1.52399025 -> 1.5240
+    EXPECT_EQ((a * a).diezmilesimos(), 15240);
+    EXPECT_EQ((a + Moneda(1) - Moneda(2)).Texto(), "0.2345");
+    EXPECT_EQ(Moneda(-3).Texto(), "-3");
+    EXPECT_EQ(Moneda::DesdeDiezmilesimos(std::numeric_limits<qint64>::min()).Texto(), "-922337203685477.5808");
+    EXPECT_THROW(Moneda::DesdeDiezmilesimos(std::numeric_limits<qint64>::max()) + Moneda::DesdeDiezmilesimos(1),
+                 AppError);
+    EXPECT_LT(Moneda(1), a);
+}
+
+TEST(Regional, PinningAndRestoring) {
+    const Regional::Ajustes antes = Regional::Actuales();
+    {
+        Regional::Fijacion fija(Regional::Ajustes::ComaDecimal());
+        EXPECT_EQ(Regional::SeparadorDecimal(), QLatin1Char(','));
+        EXPECT_EQ(Regional::SeparadorMiles(), QLatin1Char('.'));
+        {
+            Regional::Fijacion otra(Regional::Ajustes::PuntoDecimal());
+            EXPECT_EQ(Regional::SeparadorDecimal(), QLatin1Char('.'));
+        }
+        EXPECT_EQ(Regional::SeparadorDecimal(), QLatin1Char(','));
+    }
+    EXPECT_EQ(Regional::SeparadorDecimal(), antes.separadorDecimal);
+    // The system's settings are always usable ones.
+    const Regional::Ajustes sistema = Regional::DelSistema();
+    EXPECT_NE(sistema.separadorDecimal, sistema.separadorMiles);
+    EXPECT_FALSE(sistema.formatoFechaCorta.isEmpty());
+    EXPECT_GE(sistema.decimalesMoneda, 0);
+}

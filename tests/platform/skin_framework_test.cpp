@@ -1,0 +1,77 @@
+#include "platform/skins/skin_framework.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+// A window with the usual controls, to see a skin on.
+std::unique_ptr<QMainWindow> ventanaDeMuestra() {
+    auto w = std::make_unique<QMainWindow>();
+    w->resize(480, 260);
+    auto* barra = w->addToolBar(QStringLiteral("Barnix1"));
+    barra->addAction(QStringLiteral("Nuevo"));
+    barra->addAction(QStringLiteral("Grabar"));
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(new QLineEdit(QStringLiteral("0001-00001234")));
+    auto* grilla = new QTableWidget(3, 3);
+    grilla->setHorizontalHeaderLabels(
+        {QStringLiteral("Artículo"), QStringLiteral("Descripción"), QStringLiteral("Cantidad")});
+    grilla->setItem(0, 0, new QTableWidgetItem(QStringLiteral("A001")));
+    grilla->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Cable 2x1,5")));
+    layout->addWidget(grilla);
+    layout->addWidget(new QPushButton(QStringLiteral("Aceptar")));
+    w->setCentralWidget(central);
+    w->statusBar()->addWidget(new QLabel(QStringLiteral("Srv: local")));
+    w->statusBar()->addWidget(new QLabel(QStringLiteral("Db: DEMO")));
+    return w;
+}
+
+}  // namespace
+
+TEST(SkinFramework, EverySkinOfTheSuiteHasItsStyleSheet) {
+    const QString carpeta = QStringLiteral(FERMIAT_SOURCE_DIR "/");
+    const QString shots = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
+    QDir().mkpath(shots);
+    const char* skins[] = {"Styles\\Vista.cjstyles", "Styles\\WinXP.Luna.cjstyles", "Styles\\WinXP.Royale.cjstyles",
+                           "Styles\\iTunes", "Styles\\Office2007.cjstyles"};
+    for (const char* skin : skins) {
+        SkinFramework sf;
+        ASSERT_TRUE(sf.LoadSkin(carpeta + QString::fromLatin1(skin), QStringLiteral("Normalitunes.ini"))) << skin;
+        EXPECT_FALSE(sf.StyleSheet().isEmpty());
+        auto w = ventanaDeMuestra();
+        sf.ApplyWindow(w.get());
+        EXPECT_EQ(w->styleSheet(), sf.StyleSheet());
+        const QString nombre = QFileInfo(sf.StyleSheetFile()).completeBaseName();
+        EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/skin_") + nombre + QStringLiteral(".png")));
+    }
+}
+
+TEST(SkinFramework, MissingSkinLeavesTheWindowUnskinned) {
+    TempFolder folder;
+    SkinFramework sf;
+    EXPECT_FALSE(sf.LoadSkin(folder.file(QStringLiteral("Styles\\Vista.cjstyles")), QString()));
+    QWidget w;
+    w.setStyleSheet(QStringLiteral("QWidget { color: red; }"));
+    sf.ApplyWindow(&w);
+    EXPECT_TRUE(w.styleSheet().isEmpty());
+}
+
+TEST(SkinFramework, StyleSheetStandsBesideTheSkinFile) {
+    EXPECT_EQ(SkinFramework::StyleSheetFor(QStringLiteral("/p/Styles\\WinXP.Luna.cjstyles")),
+              QStringLiteral("/p/Styles/WinXP.Luna.qss"));
+    EXPECT_EQ(SkinFramework::StyleSheetFor(QStringLiteral("/p/Styles/iTunes")), QStringLiteral("/p/Styles/iTunes.qss"));
+}

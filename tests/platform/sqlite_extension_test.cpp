@@ -1,0 +1,153 @@
+#include "platform/db/sqlite_extension.h"
+#include "support/temp_folder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// An in-memory database with our extension registered.
+class ExtDb {
+public:
+    ExtDb()
+    {
+        sqlite3_open(":memory:", &db_);
+        EXPECT_EQ(Db::registerSqliteExtension(db_), SQLITE_OK);
+    }
+    ~ExtDb() { sqlite3_close(db_); }
+
+    // The first column of the first row as text ("<null>" for Null,
+    // "<error: ...>" when the statement fails).
+    QString value(const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return QStringLiteral("<error: %1>").arg(QString::fromUtf8(sqlite3_errmsg(db_)));
+        QString out = QStringLiteral("<no row>");
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            out = sqlite3_column_type(st, 0) == SQLITE_NULL
+                      ? QStringLiteral("<null>")
+                      : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        } else if (rc != SQLITE_DONE) {
+            out = QStringLiteral("<error: %1>").arg(QString::fromUtf8(sqlite3_errmsg(db_)));
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+
+    void exec(const QString& sql)
+    {
+        char* err = nullptr;
+        ASSERT_EQ(sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << err;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+struct Case {
+    const char* sql;
+    const char* expected;
+};
+
+TEST(SqliteExtension, CollationsFunctionsAndLike)
+{
+    const Case cases[] = {
+        // The default collation: case beyond ASCII, trailing blanks ignored.
+        {"SELECT 'OT  ' = 'ot' COLLATE CI", "1"},
+        {"SELECT 'depositodefault ' = 'DEPOSITODEFAULT' COLLATE CI", "1"},
+        {"SELECT 'ÑANDÚ' = 'ñandú' COLLATE CI", "1"},
+        {"SELECT 'nandu' = 'ñandú' COLLATE CI", "0"},
+        {"SELECT ' OT' = 'OT' COLLATE CI", "0"},
+        {"SELECT 'PE' < 'PEA' COLLATE CI", "1"},
+        {"SELECT 'éa' < 'eb' COLLATE CI", "1"},  // accented letters sort beside their letter
+        {"SELECT 'e' < 'é' COLLATE CI", "1"},
+        {"SELECT 'L1' || char(255) = 'l1' || char(255) COLLATE CI", "1"},
+        // The accent-insensitive collation.
+        {"SELECT 'nandu' = 'ÑANDÚ ' COLLATE Latin1_General_CI_AI", "1"},
+        {"SELECT 'Camión' = 'CAMION' COLLATE Latin1_General_CI_AI", "1"},
+        {"SELECT 'Camión' = 'CAMIONES' COLLATE Latin1_General_CI_AI", "0"},
+        // LIKE.
+        {"SELECT 'ÁRBOL' LIKE 'árb%'", "1"},
+        {"SELECT 'Tornillo de acero' LIKE '%TORNILLO%ACERO%'", "1"},
+        {"SELECT 'NPS_IMPRESION_1' LIKE 'NPS_IMPRESION_%'", "1"},
+        {"SELECT 'abc  ' LIKE 'abc'", "1"},  // blanks ending the text do not count
+        {"SELECT 'abc' LIKE 'abc '", "0"},   // blanks ending the pattern do
+        {"SELECT 'abc ' LIKE 'abc '", "1"},
+        {"SELECT 'b1' LIKE '[abc]1'", "1"},
+        {"SELECT 'd1' LIKE '[abc]1'", "0"},
+        {"SELECT 'd1' LIKE '[^abc]1'", "1"},
+        {"SELECT 'K' LIKE '[a-m]'", "1"},
+        {"SELECT '50%' LIKE '50!%' ESCAPE '!'", "1"},
+        {"SELECT '500' LIKE '50!%' ESCAPE '!'", "0"},
+        {"SELECT 'x' LIKE NULL", "<null>"},
+        // Functions.
+        {"SELECT len('PE  ')", "2"},
+        {"SELECT len('año')", "3"},
+        {"SELECT len(NULL)", "<null>"},
+        {"SELECT len(1234)", "4"},
+        {"SELECT fm_left('abcdef', 2)", "ab"},
+        {"SELECT fm_right('abcdef', 2)", "ef"},
+        {"SELECT charindex('C', 'abcabc')", "3"},
+        {"SELECT charindex('c', 'abcabc', 4)", "6"},
+        {"SELECT charindex('z', 'abc')", "0"},
+        {"SELECT '[' || space(3) || ']'", "[   ]"},
+        {"SELECT replicate('0', 4)", "0000"},
+        {"SELECT upper('camión ñ')", "CAMIÓN Ñ"},
+        {"SELECT lower('CAMIÓN')", "camión"},
+        {"SELECT length(getdate())", "19"},
+        {"SELECT getdate() GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'",
+         "1"},
+    };
+    ExtDb db;
+    for (const Case& c : cases)
+        EXPECT_EQ(db.value(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
+}
+
+TEST(SqliteExtension, ColumnsDeclaredWithTheCollationFindPaddedKeys)
+{
+    ExtDb db;
+    db.exec("CREATE TABLE T (TC varchar(4) COLLATE CI PRIMARY KEY, NOMBRE varchar(30) COLLATE CI);"
+            "INSERT INTO T VALUES ('PE  ', 'Parte'), ('OT', 'Orden'), ('Ñu', 'x');");
+    EXPECT_EQ(db.value("SELECT NOMBRE FROM T WHERE TC = 'pe'"), "Parte");
+    EXPECT_EQ(db.value("SELECT NOMBRE FROM T WHERE TC = 'OT  '"), "Orden");
+    EXPECT_EQ(db.value("SELECT NOMBRE FROM T WHERE TC = 'ñU'"), "x");
+    EXPECT_EQ(db.value("SELECT group_concat(TC, ',') FROM (SELECT TC FROM T ORDER BY TC)"), "Ñu,OT,PE  ");
+    EXPECT_EQ(db.value("SELECT count(*) FROM T WHERE TC IN ('ot ', 'PE')"), "2");
+    // A duplicate key that differs in case or trailing blanks only is refused.
+    EXPECT_TRUE(db.value("INSERT INTO T VALUES ('pe', 'otra')").startsWith("<error: UNIQUE"));
+}
+
+// The loadable module, as the sqlite3 shell loads it.
+TEST(SqliteExtension, LoadableModuleInTheShell)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        GTEST_SKIP() << "no sqlite3 shell on this machine";
+    const QString module = QStringLiteral(FERMIAT_BINARY_DIR "/fermiat_sqlite_ext");
+    ASSERT_TRUE(QFile::exists(module + ".so")) << qPrintable(module);
+
+    TempFolder folder;
+    QProcess p;
+    p.start(shell, {folder.file("t.db")});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(QStringLiteral(".load %1\n"
+                           "CREATE TABLE T (K varchar(10) COLLATE CI, D varchar(10) COLLATE CI);\n"
+                           "INSERT INTO T VALUES ('PE  ', 'Camión');\n"
+                           "SELECT count(*) FROM T WHERE K = 'pe';\n"
+                           "SELECT count(*) FROM T WHERE D = 'CAMION' COLLATE Latin1_General_CI_AI;\n"
+                           "SELECT len(K) FROM T;\n")
+                .arg(module)
+                .toUtf8());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), QString());
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("1\n1\n2\n"));
+}
+
+}  // namespace
