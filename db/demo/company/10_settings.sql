@@ -1,6 +1,5 @@
--- Start-up settings of the demo company.
+-- Start-up settings of the demo company (beside those of the base file).
 INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) VALUES
-    ('CANTIDADDECIMALES', '2', NULL, 'DATOS', 0),
     ('MOSTRARSTOCKENCONSULTAS', 'SI', NULL, 'DATOS', 0),
     ('TITULOCLIENTES', 'Clientes', NULL, 'DATOS', 0),
     ('TITULOPROVEEDORES', 'Proveedores', NULL, 'DATOS', 0),
@@ -10,10 +9,7 @@ INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) VA
     ('UNIDADDEMEDIDA_M3', 'M3', NULL, 'DATOS', 0),
     ('UNIDADDEMEDIDA_BL', 'BL', NULL, 'DATOS', 0),
     ('PERIODO', '2026', NULL, 'DATOS', 0),
-    ('MODULOORDENDETRABAJO', 'SI', NULL, 'DATOS', 0),
     ('MADERERA', 'NO', NULL, 'DATOS', 0),
     ('CFONDO', '0', NULL, 'DATOS', 0),
     ('CLETRA', '0', NULL, 'DATOS', 0),
-    ('CONDIVAEMPRESA', '1', NULL, 'DATOS', 0),
-    ('UTILIZARFECHADIA', 'NO', NULL, 'DATOS', 0),
-    ('TOP_DEFAULT', '1000', NULL, 'DATOS', 0);
+    ('UTILIZARFECHADIA', 'NO', NULL, 'DATOS', 0);

@@ -1,8 +1,0 @@
--- Settings of the statistics database, same layout as the company's.
-CREATE TABLE IF NOT EXISTS TA_CONFIGURACION (
-    CLAVE           varchar(100) COLLATE CI NOT NULL PRIMARY KEY,
-    VALOR           varchar(255) COLLATE CI,
-    ValorAux        varchar(255) COLLATE CI,
-    Grupo           varchar(50)  COLLATE CI,
-    PoliticaNegocio bit
-);
