@@ -56,7 +56,7 @@ TEST_F(ScriptRunner, CleanBatchIsCommittedWithItsExactText) {
                                     "UPDATE TA_CONFIGURACION SET VALOR = '2'  WHERE CLAVE = 'A'\r"));
     EXPECT_EQ(valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'A'"), QVariant(QStringLiteral("2")));
     EXPECT_EQ(filas("AUX_ERR"), 0);
-    EXPECT_EQ(valor("SELECT @@TRANCOUNT").toInt(), 0);
+    EXPECT_EQ(transacciones(), 0);
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
@@ -71,7 +71,7 @@ TEST_F(ScriptRunner, DuplicateKeyRollsBackLogsAndWarnsOnce) {
     EXPECT_TRUE(r.textoError.endsWith(QStringLiteral("\r\n")));
     // Nothing of the batch stays.
     EXPECT_EQ(filas("TA_CONFIGURACION"), 1);
-    EXPECT_EQ(valor("SELECT @@TRANCOUNT").toInt(), 0);
+    EXPECT_EQ(transacciones(), 0);
 
     ASSERT_EQ(dialogos->boxes().size(), 1u);
     EXPECT_EQ(dialogos->boxes()[0].title, QStringLiteral("Aviso al Operador!"));
@@ -166,10 +166,10 @@ TEST_F(ScriptRunner, ConfirmaTransaccionesCommitsWhatIsOpen) {
     EXPECT_TRUE(dialogos->boxes().empty());
 
     gConexion().Conexion().BeginTrans();
-    ejecuta(inserta("T1"));
-    ASSERT_EQ(valor("SELECT @@TRANCOUNT").toInt(), 1);
+    ASSERT_TRUE(gConexion().Ejecuta(inserta("T1")));
+    ASSERT_EQ(transacciones(), 1);
     ConfirmaTransacciones();
-    EXPECT_EQ(valor("SELECT @@TRANCOUNT").toInt(), 0);
+    EXPECT_EQ(transacciones(), 0);
     gConexion().Conexion().RollbackTrans();  // nothing left to undo
     EXPECT_EQ(filas("TA_CONFIGURACION"), 1);
     EXPECT_TRUE(dialogos->boxes().empty());
