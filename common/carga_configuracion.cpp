@@ -5,6 +5,7 @@
 #include "common/nombre_programa.h"
 #include "common/numeros.h"
 #include "common/settings.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/steps.h"
@@ -82,9 +83,7 @@ void CargaConfiguracion(const QString& Carpeta) {
     Db::RecordsetPtr rs;
     paso([&] {
         const QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
-                            Db::ConexionBD::FormateaLiteral(QVariant(gUsuarioLogeado.isNull() ? QStringLiteral("")
-                                                                                             : gUsuarioLogeado),
-                                                            QStringLiteral("'"));
+                            LiteralTexto(gUsuarioLogeado);
         gConexion().AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
     });
     paso([&] {

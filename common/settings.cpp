@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/maneja_error.h"
 #include "common/oculta_clave.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/steps.h"
@@ -10,13 +11,6 @@
 namespace ModGlobal {
 
 namespace {
-
-// A text as a quoted SQL literal (apostrophes doubled): a key with an
-// apostrophe then neither ends the literal nor changes the statement.
-QString literalTexto(const QString& texto) {
-    return Db::ConexionBD::FormateaLiteral(QVariant(texto.isNull() ? QStringLiteral("") : texto),
-                                           QStringLiteral("'"));
-}
 
 Db::Recordset& abierto(const Db::RecordsetPtr& rs) {
     if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
@@ -39,7 +33,7 @@ QString leeClave(Db::ConexionBD& conexion, const QString& rutina, const QString&
             },
             [&] {
                 sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion +
-                      QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literalTexto(clave);
+                      QStringLiteral(" with(nolock)  WHERE CLAVE = ") + LiteralTexto(clave);
             },
             [&] {
                 // These two keys are stored in capitals; the whole statement
@@ -87,7 +81,7 @@ void grabaClave(Db::ConexionBD& conexion, const QString& Clave, const QVariant& 
     Steps::runSkipping({
         [&] {
             sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion +
-                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literalTexto(Clave);
+                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + LiteralTexto(Clave);
         },
         [&] { conexion.AbreRecordset(sql, rs, Db::adOpenDynamic, Db::adLockOptimistic); },
         [&] {

@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/numeros.h"
 #include "common/oculta_clave.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
@@ -14,11 +15,6 @@
 namespace ModGlobal {
 
 namespace {
-
-QString literalTexto(const QString& texto) {
-    return Db::ConexionBD::FormateaLiteral(QVariant(texto.isNull() ? QStringLiteral("") : texto),
-                                           QStringLiteral("'"));
-}
 
 // A number as statement text: whole numbers without decimals, "." otherwise.
 QString numeroTexto(double valor) {
@@ -37,8 +33,8 @@ QString literalDelLlamador(const QString& valor) {
     const QString recortado = valor.trimmed();
     if (citado.match(recortado).hasMatch() || numero.match(recortado).hasMatch()) return valor;
     if (recortado.size() >= 2 && recortado.startsWith(QLatin1Char('\'')) && recortado.endsWith(QLatin1Char('\'')))
-        return literalTexto(recortado.mid(1, recortado.size() - 2));
-    return literalTexto(valor);
+        return LiteralTexto(recortado.mid(1, recortado.size() - 2));
+    return LiteralTexto(valor);
 }
 
 QString sentenciaPorClave(const QString& Tabla, const QString& Valor, const QString& CampoClave,
@@ -48,7 +44,7 @@ QString sentenciaPorClave(const QString& Tabla, const QString& Valor, const QStr
     switch (*Tipo) {
         case TipoTexto:
             // The column is trimmed on the server, the value is not.
-            return cabeza + QStringLiteral("LTRIM(RTRIM(") + CampoClave + QStringLiteral(")) =") + literalTexto(Valor);
+            return cabeza + QStringLiteral("LTRIM(RTRIM(") + CampoClave + QStringLiteral(")) =") + LiteralTexto(Valor);
         case TipoFecha:
             return cabeza + CampoClave + QStringLiteral(" = ") + literalDelLlamador(Valor.trimmed()) +
                    QStringLiteral(" ");
@@ -112,7 +108,7 @@ bool BuscaCuentaContable(QString& Cuenta, Db::RecordsetPtr& Rs, bool SoloLectura
     Db::ConexionBD& conexion = gConexion();
     auto abre = [&](const char* columna) {
         const QString sql = QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ") + QLatin1String(columna) +
-                            QStringLiteral(" =  ") + literalTexto(Cuenta);
+                            QStringLiteral(" =  ") + LiteralTexto(Cuenta);
         if (Rs && Rs->IsOpen()) Rs->Close();
         if (SoloLectura)
             conexion.AbreRecordset(sql, Rs, Db::adOpenForwardOnly, Db::adLockReadOnly);

@@ -18,12 +18,20 @@ namespace {
 // A value spliced between apostrophes: its apostrophes are doubled, so it
 // cannot end the literal; any other delimiter leaves the value as it is.
 QString entreDelimitadores(const QString& valor, const QString& delimitador) {
-    if (delimitador == QLatin1String("'"))
-        return Db::ConexionBD::FormateaLiteral(QVariant(valor.isNull() ? QStringLiteral("") : valor), delimitador);
+    if (delimitador == QLatin1String("'")) return LiteralTexto(valor);
     return delimitador + valor + delimitador;
 }
 
 }  // namespace
+
+QString LiteralTexto(const QString& texto) {
+    const QString literal =
+        Db::ConexionBD::FormateaLiteral(QVariant(texto.isNull() ? QStringLiteral("") : texto), QStringLiteral("'"));
+    // The literal routine reads the word NULL as the SQL Null; here it is the
+    // text itself (which holds no apostrophe to double).
+    if (literal == QLatin1String("NULL")) return QLatin1Char('\'') + texto + QLatin1Char('\'');
+    return literal;
+}
 
 void ListaCampos::Crea(int pares) {
     creada_ = true;

@@ -70,6 +70,12 @@ QString ArmaCondicion(const QString& Campo, const QString& Operador, const QStri
                       const QString& Conector, const QString& Delimitador,
                       std::optional<bool> IncluyeNulos = std::nullopt, bool OmiteVacios = false);
 
+// A text as one quoted SQL literal, apostrophes doubled (through
+// ConexionBD::FormateaLiteral), whatever it says: the word NULL stays a text.
+// Every outside text spliced between apostrophes goes through it, so the
+// statement reads as it would for the same text without apostrophes.
+QString LiteralTexto(const QString& texto);
+
 // On an Oracle main connection: "LEN" becomes "LENGTH" and "select top n * from t"
 // becomes "select * from t WHERE ROWNUM <= n"; otherwise the text unchanged.
 QString AdaptaSQLOracle(const QString& Sql);

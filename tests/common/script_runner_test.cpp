@@ -88,7 +88,9 @@ TEST_F(ScriptRunner, DuplicateKeyRollsBackLogsAndWarnsOnce) {
     EXPECT_EQ(descripcion.size(), 250);
     EXPECT_EQ(descripcion.trimmed(), r.textoError.trimmed());
     EXPECT_EQ(valor("SELECT Usuario FROM AUX_ERR").toString(), gConexion().Usuario());
-    EXPECT_FALSE(valor("SELECT fecha FROM AUX_ERR").isNull());
+    const QDateTime fecha = valor("SELECT fecha FROM AUX_ERR").toDateTime();
+    EXPECT_LE(qAbs(fecha.secsTo(QDateTime::currentDateTime())), 61);
+    EXPECT_EQ(fecha.time().second(), 0);  // to the minute
 }
 
 TEST_F(ScriptRunner, ToleratedDuplicateShowsNothingAndStillRollsBack) {

@@ -93,6 +93,13 @@ TEST_F(Settings, KeyWithAnApostropheIsOneValue) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
+TEST_F(Settings, KeyNullIsAKeyLikeAnyOther) {
+    GrabaDfg(QStringLiteral("null"), QStringLiteral("1"), QString(), false, QStringLiteral("DATOS"), true);
+    GrabaDfg(QStringLiteral("null"), QStringLiteral("2"), QString(), false, QStringLiteral("DATOS"), true);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'NULL'").toInt(), 1);
+    EXPECT_EQ(Cfg(QStringLiteral("Null")), QStringLiteral("2"));
+}
+
 TEST_F(Settings, StatisticsDatabaseHasItsOwnRows) {
     gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     GrabaCfgQV(QStringLiteral("timeout"), 30, QString(), false, QStringLiteral("BaseDeDatos"), true);

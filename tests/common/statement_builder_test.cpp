@@ -134,6 +134,8 @@ TEST_F(StatementBuilder, ArmaCondicion) {
     EXPECT_EQ(ArmaCondicion(campo, op, {"A"}, o, ap, false), QStringLiteral(" idarticulo ='A'"));
     EXPECT_EQ(ArmaCondicion(QStringLiteral("n"), op, {"1", "2"}, o, QString()), QStringLiteral("n=1 OR n=2"));
     EXPECT_EQ(ArmaCondicion(campo, op, {}, o, ap), QStringLiteral("1=1"));
+    // The word null is a value like any other here.
+    EXPECT_EQ(ArmaCondicion(campo, op, {"null"}, o, ap), QStringLiteral(" idarticulo ='null'"));
     // A value with an apostrophe stays one literal.
     EXPECT_EQ(ArmaCondicion(campo, op, {"O'B"}, o, ap), QStringLiteral(" idarticulo ='O''B'"));
 }
