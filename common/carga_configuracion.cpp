@@ -1,5 +1,8 @@
 #include "common/carga_configuracion.h"
 
+#include <functional>
+#include <vector>
+
 #include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/nombre_programa.h"
@@ -9,9 +12,6 @@
 #include "common/utilidades.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/steps.h"
-
-#include <functional>
-#include <vector>
 
 namespace ModGlobal {
 
@@ -41,9 +41,9 @@ constexpr qint32 kCian = 0xFFFF00;  // red 0, green 255, blue 255
 
 const QStringList& ProgramasDeVentas() {
     static const QStringList lista = {
-        QStringLiteral("FVENTAS"),     QStringLiteral("FFACTURACION"), QStringLiteral("FPEDIDOS"),
-        QStringLiteral("FPRESUPUESTOS"), QStringLiteral("FREMITOS"),   QStringLiteral("FMOSTRADOR"),
-        QStringLiteral("FPUNTOVENTA"), QStringLiteral("FCOBRANZAS"),  QStringLiteral("FNOTASCREDITO"),
+        QStringLiteral("FVENTAS"),       QStringLiteral("FFACTURACION"), QStringLiteral("FPEDIDOS"),
+        QStringLiteral("FPRESUPUESTOS"), QStringLiteral("FREMITOS"),     QStringLiteral("FMOSTRADOR"),
+        QStringLiteral("FPUNTOVENTA"),   QStringLiteral("FCOBRANZAS"),   QStringLiteral("FNOTASCREDITO"),
     };
     return lista;
 }
@@ -82,15 +82,16 @@ void CargaConfiguracion(const QString& Carpeta) {
     // The logged-in user's row: business unit and pro-forma right.
     Db::RecordsetPtr rs;
     paso([&] {
-        const QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
-                            LiteralTexto(gUsuarioLogeado);
+        const QString sql =
+            QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") + LiteralTexto(gUsuarioLogeado);
         gConexion().AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
     });
     paso([&] {
         if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
         if (!rs->Eof()) {
             gUnidadNegocio = Utilidades::ValorCampo(rs->Fields(QStringLiteral("UNegocio"))).toString();
-            if (gUsaFacturaProforma) gUsaFacturaProforma = Utilidades::ValorCampo(rs->Fields(QStringLiteral("verproforma"))).toBool();
+            if (gUsaFacturaProforma)
+                gUsaFacturaProforma = Utilidades::ValorCampo(rs->Fields(QStringLiteral("verproforma"))).toBool();
         }
     });
     paso([&] { gConexion().CierraRecordset(rs); });

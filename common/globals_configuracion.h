@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/moneda.h"
-
 #include <QString>
 #include <QtGlobal>
+
+#include "common/moneda.h"
 
 // The settings the start-up load keeps in process-wide globals, read once per
 // run by ModGlobal::CargaConfiguracion from the settings table (and the

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/error.h"
-
 #include <QString>
+
+#include "platform/error.h"
 
 namespace ModGlobal {
 

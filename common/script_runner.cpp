@@ -1,5 +1,7 @@
 #include "common/script_runner.h"
 
+#include <QRegularExpression>
+
 #include "common/globals.h"
 #include "common/maneja_error.h"
 #include "common/nombre_programa.h"
@@ -10,8 +12,6 @@
 #include "platform/equipo/datos_equipo.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
-
-#include <QRegularExpression>
 
 namespace ModGlobal {
 
@@ -42,8 +42,8 @@ int anioCompleto(int anio, int digitos) {
 QDateTime leeFecha(const QString& texto) {
     static const QRegularExpression diaPrimero(QStringLiteral(
         R"(^\s*(\d{1,2})[/.-](\d{1,2})[/.-](\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
-    static const QRegularExpression iso(QStringLiteral(
-        R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    static const QRegularExpression iso(
+        QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
     int dia = 0, mes = 0, anio = 0;
     QRegularExpressionMatch m = diaPrimero.match(texto);
     if (m.hasMatch()) {
@@ -136,7 +136,8 @@ void GActualizarDatoScript(const QStringList& Script, bool& HayError, long& Nati
             },
             [&] {
                 if (HayError && !texto.trimmed().isEmpty() && MostrarMensaje)
-                    Ui::MsgBox(OcultaClaves(texto), Ui::vbCritical | Ui::vbOKOnly, QStringLiteral("Aviso al Operador!"));
+                    Ui::MsgBox(OcultaClaves(texto), Ui::vbCritical | Ui::vbOKOnly,
+                               QStringLiteral("Aviso al Operador!"));
             },
             // 5. Done: keep it.
             [&] {

@@ -1,5 +1,8 @@
 #include "common/single_record.h"
 
+#include <QRegularExpression>
+#include <cmath>
+
 #include "common/globals.h"
 #include "common/numeros.h"
 #include "common/oculta_clave.h"
@@ -7,10 +10,6 @@
 #include "common/utilidades.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
-
-#include <QRegularExpression>
-
-#include <cmath>
 
 namespace ModGlobal {
 
@@ -67,40 +66,40 @@ bool ObtieneRegistro(const QString& Tabla, const QString& Valor, const QString& 
     Db::RecordsetPtr propio;
     Db::ConexionBD& conexion = gConexion();
 
-    Steps::run(
-        {
-            // 1-2. The statement, by key or by the caller's condition.
-            [&] {
-                if (Where.isEmpty())
-                    sql = sentenciaPorClave(Tabla, Valor, CampoClave, Tipo);
-                else
-                    sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  ") +
-                          (Where.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" ")
-                                                                                          : QStringLiteral(" WHERE ")) +
-                          Where;
-            },
-            // 3-5. Open it (the class adapts it to its engine) and test for a row.
-            [&] {
-                if (Rs) {
-                    if (*Rs && (*Rs)->IsOpen()) (*Rs)->Close();
-                    if (SoloLectura)
-                        conexion.AbreRecordset(sql, *Rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
-                    else
-                        conexion.AbreRecordset(sql, *Rs, Db::adOpenDynamic, Db::adLockOptimistic);
-                    encontrado = *Rs && !(*Rs)->Eof();
-                } else {
-                    conexion.AbreRecordset(sql, propio, Db::adOpenForwardOnly, Db::adLockReadOnly);
-                    encontrado = propio && !propio->Eof();
-                }
-            },
-            [&] {
-                if (propio) conexion.CierraRecordset(propio);
-            },
-        },
-        [](const AppError& e) {
-            return Ui::MsgBox(OcultaClaves(e.description()), Ui::vbCritical | Ui::vbAbortRetryIgnore,
-                              QStringLiteral("Aviso al Operador"));
-        });
+    Steps::run({
+                   // 1-2. The statement, by key or by the caller's condition.
+                   [&] {
+                       if (Where.isEmpty())
+                           sql = sentenciaPorClave(Tabla, Valor, CampoClave, Tipo);
+                       else
+                           sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  ") +
+                                 (Where.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive)
+                                      ? QStringLiteral(" ")
+                                      : QStringLiteral(" WHERE ")) +
+                                 Where;
+                   },
+                   // 3-5. Open it (the class adapts it to its engine) and test for a row.
+                   [&] {
+                       if (Rs) {
+                           if (*Rs && (*Rs)->IsOpen()) (*Rs)->Close();
+                           if (SoloLectura)
+                               conexion.AbreRecordset(sql, *Rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+                           else
+                               conexion.AbreRecordset(sql, *Rs, Db::adOpenDynamic, Db::adLockOptimistic);
+                           encontrado = *Rs && !(*Rs)->Eof();
+                       } else {
+                           conexion.AbreRecordset(sql, propio, Db::adOpenForwardOnly, Db::adLockReadOnly);
+                           encontrado = propio && !propio->Eof();
+                       }
+                   },
+                   [&] {
+                       if (propio) conexion.CierraRecordset(propio);
+                   },
+               },
+               [](const AppError& e) {
+                   return Ui::MsgBox(OcultaClaves(e.description()), Ui::vbCritical | Ui::vbAbortRetryIgnore,
+                                     QStringLiteral("Aviso al Operador"));
+               });
     return encontrado;
 }
 

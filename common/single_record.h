@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/db/conexion_bd.h"
-
 #include <QString>
-
 #include <optional>
+
+#include "platform/db/conexion_bd.h"
 
 // Finding one row of a table by a key column or a free condition.
 namespace ModGlobal {

@@ -88,8 +88,8 @@ void AgregaCampo(const QString& Campo, const QString& Valor, const QString& Deli
     AgregaCampo(Campo, valor, Delimitador, Inicializa);
 }
 
-void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabla, bool EsActualizacion,
-                   QString& Where, bool Conserva) {
+void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabla, bool EsActualizacion, QString& Where,
+                   bool Conserva) {
     const QVector<CampoValor>& pares = Campos.Pares();
     QString sentencia;
     if (EsActualizacion) {
@@ -126,8 +126,8 @@ void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
         columnas << par.Campo;
         valores << par.Valor;
     }
-    Texto += QStringLiteral("(") + columnas.join(QLatin1Char(',')) + QStringLiteral(")") +
-             QStringLiteral(" VALUES (") + valores.join(QLatin1Char(',')) + QStringLiteral(")");
+    Texto += QStringLiteral("(") + columnas.join(QLatin1Char(',')) + QStringLiteral(")") + QStringLiteral(" VALUES (") +
+             valores.join(QLatin1Char(',')) + QStringLiteral(")");
     if (Limpia) Campos.Borra();
 }
 

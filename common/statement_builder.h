@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
 #include <optional>
 
 // Building INSERT and UPDATE statements from a list of column/value pairs, and
@@ -55,8 +54,8 @@ void AgregaCampo(const QString& Campo, const QString& Valor, const QString& Deli
 // statement list, followed by an empty element. Without Conserva the pending
 // list is recreated with one empty pair. A Where without "WHERE" becomes
 // " WHERE " & Where, in the caller's variable too.
-void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabla, bool EsActualizacion,
-                   QString& Where, bool Conserva);
+void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabla, bool EsActualizacion, QString& Where,
+                   bool Conserva);
 void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabla, bool EsActualizacion,
                    const QString& Where = QString(), bool Conserva = false);
 

@@ -1,8 +1,9 @@
 #include "common/carga_configuracion.h"
-#include "common/globals.h"
-#include "common_db.h"
 
 #include <gtest/gtest.h>
+
+#include "common/globals.h"
+#include "common_db.h"
 
 using namespace ModGlobal;
 
@@ -28,16 +29,16 @@ TEST_F(CargaConfiguracionTest, EmptyTableGivesTheDefaultsOfEachKind) {
     carga();
     EXPECT_EQ(gTablaConfiguracion, QStringLiteral("ta_configuracion"));
     EXPECT_EQ(gArchivoTareas, QStringLiteral("/opt/fermiat/QVDOCTareas.qvt"));
-    EXPECT_FALSE(gMostrarStockEnConsultas);   // yes
-    EXPECT_EQ(gTituloClientes, QString());    // text
+    EXPECT_FALSE(gMostrarStockEnConsultas);              // yes
+    EXPECT_EQ(gTituloClientes, QString());               // text
     EXPECT_EQ(gCantidadDecimales, QStringLiteral(" "));  // raw
-    EXPECT_FALSE(gRazonSocialPorUneg);        // yes-trim
-    EXPECT_TRUE(gModuloOrdenDeTrabajo);       // not-no
-    EXPECT_FALSE(gMaderera);                  // blank-or-no
-    EXPECT_EQ(gPeriodo, 0);                   // integer
-    EXPECT_EQ(gMaxDto, Moneda(0));            // amount
-    EXPECT_EQ(gColorFondo, 0xFFFF00);         // cyan
-    EXPECT_EQ(gColorLetra, 0);                // black
+    EXPECT_FALSE(gRazonSocialPorUneg);                   // yes-trim
+    EXPECT_TRUE(gModuloOrdenDeTrabajo);                  // not-no
+    EXPECT_FALSE(gMaderera);                             // blank-or-no
+    EXPECT_EQ(gPeriodo, 0);                              // integer
+    EXPECT_EQ(gMaxDto, Moneda(0));                       // amount
+    EXPECT_EQ(gColorFondo, 0xFFFF00);                    // cyan
+    EXPECT_EQ(gColorLetra, 0);                           // black
     EXPECT_EQ(gCondIvaEmpresa, 1);
     EXPECT_EQ(gTopDefault, QStringLiteral("1000"));
     EXPECT_EQ(gUnidadNegocio, QStringLiteral("   1"));  // no ta_usuarios row
@@ -58,7 +59,7 @@ TEST_F(CargaConfiguracionTest, ConversionKinds) {
         {"ModuloOrdenDeTrabajo", " no ", [] { return !gModuloOrdenDeTrabajo; }},
         {"ModuloOrdenDeTrabajo", "x", [] { return gModuloOrdenDeTrabajo; }},
         {"UTILIZARFECHADIA", "si", [] { return gUtilizarFechaDia; }},
-        {"UTILIZARFECHADIA", " SI", [] { return !gUtilizarFechaDia; }},  // yes is untrimmed
+        {"UTILIZARFECHADIA", " SI", [] { return !gUtilizarFechaDia; }},      // yes is untrimmed
         {"RazonSocialPorUneg", " si ", [] { return gRazonSocialPorUneg; }},  // yes-trim
         {"MostrarStockenConsultas", "SI", [] { return gMostrarStockEnConsultas; }},
         {"TituloClientes", "  Socios ", [] { return gTituloClientes == QStringLiteral("Socios"); }},

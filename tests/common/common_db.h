@@ -1,15 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "common/globals.h"
 #include "common/statement_builder.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 // Fresh databases for each test, with the process-wide main and statistics
 // connections opened on them (and closed afterwards), a fresh dialog script

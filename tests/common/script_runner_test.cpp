@@ -1,10 +1,11 @@
-#include "common/globals.h"
-#include "common/nombre_programa.h"
 #include "common/script_runner.h"
-#include "common/statement_builder.h"
-#include "common_db.h"
 
 #include <gtest/gtest.h>
+
+#include "common/globals.h"
+#include "common/nombre_programa.h"
+#include "common/statement_builder.h"
+#include "common_db.h"
 
 using namespace ModGlobal;
 
@@ -80,7 +81,8 @@ TEST_F(ScriptRunner, DuplicateKeyRollsBackLogsAndWarnsOnce) {
     EXPECT_EQ(dialogos->boxes()[0].text, r.textoError);
 
     ASSERT_EQ(filas("AUX_ERR"), 1);
-    EXPECT_TRUE(valor("SELECT sql FROM AUX_ERR").toString().startsWith(QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT")));
+    EXPECT_TRUE(
+        valor("SELECT sql FROM AUX_ERR").toString().startsWith(QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT")));
     EXPECT_EQ(valor("SELECT sql FROM AUX_ERR").toString(), r.sql);
     EXPECT_EQ(valor("SELECT Error FROM AUX_ERR").toInt(), 2627);
     EXPECT_EQ(valor("SELECT Proceso FROM AUX_ERR").toString(), NombreEjecutable());

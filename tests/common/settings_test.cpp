@@ -1,8 +1,9 @@
-#include "common/globals.h"
 #include "common/settings.h"
-#include "common_db.h"
 
 #include <gtest/gtest.h>
+
+#include "common/globals.h"
+#include "common_db.h"
 
 using namespace ModGlobal;
 

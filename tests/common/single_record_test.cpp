@@ -1,8 +1,9 @@
-#include "common/globals.h"
 #include "common/single_record.h"
-#include "common_db.h"
 
 #include <gtest/gtest.h>
+
+#include "common/globals.h"
+#include "common_db.h"
 
 using namespace ModGlobal;
 
@@ -87,7 +88,7 @@ TEST_F(SingleRecord, BuscaCuentaContable) {
     };
     const Caso casos[] = {
         {"  1100  ", false, true, "  1100  ", false},
-        {"CAJA", false, true, "  1100  ", true},   // known only as an optional code
+        {"CAJA", false, true, "  1100  ", true},  // known only as an optional code
         {"CAJA", true, true, "  1100  ", true},
         {"  1100  ", true, true, "  1100  ", true},  // found by its code, flag unchanged
         {"O'B", false, true, "O'B", false},

@@ -1,7 +1,8 @@
-#include "common/globals.h"
 #include "common/statement_builder.h"
 
 #include <gtest/gtest.h>
+
+#include "common/globals.h"
 
 using namespace ModGlobal;
 
@@ -64,13 +65,8 @@ TEST_F(StatementBuilder, ThreeInsertsLeaveStatementEmptyPairs) {
         ArmaSentencia(gCamposPendientes, script, QStringLiteral("t"), false);
     }
     const QStringList esperado = {
-        "",
-        "INSERT INTO t (a,b) VALUES (1,'v1')",
-        "",
-        "INSERT INTO t (a,b) VALUES (2,'v2')",
-        "",
-        "INSERT INTO t (a,b) VALUES (3,'v3')",
-        "",
+        "", "INSERT INTO t (a,b) VALUES (1,'v1')", "", "INSERT INTO t (a,b) VALUES (2,'v2')",
+        "", "INSERT INTO t (a,b) VALUES (3,'v3')", "",
     };
     EXPECT_EQ(script, esperado);
     // Without Conserva the list is left with one empty pair.
@@ -122,8 +118,7 @@ TEST_F(StatementBuilder, ArmaCondicion) {
     const QString op = QStringLiteral("=");
     const QString o = QStringLiteral(" OR ");
     const QString ap = QStringLiteral("'");
-    EXPECT_EQ(ArmaCondicion(campo, op, {"A", "B"}, o, ap),
-              QStringLiteral(" idarticulo ='A' OR  idarticulo ='B'"));
+    EXPECT_EQ(ArmaCondicion(campo, op, {"A", "B"}, o, ap), QStringLiteral(" idarticulo ='A' OR  idarticulo ='B'"));
     // The first value is always used; later blanks are skipped on request.
     EXPECT_EQ(ArmaCondicion(campo, op, {"", "  ", "B"}, o, ap, std::nullopt, true),
               QStringLiteral(" idarticulo ='' OR  idarticulo ='B'"));
@@ -147,7 +142,8 @@ TEST_F(StatementBuilder, AdaptaSQLOracle) {
     EXPECT_EQ(AdaptaSQLOracle(QStringLiteral("len")), QStringLiteral("len"));
 
     gConexion().setCadenaConexion(QStringLiteral("Provider=MSDAORA.Oracle;Data Source=x"));
-    EXPECT_EQ(AdaptaSQLOracle(acceso), QStringLiteral("Select  *  from Control_Acceso  with(nolock)  WHERE ROWNUM <=  1 "));
+    EXPECT_EQ(AdaptaSQLOracle(acceso),
+              QStringLiteral("Select  *  from Control_Acceso  with(nolock)  WHERE ROWNUM <=  1 "));
     EXPECT_EQ(AdaptaSQLOracle(QStringLiteral("len")), QStringLiteral("LENGTH"));
     EXPECT_EQ(AdaptaSQLOracle(QStringLiteral("upper")), QStringLiteral("upper"));
     EXPECT_EQ(AdaptaSQLOracle(QStringLiteral("select a from t")), QStringLiteral("select a from t"));
