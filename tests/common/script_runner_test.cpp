@@ -4,6 +4,7 @@
 
 #include "common/globals.h"
 #include "common/nombre_programa.h"
+#include "common/oculta_clave.h"
 #include "common/statement_builder.h"
 #include "common_db.h"
 
@@ -177,6 +178,22 @@ TEST_F(ScriptRunner, ConfirmaTransaccionesCommitsWhatIsOpen) {
     gConexion().Conexion().RollbackTrans();  // nothing left to undo
     EXPECT_EQ(filas("TA_CONFIGURACION"), 1);
     EXPECT_TRUE(dialogos->boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OcultaClaves, MasksThePasswordOfConnectionTexts) {
+    const std::pair<QString, QString> casos[] = {
+        {"Driver=x;UID=sa;PWD=secreto;Server=y", "Driver=x;UID=sa;PWD=****;Server=y"},
+        {"Password = secreto", "Password = ****"},
+        {"pwd={se;creto};uid=sa", "pwd=****;uid=sa"},
+        {"sin clave", "sin clave"},
+        {"2627 : Violation of PRIMARY KEY", "2627 : Violation of PRIMARY KEY"},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(ModGlobal::OcultaClaves(texto), esperado) << texto.toStdString();
 }
 
 }  // namespace
