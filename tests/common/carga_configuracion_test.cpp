@@ -134,4 +134,23 @@ TEST_F(CargaConfiguracionTest, UserNameWithAnApostropheFindsItsRow) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
+class CargaConfiguracionDemo : public CommonDb {
+protected:
+    CargaConfiguracionDemo() { contenido_ = TestDatabase::Demo; }
+};
+
+TEST_F(CargaConfiguracionDemo, DemoCompanyLoads) {
+    gUsuarioLogeado = QStringLiteral("DEMO");
+    CargaConfiguracion(QStringLiteral("/opt/fermiat/"));
+    EXPECT_EQ(gCantidadDecimales, QStringLiteral("2"));
+    EXPECT_EQ(gUnidadKG, QStringLiteral("KG"));
+    EXPECT_TRUE(gModuloOrdenDeTrabajo);
+    EXPECT_FALSE(gMaderera);
+    EXPECT_EQ(gColorFondo, 0xFFFF00);
+    EXPECT_EQ(gCondIvaEmpresa, 1);
+    EXPECT_EQ(gTopDefault, QStringLiteral("1000"));
+    EXPECT_EQ(gUnidadNegocio.size(), 4);
+    EXPECT_TRUE(dialogos->boxes().empty());
+}
+
 }  // namespace

@@ -17,7 +17,7 @@
 class CommonDb : public ::testing::Test {
 protected:
     void SetUp() override {
-        base_ = std::make_unique<TestDatabase>();
+        base_ = std::make_unique<TestDatabase>(contenido_);
         conecta(gConexion(), base_->empresa());
         conecta(gConexionEstadisticas(), Db::kBaseEstadisticas);
         gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
@@ -58,6 +58,7 @@ protected:
     }
 
     ScriptedDialogsScope dialogos;
+    TestDatabase::Contents contenido_ = TestDatabase::Empty;  // a derived fixture may ask for the demo
 
 private:
     static void conecta(Db::ConexionBD& conexion, const QString& base) {
