@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/conversiones.h"
 #include "common/globals.h"
 #include "common_db.h"
 
@@ -151,6 +152,11 @@ TEST_F(CargaConfiguracionDemo, DemoCompanyLoads) {
     EXPECT_EQ(gTopDefault, QStringLiteral("1000"));
     EXPECT_EQ(gUnidadNegocio.size(), 4);
     EXPECT_TRUE(dialogos->boxes().empty());
+
+    // The formatting routines now read their settings from the database.
+    ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('SEPARADORHORA', '.')");
+    EXPECT_EQ(MinutosAHora(15), QStringLiteral(".25"));
+    EXPECT_EQ(LeeCantidadDecimales(), QStringLiteral("2"));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/statement_builder.h"
 #include "platform/db/conexion_bd.h"
@@ -17,6 +19,8 @@
 class CommonDb : public ::testing::Test {
 protected:
     void SetUp() override {
+        separadorHora_ = ModGlobal::LeeSeparadorHora;
+        cantidadDecimales_ = ModGlobal::LeeCantidadDecimales;
         base_ = std::make_unique<TestDatabase>(contenido_);
         conecta(gConexion(), base_->empresa());
         conecta(gConexionEstadisticas(), Db::kBaseEstadisticas);
@@ -30,6 +34,10 @@ protected:
         gConexion().setCadenaConexion(QString());
         gTablaConfiguracion.clear();
         ModGlobal::gCamposPendientes.Borra();
+        // The settings load installs the readers of the formatting routines.
+        ModGlobal::LeeSeparadorHora = separadorHora_;
+        ModGlobal::LeeCantidadDecimales = cantidadDecimales_;
+        gCantidadDecimales.clear();
         base_.reset();
     }
 
@@ -71,4 +79,6 @@ private:
     }
 
     std::unique_ptr<TestDatabase> base_;
+    std::function<QString()> separadorHora_;
+    std::function<QString()> cantidadDecimales_;
 };

@@ -96,6 +96,16 @@ TEST_F(ScriptRunner, DuplicateKeyRollsBackLogsAndWarnsOnce) {
     EXPECT_EQ(fecha.time().second(), 0);  // to the minute
 }
 
+// The last of several errors (the server's closing notice) is never listed.
+TEST_F(ScriptRunner, ErrorTextListsOneLineForTwoFailures) {
+    ejecuta(inserta("D1"));
+    ejecuta(inserta("D2"));
+    const Resultado r = corre({inserta("D1"), inserta("D2")}, false, false, false);
+    EXPECT_TRUE(r.hayError);
+    EXPECT_EQ(r.textoError.count(QStringLiteral("\r\n")), 1) << r.textoError.toStdString();
+    EXPECT_TRUE(r.textoError.startsWith(QStringLiteral("2627 : ")));
+}
+
 TEST_F(ScriptRunner, ToleratedDuplicateShowsNothingAndStillRollsBack) {
     ejecuta(inserta("DUP"));
     const Resultado r = corre({inserta("N1"), inserta("DUP")}, true, false);
