@@ -125,6 +125,17 @@ TEST_F(ScriptRunner, ToleratedDuplicateShowsNothingAndStillRollsBack) {
     EXPECT_EQ(dialogos->boxes().size(), 1u);
 }
 
+TEST_F(ScriptRunner, ToleratedConstraintViolation) {
+    const QString sinClave = QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES (NULL,'x')");
+    const Resultado r = corre({inserta("N1"), sinClave}, false, true);
+    EXPECT_TRUE(r.hayError);
+    EXPECT_EQ(r.nativeError, 547);
+    EXPECT_FALSE(r.textoError.startsWith(QStringLiteral("547")));
+    EXPECT_TRUE(dialogos->boxes().empty());
+    EXPECT_EQ(filas("TA_CONFIGURACION"), 0);
+    EXPECT_EQ(filas("AUX_ERR"), 1);
+}
+
 TEST_F(ScriptRunner, WithoutMostrarMensajeNothingIsShown) {
     ejecuta(inserta("DUP"));
     const Resultado r = corre({inserta("DUP")}, false, false, false);
