@@ -194,16 +194,21 @@ QDateTime ObtieneFechaServidor() {
             Db::Recordset& fila = abierto(rs);
             if (!fila.Eof()) {
                 resultado = aSegundos(fila.Fields(QStringLiteral("fecha")));
-            } else if (gUtilizarFechaDia) {
-                const QDateTime hasta = leeFecha(Cfg(QStringLiteral("FECHAOPERHASTA")));
-                resultado = hasta.isValid() ? hasta : QDateTime::currentDateTime();
             } else {
-                resultado = QDateTime::currentDateTime();
+                resultado = FechaSinServidor();
             }
         },
         [&] { conexion.CierraRecordset(rs); },
     });
     return resultado;
+}
+
+QDateTime FechaSinServidor() {
+    if (gUtilizarFechaDia) {
+        const QDateTime hasta = leeFecha(Cfg(QStringLiteral("FECHAOPERHASTA")));
+        if (hasta.isValid()) return hasta;
+    }
+    return QDateTime::currentDateTime();
 }
 
 void ConfirmaTransacciones() {

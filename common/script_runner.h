@@ -29,6 +29,11 @@ void GrabaErrorSql(const QString& Sql, QString& Proceso, long NumeroError, const
 // with no connection the zero date-time (30/12/1899 00:00:00).
 QDateTime ObtieneFechaServidor();
 
+// The date the server date falls back on when the server gives none: with
+// gUtilizarFechaDia the setting "FECHAOPERHASTA" when it holds a valid date
+// (day first; a date alone means midnight), otherwise the workstation's clock.
+QDateTime FechaSinServidor();
+
 // Commits every transaction level still open on the main connection.
 void ConfirmaTransacciones();
 

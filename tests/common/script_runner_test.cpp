@@ -187,6 +187,34 @@ TEST_F(ScriptRunner, ServerDate) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
+TEST_F(ScriptRunner, DateWithoutServerAnswer) {
+    struct Caso {
+        const char* valor;
+        QDateTime esperado;  // invalid: the workstation's clock
+    };
+    const Caso casos[] = {
+        {"31/12/2026", QDateTime(QDate(2026, 12, 31), QTime(0, 0))},
+        {"5/1/26 13:45", QDateTime(QDate(2026, 1, 5), QTime(13, 45))},
+        {"01/02/95", QDateTime(QDate(1995, 2, 1), QTime(0, 0))},
+        {"2026-03-04 10:11:12", QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12))},
+        {"31/02/2026", QDateTime()},
+        {"mañana", QDateTime()},
+    };
+    for (const Caso& caso : casos) {
+        ejecuta("DELETE FROM TA_CONFIGURACION");
+        ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('FECHAOPERHASTA', '%1')")
+                    .arg(QString::fromUtf8(caso.valor)));
+        gUtilizarFechaDia = true;
+        const QDateTime fecha = FechaSinServidor();
+        if (caso.esperado.isValid())
+            EXPECT_EQ(fecha, caso.esperado) << caso.valor;
+        else
+            EXPECT_LE(qAbs(fecha.secsTo(QDateTime::currentDateTime())), 2) << caso.valor;
+        gUtilizarFechaDia = false;
+        EXPECT_LE(qAbs(FechaSinServidor().secsTo(QDateTime::currentDateTime())), 2) << caso.valor;
+    }
+}
+
 TEST_F(ScriptRunner, ConfirmaTransaccionesCommitsWhatIsOpen) {
     ConfirmaTransacciones();  // nothing open: nothing sent, nothing shown
     EXPECT_TRUE(dialogos->boxes().empty());
