@@ -11,6 +11,27 @@
 
 namespace ModGlobal {
 
+namespace {
+
+// The description of the cash box gIdCaja. Boxes are stored under their
+// number fitted to four characters ("   1"), while the parameter line gives
+// the bare number: the bare number is tried first, then the fitted key, so a
+// stored box is found either way and is not added a second time.
+QString DescripcionCaja(Db::ConexionBD& conexion, const QString& tabla) {
+    const auto busca = [&](const QString& clave) {
+        return conexion.BuscaValor(tabla, clave, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8)
+            .toString();
+    };
+    QString descripcion = busca(gIdCaja);
+    if (descripcion.trimmed().isEmpty()) {
+        const QString ajustada = Utilidades::FormateaCodigo(gIdCaja.trimmed(), 4);
+        if (ajustada != gIdCaja) descripcion = busca(ajustada);
+    }
+    return descripcion;
+}
+
+}  // namespace
+
 QString TextoVersion() {
     const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
     return QStringLiteral("V.%1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
@@ -37,12 +58,7 @@ void ActualizaBarraEstado(Ui::StatusBar* barra, const QString& mensaje) {
         [&] {
             if (gIdCaja.isEmpty()) gIdCaja = QStringLiteral("1");
         },
-        [&] {
-            descripcion = conexion
-                              .BuscaValor(QStringLiteral("@Admin_V_TA_Cajas"), gIdCaja, QStringLiteral("Descripcion"),
-                                          QStringLiteral("IdCajas"), 8)
-                              .toString();
-        },
+        [&] { descripcion = DescripcionCaja(conexion, QStringLiteral("@Admin_V_TA_Cajas")); },
         // A cash box seen for the first time is added to the administration
         // database. The box number comes from the parameter line, so it goes
         // into the statement as a literal.
@@ -57,10 +73,7 @@ void ActualizaBarraEstado(Ui::StatusBar* barra, const QString& mensaje) {
         },
         [&] {
             panel("CAJA").setText(gIdCaja + QStringLiteral(" ") +
-                                  conexion
-                                      .BuscaValor(QStringLiteral("V_TA_Cajas"), gIdCaja, QStringLiteral("Descripcion"),
-                                                  QStringLiteral("IdCajas"), 8)
-                                      .toString());
+                                  DescripcionCaja(conexion, QStringLiteral("V_TA_Cajas")));
         },
         [&] { panel("VERSION").setText(TextoVersion()); },
         [&] { panel("SERVER").setToolTipText(panel("SERVER").Text()); },
