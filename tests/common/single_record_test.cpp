@@ -32,6 +32,11 @@ TEST_F(SingleRecord, NumericKeyUsesOnlyTheNumberRead) {
     EXPECT_TRUE(ObtieneRegistro("AUX_ERR", " 12 OR 1=1", "Error", nullptr, TipoDoble));
     EXPECT_FALSE(ObtieneRegistro("AUX_ERR", "abc", "Error", nullptr, TipoEntero));  // looks for 0
     EXPECT_FALSE(ObtieneRegistro("AUX_ERR", "0 OR 1=1", "Error", nullptr, TipoSimple));
+    ejecuta("INSERT INTO AUX_ERR (Proceso, fecha) VALUES ('q', '14/12/2026 05:30')");
+    EXPECT_TRUE(ObtieneRegistro("AUX_ERR", " '14/12/2026 05:30' ", "fecha", nullptr, TipoFecha));
+    // A date literal that tries to end early stays one value.
+    EXPECT_FALSE(ObtieneRegistro("AUX_ERR", "'x' OR '1'='1'", "fecha", nullptr, TipoFecha));
+    EXPECT_FALSE(ObtieneRegistro("AUX_ERR", "x' OR '1'='1", "fecha", nullptr, TipoFecha));
     // Other types take a plain number as written and nothing but one value otherwise.
     EXPECT_TRUE(ObtieneRegistro("AUX_ERR", "12", "Error", nullptr, 2));
     EXPECT_FALSE(ObtieneRegistro("AUX_ERR", "0 OR 1=1", "Error", nullptr, 2));
