@@ -928,6 +928,14 @@ void collateComparedLiterals(Toks& v) {
         v.insert(v.begin() + *it + 1, {word(QStringLiteral("COLLATE")), word(QStringLiteral("CI"))});
 }
 
+// Schema statements take no bound parameters: their literals (column widths,
+// defaults) stay in the text.
+void keepSchemaLiterals(Toks& v) {
+    if (v.empty() || !(isW(v, 0, u"CREATE") || isW(v, 0, u"ALTER") || isW(v, 0, u"DROP"))) return;
+    for (Tok& t : v)
+        if (t.lit >= 0) t.keepInline = true;
+}
+
 // Numbers standing alone in ORDER BY or GROUP BY name result columns: they
 // stay in the text.
 void keepColumnNumbers(Toks& v) {
@@ -1147,6 +1155,7 @@ BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const
                 markDates(v, dateColumns);
                 collateComparedLiterals(v);
                 keepColumnNumbers(v);
+                keepSchemaLiterals(v);
                 st = emitStatement(v);
                 break;
         }
