@@ -1,7 +1,6 @@
 #include "common/programas_suite.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "common/nombre_programa.h"
 
 namespace ModGlobal {
 
@@ -25,8 +24,7 @@ QStringList ProgramasSinDefinicionesConsulta() {
 
 QString ProgramaEnCurso() {
     if (!nombreFijado().isEmpty()) return nombreFijado();
-    if (!QCoreApplication::instance()) return QString();
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return NombreEjecutable();
 }
 
 void setProgramaEnCurso(const QString& nombre) { nombreFijado() = nombre; }
