@@ -54,6 +54,10 @@ QString plegado(const QString& texto) {
     return resultado;
 }
 
+// The folded text of a cell, kept beside it so searching does not fold every
+// cell again on every key.
+constexpr int kRolPlegado = Qt::UserRole + 1;
+
 // Rows holding the search text in any column.
 class FiltroFilas : public QSortFilterProxyModel {
 public:
@@ -68,7 +72,7 @@ protected:
         if (busqueda_.isEmpty()) return true;
         const QAbstractItemModel* origen = sourceModel();
         for (int c = 0; c < origen->columnCount(padre); ++c)
-            if (plegado(origen->index(fila, c, padre).data().toString()).contains(busqueda_)) return true;
+            if (origen->index(fila, c, padre).data(kRolPlegado).toString().contains(busqueda_)) return true;
         return false;
     }
 
@@ -102,6 +106,7 @@ DialogoSeleccion::DialogoSeleccion(const QString& titulo, FilasConsulta datos, i
     for (int f = 0; f < datos_.filas.size(); ++f)
         for (int c = 0; c < datos_.columnas.size(); ++c) {
             auto* item = new QStandardItem(datos_.filas[f].value(c));
+            item->setData(plegado(item->text()), kRolPlegado);
             item->setEditable(false);
             modelo_->setItem(f, c, item);
         }
