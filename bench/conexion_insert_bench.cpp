@@ -51,22 +51,8 @@ BenchData& data() {
 
 QString articulo(int i) { return QStringLiteral("ART%1").arg(i % 500, 5, 10, QLatin1Char('0')).leftJustified(25); }
 
-void BM_EjecutaInserts(benchmark::State& state) {
-    Db::ConexionBD c;
-    c.setServidor(QStringLiteral("local"));
-    c.setBaseDatos(QStringLiteral("bench"));
-    c.Conecta(false);
-    if (!c.EstaConectada()) {
-        state.SkipWithError(c.ErrorConexion().toStdString().c_str());
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        c.Ejecuta(QStringLiteral("DELETE FROM MV_STOCK"));
-        state.ResumeTiming();
-        c.Conexion().BeginTrans();
-        for (int i = 0; i < kRows; ++i) {
-            const QString sql =
+QString movimiento(int i) {
+    return
                 QStringLiteral(
                     "INSERT INTO MV_STOCK (TC,Sucursal,Numero,Letra,Renglon,IdArticulo,IdDeposito,Cantidad,Precio,"
                     "Fecha,Lote,Anulado,Observaciones) VALUES (")
@@ -84,12 +70,54 @@ void BM_EjecutaInserts(benchmark::State& state) {
                 + Db::ConexionBD::FormateaLiteral(QStringLiteral("L%1").arg(i % 31), QStringLiteral("'")) + u','
                 + QStringLiteral("0,") + Db::ConexionBD::FormateaLiteral(QStringLiteral("Parte O'Brien"), QStringLiteral("'"))
                 + u')';
+}
+
+void BM_EjecutaInserts(benchmark::State& state) {
+    Db::ConexionBD c;
+    c.setServidor(QStringLiteral("local"));
+    c.setBaseDatos(QStringLiteral("bench"));
+    c.Conecta(false);
+    if (!c.EstaConectada()) {
+        state.SkipWithError(c.ErrorConexion().toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.Ejecuta(QStringLiteral("DELETE FROM MV_STOCK"));
+        state.ResumeTiming();
+        c.Conexion().BeginTrans();
+        for (int i = 0; i < kRows; ++i) {
+            const QString sql = movimiento(i);
             if (!c.Ejecuta(sql)) {
                 state.SkipWithError(c.Conexion().errors().Item(0).Description.toStdString().c_str());
                 c.Conexion().RollbackTrans();
                 return;
             }
         }
+        c.Conexion().CommitTrans();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The same, with the statement texts built before the clock starts: the cost
+// of the database class alone.
+void BM_EjecutaPrebuiltInserts(benchmark::State& state) {
+    Db::ConexionBD c;
+    c.setServidor(QStringLiteral("local"));
+    c.setBaseDatos(QStringLiteral("bench"));
+    c.Conecta(false);
+    if (!c.EstaConectada()) {
+        state.SkipWithError(c.ErrorConexion().toStdString().c_str());
+        return;
+    }
+    QStringList statements;
+    for (int i = 0; i < kRows; ++i) statements << movimiento(i);
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.Ejecuta(QStringLiteral("DELETE FROM MV_STOCK"));
+        state.ResumeTiming();
+        c.Conexion().BeginTrans();
+        for (const QString& sql : statements) c.Ejecuta(sql);
         c.Conexion().CommitTrans();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -142,6 +170,7 @@ void BM_RawPreparedInserts(benchmark::State& state) {
 
 BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EjecutaInserts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EjecutaPrebuiltInserts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

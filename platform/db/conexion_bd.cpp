@@ -299,11 +299,37 @@ QVariant ConexionBD::MaximoValor(const QString& tabla, const QString& campo, con
     return v;
 }
 
+namespace {
+// The text NULL (blanks around it allowed, any case) without building a copy.
+bool isNullText(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ') ++b;
+    while (e > b && s[e - 1] == u' ') --e;
+    return e - b == 4 && QStringView(s).mid(b, 4).compare(u"NULL", Qt::CaseInsensitive) == 0;
+}
+
+QString quotedText(const QString& text, QChar quote) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += quote;
+    if (!text.contains(quote)) {
+        out += text;
+    } else {
+        for (QChar ch : text) {
+            out += ch;
+            if (ch == quote) out += ch;
+        }
+    }
+    out += quote;
+    return out;
+}
+}  // namespace
+
 QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimitador) {
     if (isNullValue(valor)) return QStringLiteral("NULL");
+    const bool isText = valor.typeId() == QMetaType::QString;
     // The text NULL is how callers write an empty value.
-    if (valor.typeId() == QMetaType::QString && !delimitador.isEmpty() &&
-        valor.toString().trimmed().compare(u"NULL", Qt::CaseInsensitive) == 0)
+    if (isText && !delimitador.isEmpty() && isNullText(*static_cast<const QString*>(valor.constData())))
         return QStringLiteral("NULL");
     if (delimitador == u"@") {
         if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate)
@@ -312,10 +338,8 @@ QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimi
     }
     if (delimitador.isEmpty()) return textOf(valor);
     // Any other delimiter quotes a text, doubling the delimiter inside it.
-    const QString quote = delimitador == u"'" ? QStringLiteral("'") : delimitador;
-    QString text = textOf(valor);
-    text.replace(quote, quote + quote);
-    return quote + text + quote;
+    const QChar quote = delimitador.size() == 1 ? delimitador[0] : QChar(u'\'');
+    return quotedText(isText ? *static_cast<const QString*>(valor.constData()) : textOf(valor), quote);
 }
 
 QString ConexionBD::AdaptaSQL(const QString& sql) const {

@@ -142,6 +142,11 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         const QByteArray t = isoText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
         return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
+    case QMetaType::QString: {
+        // The parameters outlive the statement's run, so the text is not copied here.
+        const QString* t = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, index, t->utf16(), int(t->size() * 2), SQLITE_STATIC) == SQLITE_OK;
+    }
     default: {
         const QByteArray t = v.toString().toUtf8();
         return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
