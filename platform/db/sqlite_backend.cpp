@@ -445,9 +445,11 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
     }
     bool schemaChanged = false;
     for (const SqliteStatement& s : statements) {
-        if (s.kind == SqliteStatement::Kind::Sql) {
-            const QString head = s.sql.trimmed().left(6).toUpper();
-            schemaChanged = schemaChanged || head == u"CREATE" || head == u"ALTER " || head.startsWith(u"DROP");
+        if (s.kind == SqliteStatement::Kind::Sql && !schemaChanged) {
+            const QStringView head = QStringView(s.sql).trimmed();
+            schemaChanged = head.startsWith(u"CREATE", Qt::CaseInsensitive) ||
+                            head.startsWith(u"ALTER", Qt::CaseInsensitive) ||
+                            head.startsWith(u"DROP", Qt::CaseInsensitive);
         }
         switch (s.kind) {
         case SqliteStatement::Kind::Begin: beginTransaction(errors); break;
