@@ -100,7 +100,7 @@ void BM_EjecutaInserts(benchmark::State& state) {
 }
 
 // The same, with the statement texts built before the clock starts: the cost
-// of the database class alone.
+// of the database class alone (dialect included).
 void BM_EjecutaPrebuiltInserts(benchmark::State& state) {
     Db::ConexionBD c;
     c.setServidor(QStringLiteral("local"));
@@ -111,10 +111,14 @@ void BM_EjecutaPrebuiltInserts(benchmark::State& state) {
         return;
     }
     QStringList statements;
-    for (int i = 0; i < kRows; ++i) statements << movimiento(i);
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.Ejecuta(QStringLiteral("DELETE FROM MV_STOCK"));
+        // New texts every round, so no rewrite is found already made for its text.
+        statements.clear();
+        ++round;
+        for (int i = 0; i < kRows; ++i) statements << movimiento(i + round * kRows);
         state.ResumeTiming();
         c.Conexion().BeginTrans();
         for (const QString& sql : statements) c.Ejecuta(sql);
