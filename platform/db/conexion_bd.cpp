@@ -199,6 +199,8 @@ void ConexionBD::Conecta(bool pideLogin, int /*tipoBase*/, const QString& cadena
         return;
     }
     d->backend = backend;
+    // The connection text names what was opened, unless the caller gave one.
+    if (d->login.cadenaConexion.isEmpty()) d->login.cadenaConexion = backend->describe();
     d->errors->Clear();
     d->connection = std::make_unique<ConnectionImpl>(backend, d->errors, d->login.baseDatos);
     d->connection->commandTimeout_ = d->login.commandTimeout;

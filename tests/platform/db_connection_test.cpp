@@ -39,6 +39,8 @@ TEST(DbConnection, OpensTheCompanyWithAdminAttachedAndTheStatisticsApart) {
                                 QStringLiteral("CLAVE")),
               QVariant(QStringLiteral("360")));
     EXPECT_EQ(db.conexion().Conexion().DefaultDatabase(), QStringLiteral("demo"));
+    EXPECT_TRUE(db.conexion().CadenaConexion().contains(QStringLiteral("demo.db")));
+    EXPECT_FALSE(db.conexion().CadenaConexion().contains(QStringLiteral("oracle"), Qt::CaseInsensitive));
 }
 
 TEST(DbConnection, AMissingDatabaseFailsAndCreatesNothing) {

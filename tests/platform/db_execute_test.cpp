@@ -142,8 +142,16 @@ TEST(DbExecute, TheIdOfTheRowJustInsertedAndTheRowsAffected) {
                           &affected));
     EXPECT_EQ(affected, 1);
     EXPECT_EQ(c.UltimoId(), 1);
-    ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO Control_Acceso (Maquina, Usuario) VALUES ('PC2', 'DEMO')")));
+    // The access log's own form: a date written "dd/mm/yy hh:mm" into a column of the attached database.
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral(
+        "INSERT INTO Control_Acceso (Maquina,Usuario,Ingreso) VALUES ('PC2','DEMO','14/12/26 05:40')")));
     EXPECT_EQ(c.UltimoId(), 2);
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("UPDATE CONTROL_ACCESO  SET EGRESO = '14/12/26 06:15' WHERE EGRESO IS NULL "
+                                         "AND  ID = 2")));
+    Db::RecordsetPtr log;
+    c.AbreRecordset(QStringLiteral("SELECT Ingreso, EGRESO FROM @Admin_Control_Acceso WHERE id = 2"), log);
+    EXPECT_EQ(log->Fields(0), QVariant(QDateTime(QDate(2026, 12, 14), QTime(5, 40))));
+    EXPECT_EQ(log->Fields(1), QVariant(QDateTime(QDate(2026, 12, 14), QTime(6, 15))));
     ASSERT_TRUE(c.Ejecuta(QStringLiteral("UPDATE Control_Acceso SET Tarea = 'X' WHERE Usuario = 'demo'"), &affected));
     EXPECT_EQ(affected, 2);
 
