@@ -130,7 +130,7 @@ void BM_EjecutaPrebuiltInserts(benchmark::State& state) {
 void BM_RawPreparedInserts(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(data().file(QStringLiteral("bench.db"))).constData(), &db,
-                    SQLITE_OPEN_READWRITE, nullptr);
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db::registerSqliteExtension(db);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,

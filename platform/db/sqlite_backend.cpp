@@ -269,11 +269,12 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     if (file.isEmpty()) return fail(QStringLiteral("Nombre de base de datos no válido: %1").arg(login.baseDatos));
     const QString admin = QDir(carpetaDatos()).filePath(QStringLiteral("admin.db"));
     // A missing database is a failed connection: the engine must not create it.
+    // One connection serves one thread, so the engine needs no locking of its own.
     if (!QFileInfo(file).isFile()) return fail(QStringLiteral("No existe la base de datos %1").arg(file));
     if (!QFileInfo(admin).isFile()) return fail(QStringLiteral("No existe la base de datos %1").arg(admin));
 
     const QByteArray path = QFile::encodeName(file);
-    if (sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sin memoria");
         return fail(QStringLiteral("No se pudo abrir %1: %2").arg(file, text));
     }
