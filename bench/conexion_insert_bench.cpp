@@ -2,16 +2,16 @@
 // text with literals and run through ConexionBD::Ejecuta, against the same
 // rows through one raw prepared SQLite statement. The ratio of the two times
 // is the cost of the database class (goal: within 2x).
-#include "platform/db/conexion_bd.h"
-#include "platform/db/sqlite_extension.h"
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include "platform/db/conexion_bd.h"
+#include "platform/db/sqlite_extension.h"
 
 namespace {
 
@@ -52,24 +52,23 @@ BenchData& data() {
 QString articulo(int i) { return QStringLiteral("ART%1").arg(i % 500, 5, 10, QLatin1Char('0')).leftJustified(25); }
 
 QString movimiento(int i) {
-    return
-                QStringLiteral(
-                    "INSERT INTO MV_STOCK (TC,Sucursal,Numero,Letra,Renglon,IdArticulo,IdDeposito,Cantidad,Precio,"
-                    "Fecha,Lote,Anulado,Observaciones) VALUES (")
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("PE"), QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("0001"), QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("%1").arg(i / 20 + 1, 8, 10, QLatin1Char('0')),
-                                                  QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("X"), QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(i % 20 + 1, QStringLiteral("@")) + u','
-                + Db::ConexionBD::FormateaLiteral(articulo(i), QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("   1"), QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(-(i % 7 + 1) * 1.5, QStringLiteral("@")) + u','
-                + Db::ConexionBD::FormateaLiteral(10.25 + i % 13, QStringLiteral("@")) + u','
-                + QStringLiteral("'05/03/2024 14:30:00'") + u','
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("L%1").arg(i % 31), QStringLiteral("'")) + u','
-                + QStringLiteral("0,") + Db::ConexionBD::FormateaLiteral(QStringLiteral("Parte O'Brien"), QStringLiteral("'"))
-                + u')';
+    return QStringLiteral(
+               "INSERT INTO MV_STOCK (TC,Sucursal,Numero,Letra,Renglon,IdArticulo,IdDeposito,Cantidad,Precio,"
+               "Fecha,Lote,Anulado,Observaciones) VALUES (") +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("PE"), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("0001"), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("%1").arg(i / 20 + 1, 8, 10, QLatin1Char('0')),
+                                           QStringLiteral("'")) +
+           u',' + Db::ConexionBD::FormateaLiteral(QStringLiteral("X"), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(i % 20 + 1, QStringLiteral("@")) + u',' +
+           Db::ConexionBD::FormateaLiteral(articulo(i), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("   1"), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(-(i % 7 + 1) * 1.5, QStringLiteral("@")) + u',' +
+           Db::ConexionBD::FormateaLiteral(10.25 + i % 13, QStringLiteral("@")) + u',' +
+           QStringLiteral("'05/03/2024 14:30:00'") + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("L%1").arg(i % 31), QStringLiteral("'")) + u',' +
+           QStringLiteral("0,") +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("Parte O'Brien"), QStringLiteral("'")) + u')';
 }
 
 void BM_EjecutaInserts(benchmark::State& state) {

@@ -1,7 +1,6 @@
 #include "platform/db/value_text.h"
 
 #include <QRegularExpression>
-
 #include <charconv>
 #include <cmath>
 #include <string_view>

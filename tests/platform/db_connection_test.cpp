@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
-
-#include <QDir>
-#include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,8 +46,8 @@ TEST(DbConnection, OpensTheCompanyWithAdminAttachedAndTheStatisticsApart) {
 TEST(DbConnection, AMissingDatabaseFailsAndCreatesNothing) {
     TestDatabase db;
     const QStringList before = QDir(db.folder()).entryList(QDir::Files);
-    for (const QString& name : {QStringLiteral("nada"), QStringLiteral("../demo"), QStringLiteral("sub/demo"),
-                                QStringLiteral("")}) {
+    for (const QString& name :
+         {QStringLiteral("nada"), QStringLiteral("../demo"), QStringLiteral("sub/demo"), QStringLiteral("")}) {
         auto c = local(name);
         c->Conecta(false);
         EXPECT_FALSE(c->EstaConectada()) << name.toStdString();
