@@ -261,7 +261,15 @@ QString archivoBaseDatos(const QString& baseDatos) {
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")) ||
         name.contains(QChar(0)))
         return QString();
-    return QDir(carpetaDatos()).filePath(name + QStringLiteral(".db"));
+    const QDir folder(carpetaDatos());
+    const QString file = name + QStringLiteral(".db");
+    if (!folder.exists(file)) {
+        // Database names do not depend on case on the server; file names here do.
+        const QStringList found = folder.entryList({file}, QDir::Files, QDir::Name);
+        for (const QString& f : found)
+            if (f.compare(file, Qt::CaseInsensitive) == 0) return folder.filePath(f);
+    }
+    return folder.filePath(file);
 }
 
 SqliteBackend::SqliteBackend() : dialect_(std::make_unique<SqliteDialect>()) {}
@@ -277,7 +285,7 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     };
     const QString file = archivoBaseDatos(login.baseDatos);
     if (file.isEmpty()) return fail(QStringLiteral("Nombre de base de datos no válido: %1").arg(login.baseDatos));
-    const QString admin = QDir(carpetaDatos()).filePath(QStringLiteral("admin.db"));
+    const QString admin = archivoBaseDatos(QStringLiteral("admin"));
     // A missing database is a failed connection: the engine must not create it.
     // One connection serves one thread, so the engine needs no locking of its own.
     if (!QFileInfo(file).isFile()) return fail(QStringLiteral("No existe la base de datos %1").arg(file));

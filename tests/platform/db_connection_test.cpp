@@ -43,6 +43,17 @@ TEST(DbConnection, OpensTheCompanyWithAdminAttachedAndTheStatisticsApart) {
     EXPECT_FALSE(db.conexion().CadenaConexion().contains(QStringLiteral("oracle"), Qt::CaseInsensitive));
 }
 
+TEST(DbConnection, TheDatabaseNameIsFoundWithoutRegardToCase) {
+    TestDatabase db;
+    auto c = local(QStringLiteral("DEMO"));
+    c->Conecta(false);
+    EXPECT_TRUE(c->EstaConectada()) << c->ErrorConexion().toStdString();
+    // A wildcard is part of the name, not a pattern.
+    auto wild = local(QStringLiteral("d*"));
+    wild->Conecta(false);
+    EXPECT_FALSE(wild->EstaConectada());
+}
+
 TEST(DbConnection, AMissingDatabaseFailsAndCreatesNothing) {
     TestDatabase db;
     const QStringList before = QDir(db.folder()).entryList(QDir::Files);
