@@ -66,6 +66,34 @@ bool readTime(QStringView s, qsizetype pos, QTime& time) {
     return time.isValid();
 }
 
+// Writes n as `width` digits (zero-padded) at out.
+QChar* putDigits(QChar* out, int n, int width) {
+    for (int k = width - 1; k >= 0; --k) {
+        out[k] = QChar(char16_t(u'0' + n % 10));
+        n /= 10;
+    }
+    return out + width;
+}
+
+// "yyyy-MM-dd hh:mm:ss" of a valid date and time, written without the
+// locale machinery: every date literal of a statement goes through here.
+QString isoText(const QDate& date, const QTime& time) {
+    QString out(19, Qt::Uninitialized);
+    QChar* p = out.data();
+    p = putDigits(p, date.year(), 4);
+    *p++ = u'-';
+    p = putDigits(p, date.month(), 2);
+    *p++ = u'-';
+    p = putDigits(p, date.day(), 2);
+    *p++ = u' ';
+    p = putDigits(p, time.hour(), 2);
+    *p++ = u':';
+    p = putDigits(p, time.minute(), 2);
+    *p++ = u':';
+    putDigits(p, time.second(), 2);
+    return out;
+}
+
 }  // namespace
 
 QString isoDateText(QStringView text, bool monthFirst) {
@@ -75,7 +103,7 @@ QString isoDateText(QStringView text, bool monthFirst) {
     if (s.isEmpty()) return QStringLiteral("1900-01-01 00:00:00");
     QTime timeOnly;
     if (countDigits(s, 0) <= 2 && s.contains(u':') && !s.contains(u'/') && readTime(s, 0, timeOnly))
-        return QStringLiteral("1900-01-01 ") + timeOnly.toString(QStringLiteral("hh:mm:ss"));
+        return isoText(QDate(1900, 1, 1), timeOnly);
     qsizetype pos = 0;
     int year = 0;
     int month = 0;
@@ -116,7 +144,7 @@ QString isoDateText(QStringView text, bool monthFirst) {
     if (!date.isValid()) return {};
     QTime time;
     if (!readTime(s, pos, time)) return {};
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("hh:mm:ss"));
+    return isoText(date, time);
 }
 
 }  // namespace Db
