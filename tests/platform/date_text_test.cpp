@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/db/date_text.h"
+
+#include <gtest/gtest.h>
 
 // Date literals of statements in their stored form: every part zero-padded,
 // day zero for a time alone, a null text for what is no date.
