@@ -4,8 +4,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 #include "platform/db/date_text.h"
@@ -61,17 +63,33 @@ bool isBlank(QChar c) {
     return c.isSpace();
 }
 
+bool isOperatorChar(char16_t u) {
+    switch (u) {
+        case '=':
+        case '<':
+        case '>':
+        case '!':
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '%':
+        case '|':
+        case '&':
+        case '^':
+        case '~':
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Length of a quoted run starting at i with the quote character q, where a
 // doubled closing character stands for itself; -1 when it is not closed.
 qsizetype quotedLength(QStringView s, qsizetype i, QChar close) {
-    for (qsizetype j = i + 1; j < s.size(); ++j) {
-        if (s[j] == close) {
-            if (j + 1 < s.size() && s[j + 1] == close) {
-                ++j;
-                continue;
-            }
-            return j + 1 - i;
-        }
+    for (qsizetype j = s.indexOf(close, i + 1); j >= 0; j = s.indexOf(close, j + 2)) {
+        if (j + 1 < s.size() && s[j + 1] == close) continue;
+        return j + 1 - i;
     }
     return -1;
 }
@@ -175,7 +193,7 @@ std::vector<RawTok> tokenize(QStringView s) {
             t.type = T::Semi;
         } else if (u == '.') {
             t.type = T::Dot;
-        } else if (QStringLiteral("=<>!+-*/%|&^~").contains(c)) {
+        } else if (isOperatorChar(u)) {
             t.type = T::Op;
             if (i + 1 < n) {
                 const QStringView two = s.mid(i, 2);
@@ -190,14 +208,35 @@ std::vector<RawTok> tokenize(QStringView s) {
     return out;
 }
 
-// The value of a literal token.
-QVariant literalValue(QStringView s, const RawTok& t) {
-    const QStringView text = s.mid(t.pos, t.len);
-    if (t.type == T::String) {
-        const qsizetype skip = t.nprefix ? 2 : 1;
-        QString v = text.mid(skip, text.size() - skip - 1).toString();
-        if (v.contains(u'\'')) v.replace(QStringLiteral("''"), QStringLiteral("'"));
-        return v;
+// The text of a string literal token: without its quotes and N prefix, with
+// its doubled apostrophes read as one.
+QString stringValue(QStringView s, const RawTok& t) {
+    const qsizetype skip = t.nprefix ? 2 : 1;
+    const QStringView inner = s.mid(t.pos + skip, t.len - skip - 1);
+    if (!inner.contains(u'\'')) return inner.toString();
+    // Inside a closed literal every apostrophe comes doubled.
+    QString v(inner.size(), Qt::Uninitialized);
+    QChar* out = v.data();
+    for (qsizetype k = 0; k < inner.size(); ++k) {
+        *out++ = inner[k];
+        if (inner[k] == u'\'') ++k;
+    }
+    v.truncate(out - v.constData());
+    return v;
+}
+
+// The value of a number literal token: a whole number when it has no point
+// and no exponent and fits, else a double.
+QVariant numberValue(QStringView text) {
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    const QStringView digits = text.mid(negative ? 1 : 0);
+    // Up to 18 digits always fit in a qlonglong: read them here, as the
+    // common case of every statement.
+    if (!digits.isEmpty() && digits.size() <= 18) {
+        qlonglong v = 0;
+        qsizetype k = 0;
+        for (; k < digits.size() && isAsciiDigit(digits[k]); ++k) v = v * 10 + (digits[k].unicode() - '0');
+        if (k == digits.size()) return negative ? -v : v;
     }
     const bool isInteger = !text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E');
     if (isInteger) {
@@ -205,7 +244,22 @@ QVariant literalValue(QStringView s, const RawTok& t) {
         const qlonglong v = text.toLongLong(&ok);
         if (ok) return v;
     }
+    // The token is ASCII; from_chars reads it exactly as the locale-free
+    // reader does, and anything it does not take whole goes to that reader.
+    char buf[64];
+    if (text.size() < qsizetype(sizeof buf)) {
+        for (qsizetype k = 0; k < text.size(); ++k) buf[k] = char(text[k].unicode());
+        double d = 0;
+        const auto r = std::from_chars(buf, buf + text.size(), d);
+        if (r.ec == std::errc() && r.ptr == buf + text.size()) return d;
+    }
     return text.toDouble();
+}
+
+// The value of a literal token.
+QVariant literalValue(QStringView s, const RawTok& t) {
+    if (t.type == T::String) return stringValue(s, t);
+    return numberValue(s.mid(t.pos, t.len));
 }
 
 // The shape of a batch: its tokens with the literals taken out and runs of
@@ -1207,7 +1261,7 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
         ++d->rewrites;
     }
 
-    std::vector<const RawTok*> literals;
+    QVarLengthArray<const RawTok*, 64> literals;
     for (const RawTok& r : raw)
         if (r.type == T::String || r.type == T::Number) literals.push_back(&r);
 
@@ -1219,7 +1273,14 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
         stmt.sql = st.sql;
         stmt.params.reserve(st.params.size());
         for (const ParamRef& p : st.params) {
-            QVariant value = literalValue(s, *literals[size_t(p.literal)]);
+            const RawTok& lit = *literals[p.literal];
+            if (p.date && lit.type == T::String) {
+                QString text = stringValue(s, lit);
+                QString iso = isoDateText(text);
+                stmt.params.push_back(iso.isNull() ? std::move(text) : std::move(iso));
+                continue;
+            }
+            QVariant value = literalValue(s, lit);
             if (p.date) {
                 const QString iso = isoDateText(value.toString());
                 if (!iso.isNull()) value = iso;
@@ -1231,7 +1292,7 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
             const QStringList parts = st.sql.split(QChar(1));
             for (qsizetype k = 0; k < parts.size(); ++k) {
                 if (k % 2 == 1)
-                    sql += s.mid(literals[size_t(parts[k].toInt())]->pos, literals[size_t(parts[k].toInt())]->len);
+                    sql += s.mid(literals[parts[k].toInt()]->pos, literals[parts[k].toInt()]->len);
                 else
                     sql += parts[k];
             }
