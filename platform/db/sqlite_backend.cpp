@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QVarLengthArray>
 #include <climits>
 #include <cmath>
 
@@ -160,6 +161,50 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         }
     }
 }
+
+// Binds the parameters of a run. Texts go in as UTF-8, the database's own
+// encoding, so the engine need not convert and copy each one: plain ASCII
+// texts (nearly all of them) are written into one buffer that stays alive,
+// unchanged, until the run ends and its bindings are cleared. Other texts
+// are bound as UTF-16, converted by the engine.
+class Binder {
+public:
+    void bind(sqlite3_stmt* st, const QVector<QVariant>& params) {
+        QVarLengthArray<qsizetype, 32> offsets(params.size());
+        for (qsizetype i = 0; i < params.size(); ++i) offsets[i] = asciiText(params[i]);
+        // The buffer is full now: pointers into it stay valid.
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            if (offsets[i] < 0) {
+                bindValue(st, int(i + 1), params[i]);
+                continue;
+            }
+            const qsizetype size = static_cast<const QString*>(params[i].constData())->size();
+            sqlite3_bind_text(st, int(i + 1), buffer_.constData() + offsets[i], int(size), SQLITE_STATIC);
+        }
+    }
+
+private:
+    // Appends an ASCII text parameter to the buffer: its offset, or -1 for
+    // any other value.
+    qsizetype asciiText(const QVariant& v) {
+        if (v.typeId() != QMetaType::QString || v.isNull()) return -1;
+        const QString* t = static_cast<const QString*>(v.constData());
+        const qsizetype at = buffer_.size();
+        buffer_.resize(at + t->size());
+        char* out = buffer_.data() + at;
+        const char16_t* in = reinterpret_cast<const char16_t*>(t->constData());
+        for (qsizetype k = 0; k < t->size(); ++k) {
+            if (in[k] >= 0x80) {
+                buffer_.resize(at);
+                return -1;
+            }
+            out[k] = char(in[k]);
+        }
+        return at;
+    }
+
+    QVarLengthArray<char, 2048> buffer_;
+};
 
 QString quoted(const QString& name) {
     return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
@@ -413,7 +458,8 @@ bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Err
                         long* changes, bool withKeys) {
     sqlite3_stmt* st = prepared(sql, errors);
     if (!st) return errors.Count() == 0;
-    for (int i = 0; i < params.size(); ++i) bindValue(st, i + 1, params[i]);
+    Binder binder;  // holds the bound texts until the bindings are cleared below
+    binder.bind(st, params);
 
     const int first = withKeys ? 1 : 0;
     const int count = sqlite3_column_count(st);
