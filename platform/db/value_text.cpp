@@ -10,6 +10,25 @@ namespace Db {
 QString numberText(double value) {
     if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
     char buf[400];
+    // Most values (prices, quantities) are short: between 1e-4 and 1e15 with
+    // a shortest round-trip form of at most 15 significant digits. Rounding
+    // to 15 digits gives that same form (15-digit decimals are spaced wider
+    // than a double's precision), and "%.15g" writes it without an exponent,
+    // so the shortest fixed form is the text, found without the slower
+    // fixed-precision formatter.
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-4 && magnitude < 1e15) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        int significant = 0;
+        bool leading = true;
+        for (const char* p = buf; p < r.ptr; ++p) {
+            if (*p < '0' || *p > '9') continue;
+            if (leading && *p == '0') continue;
+            leading = false;
+            ++significant;
+        }
+        if (significant <= 15) return QString::fromLatin1(buf, r.ptr - buf);
+    }
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     std::string_view text(buf, r.ptr - buf);
     if (text.find('e') != std::string_view::npos) {
