@@ -4,7 +4,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringView>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -37,31 +36,12 @@ struct RawTok {
     T type;
     bool space;    // whitespace or a comment stood before it
     bool nprefix;  // N'..'
+    bool escaped;  // a string literal with a doubled apostrophe inside
     qsizetype pos;
     qsizetype len;
 };
 
 bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
-
-bool isIdentStart(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 128) return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '@' || u == '#';
-    return c.isLetter();
-}
-
-bool isIdentPart(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 128)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '@' ||
-               u == '#' || u == '$';
-    return c.isLetterOrNumber();
-}
-
-bool isBlank(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 128) return u == ' ' || (u >= '\t' && u <= '\r');
-    return c.isSpace();
-}
 
 bool isOperatorChar(char16_t u) {
     switch (u) {
@@ -84,11 +64,40 @@ bool isOperatorChar(char16_t u) {
     }
 }
 
-// Length of a quoted run starting at i with the quote character q, where a
-// doubled closing character stands for itself; -1 when it is not closed.
-qsizetype quotedLength(QStringView s, qsizetype i, QChar close) {
-    for (qsizetype j = s.indexOf(close, i + 1); j >= 0; j = s.indexOf(close, j + 2)) {
-        if (j + 1 < s.size() && s[j + 1] == close) continue;
+// Classes of the ASCII characters, for the tokenizer's inner loops.
+enum : quint8 { kBlank = 1, kIdentStart = 2, kIdentPart = 4, kDigit = 8 };
+
+struct AsciiClasses {
+    quint8 c[128] = {};
+    constexpr AsciiClasses() {
+        for (int k = '\t'; k <= '\r'; ++k) c[k] = kBlank;
+        c[int(' ')] = kBlank;
+        for (int k = 'a'; k <= 'z'; ++k) c[k] = kIdentStart | kIdentPart;
+        for (int k = 'A'; k <= 'Z'; ++k) c[k] = kIdentStart | kIdentPart;
+        for (int k : {'_', '@', '#'}) c[k] = kIdentStart | kIdentPart;
+        for (int k = '0'; k <= '9'; ++k) c[k] = kIdentPart | kDigit;
+        c[int('$')] = kIdentPart;
+    }
+};
+constexpr AsciiClasses kAscii;
+
+inline bool blankAt(char16_t u) { return u < 128 ? (kAscii.c[u] & kBlank) != 0 : QChar(u).isSpace(); }
+inline bool identStartAt(char16_t u) { return u < 128 ? (kAscii.c[u] & kIdentStart) != 0 : QChar(u).isLetter(); }
+inline bool identPartAt(char16_t u) { return u < 128 ? (kAscii.c[u] & kIdentPart) != 0 : QChar(u).isLetterOrNumber(); }
+inline bool digitAt(char16_t u) { return u >= '0' && u <= '9'; }
+
+// Length of a quoted run starting at i with the quote character `close` (or
+// its opening), where a doubled closing character stands for itself; -1 when
+// it is not closed. `doubled` tells whether one stood inside.
+qsizetype quotedLength(const char16_t* p, qsizetype n, qsizetype i, char16_t close, bool* doubled) {
+    *doubled = false;
+    for (qsizetype j = i + 1; j < n; ++j) {
+        if (p[j] != close) continue;
+        if (j + 1 < n && p[j + 1] == close) {
+            *doubled = true;
+            ++j;
+            continue;
+        }
         return j + 1 - i;
     }
     return -1;
@@ -97,38 +106,55 @@ qsizetype quotedLength(QStringView s, qsizetype i, QChar close) {
 // A minus sign directly before a number is part of the literal where no
 // operand stands before it (after "(", ",", an operator or at the start), so
 // that -4 and 4 give one shape.
-bool signStartsNumber(const std::vector<RawTok>& before) {
-    if (before.empty()) return true;
-    const T type = before.back().type;
-    return type == T::LParen || type == T::Comma || type == T::Op;
+bool signStartsNumber(bool first, T before) {
+    return first || before == T::LParen || before == T::Comma || before == T::Op;
 }
 
-std::vector<RawTok> tokenize(QStringView s) {
-    std::vector<RawTok> out;
-    out.reserve(size_t(s.size() / 4 + 8));
+// The tokens of a text, and its shape: its tokens with the literals taken
+// out (a string becomes \1, a number \2) and runs of whitespace and comments
+// reduced to one blank. Both come from one pass over the text, which every
+// statement run makes. With `kLiteralsOnly` only the literal tokens are
+// kept: all a statement of a known shape needs.
+struct Scan {
+    std::vector<RawTok> toks;
+    QString key;
+};
+
+template <bool kLiteralsOnly>
+Scan tokenize(QStringView s) {
+    Scan scan;
+    std::vector<RawTok>& out = scan.toks;
+    out.reserve(size_t(kLiteralsOnly ? 16 : s.size() / 4 + 8));
     const qsizetype n = s.size();
+    const char16_t* p = s.utf16();
+    // Never longer than the text: a literal becomes one character, a run of
+    // blanks and comments one blank.
+    scan.key = QString(n, Qt::Uninitialized);
+    char16_t* key = reinterpret_cast<char16_t*>(scan.key.data());
+    char16_t* const keyStart = key;
     qsizetype i = 0;
     bool space = false;
+    bool first = true;  // no token yet
+    T lastType = T::Raw;
     while (i < n) {
-        const QChar c = s[i];
-        const char16_t u = c.unicode();
-        if (isBlank(c)) {
+        const char16_t u = p[i];
+        if (blankAt(u)) {
             space = true;
             ++i;
             continue;
         }
-        if (u == '-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n' && s[i] != u'\r') ++i;
+        if (u == '-' && i + 1 < n && p[i + 1] == u'-') {
+            while (i < n && p[i] != u'\n' && p[i] != u'\r') ++i;
             space = true;
             continue;
         }
-        if (u == '/' && i + 1 < n && s[i + 1] == u'*') {
+        if (u == '/' && i + 1 < n && p[i + 1] == u'*') {
             int depth = 0;
             while (i < n) {
-                if (s[i] == u'/' && i + 1 < n && s[i + 1] == u'*') {
+                if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
                     ++depth;
                     i += 2;
-                } else if (s[i] == u'*' && i + 1 < n && s[i + 1] == u'/') {
+                } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
                     i += 2;
                     if (--depth == 0) break;
                 } else {
@@ -138,49 +164,52 @@ std::vector<RawTok> tokenize(QStringView s) {
             space = true;
             continue;
         }
-        RawTok t{T::Raw, space, false, i, 1};
+        const bool signedNumber =
+            u == '-' && i + 1 < n && (digitAt(p[i + 1]) || p[i + 1] == u'.') && signStartsNumber(first, lastType);
+        RawTok t{T::Raw, space, false, false, i, 1};
+        if (space) *key++ = u' ';
         space = false;
-        if (u == '\'' || ((u == 'N' || u == 'n') && i + 1 < n && s[i + 1] == u'\'')) {
+        if (u == '\'' || ((u == 'N' || u == 'n') && i + 1 < n && p[i + 1] == u'\'')) {
             const qsizetype start = (u == '\'') ? i : i + 1;
-            const qsizetype len = quotedLength(s, start, u'\'');
+            const qsizetype len = quotedLength(p, n, start, u'\'', &t.escaped);
             t.nprefix = (u != '\'');
             if (len < 0) {
                 t.len = n - i;  // unclosed: the engine reports it
+                t.escaped = false;
             } else {
                 t.type = T::String;
                 t.len = start - i + len;
             }
         } else if (u == '[' || u == '"') {
-            const qsizetype len = quotedLength(s, i, u == '[' ? QChar(u']') : QChar(u'"'));
+            bool doubled = false;
+            const qsizetype len = quotedLength(p, n, i, u == '[' ? u']' : u'"', &doubled);
             if (len < 0) {
                 t.len = n - i;
             } else {
                 t.type = T::Quoted;
                 t.len = len;
             }
-        } else if (u == '0' && i + 2 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        } else if (u == '0' && i + 2 < n && (p[i + 1] == u'x' || p[i + 1] == u'X')) {
             qsizetype j = i + 2;
-            while (j < n && isxdigit(s[j].unicode() < 128 ? int(s[j].unicode()) : 0)) ++j;
+            while (j < n && isxdigit(p[j] < 128 ? int(p[j]) : 0)) ++j;
             t.len = j - i;  // a binary constant stays as written
-        } else if (isAsciiDigit(c) || (u == '.' && i + 1 < n && isAsciiDigit(s[i + 1])) ||
-                   (u == '-' && i + 1 < n && (isAsciiDigit(s[i + 1]) || s[i + 1] == u'.') && signStartsNumber(out))) {
+        } else if (digitAt(u) || (u == '.' && i + 1 < n && digitAt(p[i + 1])) || signedNumber) {
             qsizetype j = (u == '-') ? i + 1 : i;
-            while (j < n && isAsciiDigit(s[j])) ++j;
-            if (j < n && s[j] == u'.') {
+            while (j < n && digitAt(p[j])) ++j;
+            if (j < n && p[j] == u'.') {
                 ++j;
-                while (j < n && isAsciiDigit(s[j])) ++j;
+                while (j < n && digitAt(p[j])) ++j;
             }
-            if (j + 1 < n && (s[j] == u'e' || s[j] == u'E') &&
-                (isAsciiDigit(s[j + 1]) ||
-                 ((s[j + 1] == u'+' || s[j + 1] == u'-') && j + 2 < n && isAsciiDigit(s[j + 2])))) {
+            if (j + 1 < n && (p[j] == u'e' || p[j] == u'E') &&
+                (digitAt(p[j + 1]) || ((p[j + 1] == u'+' || p[j + 1] == u'-') && j + 2 < n && digitAt(p[j + 2])))) {
                 j += 2;
-                while (j < n && isAsciiDigit(s[j])) ++j;
+                while (j < n && digitAt(p[j])) ++j;
             }
             t.type = T::Number;
             t.len = j - i;
-        } else if (isIdentStart(c)) {
+        } else if (identStartAt(u)) {
             qsizetype j = i + 1;
-            while (j < n && isIdentPart(s[j])) ++j;
+            while (j < n && identPartAt(p[j])) ++j;
             t.type = T::Word;
             t.len = j - i;
         } else if (u == '(') {
@@ -202,10 +231,21 @@ std::vector<RawTok> tokenize(QStringView s) {
                     t.len = 2;
             }
         }
-        out.push_back(t);
+        if (t.type == T::String) {
+            *key++ = u'\1';
+        } else if (t.type == T::Number) {
+            *key++ = u'\2';
+        } else {
+            for (qsizetype k = 0; k < t.len; ++k) key[k] = p[i + k];
+            key += t.len;
+        }
+        if (!kLiteralsOnly || t.type == T::String || t.type == T::Number) out.push_back(t);
+        first = false;
+        lastType = t.type;
         i += t.len;
     }
-    return out;
+    scan.key.truncate(key - keyStart);
+    return scan;
 }
 
 // The text of a string literal token: without its quotes and N prefix, with
@@ -213,7 +253,7 @@ std::vector<RawTok> tokenize(QStringView s) {
 QString stringValue(QStringView s, const RawTok& t) {
     const qsizetype skip = t.nprefix ? 2 : 1;
     const QStringView inner = s.mid(t.pos + skip, t.len - skip - 1);
-    if (!inner.contains(u'\'')) return inner.toString();
+    if (!t.escaped) return inner.toString();
     // Inside a closed literal every apostrophe comes doubled.
     QString v(inner.size(), Qt::Uninitialized);
     QChar* out = v.data();
@@ -260,29 +300,6 @@ QVariant numberValue(QStringView text) {
 QVariant literalValue(QStringView s, const RawTok& t) {
     if (t.type == T::String) return stringValue(s, t);
     return numberValue(s.mid(t.pos, t.len));
-}
-
-// The shape of a batch: its tokens with the literals taken out and runs of
-// whitespace and comments reduced to one blank.
-QString shapeKey(QStringView s, const std::vector<RawTok>& toks) {
-    // Never longer than the text: a literal becomes one character, a run of
-    // blanks and comments one blank.
-    QString key(s.size(), Qt::Uninitialized);
-    QChar* out = key.data();
-    const QChar* in = s.data();
-    for (const RawTok& t : toks) {
-        if (t.space) *out++ = u' ';
-        if (t.type == T::String) {
-            *out++ = QChar(1);
-        } else if (t.type == T::Number) {
-            *out++ = QChar(2);
-        } else {
-            std::copy(in + t.pos, in + t.pos + t.len, out);
-            out += t.len;
-        }
-    }
-    key.truncate(out - key.constData());
-    return key;
 }
 
 // ---------------------------------------------------------------------------
@@ -1241,8 +1258,10 @@ SqliteDialect::~SqliteDialect() = default;
 
 QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
     const QStringView s(serverSql);
-    const std::vector<RawTok> raw = tokenize(s);
-    const QString key = shapeKey(s, raw);
+    // The literals and the shape; the whole token list only for a new shape.
+    const Scan scan = tokenize<true>(s);
+    const std::vector<RawTok>& literals = scan.toks;
+    const QString& key = scan.key;
 
     std::shared_ptr<const BatchTemplate> batch;
     {
@@ -1250,7 +1269,7 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
         batch = d->cache.value(key);
     }
     if (!batch) {
-        batch = std::make_shared<const BatchTemplate>(buildTemplate(s, raw, d->dateColumns));
+        batch = std::make_shared<const BatchTemplate>(buildTemplate(s, tokenize<false>(s).toks, d->dateColumns));
         QMutexLocker lock(&d->mutex);
         if (d->cache.size() >= Impl::kCacheLimit || d->cachedChars + key.size() > Impl::kCacheCharLimit) {
             d->cache.clear();
@@ -1261,10 +1280,6 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
         ++d->rewrites;
     }
 
-    QVarLengthArray<const RawTok*, 64> literals;
-    for (const RawTok& r : raw)
-        if (r.type == T::String || r.type == T::Number) literals.push_back(&r);
-
     QVector<SqliteStatement> out;
     out.reserve(batch->size());
     for (const StatementTemplate& st : *batch) {
@@ -1273,7 +1288,7 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
         stmt.sql = st.sql;
         stmt.params.reserve(st.params.size());
         for (const ParamRef& p : st.params) {
-            const RawTok& lit = *literals[p.literal];
+            const RawTok& lit = literals[size_t(p.literal)];
             if (p.date && lit.type == T::String) {
                 QString text = stringValue(s, lit);
                 QString iso = isoDateText(text);
@@ -1292,7 +1307,7 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
             const QStringList parts = st.sql.split(QChar(1));
             for (qsizetype k = 0; k < parts.size(); ++k) {
                 if (k % 2 == 1)
-                    sql += s.mid(literals[parts[k].toInt()]->pos, literals[parts[k].toInt()]->len);
+                    sql += s.mid(literals[size_t(parts[k].toInt())].pos, literals[size_t(parts[k].toInt())].len);
                 else
                     sql += parts[k];
             }
