@@ -120,6 +120,22 @@ struct Scan {
     QString key;
 };
 
+// Length of the number literal at i (a sign, digits, a point, an exponent).
+qsizetype numberLength(const char16_t* p, qsizetype n, qsizetype i) {
+    qsizetype j = (p[i] == u'-') ? i + 1 : i;
+    while (j < n && digitAt(p[j])) ++j;
+    if (j < n && p[j] == u'.') {
+        ++j;
+        while (j < n && digitAt(p[j])) ++j;
+    }
+    if (j + 1 < n && (p[j] == u'e' || p[j] == u'E') &&
+        (digitAt(p[j + 1]) || ((p[j + 1] == u'+' || p[j + 1] == u'-') && j + 2 < n && digitAt(p[j + 2])))) {
+        j += 2;
+        while (j < n && digitAt(p[j])) ++j;
+    }
+    return j - i;
+}
+
 template <bool kLiteralsOnly>
 Scan tokenize(QStringView s) {
     Scan scan;
@@ -143,94 +159,126 @@ Scan tokenize(QStringView s) {
             ++i;
             continue;
         }
-        if (u == '-' && i + 1 < n && p[i + 1] == u'-') {
-            while (i < n && p[i] != u'\n' && p[i] != u'\r') ++i;
-            space = true;
-            continue;
-        }
-        if (u == '/' && i + 1 < n && p[i + 1] == u'*') {
-            int depth = 0;
-            while (i < n) {
-                if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
-                    ++depth;
-                    i += 2;
-                } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
-                    i += 2;
-                    if (--depth == 0) break;
-                } else {
-                    ++i;
-                }
-            }
-            space = true;
-            continue;
-        }
-        const bool signedNumber =
-            u == '-' && i + 1 < n && (digitAt(p[i + 1]) || p[i + 1] == u'.') && signStartsNumber(first, lastType);
+        const bool nString = (u == 'N' || u == 'n') && i + 1 < n && p[i + 1] == u'\'';
         RawTok t{T::Raw, space, false, false, i, 1};
-        if (space) *key++ = u' ';
-        space = false;
-        if (u == '\'' || ((u == 'N' || u == 'n') && i + 1 < n && p[i + 1] == u'\'')) {
-            const qsizetype start = (u == '\'') ? i : i + 1;
-            const qsizetype len = quotedLength(p, n, start, u'\'', &t.escaped);
-            t.nprefix = (u != '\'');
-            if (len < 0) {
-                t.len = n - i;  // unclosed: the engine reports it
-                t.escaped = false;
-            } else {
-                t.type = T::String;
-                t.len = start - i + len;
-            }
-        } else if (u == '[' || u == '"') {
-            bool doubled = false;
-            const qsizetype len = quotedLength(p, n, i, u == '[' ? u']' : u'"', &doubled);
-            if (len < 0) {
-                t.len = n - i;
-            } else {
-                t.type = T::Quoted;
-                t.len = len;
-            }
-        } else if (u == '0' && i + 2 < n && (p[i + 1] == u'x' || p[i + 1] == u'X')) {
-            qsizetype j = i + 2;
-            while (j < n && isxdigit(p[j] < 128 ? int(p[j]) : 0)) ++j;
-            t.len = j - i;  // a binary constant stays as written
-        } else if (digitAt(u) || (u == '.' && i + 1 < n && digitAt(p[i + 1])) || signedNumber) {
-            qsizetype j = (u == '-') ? i + 1 : i;
-            while (j < n && digitAt(p[j])) ++j;
-            if (j < n && p[j] == u'.') {
-                ++j;
-                while (j < n && digitAt(p[j])) ++j;
-            }
-            if (j + 1 < n && (p[j] == u'e' || p[j] == u'E') &&
-                (digitAt(p[j + 1]) || ((p[j + 1] == u'+' || p[j + 1] == u'-') && j + 2 < n && digitAt(p[j + 2])))) {
-                j += 2;
-                while (j < n && digitAt(p[j])) ++j;
-            }
-            t.type = T::Number;
-            t.len = j - i;
-        } else if (identStartAt(u)) {
+        if (!nString && identStartAt(u)) {
+            // Words are most of a statement's tokens: tried first.
             qsizetype j = i + 1;
             while (j < n && identPartAt(p[j])) ++j;
             t.type = T::Word;
             t.len = j - i;
-        } else if (u == '(') {
-            t.type = T::LParen;
-        } else if (u == ')') {
-            t.type = T::RParen;
-        } else if (u == ',') {
-            t.type = T::Comma;
-        } else if (u == ';') {
-            t.type = T::Semi;
-        } else if (u == '.') {
-            t.type = T::Dot;
-        } else if (isOperatorChar(u)) {
-            t.type = T::Op;
-            if (i + 1 < n) {
+        } else {
+            switch (u) {
+                case '-':
+                    if (i + 1 < n && p[i + 1] == u'-') {
+                        while (i < n && p[i] != u'\n' && p[i] != u'\r') ++i;
+                        space = true;
+                        continue;
+                    }
+                    if (i + 1 < n && (digitAt(p[i + 1]) || p[i + 1] == u'.') && signStartsNumber(first, lastType)) {
+                        t.type = T::Number;
+                        t.len = numberLength(p, n, i);
+                    } else {
+                        t.type = T::Op;
+                    }
+                    break;
+                case '/':
+                    if (i + 1 < n && p[i + 1] == u'*') {
+                        int depth = 0;
+                        while (i < n) {
+                            if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
+                                ++depth;
+                                i += 2;
+                            } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
+                                i += 2;
+                                if (--depth == 0) break;
+                            } else {
+                                ++i;
+                            }
+                        }
+                        space = true;
+                        continue;
+                    }
+                    t.type = T::Op;
+                    break;
+                case '[':
+                case '"': {
+                    bool doubled = false;
+                    const qsizetype len = quotedLength(p, n, i, u == '[' ? u']' : u'"', &doubled);
+                    if (len < 0) {
+                        t.len = n - i;
+                    } else {
+                        t.type = T::Quoted;
+                        t.len = len;
+                    }
+                    break;
+                }
+                case '0':
+                    if (i + 2 < n && (p[i + 1] == u'x' || p[i + 1] == u'X')) {
+                        qsizetype j = i + 2;
+                        while (j < n && isxdigit(p[j] < 128 ? int(p[j]) : 0)) ++j;
+                        t.len = j - i;  // a binary constant stays as written
+                        break;
+                    }
+                    [[fallthrough]];
+                case '1':
+                case '2':
+                case '3':
+                case '4':
+                case '5':
+                case '6':
+                case '7':
+                case '8':
+                case '9':
+                    t.type = T::Number;
+                    t.len = numberLength(p, n, i);
+                    break;
+                case '.':
+                    if (i + 1 < n && digitAt(p[i + 1])) {
+                        t.type = T::Number;
+                        t.len = numberLength(p, n, i);
+                    } else {
+                        t.type = T::Dot;
+                    }
+                    break;
+                case '(':
+                    t.type = T::LParen;
+                    break;
+                case ')':
+                    t.type = T::RParen;
+                    break;
+                case ',':
+                    t.type = T::Comma;
+                    break;
+                case ';':
+                    t.type = T::Semi;
+                    break;
+                default:
+                    if (u == '\'' || nString) {
+                        const qsizetype start = (u == '\'') ? i : i + 1;
+                        const qsizetype len = quotedLength(p, n, start, u'\'', &t.escaped);
+                        t.nprefix = nString;
+                        if (len < 0) {
+                            t.len = n - i;  // unclosed: the engine reports it
+                            t.escaped = false;
+                        } else {
+                            t.type = T::String;
+                            t.len = start - i + len;
+                        }
+                    } else if (isOperatorChar(u)) {
+                        t.type = T::Op;
+                    }
+                    break;
+            }
+            if (t.type == T::Op && t.len == 1 && i + 1 < n) {
                 const QStringView two = s.mid(i, 2);
                 if (two == u"<>" || two == u"<=" || two == u">=" || two == u"!=" || two == u"!<" || two == u"!>" ||
                     two == u"||" || two == u"==")
                     t.len = 2;
             }
         }
+        if (space) *key++ = u' ';
+        space = false;
         if (t.type == T::String) {
             *key++ = u'\1';
         } else if (t.type == T::Number) {
