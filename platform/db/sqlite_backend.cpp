@@ -152,8 +152,10 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         }
         case QMetaType::QString: {
             // The parameters outlive the statement's run, so the text is not copied here.
+            // The length is given, so the text needs no terminating zero.
             const QString* t = static_cast<const QString*>(v.constData());
-            return sqlite3_bind_text16(st, index, t->utf16(), int(t->size() * 2), SQLITE_STATIC) == SQLITE_OK;
+            return sqlite3_bind_text16(st, index, t->isNull() ? u"" : reinterpret_cast<const char16_t*>(t->constData()),
+                                       int(t->size() * 2), SQLITE_STATIC) == SQLITE_OK;
         }
         default: {
             const QByteArray t = v.toString().toUtf8();
@@ -500,9 +502,11 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         errors.Add({-1, QStringLiteral("La conexión no está abierta"), QStringLiteral("08003")});
         return result;
     }
+    // The statements are run and dropped here, while `sql` lives: their text
+    // parameters need not copy it.
     QVector<SqliteStatement> statements;
     try {
-        statements = dialect_->adapt(sql);
+        statements = dialect_->adaptForRun(sql);
     } catch (const std::exception& e) {
         const AppError err = AppError::from(e);
         errors.Add({err.number(), err.description(), QStringLiteral("42000")});

@@ -297,11 +297,13 @@ Scan tokenize(QStringView s) {
 }
 
 // The text of a string literal token: without its quotes and N prefix, with
-// its doubled apostrophes read as one.
-QString stringValue(QStringView s, const RawTok& t) {
+// its doubled apostrophes read as one. With `borrow` a text that needs no
+// change refers to the characters of `s` instead of copying them.
+QString stringValue(QStringView s, const RawTok& t, bool borrow) {
     const qsizetype skip = t.nprefix ? 2 : 1;
     const QStringView inner = s.mid(t.pos + skip, t.len - skip - 1);
-    if (!t.escaped) return inner.toString();
+    if (!t.escaped)
+        return borrow && !inner.isEmpty() ? QString::fromRawData(inner.data(), inner.size()) : inner.toString();
     // Inside a closed literal every apostrophe comes doubled.
     QString v(inner.size(), Qt::Uninitialized);
     QChar* out = v.data();
@@ -345,8 +347,8 @@ QVariant numberValue(QStringView text) {
 }
 
 // The value of a literal token.
-QVariant literalValue(QStringView s, const RawTok& t) {
-    if (t.type == T::String) return stringValue(s, t);
+QVariant literalValue(QStringView s, const RawTok& t, bool borrow) {
+    if (t.type == T::String) return stringValue(s, t, borrow);
     return numberValue(s.mid(t.pos, t.len));
 }
 
@@ -1304,7 +1306,13 @@ SqliteDialect::SqliteDialect(QSet<QString> dateColumns) : d(std::make_unique<Imp
 
 SqliteDialect::~SqliteDialect() = default;
 
-QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
+QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const { return statements(serverSql, false); }
+
+QVector<SqliteStatement> SqliteDialect::adaptForRun(const QString& serverSql) const {
+    return statements(serverSql, true);
+}
+
+QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, bool borrow) const {
     const QStringView s(serverSql);
     // The literals and the shape; the whole token list only for a new shape.
     const Scan scan = tokenize<true>(s);
@@ -1338,12 +1346,12 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
         for (const ParamRef& p : st.params) {
             const RawTok& lit = literals[size_t(p.literal)];
             if (p.date && lit.type == T::String) {
-                QString text = stringValue(s, lit);
+                QString text = stringValue(s, lit, borrow);
                 QString iso = isoDateText(text);
                 stmt.params.push_back(iso.isNull() ? std::move(text) : std::move(iso));
                 continue;
             }
-            QVariant value = literalValue(s, lit);
+            QVariant value = literalValue(s, lit, borrow);
             if (p.date) {
                 const QString iso = isoDateText(value.toString());
                 if (!iso.isNull()) value = iso;
