@@ -195,13 +195,15 @@ private:
         buffer_.resize(at + t->size());
         char* out = buffer_.data() + at;
         const char16_t* in = reinterpret_cast<const char16_t*>(t->constData());
-        for (qsizetype k = 0; k < t->size(); ++k) {
-            if (in[k] >= 0x80) {
-                buffer_.resize(at);
-                return -1;
-            }
-            out[k] = char(in[k]);
+        const qsizetype size = t->size();
+        // Two branch-free passes, which the compiler vectorises.
+        char16_t any = 0;
+        for (qsizetype k = 0; k < size; ++k) any |= in[k];
+        if (any >= 0x80) {
+            buffer_.resize(at);
+            return -1;
         }
+        for (qsizetype k = 0; k < size; ++k) out[k] = char(in[k]);
         return at;
     }
 
@@ -375,6 +377,8 @@ void SqliteBackend::close() {
 }
 
 void SqliteBackend::clearCache() {
+    lastStatement_ = nullptr;
+    lastText_.clear();
     for (sqlite3_stmt* st : std::as_const(cache_)) sqlite3_finalize(st);
     cache_.clear();
 }
@@ -424,7 +428,16 @@ void SqliteBackend::addError(Errors& errors, int rc) const {
 }
 
 sqlite3_stmt* SqliteBackend::prepared(const QString& sql, Errors& errors) {
-    if (auto it = cache_.constFind(sql); it != cache_.constEnd()) return it.value();
+    // A statement run again comes with the very text of its last run (shared
+    // from the dialect's cache): found without hashing it. Holding that text
+    // keeps its characters alive, so the same address means the same text.
+    if (lastStatement_ && sql.constData() == lastText_.constData() && sql.size() == lastText_.size())
+        return lastStatement_;
+    if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
+        lastText_ = sql;
+        lastStatement_ = it.value();
+        return lastStatement_;
+    }
     if (cache_.size() >= kCacheLimit) clearCache();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
