@@ -4,9 +4,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <type_traits>
 #include <vector>
 
 #include "platform/db/date_text.h"
@@ -115,9 +117,13 @@ bool signStartsNumber(bool first, T before) {
 // reduced to one blank. Both come from one pass over the text, which every
 // statement run makes. With `kLiteralsOnly` only the literal tokens are
 // kept: all a statement of a known shape needs.
+// Both live on the stack for a statement of usual size: every run makes one.
+template <bool kLiteralsOnly>
 struct Scan {
-    std::vector<RawTok> toks;
-    QString key;
+    std::conditional_t<kLiteralsOnly, QVarLengthArray<RawTok, 32>, std::vector<RawTok>> toks;
+    QVarLengthArray<char16_t, 512> key;
+    // The key as a QString over the buffer, for looking it up.
+    QString keyText() const { return QString::fromRawData(reinterpret_cast<const QChar*>(key.data()), key.size()); }
 };
 
 // Length of the number literal at i (a sign, digits, a point, an exponent).
@@ -137,16 +143,15 @@ qsizetype numberLength(const char16_t* p, qsizetype n, qsizetype i) {
 }
 
 template <bool kLiteralsOnly>
-Scan tokenize(QStringView s) {
-    Scan scan;
-    std::vector<RawTok>& out = scan.toks;
-    out.reserve(size_t(kLiteralsOnly ? 16 : s.size() / 4 + 8));
+void tokenize(QStringView s, Scan<kLiteralsOnly>& scan) {
+    auto& out = scan.toks;
+    if constexpr (!kLiteralsOnly) out.reserve(size_t(s.size() / 4 + 8));
     const qsizetype n = s.size();
     const char16_t* p = s.utf16();
     // Never longer than the text: a literal becomes one character, a run of
     // blanks and comments one blank.
-    scan.key = QString(n, Qt::Uninitialized);
-    char16_t* key = reinterpret_cast<char16_t*>(scan.key.data());
+    scan.key.resize(n);
+    char16_t* key = scan.key.data();
     char16_t* const keyStart = key;
     qsizetype i = 0;
     bool space = false;
@@ -292,8 +297,7 @@ Scan tokenize(QStringView s) {
         lastType = t.type;
         i += t.len;
     }
-    scan.key.truncate(key - keyStart);
-    return scan;
+    scan.key.resize(key - keyStart);
 }
 
 // The text of a string literal token: without its quotes and N prefix, with
@@ -1315,9 +1319,10 @@ QVector<SqliteStatement> SqliteDialect::adaptForRun(const QString& serverSql) co
 QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, bool borrow) const {
     const QStringView s(serverSql);
     // The literals and the shape; the whole token list only for a new shape.
-    const Scan scan = tokenize<true>(s);
-    const std::vector<RawTok>& literals = scan.toks;
-    const QString& key = scan.key;
+    Scan<true> scan;
+    tokenize(s, scan);
+    const auto& literals = scan.toks;
+    const QString key = scan.keyText();  // refers to `scan`: copied when stored
 
     std::shared_ptr<const BatchTemplate> batch;
     {
@@ -1325,13 +1330,15 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
         batch = d->cache.value(key);
     }
     if (!batch) {
-        batch = std::make_shared<const BatchTemplate>(buildTemplate(s, tokenize<false>(s).toks, d->dateColumns));
+        Scan<false> all;
+        tokenize(s, all);
+        batch = std::make_shared<const BatchTemplate>(buildTemplate(s, all.toks, d->dateColumns));
         QMutexLocker lock(&d->mutex);
         if (d->cache.size() >= Impl::kCacheLimit || d->cachedChars + key.size() > Impl::kCacheCharLimit) {
             d->cache.clear();
             d->cachedChars = 0;
         }
-        d->cache.insert(key, batch);
+        d->cache.insert(QString(key.constData(), key.size()), batch);
         d->cachedChars += key.size();
         ++d->rewrites;
     }
@@ -1344,7 +1351,7 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
         stmt.sql = st.sql;
         stmt.params.reserve(st.params.size());
         for (const ParamRef& p : st.params) {
-            const RawTok& lit = literals[size_t(p.literal)];
+            const RawTok& lit = literals[p.literal];
             if (p.date && lit.type == T::String) {
                 QString text = stringValue(s, lit, borrow);
                 QString iso = isoDateText(text);
@@ -1363,7 +1370,7 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
             const QStringList parts = st.sql.split(QChar(1));
             for (qsizetype k = 0; k < parts.size(); ++k) {
                 if (k % 2 == 1)
-                    sql += s.mid(literals[size_t(parts[k].toInt())].pos, literals[size_t(parts[k].toInt())].len);
+                    sql += s.mid(literals[parts[k].toInt()].pos, literals[parts[k].toInt()].len);
                 else
                     sql += parts[k];
             }
