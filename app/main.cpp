@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/globals.h"
+#include "common/inicia_sistema.h"
+#include "common/oculta_clave.h"
+
 namespace {
 
 // A desktop program needs a display; say so plainly instead of letting the
@@ -24,6 +28,16 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fermiat"));
+
+    // The suite starts the program with its parameter line as the arguments.
+    // Without the main connection there is nothing to show: the process ends
+    // at once, with no window and no box, saying why on standard error.
+    QString cadenaConexion;
+    if (!ModGlobal::IniciaSistema(false, QString(), cadenaConexion, 3)) {
+        const QString motivo = ModGlobal::OcultaClaves(gConexion().ErrorConexion());
+        std::fprintf(stderr, "fermiat: no se pudo abrir la base de datos: %s\n", qUtf8Printable(motivo));
+        return 1;
+    }
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Fermiat"));

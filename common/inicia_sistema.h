@@ -20,6 +20,8 @@ struct ParametrosLinea {
     QString Password;
     QString UsuarioLogeado;
     QString Caja = QStringLiteral("1");
+
+    bool operator==(const ParametrosLinea&) const = default;
 };
 
 // The value of one item: nullopt when the key is not in the line. The value
