@@ -41,11 +41,23 @@ QString recortaBlancos(const QString& texto) {
     return texto.mid(inicio, fin - inicio);
 }
 
-QString valorDeItem(const QString& crudo) { return recortaBlancos(Utilidades::QuitaCaracteres(crudo, QStringLiteral("="))); }
+QString valorDeItem(const QString& crudo) {
+    return recortaBlancos(Utilidades::QuitaCaracteres(crudo, QStringLiteral("=")));
+}
 
 std::optional<QString>& lineaFijada() {
     static std::optional<QString> linea;
     return linea;
+}
+
+// A stored login decoded; one that was not written encoded reads as empty.
+QString decodificado(const QString& texto) {
+    try {
+        return Utilidades::Decodifica(texto);
+    } catch (const AppError& e) {
+        if (e.number() != AppError::InvalidArgument) throw;
+        return QString();
+    }
 }
 
 // The login of the workstation INI's database section, as a parameter line.
@@ -53,20 +65,21 @@ QString lineaDesdeIni() {
     const QString seccion = DatosEquipo::NombreEquipo().toUpper() + QLatin1Char('|') +
                             DatosEquipo::UsuarioWindows().toUpper() + QStringLiteral("BaseDeDatos");
     const QString barra = QStringLiteral("|");
-    const QString servidor =
-        Utilidades::QuitaCaracteres(ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("Servidor"), QString()), barra);
-    const QString base =
-        Utilidades::QuitaCaracteres(ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("DbName"), QString()), barra);
-    const QString usuario = Utilidades::QuitaCaracteres(
-        Utilidades::Decodifica(ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("Usuario"),
-                                                    Utilidades::Codifica(UsuarioIniPorDefecto()))),
-        barra);
+    const QString servidor = Utilidades::QuitaCaracteres(
+        ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("Servidor"), QString()), barra);
+    const QString base = Utilidades::QuitaCaracteres(
+        ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("DbName"), QString()), barra);
+    const QString usuario =
+        Utilidades::QuitaCaracteres(decodificado(ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("Usuario"),
+                                                                      Utilidades::Codifica(UsuarioIniPorDefecto()))),
+                                    barra);
     const QString clave = Utilidades::QuitaCaracteres(
-        Utilidades::Decodifica(ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("UserPassWord"),
-                                                    Utilidades::Codifica(ClaveIniPorDefecto()))),
+        decodificado(ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("UserPassWord"),
+                                          Utilidades::Codifica(ClaveIniPorDefecto()))),
         barra);
-    return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base + QStringLiteral("; @usuario= ") +
-           usuario + QStringLiteral("; @Password= ") + clave + QStringLiteral("; @ParametroAdicional=; @Caja=1;omra@");
+    return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base +
+           QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + clave +
+           QStringLiteral("; @ParametroAdicional=; @Caja=1;omra@");
 }
 
 }  // namespace
@@ -79,7 +92,8 @@ std::optional<QString> ItemParametro(const QString& linea, const QString& clave)
     if (fin >= 0) return valorDeItem(linea.mid(desde, fin - desde));
     // Without a closing ";" only the launch parameter is taken, as a fixed
     // width: the length of its own key.
-    if (clave.compare(kClaveAdicional, Qt::CaseInsensitive) == 0) return valorDeItem(linea.mid(desde, kClaveAdicional.size()));
+    if (clave.compare(kClaveAdicional, Qt::CaseInsensitive) == 0)
+        return valorDeItem(linea.mid(desde, kClaveAdicional.size()));
     return QString();
 }
 
@@ -134,29 +148,28 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
     opciones.retry = false;
     opciones.skipInvalidArgument = true;
 
-    const bool sigue = Steps::run(
-        {
-            // 1. The program folder; the field colours until the settings load.
-            [&] {
-                base = Utilidades::AgregaBarra(CarpetaPrograma());
-                gColorLetra = 0;
-                gColorFondo = 0xFFFFFF;
-            },
-            // 2. The parameter line.
-            [&] { linea = LineaComando.isEmpty() ? LineaComandoProceso() : LineaComando; },
-            // 3. No line at all: the login of the workstation INI, when allowed.
-            [&] {
-                if (recortaBlancos(linea).isEmpty() && UsaIni) linea = lineaDesdeIni();
-            },
-            // 4. The workstation key and the toolbar style.
-            [&] {
-                gClaveEquipo = ClaveEquipo(DatosEquipo::NombreEquipo(), DatosEquipo::UsuarioWindows());
-                gEstiloBarras =
-                    Numeros::Val(ArchivoIni::LeeClave(kArchivoIni, gClaveEquipo, QStringLiteral("FlatToolbars"),
-                                                      QStringLiteral("1")));
-            },
-        },
-        silencio, opciones);
+    const bool sigue =
+        Steps::run({
+                       // 1. The program folder; the field colours until the settings load.
+                       [&] {
+                           base = Utilidades::AgregaBarra(CarpetaPrograma());
+                           gColorLetra = 0;
+                           gColorFondo = 0xFFFFFF;
+                       },
+                       // 2. The parameter line.
+                       [&] { linea = LineaComando.isEmpty() ? LineaComandoProceso() : LineaComando; },
+                       // 3. No line at all: the login of the workstation INI, when allowed.
+                       [&] {
+                           if (recortaBlancos(linea).isEmpty() && UsaIni) linea = lineaDesdeIni();
+                       },
+                       // 4. The workstation key and the toolbar style.
+                       [&] {
+                           gClaveEquipo = ClaveEquipo(DatosEquipo::NombreEquipo(), DatosEquipo::UsuarioWindows());
+                           gEstiloBarras = Numeros::Val(ArchivoIni::LeeClave(
+                               kArchivoIni, gClaveEquipo, QStringLiteral("FlatToolbars"), QStringLiteral("1")));
+                       },
+                   },
+                   silencio, opciones);
     if (!sigue) return true;
 
     // 5. Already connected (a second window starting the program again): the
@@ -199,14 +212,13 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
 
         // 9. The statistics connection, the user of the connection, the
         // time-out and dirty reads on the main connection.
-        const bool preparada = Steps::run(
-            {
-                [&] { ConectaEstadisticas(); },
-                [&] { gUsuarioLogeado = conexion.Usuario(); },
-                [&] { conexion.Conexion().setCommandTimeout(gTimeOut); },
-                [&] { conexion.Conexion().setIsolationLevel(Db::adXactReadUncommitted); },
-            },
-            silencio, opciones);
+        const bool preparada = Steps::run({
+                                              [&] { ConectaEstadisticas(); },
+                                              [&] { gUsuarioLogeado = conexion.Usuario(); },
+                                              [&] { conexion.Conexion().setCommandTimeout(gTimeOut); },
+                                              [&] { conexion.Conexion().setIsolationLevel(Db::adXactReadUncommitted); },
+                                          },
+                                          silencio, opciones);
         if (!preparada) return true;
     }
 
@@ -217,38 +229,37 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
     }
 
     const QString archivoConsultas = base + QStringLiteral("consultas.qvt");
-    Steps::run(
-        {
-            // 11. The connection text of the printed reports.
-            [&] {
-                gCadenaODBC = QStringLiteral("DSN=") + conexion.BaseDatos() + QStringLiteral("; UID=") +
-                              conexion.Usuario() + QStringLiteral("; PWD=") + conexion.Clave();
-            },
-            // 12. The report files lie in the program folder.
-            [&] { gMotorReportes().setCarpetaReportes(base); },
-            // 13.
-            [&] { conexion.Conexion().setDefaultDatabase(conexion.BaseDatos()); },
-            // 14. The pick list.
-            [&] {
+    Steps::run({
+                   // 11. The connection text of the printed reports.
+                   [&] {
+                       gCadenaODBC = QStringLiteral("DSN=") + conexion.BaseDatos() + QStringLiteral("; UID=") +
+                                     conexion.Usuario() + QStringLiteral("; PWD=") + conexion.Clave();
+                   },
+                   // 12. The report files lie in the program folder.
+                   [&] { gMotorReportes().setCarpetaReportes(base); },
+                   // 13.
+                   [&] { conexion.Conexion().setDefaultDatabase(conexion.BaseDatos()); },
+                   // 14. The pick list.
+                   [&] {
 #ifdef FERMIAT_CON_VISOR
-                Visor::VisorConsultas& visor = gVisorConsultas();
-                visor.setCadenaConexion(conexion.CadenaConexion());
-                visor.setConexion(&conexion);
-                visor.setActivo(true);
-                visor.setArchivoConsultas(archivoConsultas);
+                       Visor::VisorConsultas& visor = gVisorConsultas();
+                       visor.setCadenaConexion(conexion.CadenaConexion());
+                       visor.setConexion(&conexion);
+                       visor.setActivo(true);
+                       visor.setArchivoConsultas(archivoConsultas);
 #endif
-            },
-            // 15. The look-up definitions file, when it is missing.
-            [&] {
-                if (!QFileInfo::exists(archivoConsultas)) CreaArchivoConsultas(archivoConsultas);
-            },
-            // 16.
-            [&] { conexion.Conexion().setDefaultDatabase(conexion.BaseDatos()); },
-            // 17. The start-up settings, then the access-log row.
-            [&] { CargaConfiguracion(base); },
-            [&] { RegistraIngreso(QString()); },
-        },
-        silencio, opciones);
+                   },
+                   // 15. The look-up definitions file, when it is missing.
+                   [&] {
+                       if (!QFileInfo::exists(archivoConsultas)) CreaArchivoConsultas(archivoConsultas);
+                   },
+                   // 16.
+                   [&] { conexion.Conexion().setDefaultDatabase(conexion.BaseDatos()); },
+                   // 17. The start-up settings, then the access-log row.
+                   [&] { CargaConfiguracion(base); },
+                   [&] { RegistraIngreso(QString()); },
+               },
+               silencio, opciones);
     return true;
 }
 

@@ -52,15 +52,14 @@ void RegistraIngreso(const QString& Formulario) {
         [&] { gUsuarioLogeado = conexion.Usuario(); },
         // 3. The menu entry under which the user's tasks list the form.
         [&] {
-            conexion.AbreRecordset(QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
-                                       QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON "
-                                                      "TA_TAREAS.TAREA = TA_MENU.Clave ") +
-                                       QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") +
-                                       LiteralTexto(gUsuarioLogeado + QLatin1Char(' ')) +
-                                       QStringLiteral(") AND (TA_MENU.Proceso LIKE ") +
-                                       LiteralTexto(QLatin1Char('%') + formulario + QLatin1Char('%')) +
-                                       QStringLiteral(")"),
-                                   rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+            conexion.AbreRecordset(
+                QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
+                    QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON "
+                                   "TA_TAREAS.TAREA = TA_MENU.Clave ") +
+                    QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + LiteralTexto(gUsuarioLogeado + QLatin1Char(' ')) +
+                    QStringLiteral(") AND (TA_MENU.Proceso LIKE ") +
+                    LiteralTexto(QLatin1Char('%') + formulario + QLatin1Char('%')) + QStringLiteral(")"),
+                rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
         },
         // 4. Its name, or the name given to a user without that entry.
         [&] {
@@ -95,9 +94,9 @@ void RegistraIngreso(const QString& Formulario) {
 void RegistraEgreso() {
     try {
         Db::ConexionBD& conexion = gConexion();
-        const QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") + ahoraTexto() +
-                            QStringLiteral("'") + QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ") +
-                            QString::number(gIdControlAcceso);
+        const QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") +
+                            ahoraTexto() + QStringLiteral("'") + QStringLiteral(" WHERE EGRESO IS NULL AND ") +
+                            QStringLiteral(" ID = ") + QString::number(gIdControlAcceso);
         if (!conexion.Ejecuta(sql)) {
             const Db::Errors& errores = conexion.Conexion().errors();
             if (errores.Count() > 0) throw AppError(errores.Item(0).NativeError, errores.Item(0).Description);

@@ -1,13 +1,12 @@
 #include "common/inicia_sistema.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include "common/carpeta_programa.h"
 #include "common/configuracion_programa.h"
@@ -60,8 +59,7 @@ TEST(ParametrosLineaTest, EveryRuleOfTheLine) {
         {"the suite's usual line",
          "@Server=srv; @DbName=empresa; @Usuario=sa; @Password=clave; @UsuarioLogeado=ANA; @Caja=3; @Menu=M1;",
          items(e, "M1", "srv", "empresa", "sa", "clave", "ANA", "3")},
-        {"keys in any case", "@SERVER=a;@dbname=b;@USUARIO=c;@password=d;",
-         items(e, e, "a", "b", "c", "d", e, "1")},
+        {"keys in any case", "@SERVER=a;@dbname=b;@USUARIO=c;@password=d;", items(e, e, "a", "b", "c", "d", e, "1")},
         {"blanks around = are trimmed", "@Server = srv ;@DbName=   demo;", items(e, e, "srv", "demo", e, e, e, "1")},
         {"an = inside a value is lost", "@Password=a=b=c;", items(e, e, e, e, e, "abc", e, "1")},
         {"cash box 7 with its ;", "@Caja=7;", items(e, e, e, e, e, e, e, "7")},
@@ -93,16 +91,16 @@ TEST(ParametrosLineaTest, TheLauncherLineReadsBack) {
     const QString linea = LineaParametros(QStringLiteral("srv"), QStringLiteral("empresa"), QStringLiteral("sa"),
                                           QStringLiteral("secreta"), QStringLiteral("0001000012345A"),
                                           QStringLiteral("ANA"), QStringLiteral("3"));
-    EXPECT_EQ(LeeParametros(linea),
-              items("0001000012345A", "", "srv", "empresa", "sa", "secreta", "ANA", "3"));
+    EXPECT_EQ(LeeParametros(linea), items("0001000012345A", "", "srv", "empresa", "sa", "secreta", "ANA", "3"));
 }
 
 TEST(ObtieneNombreServidorTest, HostInsideTheServerText) {
     const struct {
         QString servidor, esperado;
     } casos[] = {
-        {"tcp/host:1433", "host"},      {"host:1433", "host"},         {"tcp/host", "host"},
-        {"SRV\\INSTANCIA", "SRV\\INSTANCIA"}, {"a/b/c:1:2", "b/c"},      {"", ""},
+        {"tcp/host:1433", "host"}, {"host:1433", "host"},
+        {"tcp/host", "host"},      {"SRV\\INSTANCIA", "SRV\\INSTANCIA"},
+        {"a/b/c:1:2", "b/c"},      {"", ""},
         {"local", "local"},
     };
     for (const auto& c : casos) EXPECT_EQ(ObtieneNombreServidor(c.servidor), c.esperado) << c.servidor.toStdString();
@@ -151,7 +149,8 @@ protected:
         gConexion().setUsuario(QString());
         gConexion().setClave(QString());
     }
-    static QString linea(const QString& base = QStringLiteral("demo"), const QString& usuario = QStringLiteral("demo")) {
+    static QString linea(const QString& base = QStringLiteral("demo"),
+                         const QString& usuario = QStringLiteral("demo")) {
         return QStringLiteral("@Server=local;@DbName=%1;@Usuario=%2;@Password=secreto;@UsuarioLogeado=DEMO;@Caja=2;")
             .arg(base, usuario);
     }
@@ -213,6 +212,20 @@ TEST_F(IniciaSistemaTest, StartsAndWritesExactlyOneAccessRow) {
     gConexion().CierraRecordset(rs);
 }
 
+#if __has_include("common/globals_visor.h")
+}  // namespace
+#include "common/globals_visor.h"
+#include "platform/visor/visor_consultas.h"
+namespace {
+
+TEST_F(IniciaSistemaTest, PickListIsSetUp) {
+    ASSERT_TRUE(inicia(linea()));
+    EXPECT_TRUE(gVisorConsultas().Activo());
+    EXPECT_EQ(gVisorConsultas().ArchivoConsultas(), programa_.file(QStringLiteral("consultas.qvt")));
+    EXPECT_EQ(gVisorConsultas().CadenaConexion(), gConexion().CadenaConexion());
+}
+#endif
+
 TEST_F(IniciaSistemaTest, MissingDatabaseFailsFastWithoutFilesOrBoxes) {
     const QStringList antes = QDir(QString::fromLocal8Bit(qgetenv("FERMIAT_DATA"))).entryList(QDir::Files);
     EXPECT_FALSE(inicia(linea(QStringLiteral("no_existe"))));
@@ -262,6 +275,21 @@ TEST_F(IniciaSistemaTest, EmptyLineTakesTheLoginOfTheWorkstationIni) {
     EXPECT_EQ(filasAcceso(), 1);
 }
 
+TEST_F(IniciaSistemaTest, IniPasswordNotStoredEncodedReadsEmpty) {
+    setLineaComandoProceso(QString());
+    const QString seccion = DatosEquipo::NombreEquipo().toUpper() + u'|' + DatosEquipo::UsuarioWindows().toUpper() +
+                            QStringLiteral("BaseDeDatos");
+    QFile ini(programa_.file(QStringLiteral("zm714qk.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[%1]\nServidor=local\nDbName=demo\nUsuario=%2\nUserPassWord=en claro!\n")
+                  .arg(seccion, Utilidades::Codifica(QStringLiteral("demo")))
+                  .toUtf8());
+    ini.close();
+    ASSERT_TRUE(inicia(QString(), true));
+    EXPECT_EQ(gConexion().Usuario(), QStringLiteral("demo"));
+    EXPECT_EQ(gConexion().Clave(), QString());
+}
+
 TEST_F(IniciaSistemaTest, LoginsComeFromTheProgramsOwnSettings) {
     // Defaults.
     EXPECT_EQ(UsuarioIniPorDefecto(), QStringLiteral("Quorvel"));
@@ -284,14 +312,11 @@ TEST_F(IniciaSistemaTest, LoginsComeFromTheProgramsOwnSettings) {
 }
 
 TEST_F(IniciaSistemaTest, OracleServerGetsItsConnectionText) {
-    const struct {
-        QString servidor, clase;
-    } casos[] = {{"#ORA1", "ORA1"}, {"#tcp/orahost:1521", "orahost"}};
+    const struct { QString servidor, clase; } casos[] = {{"#ORA1", "ORA1"}, {"#tcp/orahost:1521", "orahost"}};
     for (const auto& c : casos) {
         QString cadena;
-        EXPECT_FALSE(IniciaSistema(false,
-                                   QStringLiteral("@Server=%1;@DbName=ventas;@Usuario=u1;@Password=p1;").arg(c.servidor),
-                                   cadena, 3));
+        EXPECT_FALSE(IniciaSistema(
+            false, QStringLiteral("@Server=%1;@DbName=ventas;@Usuario=u1;@Password=p1;").arg(c.servidor), cadena, 3));
         EXPECT_EQ(cadena, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ventas;User Id=u1;Password=p1;"));
         EXPECT_EQ(gConexion().Servidor(), c.clase);
         EXPECT_TRUE(dialogos->boxes().empty());
@@ -346,7 +371,8 @@ TEST_F(IniciaSistemaTest, TaskComesFromTheUsersMenuEntries) {
                 .arg(programa));
     ejecuta(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('ana', 'T1')"));
     ASSERT_TRUE(inicia(linea(QStringLiteral("demo"), QStringLiteral("ana"))));
-    EXPECT_EQ(valor(QStringLiteral("SELECT Tarea FROM Control_Acceso")).toString(), QStringLiteral("CONSUMOS DE TALLER"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Tarea FROM Control_Acceso")).toString(),
+              QStringLiteral("CONSUMOS DE TALLER"));
 }
 
 TEST_F(IniciaSistemaTest, UserWithoutTaskGetsAnEmptyOne) {
@@ -369,8 +395,9 @@ TEST_F(IniciaSistemaTest, ApostrophesAreLeftOutOfTheRow) {
 }
 
 TEST_F(IniciaSistemaTest, FailingAccessRowIsLoggedShownAndTheStartGoesOn) {
-    sqliteAdmin("CREATE TRIGGER no_acceso BEFORE INSERT ON Control_Acceso "
-                "BEGIN SELECT RAISE(ABORT, 'acceso bloqueado'); END;");
+    sqliteAdmin(
+        "CREATE TRIGGER no_acceso BEFORE INSERT ON Control_Acceso "
+        "BEGIN SELECT RAISE(ABORT, 'acceso bloqueado'); END;");
     dialogos->answer(Ui::vbOK);
     EXPECT_TRUE(inicia(linea()));
     ASSERT_EQ(dialogos->boxes().size(), 1u);
