@@ -8,6 +8,7 @@
 #include "common/configuracion_programa.h"
 #include "common/consultas_qvt.h"
 #include "common/globals.h"
+#include "common/globals_visor.h"
 #include "common/numeros.h"
 #include "common/registro_acceso.h"
 #include "common/settings.h"
@@ -17,12 +18,7 @@
 #include "platform/ini/archivo_ini.h"
 #include "platform/report/motor_reportes.h"
 #include "platform/steps.h"
-
-#if __has_include("common/globals_visor.h")
-#include "common/globals_visor.h"
 #include "platform/visor/visor_consultas.h"
-#define FERMIAT_CON_VISOR 1
-#endif
 
 namespace ModGlobal {
 
@@ -241,13 +237,11 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                    [&] { conexion.Conexion().setDefaultDatabase(conexion.BaseDatos()); },
                    // 14. The pick list.
                    [&] {
-#ifdef FERMIAT_CON_VISOR
                        Visor::VisorConsultas& visor = gVisorConsultas();
                        visor.setCadenaConexion(conexion.CadenaConexion());
                        visor.setConexion(&conexion);
                        visor.setActivo(true);
                        visor.setArchivoConsultas(archivoConsultas);
-#endif
                    },
                    // 15. The look-up definitions file, when it is missing.
                    [&] {

@@ -11,6 +11,7 @@
 #include "common/carpeta_programa.h"
 #include "common/configuracion_programa.h"
 #include "common/globals.h"
+#include "common/globals_visor.h"
 #include "common/menu_exes.h"
 #include "common/nombre_programa.h"
 #include "common/registro_acceso.h"
@@ -20,6 +21,7 @@
 #include "platform/equipo/datos_equipo.h"
 #include "platform/ini/archivo_ini.h"
 #include "platform/report/motor_reportes.h"
+#include "platform/visor/visor_consultas.h"
 
 using namespace ModGlobal;
 
@@ -212,19 +214,12 @@ TEST_F(IniciaSistemaTest, StartsAndWritesExactlyOneAccessRow) {
     gConexion().CierraRecordset(rs);
 }
 
-#if __has_include("common/globals_visor.h")
-}  // namespace
-#include "common/globals_visor.h"
-#include "platform/visor/visor_consultas.h"
-namespace {
-
 TEST_F(IniciaSistemaTest, PickListIsSetUp) {
     ASSERT_TRUE(inicia(linea()));
     EXPECT_TRUE(gVisorConsultas().Activo());
     EXPECT_EQ(gVisorConsultas().ArchivoConsultas(), programa_.file(QStringLiteral("consultas.qvt")));
     EXPECT_EQ(gVisorConsultas().CadenaConexion(), gConexion().CadenaConexion());
 }
-#endif
 
 TEST_F(IniciaSistemaTest, MissingDatabaseFailsFastWithoutFilesOrBoxes) {
     const QStringList antes = QDir(QString::fromLocal8Bit(qgetenv("FERMIAT_DATA"))).entryList(QDir::Files);
