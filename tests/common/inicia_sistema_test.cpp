@@ -406,6 +406,15 @@ TEST_F(IniciaSistemaTest, FailingAccessRowIsLoggedShownAndTheStartGoesOn) {
     EXPECT_TRUE(gConexion().EstaConectada());
 }
 
+TEST_F(IniciaSistemaTest, AccessRowWithoutConnectionFailsSilently) {
+    gConexion().setUsuario(QStringLiteral("ana"));
+    RegistraIngreso();
+    EXPECT_TRUE(dialogos->boxes().empty());
+    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ana"));
+    EXPECT_EQ(gIdControlAcceso, 0);
+    EXPECT_EQ(filasAcceso(), 0);
+}
+
 TEST_F(IniciaSistemaTest, ExitTimeIsStampedOnce) {
     // Before any row: nothing to update, nothing shown.
     ASSERT_TRUE(inicia(linea()));
