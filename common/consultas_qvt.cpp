@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/texto_ansi.h"
+#include "common/utilidades.h"
 #include "platform/error.h"
 
 namespace ModGlobal {
@@ -19,11 +20,7 @@ QByteArray campo(const QString& texto, int largo) {
 }
 
 // A fixed-width field as text, without its trailing NULs and blanks.
-QString limpia(const QByteArray& bytes) {
-    qsizetype fin = bytes.size();
-    while (fin > 0 && (bytes.at(fin - 1) == ' ' || bytes.at(fin - 1) == '\0')) --fin;
-    return TextoAnsi::Decodifica(bytes.left(fin));
-}
+QString limpia(const QByteArray& bytes) { return Utilidades::LimpiaCadenaFija(TextoAnsi::Decodifica(bytes)); }
 
 QString sinBlancos(const QString& s) {
     qsizetype inicio = 0, fin = s.size();

@@ -1,10 +1,5 @@
 #include "common/conversiones.h"
 
-#include "common/numeros.h"
-#include "common/regional.h"
-#include "common/utilidades.h"
-#include "platform/error.h"
-
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +7,12 @@
 #include <QObject>
 #include <QTableWidget>
 #include <QTime>
-
 #include <cmath>
+
+#include "common/numeros.h"
+#include "common/regional.h"
+#include "common/utilidades.h"
+#include "platform/error.h"
 
 namespace ModGlobal {
 
@@ -103,10 +102,11 @@ QString FmtMoneda(const QString& importe, int codigoDecimales, bool separadorMil
     // 2. The decimals.
     int decimales = codigoDecimales;
     if (codigoDecimales == -1) decimales = Numeros::AEntero16(Numeros::Val(ajuste(LeeCantidadDecimales)));
-    if (codigoDecimales == -2) decimales = 0;
-    else if (decimales == 0) decimales = Regional::DecimalesMoneda();
-    if (decimales < 0)
-        throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+    if (codigoDecimales == -2)
+        decimales = 0;
+    else if (decimales == 0)
+        decimales = Regional::DecimalesMoneda();
+    if (decimales < 0) throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
     // 3-4. The amount with four decimals, rounded and written.
     const Moneda valor = Utilidades::ValorNumerico(importe).Redondea(decimales);
     const qint64 d = valor.diezmilesimos();
@@ -156,9 +156,14 @@ QString MinutosAHora(double minutos, bool forzarDosPuntos) {
 
 void LimpiaFilaGrilla(QObject& grilla, qint32 fila, qint32 primeraColumna) {
     const QMetaObject* meta = grilla.metaObject();
-    const int metodo = meta->indexOfMethod("setTextMatrix(int,int,QString)");
+    int metodo = meta->indexOfMethod("setTextMatrix(int,int,QString)");
+    if (metodo < 0) metodo = meta->indexOfMethod("SetTextMatrix(int,int,QString)");
     auto* tabla = qobject_cast<QTableWidget*>(&grilla);
-    const QVariant cols = grilla.property("Cols");
+    QVariant cols = grilla.property("Cols");
+    if (!cols.isValid() && meta->indexOfMethod("Cols()") >= 0) {
+        int n = 0;
+        if (QMetaObject::invokeMethod(&grilla, "Cols", Qt::DirectConnection, Q_RETURN_ARG(int, n))) cols = n;
+    }
     if ((metodo < 0 && !tabla) || (!cols.isValid() && !tabla))
         throw AppError(SinMiembro, QStringLiteral("Object doesn't support this property or method"));
     const int columnas = cols.isValid() ? cols.toInt() : tabla->columnCount();

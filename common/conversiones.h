@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <functional>
 #include <vector>
 
@@ -57,9 +56,9 @@ QString MinutosAHora(double minutos, qint32& horas, qint32& resto, bool forzarDo
 QString MinutosAHora(double minutos, bool forzarDosPuntos = false);
 
 // Empties the cells of row `fila` from column `primeraColumna` to the grid's
-// last column. Any grid serves that has an integer property "Cols" and an
-// invokable setTextMatrix(int row, int col, QString) (a QTableWidget serves
-// too). Another object raises error 438.
+// last column. Any grid serves that has a column count "Cols" (a property or
+// an invokable) and an invokable setTextMatrix(int row, int col, QString)
+// (or SetTextMatrix); a QTableWidget serves too. Another object raises error 438.
 void LimpiaFilaGrilla(QObject& grilla, qint32 fila, qint32 primeraColumna);
 
 // True when the file can be opened for reading (and closed).

@@ -1,10 +1,10 @@
 #include "common/decimal_exacto.h"
 
-#include "platform/error.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "platform/error.h"
 
 namespace Numeros::Detalle {
 

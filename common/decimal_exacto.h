@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-
 #include <string>
 
 // A number as decimal digits and a power of ten, so readings from text and

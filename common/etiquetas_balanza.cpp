@@ -1,6 +1,7 @@
 #include "common/etiquetas_balanza.h"
 
-#include <cmath>
+#include "common/numeros.h"
+#include "common/utilidades.h"
 
 namespace EtiquetasBalanza {
 
@@ -43,51 +44,17 @@ bool esNumerico(const QString& texto) {
     return i == t.size();
 }
 
-// Amounts keep four decimals, rounded half to even as the currency type does.
-double aCuatroDecimales(double valor) {
-    const double escalado = valor * 10000.0;
-    const double redondeado = std::nearbyint(escalado);  // the default rounding mode is to nearest, ties to even
-    return redondeado / 10000.0;
-}
-
-// The number a text shows: its leading characters, blanks skipped, "." as the
-// decimal point, 0 when there is none; kept with four decimals.
-double valorNumerico(const QString& texto) {
-    QString numero;
-    bool punto = false;
-    for (QChar c : texto) {
-        if (c == u' ') continue;
-        if (esDigito(c)) {
-            numero += c;
-        } else if (c == u'.' && !punto) {
-            punto = true;
-            numero += c;
-        } else if ((c == u'-' || c == u'+') && numero.isEmpty()) {
-            numero += c;
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double valor = numero.toDouble(&ok);
-    return ok ? aCuatroDecimales(valor) : 0.0;
-}
-
 // value(x, n): the number of the n characters of the code from position x.
-double valor(const QString& codigo, int desde, int largo) { return valorNumerico(codigo.mid(desde - 1, largo)); }
+double valor(const QString& codigo, int desde, int largo) {
+    return Utilidades::ValorNumerico(codigo.mid(desde - 1, largo)).toDouble();
+}
 
 QString corta(const QString& codigo, int desde, int largo) { return codigo.mid(desde - 1, largo); }
-
-// A number written back as text; label digits give whole numbers.
-QString comoTexto(double numero) {
-    if (numero == std::trunc(numero) && std::fabs(numero) < 1e15) return QString::number(qint64(numero));
-    return QString::number(numero, 'g', 15);
-}
 
 }  // namespace
 
 int Divisor(const QString& decimalesBalanza) {
-    const double decimales = valorNumerico(decimalesBalanza);
+    const double decimales = Numeros::Val(decimalesBalanza);
     if (decimales == 0) return 1;
     if (decimales == 1) return 10;
     if (decimales == 2) return 100;
@@ -133,7 +100,7 @@ bool FormaEtiqueta(QString& codigo, Lectura& lectura) {
 }
 
 void LeePlantilla(const QString& plantilla, int divisor, const Lectura& lectura, QString& codigo, double& cantidad,
-                  double& importe) {
+                  Moneda& importe) {
     const int s = lectura.inicio;
     const double d = divisor;
     const double g = lectura.signo;
@@ -145,27 +112,27 @@ void LeePlantilla(const QString& plantilla, int divisor, const Lectura& lectura,
     if (p == u"0CCCCCTTTTT") {
         if (c.size() == 12 || c.size() == 13) {
             codigo = corta(c, s + 1, 5);
-            importe = aCuatroDecimales(v6 / d);
+            importe = Moneda::DesdeDouble(v6 / d);
         }
         cantidad = g;
-        importe = aCuatroDecimales(importe * g);
+        importe = importe * Moneda(lectura.signo);
     } else if (p == u"CCCCCTTTTTT") {
         if (c.size() == 12) {
             codigo = corta(c, s, 5);
-            importe = aCuatroDecimales(valor(c, s + 5, 6) / d);
+            importe = Moneda::DesdeDouble(valor(c, s + 5, 6) / d);
         } else if (c.size() == 13) {
             codigo = corta(c, s, 5);
-            importe = aCuatroDecimales(v6 / d);
+            importe = Moneda::DesdeDouble(v6 / d);
         }
         cantidad = g;
-        importe = aCuatroDecimales(importe * g);
+        importe = importe * Moneda(lectura.signo);
     } else if (p == u"CCCC0TTTTTT") {
         codigo = corta(c, s, 4);
         cantidad = g;
     } else if (p == u"CCCCCCTTTTT") {
         codigo = corta(c, s, 6);
         cantidad = g;
-        importe = aCuatroDecimales(v6 / d);
+        importe = Moneda::DesdeDouble(v6 / d);
     } else if (p == u"CCCCC0PPPPP") {
         codigo = corta(c, s, 4);
     } else if (p == u"CCCCC0QQQQQ") {
@@ -176,15 +143,15 @@ void LeePlantilla(const QString& plantilla, int divisor, const Lectura& lectura,
     } else if (p == u"CCCCCTTTTT") {
         codigo = corta(c, s + 1, 5);
         cantidad = g;
-        importe = aCuatroDecimales(v6 / d);
+        importe = Moneda::DesdeDouble(v6 / d);
     } else if (p == u"CCCCTTTTT") {
         codigo = corta(c, s + 2, 4);
         cantidad = g;
-        importe = aCuatroDecimales(v6 / d);
+        importe = Moneda::DesdeDouble(v6 / d);
     } else if (p == u"CCCCCCQQQQQ") {
         // The code goes through a number: leading zeros fall away and a
         // negative label gives a negative code.
-        codigo = comoTexto(valor(c, s, 6) * g);
+        codigo = Numeros::TextoPorDefecto(valor(c, s, 6) * g);
         cantidad = v6 / d;
     } else if (p == u"00CCCCPPPPP") {
         codigo = corta(c, s + 2, 4);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "common/moneda.h"
+
 // In-store scale labels: 13-digit codes beginning with 2 (or 12-digit ones
 // beginning with 0) that carry an article code together with a quantity or an
 // amount. The article-code resolution recognises them by their shape and,
@@ -38,10 +40,10 @@ int Divisor(const QString& decimalesBalanza);
 bool FormaEtiqueta(QString& codigo, Lectura& lectura);
 
 // Reads a label of shape by the template (compared without case): rewrites
-// `codigo`, `cantidad` and `importe` as the template says. `importe` is an
-// amount with four decimals. A blank or unknown template reads nothing.
+// `codigo`, `cantidad` and `importe` as the template says. A blank or
+// unknown template reads nothing.
 void LeePlantilla(const QString& plantilla, int divisor, const Lectura& lectura, QString& codigo, double& cantidad,
-                  double& importe);
+                  Moneda& importe);
 
 // The closing kilogram rule: with template "0CCCCCQQQQQ", an article whose base
 // unit (trimmed, without case) is not the kilogram unit counts one unit (the

@@ -1,14 +1,14 @@
 #include "common/maneja_error.h"
 
-#include "common/utilidades.h"
-#include "platform/equipo/datos_equipo.h"
-#include "platform/ui/dialogs.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "common/utilidades.h"
+#include "platform/equipo/datos_equipo.h"
+#include "platform/ui/dialogs.h"
 
 namespace ModGlobal {
 
@@ -23,21 +23,28 @@ QString variableEntorno(const char* nombre) {
 
 QString palabraRespuesta(int respuesta) {
     switch (respuesta) {
-    case Ui::vbRetry: return QStringLiteral("Reintentar");
-    case Ui::vbIgnore: return QStringLiteral("Ignorar");
-    case Ui::vbAbort: return QStringLiteral("Abortar");
-    case Ui::vbCancel: return QStringLiteral("Cancelar");
-    case Ui::vbYes: return QStringLiteral("Sí");
-    case Ui::vbNo: return QStringLiteral("No");
-    default: return QString();
+        case Ui::vbRetry:
+            return QStringLiteral("Reintentar");
+        case Ui::vbIgnore:
+            return QStringLiteral("Ignorar");
+        case Ui::vbAbort:
+            return QStringLiteral("Abortar");
+        case Ui::vbCancel:
+            return QStringLiteral("Cancelar");
+        case Ui::vbYes:
+            return QStringLiteral("Sí");
+        case Ui::vbNo:
+            return QStringLiteral("No");
+        default:
+            return QString();
     }
 }
 
 // Opens the log for appending without following a link planted in its
 // place; a new log is readable by this user only.
 int abreLog(const QString& ruta) {
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) throw AppError(AppError::PathNotFound, QStringLiteral("No se puede abrir el registro de errores"));
     return fd;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/error.h"
 #include "platform/steps.h"
-
-#include <QString>
 
 namespace ModGlobal {
 

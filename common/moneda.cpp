@@ -1,10 +1,10 @@
 #include "common/moneda.h"
 
+#include <limits>
+
 #include "common/decimal_exacto.h"
 #include "common/regional.h"
 #include "platform/error.h"
-
-#include <limits>
 
 namespace {
 

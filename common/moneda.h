@@ -3,7 +3,6 @@
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
-
 #include <compare>
 
 // A fixed-point amount with four decimals: a 64-bit count of ten-thousandths,

@@ -1,16 +1,15 @@
 #include "common/numeros.h"
 
-#include "common/decimal_exacto.h"
-#include "common/regional.h"
-#include "platform/error.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "common/decimal_exacto.h"
+#include "common/regional.h"
+#include "platform/error.h"
 
 namespace Numeros {
 
@@ -143,23 +142,27 @@ QString TextoPorDefecto(double valor) {
 QString TextoDeValor(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return QString();
     switch (valor.typeId()) {
-    case QMetaType::QString: return valor.toString();
-    case QMetaType::Bool: return valor.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
-    case QMetaType::Double:
-    case QMetaType::Float: return TextoPorDefecto(valor.toDouble());
-    case QMetaType::QDate: return valor.toDate().toString(Regional::FormatoFechaCorta());
-    case QMetaType::QDateTime: {
-        const QDateTime dt = valor.toDateTime();
-        const QString fecha = dt.date().toString(Regional::FormatoFechaCorta());
-        if (dt.time() == QTime(0, 0)) return fecha;
-        const QString hora = dt.time().toString(QStringLiteral("HH:mm:ss"));
-        // The zero date carries only a time.
-        if (dt.date() == QDate(1899, 12, 30)) return hora;
-        return fecha + QLatin1Char(' ') + hora;
-    }
-    default:
-        if (valor.typeId() == qMetaTypeId<Moneda>()) return valor.value<Moneda>().Texto();
-        return valor.toString();
+        case QMetaType::QString:
+            return valor.toString();
+        case QMetaType::Bool:
+            return valor.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return TextoPorDefecto(valor.toDouble());
+        case QMetaType::QDate:
+            return valor.toDate().toString(Regional::FormatoFechaCorta());
+        case QMetaType::QDateTime: {
+            const QDateTime dt = valor.toDateTime();
+            const QString fecha = dt.date().toString(Regional::FormatoFechaCorta());
+            if (dt.time() == QTime(0, 0)) return fecha;
+            const QString hora = dt.time().toString(QStringLiteral("HH:mm:ss"));
+            // The zero date carries only a time.
+            if (dt.date() == QDate(1899, 12, 30)) return hora;
+            return fecha + QLatin1Char(' ') + hora;
+        }
+        default:
+            if (valor.typeId() == qMetaTypeId<Moneda>()) return valor.value<Moneda>().Texto();
+            return valor.toString();
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/moneda.h"
-
 #include <QString>
 #include <QVariant>
+
+#include "common/moneda.h"
 
 // Numbers read from texts and written as texts: the one place that does it.
 namespace Numeros {

@@ -1,7 +1,6 @@
 #include "common/regional.h"
 
 #include <QLocale>
-
 #include <optional>
 
 namespace Regional {
@@ -29,24 +28,19 @@ QChar primerCaracter(const QString& texto, QChar siVacio) { return texto.isEmpty
 
 }  // namespace
 
-Ajustes Ajustes::ComaDecimal() {
-    return {QLatin1Char(','), QLatin1Char('.'), QStringLiteral("dd/MM/yyyy"), 2};
-}
+Ajustes Ajustes::ComaDecimal() { return {QLatin1Char(','), QLatin1Char('.'), QStringLiteral("dd/MM/yyyy"), 2}; }
 
-Ajustes Ajustes::PuntoDecimal() {
-    return {QLatin1Char('.'), QLatin1Char(','), QStringLiteral("dd/MM/yyyy"), 2};
-}
+Ajustes Ajustes::PuntoDecimal() { return {QLatin1Char('.'), QLatin1Char(','), QStringLiteral("dd/MM/yyyy"), 2}; }
 
 Ajustes DelSistema() {
     const QLocale locale = QLocale::system();
     Ajustes a;
     a.separadorDecimal = primerCaracter(locale.decimalPoint(), QLatin1Char('.'));
-    a.separadorMiles = primerCaracter(locale.groupSeparator(), a.separadorDecimal == QLatin1Char(',')
-                                                                   ? QLatin1Char('.')
-                                                                   : QLatin1Char(','));
-    // A locale without a usable short form keeps the day-first default.
+    a.separadorMiles = primerCaracter(locale.groupSeparator(),
+                                      a.separadorDecimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','));
+    // The neutral "C" locale writes month names; it keeps the day-first numeric default.
     const QString fecha = locale.dateFormat(QLocale::ShortFormat);
-    if (!fecha.isEmpty()) a.formatoFechaCorta = fecha;
+    if (locale.language() != QLocale::C && !fecha.isEmpty()) a.formatoFechaCorta = fecha;
     a.decimalesMoneda = decimalesDeMoneda(locale);
     return a;
 }

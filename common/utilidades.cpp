@@ -1,8 +1,5 @@
 #include "common/utilidades.h"
 
-#include "common/numeros.h"
-#include "common/regional.h"
-
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
@@ -14,6 +11,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/numeros.h"
+#include "common/regional.h"
 
 namespace Utilidades {
 
@@ -36,17 +39,19 @@ bool esNumeroEntero(const QString& texto) {
 
 bool esNumero(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return v.typeId() == qMetaTypeId<Moneda>();
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return v.typeId() == qMetaTypeId<Moneda>();
     }
 }
 
@@ -159,9 +164,8 @@ void PreparaFormulario(QWidget& ventana, int) {
 void LiberaFormulario(QWidget&, const QString&) { CursorEspera(0); }
 
 int MuestraError(const AppError& error, int botones, const QString& rutina) {
-    const QString texto = QStringLiteral("Se ha producido el error %1:\r\n%2")
-                              .arg(error.number())
-                              .arg(error.description().trimmed());
+    const QString texto =
+        QStringLiteral("Se ha producido el error %1:\r\n%2").arg(error.number()).arg(error.description().trimmed());
     const QString titulo = rutina.isEmpty() ? error.source() : error.source() + QStringLiteral(" - ") + rutina;
     return Ui::MsgBox(texto, botones, titulo);
 }
@@ -178,9 +182,12 @@ QString Codifica(const QString& texto) {
 }
 
 QString Decodifica(const QString& codificado) {
-    const bool valido = codificado.size() % 2 == 0 &&
-                        std::all_of(codificado.begin(), codificado.end(), [](QChar c) { return isxdigit(c.unicode()) && c.unicode() < 128; });
-    if (!valido) throw AppError(AppError::InvalidArgument, QStringLiteral("Texto codificado no válido"), QStringLiteral("Utilidades"));
+    const bool valido = codificado.size() % 2 == 0 && std::all_of(codificado.begin(), codificado.end(), [](QChar c) {
+                            return isxdigit(c.unicode()) && c.unicode() < 128;
+                        });
+    if (!valido)
+        throw AppError(AppError::InvalidArgument, QStringLiteral("Texto codificado no válido"),
+                       QStringLiteral("Utilidades"));
     const QByteArray mezclados = QByteArray::fromHex(codificado.toLatin1());
     QByteArray bytes(mezclados.size(), '\0');
     for (int i = 0; i < mezclados.size(); ++i) bytes[i] = char(static_cast<unsigned char>(mezclados[i]) ^ clave(i));

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
 #include "common/moneda.h"
 #include "platform/error.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
-
-#include <QString>
-#include <QVariant>
-#include <QVariantList>
 
 class QWidget;
 

@@ -1,13 +1,13 @@
 #include "platform/equipo/datos_equipo.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSysInfo>
-
-#include <cerrno>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+#include <cerrno>
 
 namespace DatosEquipo {
 

@@ -1,15 +1,14 @@
 #include "platform/forms/ayuda_formulario.h"
 
-#include "platform/db/conexion_bd.h"
-#include "platform/ui/keys.h"
-
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QWidget>
-
 #include <optional>
+
+#include "platform/db/conexion_bd.h"
+#include "platform/ui/keys.h"
 
 namespace AyudaFormulario {
 
@@ -22,26 +21,28 @@ std::optional<QChar>& separadorFijado() {
 
 // Whether a widget can take the focus by the keyboard now.
 bool tomaFoco(const QWidget* w) {
-    return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(w->window()) &&
-           !w->focusProxy();
+    return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(w->window()) && !w->focusProxy();
 }
 
 QString textoDeCampo(const QVariant& valor) {
     if (valor.isNull()) return QString();
     switch (valor.typeId()) {
-    case QMetaType::QDate: return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = valor.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
-                                        : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        QString text = QString::number(valor.toDouble(), 'g', 15);
-        return text.replace(u'.', SeparadorDecimal().at(0));
-    }
-    case QMetaType::Bool: return valor.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    default: return valor.toString();
+        case QMetaType::QDate:
+            return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::QDateTime: {
+            const QDateTime dt = valor.toDateTime();
+            return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                            : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        }
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            QString text = QString::number(valor.toDouble(), 'g', 15);
+            return text.replace(u'.', SeparadorDecimal().at(0));
+        }
+        case QMetaType::Bool:
+            return valor.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+        default:
+            return valor.toString();
     }
 }
 
@@ -80,27 +81,35 @@ void LlenaCampos(const Campos& campos, const Db::Recordset& registro) {
 
 bool EsTeclaNavegacion(int keyCode) {
     switch (keyCode) {
-    case Ui::vbKeyReturn:
-    case Ui::vbKeyEscape:
-    case Ui::vbKeyUp:
-    case Ui::vbKeyDown:
-    case Ui::vbKeyTab:
-    case Ui::vbKeyPageUp:
-    case Ui::vbKeyPageDown: return true;
-    default: return false;
+        case Ui::vbKeyReturn:
+        case Ui::vbKeyEscape:
+        case Ui::vbKeyUp:
+        case Ui::vbKeyDown:
+        case Ui::vbKeyTab:
+        case Ui::vbKeyPageUp:
+        case Ui::vbKeyPageDown:
+            return true;
+        default:
+            return false;
     }
 }
 
 void Navega(int keyCode, int shift, QWidget* desde) {
     bool siguiente = true;
     switch (keyCode) {
-    case Ui::vbKeyReturn:
-    case Ui::vbKeyDown:
-    case Ui::vbKeyPageDown: break;
-    case Ui::vbKeyTab: siguiente = !(shift & Ui::vbShiftMask); break;
-    case Ui::vbKeyUp:
-    case Ui::vbKeyPageUp: siguiente = false; break;
-    default: return;
+        case Ui::vbKeyReturn:
+        case Ui::vbKeyDown:
+        case Ui::vbKeyPageDown:
+            break;
+        case Ui::vbKeyTab:
+            siguiente = !(shift & Ui::vbShiftMask);
+            break;
+        case Ui::vbKeyUp:
+        case Ui::vbKeyPageUp:
+            siguiente = false;
+            break;
+        default:
+            return;
     }
     QWidget* origen = desde ? desde : QApplication::focusWidget();
     if (!origen) return;
@@ -119,11 +128,14 @@ bool FiltraTecla(const Ui::TextBox& campo, int& keyAscii) {
     const QChar ch(keyAscii);
     bool pasa = true;
     switch (campo.TipoCampo()) {
-    case Ui::TextBox::Numerico:
-        pasa = ch.isDigit() || ch == u'.' || ch == u',' || ch == u'-' || ch == SeparadorDecimal().at(0);
-        break;
-    case Ui::TextBox::Fecha: pasa = ch.isDigit() || ch == u'/' || ch == u'-' || ch == u'.'; break;
-    default: break;
+        case Ui::TextBox::Numerico:
+            pasa = ch.isDigit() || ch == u'.' || ch == u',' || ch == u'-' || ch == SeparadorDecimal().at(0);
+            break;
+        case Ui::TextBox::Fecha:
+            pasa = ch.isDigit() || ch == u'/' || ch == u'-' || ch == u'.';
+            break;
+        default:
+            break;
     }
     if (!pasa) keyAscii = 0;
     return pasa;

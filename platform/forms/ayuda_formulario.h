@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/ui/control_array.h"
 #include "platform/ui/text_box.h"
-
-#include <QString>
 
 class QWidget;
 

@@ -1,9 +1,9 @@
 #include "platform/ui/barnix.h"
 
-#include "platform/ui/keys.h"
-
 #include <QAction>
 #include <QKeySequence>
+
+#include "platform/ui/keys.h"
 
 namespace Ui {
 
@@ -31,8 +31,8 @@ int Barnix::SwitchDeClave(const QString& key) {
         const char* key;
         int modeSwitch;
     } table[] = {
-        {"NUEVO", 1},    {"GRABAR", 2},    {"CANCELAR", 3},  {"PRIMERO", 4},   {"ANTERIOR", 4}, {"SIGUIENTE", 4},
-        {"ULTIMO", 4},   {"BUSCAR", 5},    {"CONSULTAR", 6}, {"IMPRIMIR", 7},  {"BORRAR", 8},
+        {"NUEVO", 1},  {"GRABAR", 2}, {"CANCELAR", 3},  {"PRIMERO", 4},  {"ANTERIOR", 4}, {"SIGUIENTE", 4},
+        {"ULTIMO", 4}, {"BUSCAR", 5}, {"CONSULTAR", 6}, {"IMPRIMIR", 7}, {"BORRAR", 8},
     };
     const QString k = key.trimmed();
     for (const auto& row : table)
@@ -85,10 +85,18 @@ bool Barnix::ProcesaTecla(int& keyCode, int shift) {
 void Barnix::setStyleBar(int style) {
     style_ = style;
     switch (style) {
-    case SoloIcono: setToolButtonStyle(Qt::ToolButtonIconOnly); break;
-    case SoloTexto: setToolButtonStyle(Qt::ToolButtonTextOnly); break;
-    case TextoJuntoIcono: setToolButtonStyle(Qt::ToolButtonTextBesideIcon); break;
-    default: setToolButtonStyle(Qt::ToolButtonTextUnderIcon); break;
+        case SoloIcono:
+            setToolButtonStyle(Qt::ToolButtonIconOnly);
+            break;
+        case SoloTexto:
+            setToolButtonStyle(Qt::ToolButtonTextOnly);
+            break;
+        case TextoJuntoIcono:
+            setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            break;
+        default:
+            setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            break;
     }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/error.h"
-
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <map>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace Ui {
 
@@ -25,8 +24,7 @@ public:
 
     T& operator()(int index) const {
         T* control = item(index);
-        if (!control)
-            throw AppError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+        if (!control) throw AppError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
         return *control;
     }
     T* item(int index) const {

@@ -1,9 +1,5 @@
 #include "platform/ui/flex_grid.h"
 
-#include "platform/error.h"
-#include "platform/ui/keys.h"
-#include "platform/ui/twips.h"
-
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,8 +7,11 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
-
 #include <algorithm>
+
+#include "platform/error.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/twips.h"
 
 namespace Ui {
 
@@ -41,16 +40,26 @@ bool pareceNumero(const QString& text) {
 
 Qt::Alignment alineacionQt(int alignment, const QString& text) {
     switch (alignment) {
-    case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
-    case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
-    case flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
-    case flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
-    case flexAlignCenterCenter: return Qt::AlignCenter;
-    case flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
-    case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
-    case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
-    case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
-    default: return (pareceNumero(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        case flexAlignLeftTop:
+            return Qt::AlignLeft | Qt::AlignTop;
+        case flexAlignLeftCenter:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case flexAlignLeftBottom:
+            return Qt::AlignLeft | Qt::AlignBottom;
+        case flexAlignCenterTop:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case flexAlignCenterCenter:
+            return Qt::AlignCenter;
+        case flexAlignCenterBottom:
+            return Qt::AlignHCenter | Qt::AlignBottom;
+        case flexAlignRightTop:
+            return Qt::AlignRight | Qt::AlignTop;
+        case flexAlignRightCenter:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case flexAlignRightBottom:
+            return Qt::AlignRight | Qt::AlignBottom;
+        default:
+            return (pareceNumero(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
 }
 
@@ -97,16 +106,14 @@ public:
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
         QString text = index.data(Qt::DisplayRole).toString();
-        const QRect textRect = option.rect.adjusted(4, 0, -4, 0);
+        const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
         text = option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width());
         painter->save();
         const QVariant fore = index.data(Qt::ForegroundRole);
         painter->setPen(fore.canConvert<QBrush>() && fore.value<QBrush>().style() != Qt::NoBrush
                             ? fore.value<QBrush>().color()
                             : option.palette.color(QPalette::ButtonText));
-        QFont font = option.font;
-        font.setBold(true);
-        painter->setFont(font);
+        painter->setFont(option.font);
         painter->drawText(textRect, Qt::AlignCenter, text);
         painter->restore();
     }
@@ -169,7 +176,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     layoutHeader();
 }
 
-FlexGrid::~FlexGrid() = default;
+// No cell event while the grid goes away.
+FlexGrid::~FlexGrid() { ++quiet_; }
 
 void FlexGrid::checkCell(int row, int col) const {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
@@ -203,9 +211,9 @@ void FlexGrid::setCols(int cols) {
     const int row = Row(), col = Col();
     ++quiet_;
     setColumnCount(cols);
+    const int before = int(alignments_.size());
     alignments_.resize(cols);
-    for (int c = 0; c < cols; ++c)
-        if (alignments_[c] < flexAlignLeftTop || alignments_[c] > flexAlignGeneral) alignments_[c] = flexAlignGeneral;
+    for (int c = before; c < cols; ++c) alignments_[c] = flexAlignGeneral;
     if (cols > 0 && rowCount() > 0) setCurrentCell(std::max(row, 0), std::clamp(col, 0, cols - 1));
     --quiet_;
     syncHeaderColumns();
@@ -326,7 +334,6 @@ void FlexGrid::setColAlignment(int col, int alignment) {
     if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
     if (alignment < flexAlignLeftTop || alignment > flexAlignGeneral)
         throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
-    if (alignments_.size() < columnCount()) alignments_.resize(columnCount());
     alignments_[col] = alignment;
     viewport()->update();
     header_->viewport()->update();
@@ -431,7 +438,8 @@ void FlexGrid::AddItem(const QString& text, int index) {
 }
 
 void FlexGrid::RemoveItem(int index) {
-    if (index < 0 || index >= rowCount()) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    if (index < 0 || index >= rowCount())
+        throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
     if (index >= fixedRows_ && rowCount() - fixedRows_ <= 1)
         throw AppError(kCannotRemoveLastRow, QStringLiteral("Cannot remove last non-fixed row"));
     const int current = Row(), col = Col();
@@ -500,15 +508,19 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
         }
     }
     switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End: QTableWidget::keyPressEvent(event); break;
-    default: event->ignore(); break;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            QTableWidget::keyPressEvent(event);
+            break;
+        default:
+            event->ignore();
+            break;
     }
 }
 

@@ -5,8 +5,7 @@
 namespace Ui {
 
 int ImageList::Add(const QIcon& picture, const QString& key, const QString& tag) {
-    if (!key.isEmpty() && IndexOf(key) > 0)
-        throw AppError(35602, QStringLiteral("Key is not unique in collection"));
+    if (!key.isEmpty() && IndexOf(key) > 0) throw AppError(35602, QStringLiteral("Key is not unique in collection"));
     images_.push_back({key, tag, picture});
     return int(images_.size());
 }

@@ -1,9 +1,9 @@
 #include "platform/ui/key_preview.h"
 
-#include "platform/ui/keys.h"
-
 #include <QApplication>
 #include <QKeyEvent>
+
+#include "platform/ui/keys.h"
 
 namespace Ui {
 

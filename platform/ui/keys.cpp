@@ -13,15 +13,33 @@ struct Pair {
 
 // Keys whose codes do not follow from their character.
 constexpr Pair kSpecial[] = {
-    {Qt::Key_Backspace, vbKeyBack}, {Qt::Key_Tab, vbKeyTab},          {Qt::Key_Backtab, vbKeyTab},
-    {Qt::Key_Return, vbKeyReturn},  {Qt::Key_Enter, vbKeyReturn},     {Qt::Key_Escape, vbKeyEscape},
-    {Qt::Key_Space, vbKeySpace},    {Qt::Key_PageUp, vbKeyPageUp},    {Qt::Key_PageDown, vbKeyPageDown},
-    {Qt::Key_End, vbKeyEnd},        {Qt::Key_Home, vbKeyHome},        {Qt::Key_Left, vbKeyLeft},
-    {Qt::Key_Up, vbKeyUp},          {Qt::Key_Right, vbKeyRight},      {Qt::Key_Down, vbKeyDown},
-    {Qt::Key_Insert, vbKeyInsert},  {Qt::Key_Delete, vbKeyDelete},    {Qt::Key_Shift, 16},
-    {Qt::Key_Control, 17},          {Qt::Key_Alt, 18},                {Qt::Key_Pause, 19},
-    {Qt::Key_CapsLock, 20},         {Qt::Key_Print, 44},              {Qt::Key_Plus, 107},
-    {Qt::Key_Minus, 109},           {Qt::Key_Period, 190},            {Qt::Key_Comma, 188},
+    {Qt::Key_Backspace, vbKeyBack},
+    {Qt::Key_Tab, vbKeyTab},
+    {Qt::Key_Backtab, vbKeyTab},
+    {Qt::Key_Return, vbKeyReturn},
+    {Qt::Key_Enter, vbKeyReturn},
+    {Qt::Key_Escape, vbKeyEscape},
+    {Qt::Key_Space, vbKeySpace},
+    {Qt::Key_PageUp, vbKeyPageUp},
+    {Qt::Key_PageDown, vbKeyPageDown},
+    {Qt::Key_End, vbKeyEnd},
+    {Qt::Key_Home, vbKeyHome},
+    {Qt::Key_Left, vbKeyLeft},
+    {Qt::Key_Up, vbKeyUp},
+    {Qt::Key_Right, vbKeyRight},
+    {Qt::Key_Down, vbKeyDown},
+    {Qt::Key_Insert, vbKeyInsert},
+    {Qt::Key_Delete, vbKeyDelete},
+    {Qt::Key_Shift, 16},
+    {Qt::Key_Control, 17},
+    {Qt::Key_Alt, 18},
+    {Qt::Key_Pause, 19},
+    {Qt::Key_CapsLock, 20},
+    {Qt::Key_Print, 44},
+    {Qt::Key_Plus, 107},
+    {Qt::Key_Minus, 109},
+    {Qt::Key_Period, 190},
+    {Qt::Key_Comma, 188},
 };
 
 }  // namespace
@@ -66,12 +84,17 @@ int EstadoShift(const QKeyEvent& event) { return EstadoShift(event.modifiers());
 
 int CaracterTecla(const QKeyEvent& event) {
     switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Backspace: return vbKeyBack;
-    case Qt::Key_Tab: return vbKeyTab;
-    default: break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return vbKeyReturn;
+        case Qt::Key_Escape:
+            return vbKeyEscape;
+        case Qt::Key_Backspace:
+            return vbKeyBack;
+        case Qt::Key_Tab:
+            return vbKeyTab;
+        default:
+            break;
     }
     const QString text = event.text();
     if (text.size() != 1) return 0;

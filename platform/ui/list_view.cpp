@@ -1,14 +1,14 @@
 #include "platform/ui/list_view.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/twips.h"
-
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 namespace Ui {
 
@@ -19,12 +19,16 @@ constexpr int kTagRole = Qt::UserRole + 2;
 constexpr int kIconRole = Qt::UserRole + 3;
 // The tick state last seen, to tell a tick from any other change of an item.
 constexpr int kTickRole = Qt::UserRole + 4;
+constexpr int kLargeIconRole = Qt::UserRole + 5;
 
 Qt::Alignment alineacion(int alignment) {
     switch (alignment) {
-    case lvwColumnRight: return Qt::AlignRight | Qt::AlignVCenter;
-    case lvwColumnCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+        case lvwColumnRight:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case lvwColumnCenter:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -46,10 +50,10 @@ QString ListItem::SubItems(int index) const {
 
 void ListItem::setSubItems(int index, const QString& text) {
     if (isNull() || index < 0) return;
-    if (index >= view_->columnCount() && index > 0)
-        throw AppError(35600, QStringLiteral("Index out of bounds"));
+    if (index >= view_->columnCount() && index > 0) throw AppError(35600, QStringLiteral("Index out of bounds"));
     item_->setText(index, text);
     item_->setTextAlignment(index, Qt::Alignment(view_->headerItem()->textAlignment(index)));
+    if (view_->sorted_ && index == view_->sortKey_) view_->replace(item_);
 }
 
 bool ListItem::Checked() const { return !isNull() && item_->checkState(0) == Qt::Checked; }
@@ -86,6 +90,12 @@ void ListItem::setSmallIcon(int index) {
 void ListItem::setSmallIcon(const QString& key) {
     if (isNull()) return;
     setSmallIcon(view_->smallIcons_ ? view_->smallIcons_->IndexOf(key) : 0);
+}
+
+int ListItem::Icon() const { return isNull() ? 0 : item_->data(0, kLargeIconRole).toInt(); }
+
+void ListItem::setIcon(int index) {
+    if (!isNull()) item_->setData(0, kLargeIconRole, index);
 }
 
 int ListItem::Index() const { return isNull() ? 0 : view_->indexOfTopLevelItem(item_) + 1; }
@@ -145,10 +155,10 @@ void ListView::Headers::setWidth(int index, int twips) {
 // ---- Items ----
 
 ListItem ListView::Items::Add(const QString& key, const QString& text, int smallIcon) {
-    if (!key.isEmpty() && view_->findKey(key))
-        throw AppError(35602, QStringLiteral("Key is not unique in collection"));
+    if (!key.isEmpty() && view_->findKey(key)) throw AppError(35602, QStringLiteral("Key is not unique in collection"));
     auto* item = new QTreeWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (view_->checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                   (view_->checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     item->setData(0, kKeyRole, key);
     item->setText(0, text);
     item->setTextAlignment(0, Qt::Alignment(view_->headerItem()->textAlignment(0)));
@@ -210,9 +220,8 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     ColumnHeaders().Clear();
     connect(this, &QTreeWidget::itemChanged, this, &ListView::onItemChanged);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int section) { emit ColumnClick(section + 1); });
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        emit ItemClick(ListItem(this, item));
-    });
+    connect(this, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { emit ItemClick(ListItem(this, item)); });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { emit DblClick(); });
 }
 
@@ -281,6 +290,18 @@ void ListView::placeSorted(QTreeWidgetItem* item) {
             low = mid + 1;
     }
     insertTopLevelItem(low, item);
+}
+
+// An item whose sort text changed takes its place again in a sorted list.
+void ListView::replace(QTreeWidgetItem* item) {
+    const bool current = currentItem() == item;
+    const bool selected = item->isSelected();
+    ++codeTicks_;
+    takeTopLevelItem(indexOfTopLevelItem(item));
+    placeSorted(item);
+    if (current) setCurrentItem(item);
+    item->setSelected(selected);
+    --codeTicks_;
 }
 
 QTreeWidgetItem* ListView::findKey(const QString& key) const {

@@ -4,9 +4,10 @@
 #include <QString>
 #include <QTreeWidget>
 
+#include "platform/ui/image_list.h"
+
 namespace Ui {
 
-class ImageList;
 class ListView;
 
 // Column alignments of the list view.
@@ -40,6 +41,9 @@ public:
     int SmallIcon() const;
     void setSmallIcon(int index);
     void setSmallIcon(const QString& key);
+    // Large icon index: kept for the holder; the report view shows small icons.
+    int Icon() const;
+    void setIcon(int index);
     // Position in the list, from 1.
     int Index() const;
     // Per-column look (0 is the item's text).
@@ -139,6 +143,7 @@ private:
     void resort();
     bool lessThan(const QTreeWidgetItem* a, const QTreeWidgetItem* b) const;
     void placeSorted(QTreeWidgetItem* item);
+    void replace(QTreeWidgetItem* item);
     QTreeWidgetItem* findKey(const QString& key) const;
 
     bool checkboxes_ = false;

@@ -1,9 +1,9 @@
 #include "platform/ui/status_bar.h"
 
+#include <QLabel>
+
 #include "platform/error.h"
 #include "platform/ui/twips.h"
-
-#include <QLabel>
 
 namespace Ui {
 
@@ -56,8 +56,7 @@ void Panel::setAutoSize(int mode) {
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
 
 Panel StatusBar::PanelList::Add(int index, const QString& key, const QString& text, int width, int autoSize) {
-    if (!key.isEmpty() && !Find(key).isNull())
-        throw AppError(35602, QStringLiteral("Key is not unique in collection"));
+    if (!key.isEmpty() && !Find(key).isNull()) throw AppError(35602, QStringLiteral("Key is not unique in collection"));
     const int count = Count();
     if (index != -1 && (index < 1 || index > count + 1)) throw AppError(35600, QStringLiteral("Index out of bounds"));
     auto* label = new QLabel(text, bar_);

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QStatusBar>
 #include <QString>
-
-#include <QLabel>
 
 namespace Ui {
 
@@ -46,8 +45,8 @@ public:
         explicit PanelList(StatusBar* bar) : bar_(bar) {}
         // Adds a panel at `index` (from 1; -1 at the end). A key already there
         // raises error 35602.
-        Panel Add(int index = -1, const QString& key = QString(), const QString& text = QString(),
-                  int width = 1440, int autoSize = sbrNoAutoSize);
+        Panel Add(int index = -1, const QString& key = QString(), const QString& text = QString(), int width = 1440,
+                  int autoSize = sbrNoAutoSize);
         int Count() const;
         // By index (error 35600 outside) or by key (error 35601 when absent).
         Panel Item(int index) const;

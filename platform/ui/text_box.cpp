@@ -1,10 +1,10 @@
 #include "platform/ui/text_box.h"
 
-#include "platform/ui/keys.h"
-#include "platform/ui/twips.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include "platform/ui/keys.h"
+#include "platform/ui/twips.h"
 
 namespace Ui {
 

@@ -1,11 +1,11 @@
 #include "platform/ui/tree_view.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
+
 #include "platform/error.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/keys.h"
-
-#include <QHeaderView>
-#include <QKeyEvent>
 
 namespace Ui {
 
@@ -96,10 +96,18 @@ TreeNode TreeView::NodeList::Add(const QString& relative, int relationship, cons
         const int at = parent ? parent->indexOfChild(rel) : view_->indexOfTopLevelItem(rel);
         int pos = 0;
         switch (relationship) {
-        case tvwFirst: pos = 0; break;
-        case tvwNext: pos = at + 1; break;
-        case tvwPrevious: pos = at; break;
-        default: pos = parent ? parent->childCount() : view_->topLevelItemCount(); break;
+            case tvwFirst:
+                pos = 0;
+                break;
+            case tvwNext:
+                pos = at + 1;
+                break;
+            case tvwPrevious:
+                pos = at;
+                break;
+            default:
+                pos = parent ? parent->childCount() : view_->topLevelItemCount();
+                break;
         }
         if (parent)
             parent->insertChild(pos, item);

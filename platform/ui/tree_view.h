@@ -5,9 +5,10 @@
 #include <QString>
 #include <QTreeWidget>
 
+#include "platform/ui/image_list.h"
+
 namespace Ui {
 
-class ImageList;
 class TreeView;
 
 // Where a new node goes relative to its relative node.

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QtGlobal>
-
 #include <map>
 #include <optional>
 #include <string>
@@ -30,8 +29,8 @@ public:
 private:
     void recuerda(const char* nombre) {
         if (anteriores_.count(nombre)) return;
-        anteriores_[nombre] = qEnvironmentVariableIsSet(nombre) ? std::optional<QByteArray>(qgetenv(nombre))
-                                                                : std::nullopt;
+        anteriores_[nombre] =
+            qEnvironmentVariableIsSet(nombre) ? std::optional<QByteArray>(qgetenv(nombre)) : std::nullopt;
     }
     std::map<std::string, std::optional<QByteArray>> anteriores_;
 };

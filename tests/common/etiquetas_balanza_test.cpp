@@ -79,13 +79,14 @@ void runCases(std::initializer_list<LabelCase> cases) {
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(std::string(c.plantilla) + " " + c.codigo + " decimals '" + c.decimales + "'");
         QString codigo = c.codigo;
-        double cantidad = 7, importe = 3;
+        double cantidad = 7;
+        Moneda importe = 3;
         Lectura lectura;
         ASSERT_TRUE(FormaEtiqueta(codigo, lectura));
         LeePlantilla(c.plantilla, Divisor(c.decimales), lectura, codigo, cantidad, importe);
         EXPECT_EQ(codigo.toStdString(), c.codigoFinal);
         EXPECT_DOUBLE_EQ(cantidad, c.cantidad);
-        EXPECT_DOUBLE_EQ(importe, c.importe);
+        EXPECT_EQ(importe, Moneda::DesdeDouble(c.importe)) << importe.toDouble();
     }
 }
 
@@ -177,14 +178,15 @@ TEST(EtiquetasBalanza, BlankOrUnknownTemplateReadsNothing) {
         SCOPED_TRACE(plantilla);
         for (const char* etiqueta : {"2012345006507", "-2012345006507", "-012345006507", "012345006507"}) {
             QString codigo = etiqueta;
-            double cantidad = 7, importe = 3;
+            double cantidad = 7;
+            Moneda importe = 3;
             Lectura lectura;
             ASSERT_TRUE(FormaEtiqueta(codigo, lectura));
             const QString despuesDeLaForma = codigo;
             LeePlantilla(plantilla, 1, lectura, codigo, cantidad, importe);
             EXPECT_EQ(codigo, despuesDeLaForma);
             EXPECT_EQ(cantidad, 7);
-            EXPECT_EQ(importe, 3);
+            EXPECT_EQ(importe, Moneda(3));
         }
     }
 }

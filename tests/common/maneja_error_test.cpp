@@ -1,18 +1,19 @@
 #include "common/maneja_error.h"
-#include "entorno.h"
-#include "platform/equipo/datos_equipo.h"
-#include "platform/steps.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "entorno.h"
+#include "platform/equipo/datos_equipo.h"
+#include "platform/steps.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ TEST_F(ManejaErrorTest, ShowsTheErrorAndLogsTheAnswer) {
     EXPECT_EQ(caja.style, 18);
     const QString linea = log();
     EXPECT_TRUE(linea.contains(kFechaHora)) << linea.toStdString();
-    EXPECT_TRUE(linea.endsWith(" Rutina: - MenuExes Mensaje Ha ocurrido el Siguiente Error (53) File not found "
-                               "Respondió : Abortar\r\n"))
+    EXPECT_TRUE(
+        linea.endsWith(" Rutina: - MenuExes Mensaje Ha ocurrido el Siguiente Error (53) File not found "
+                       "Respondió : Abortar\r\n"))
         << linea.toStdString();
     EXPECT_EQ(QFileInfo(carpeta.file("QVERR.LOG")).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
               QFileDevice::Permissions());
@@ -105,8 +107,9 @@ TEST_F(ManejaErrorTest, ASettingsReaderAnsweredIgnoreGoesOnWithTheNextStatement)
     EXPECT_TRUE(completo);
     EXPECT_TRUE(siguiente);
     const QString linea = log();
-    EXPECT_TRUE(linea.contains(" Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error (3021) No current record "
-                               "Respondió : Ignorar\r\n"))
+    EXPECT_TRUE(
+        linea.contains(" Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error (3021) No current record "
+                       "Respondió : Ignorar\r\n"))
         << linea.toStdString();
 }
 
@@ -115,16 +118,15 @@ TEST_F(ManejaErrorTest, RetryRepeatsAndAbortLeavesWithTheDefaultResult) {
     int intentos = 0;
     bool siguiente = false;
     int resultado = -1;  // the procedure's default result
-    const bool completo = Steps::run(
-        {[&] {
-             ++intentos;
-             throw AppError(70, "Permission denied");
-         },
-         [&] {
-             siguiente = true;
-             resultado = 1;
-         }},
-        ModGlobal::ReportaConManejaError("MenuExes"));
+    const bool completo = Steps::run({[&] {
+                                          ++intentos;
+                                          throw AppError(70, "Permission denied");
+                                      },
+                                      [&] {
+                                          siguiente = true;
+                                          resultado = 1;
+                                      }},
+                                     ModGlobal::ReportaConManejaError("MenuExes"));
     EXPECT_FALSE(completo);
     EXPECT_EQ(intentos, 3);
     EXPECT_FALSE(siguiente);
@@ -158,10 +160,10 @@ TEST_F(ManejaErrorTest, LogFolderFromTheEnvironment) {
         bool carpetaDePrueba;  // else the workstation's temporary folder
     };
     const Caso casos[] = {
-        {"x", "@", true},           // "temp" set: the folder is "tmp"
-        {"x", "", false},           // "temp" set, "tmp" empty: the workstation's folder
-        {"x", "   ", false},        // blank counts as empty
-        {"", "@", false},           // "temp" empty: the workstation's folder even with "tmp" set
+        {"x", "@", true},     // "temp" set: the folder is "tmp"
+        {"x", "", false},     // "temp" set, "tmp" empty: the workstation's folder
+        {"x", "   ", false},  // blank counts as empty
+        {"", "@", false},     // "temp" empty: the workstation's folder even with "tmp" set
         {nullptr, "@", false},
     };
     for (const auto& c : casos) {

@@ -1,14 +1,15 @@
-#include "common/moneda.h"
 #include "common/numeros.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <cmath>
+#include <limits>
+
+#include "common/moneda.h"
 #include "common/regional.h"
 #include "platform/error.h"
 #include "regiones.h"
-
-#include <QDateTime>
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
 
 TEST(Numeros, ValReadsTheLeadingNumberWithAPointWhateverTheRegion) {
     struct Caso {
@@ -16,10 +17,9 @@ TEST(Numeros, ValReadsTheLeadingNumberWithAPointWhateverTheRegion) {
         double valor;
     };
     const Caso casos[] = {
-        {"", 0},          {"abc", 0},        {"12abc", 12},     {"  12", 12},       {"1 2 3", 123},
-        {"1.5", 1.5},     {"1,5", 1},        {"-3.25", -3.25},  {"- 3", -3},        {"+4", 4},
-        {".5", 0.5},      {"1.2.3", 1.2},    {"1E3", 1000},     {"2.5e-1", 0.25},   {"1E", 1},
-        {"1D2", 100},     {"--5", 0},        {"\t7\n", 7},      {"0012", 12},       {"3:30", 3},
+        {"", 0},          {"abc", 0},   {"12abc", 12}, {"  12", 12}, {"1 2 3", 123}, {"1.5", 1.5},  {"1,5", 1},
+        {"-3.25", -3.25}, {"- 3", -3},  {"+4", 4},     {".5", 0.5},  {"1.2.3", 1.2}, {"1E3", 1000}, {"2.5e-1", 0.25},
+        {"1E", 1},        {"1D2", 100}, {"--5", 0},    {"\t7\n", 7}, {"0012", 12},   {"3:30", 3},
     };
     for (const Region* r : {&kRegionPunto, &kRegionComa}) {
         Regional::Fijacion fija(r->ajustes);
@@ -43,8 +43,8 @@ TEST(Numeros, RegionalReadingFollowsTheRegionsSeparators) {
         double valor;
     };
     const Caso casos[] = {
-        {"1,234.5", 1234.5}, {"1234.5", 1234.5}, {"-1,234,567.25", -1234567.25}, {"  12.5 kg", 12.5},
-        {"", 0},             {"x", 0},           {".75", 0.75},                  {"1,", 1},
+        {"1,234.5", 1234.5}, {"1234.5", 1234.5}, {"-1,234,567.25", -1234567.25}, {"  12.5 kg", 12.5}, {"", 0}, {"x", 0},
+        {".75", 0.75},       {"1,", 1},
     };
     for (const Region* r : {&kRegionPunto, &kRegionComa}) {
         Regional::Fijacion fija(r->ajustes);
@@ -65,12 +65,16 @@ TEST(Numeros, MonedaFromTextIsExactAndTiesGoToEven) {
         qint64 diezmilesimos;
     };
     const Caso casos[] = {
-        {"1.00005", 10000},  {"1.00015", 10002}, {"1.000051", 10001}, {"-1.00005", -10000},
-        {"0.00004", 0},      {"2.5", 25000},     {"922337203685477.5807", std::numeric_limits<qint64>::max()},
+        {"1.00005", 10000},
+        {"1.00015", 10002},
+        {"1.000051", 10001},
+        {"-1.00005", -10000},
+        {"0.00004", 0},
+        {"2.5", 25000},
+        {"922337203685477.5807", std::numeric_limits<qint64>::max()},
         {"-922337203685477.5808", std::numeric_limits<qint64>::min()},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(Numeros::MonedaRegional(c.texto).diezmilesimos(), c.diezmilesimos) << c.texto;
+    for (const auto& c : casos) EXPECT_EQ(Numeros::MonedaRegional(c.texto).diezmilesimos(), c.diezmilesimos) << c.texto;
     EXPECT_THROW(Numeros::MonedaRegional("922337203685477.5808"), AppError);
 }
 
@@ -81,9 +85,8 @@ TEST(Numeros, HalfToEvenRounding) {
         double esperado;
     };
     const Caso casos[] = {
-        {0.5, 0, 0},    {1.5, 0, 2},      {2.5, 0, 2},      {-2.5, 0, -2},   {2.675, 2, 2.68},
-        {2.665, 2, 2.66}, {1234.5, 0, 1234}, {1235.5, 0, 1236}, {0.125, 2, 0.12}, {1.23456, 3, 1.235},
-        {99.95, 1, 100},  {7, 2, 7},
+        {0.5, 0, 0},       {1.5, 0, 2},       {2.5, 0, 2},      {-2.5, 0, -2},       {2.675, 2, 2.68}, {2.665, 2, 2.66},
+        {1234.5, 0, 1234}, {1235.5, 0, 1236}, {0.125, 2, 0.12}, {1.23456, 3, 1.235}, {99.95, 1, 100},  {7, 2, 7},
     };
     for (const auto& c : casos)
         EXPECT_DOUBLE_EQ(Numeros::RedondeaPar(c.valor, c.decimales), c.esperado) << c.valor << " " << c.decimales;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/regional.h"
-
 #include <string>
+
+#include "common/regional.h"
 
 // The two regions every table of number cases runs under.
 struct Region {

@@ -1,16 +1,18 @@
-#include "common/numeros.h"
-#include "common/regional.h"
 #include "common/utilidades.h"
-#include "platform/steps.h"
-#include "regiones.h"
-#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QScreen>
 #include <QWidget>
-#include <gtest/gtest.h>
+
+#include "common/numeros.h"
+#include "common/regional.h"
+#include "platform/steps.h"
+#include "regiones.h"
+#include "support/scripted_dialogs.h"
 
 using namespace Utilidades;
 
@@ -21,11 +23,20 @@ TEST(Utilidades, FormateaCodigoFitsCodesToTheirKeyWidth) {
         const char* esperado;
     };
     const Caso casos[] = {
-        {"OT", 4, "OT  "},          {"PE", 4, "PE  "},         {"1", 4, "   1"},
-        {"12", 4, "  12"},          {"A1", 4, "A1  "},         {"", 4, "    "},
-        {"ABCD", 4, "ABCD"},        {"ABCDE", 4, "ABCDE"},     {"'ELDELGRID'", 4, "'ELDELGRID'"},
-        {"ART-1", 25, "ART-1                    "},            {"123", 25, "                      123"},
-        {"L1", 15, "L1             "},  {"-5", 4, "  -5"},        {"1.5", 4, "1.5 "},
+        {"OT", 4, "OT  "},
+        {"PE", 4, "PE  "},
+        {"1", 4, "   1"},
+        {"12", 4, "  12"},
+        {"A1", 4, "A1  "},
+        {"", 4, "    "},
+        {"ABCD", 4, "ABCD"},
+        {"ABCDE", 4, "ABCDE"},
+        {"'ELDELGRID'", 4, "'ELDELGRID'"},
+        {"ART-1", 25, "ART-1                    "},
+        {"123", 25, "                      123"},
+        {"L1", 15, "L1             "},
+        {"-5", 4, "  -5"},
+        {"1.5", 4, "1.5 "},
     };
     for (const auto& c : casos) EXPECT_EQ(FormateaCodigo(c.codigo, c.ancho), c.esperado) << c.codigo;
     EXPECT_EQ(FormateaCodigo("7"), "   7");  // the default width is 4
@@ -110,8 +121,12 @@ TEST(Utilidades, AgregaBarraEndsAFolderInOneSeparator) {
         const char* esperada;
     };
     const Caso casos[] = {
-        {"/opt/fermiat", "/opt/fermiat/"}, {"/opt/fermiat/", "/opt/fermiat/"}, {"C:\\Quorvel", "C:\\Quorvel\\"},
-        {"C:\\Quorvel\\", "C:\\Quorvel\\"}, {"data", "data/"},                 {"", ""},
+        {"/opt/fermiat", "/opt/fermiat/"},
+        {"/opt/fermiat/", "/opt/fermiat/"},
+        {"C:\\Quorvel", "C:\\Quorvel\\"},
+        {"C:\\Quorvel\\", "C:\\Quorvel\\"},
+        {"data", "data/"},
+        {"", ""},
     };
     for (const auto& c : casos) EXPECT_EQ(AgregaBarra(c.ruta), c.esperada) << c.ruta;
 }
@@ -136,13 +151,15 @@ TEST(Utilidades, EstaEnLista) {
 }
 
 TEST(Utilidades, CodificaIsReversibleForEveryText) {
-    const QString textos[] = {"", "sa", "Contraseña Ñandú €", "a'b\"c;--", QString(200, QChar(0x263A)),
-                              QString(QChar(0)) + "x"};
+    const QString textos[] = {
+        "", "sa", "Contraseña Ñandú €", "a'b\"c;--", QString(200, QChar(0x263A)), QString(QChar(0)) + "x"};
     for (const QString& t : textos) {
         const QString codificado = Codifica(t);
         EXPECT_EQ(Decodifica(codificado), t);
         for (QChar c : codificado) EXPECT_TRUE(c.isDigit() || (c >= 'A' && c <= 'F'));
-        if (!t.isEmpty()) EXPECT_NE(codificado, t);
+        if (!t.isEmpty()) {
+            EXPECT_NE(codificado, t);
+        }
     }
     EXPECT_NE(Codifica("aa"), Codifica("ab"));
     for (const char* malo : {"ABC", "ZZ", "12 4"}) {
@@ -176,13 +193,12 @@ TEST(Utilidades, AWindowHandlerFollowsTheAnswerConvention) {
     dialogos->answers({Ui::vbRetry, Ui::vbAbort});
     int intentos = 0;
     bool despues = false;
-    const bool completo = Steps::run(
-        {[&] {
-             ++intentos;
-             throw AppError(3021, "No hay registro actual");
-         },
-         [&] { despues = true; }},
-        ReportaCon("Form_Load"));
+    const bool completo = Steps::run({[&] {
+                                          ++intentos;
+                                          throw AppError(3021, "No hay registro actual");
+                                      },
+                                      [&] { despues = true; }},
+                                     ReportaCon("Form_Load"));
     EXPECT_FALSE(completo);
     EXPECT_EQ(intentos, 2);
     EXPECT_FALSE(despues);

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <QMetaObject>
+#include <QTest>
+
+#include "platform/error.h"
+#include "platform/ui/flex_grid.h"
+
+namespace {
+
+// Records the grid's cell events with the cell current while each runs.
+struct CellEvents {
+    explicit CellEvents(Ui::FlexGrid& grid) {
+        QObject::connect(&grid, &Ui::FlexGrid::LeaveCell, [this, &grid] {
+            log.push_back(QStringLiteral("leave %1,%2").arg(grid.Row()).arg(grid.Col()));
+        });
+        QObject::connect(&grid, &Ui::FlexGrid::EnterCell, [this, &grid] {
+            log.push_back(QStringLiteral("enter %1,%2").arg(grid.Row()).arg(grid.Col()));
+        });
+    }
+    QStringList take() {
+        QStringList out = log;
+        log.clear();
+        return out;
+    }
+    QStringList log;
+};
+
+long errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(FlexGrid, StartsLikeTheDesktopGridWithOneHeaderRowAndTheFirstDataCellCurrent) {
+    Ui::FlexGrid grid;
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.Cols(), 2);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.FixedCols(), 0);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 0);
+}
+
+TEST(FlexGrid, CodeMovingTheCurrentCellRaisesLeaveWithTheOldCellThenEnterWithTheNew) {
+    Ui::FlexGrid grid;
+    grid.setRows(4);
+    grid.setCols(5);
+    CellEvents events(grid);
+
+    grid.setCol(3);
+    EXPECT_EQ(events.take(), (QStringList{"leave 1,0", "enter 1,3"}));
+    grid.setRow(2);
+    EXPECT_EQ(events.take(), (QStringList{"leave 1,3", "enter 2,3"}));
+    // The header row can be made current by code, as the basket walk does.
+    grid.setRow(0);
+    EXPECT_EQ(events.take(), (QStringList{"leave 2,3", "enter 0,3"}));
+    // Setting the cell that is already current raises nothing.
+    grid.setRow(0);
+    grid.setCol(3);
+    EXPECT_TRUE(events.take().isEmpty());
+    // Changing the counts raises nothing either.
+    grid.setRows(10);
+    grid.setCols(7);
+    EXPECT_TRUE(events.take().isEmpty());
+    EXPECT_EQ(errorOf([&] { grid.setRow(10); }), 30009);
+    EXPECT_EQ(errorOf([&] { grid.setCol(-1); }), 30010);
+}
+
+TEST(FlexGrid, LeaveCellWritesIntoTheCellBeingLeft) {
+    // The in-cell editor commits its text on leaving: Text then still names the old cell.
+    Ui::FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(3);
+    QObject::connect(&grid, &Ui::FlexGrid::LeaveCell, [&grid] { grid.setText(QStringLiteral("typed")); });
+    grid.setRow(2);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "typed");
+    EXPECT_EQ(grid.TextMatrix(2, 0), "");
+}
+
+TEST(FlexGrid, UserKeysMoveTheCellWithTheSameEventsAndNeverIntoTheHeaderRow) {
+    Ui::FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(3);
+    grid.show();
+    grid.setFocus();
+    CellEvents events(grid);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(events.take(), (QStringList{"leave 1,0", "enter 1,1", "leave 1,1", "enter 2,1"}));
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST(FlexGrid, KeyDownMaySwallowAKeyAndKeyPressSeesTypedCharacters) {
+    Ui::FlexGrid grid;
+    grid.setRows(3);
+    grid.show();
+    grid.setFocus();
+    QList<int> downs, presses;
+    QObject::connect(&grid, &Ui::FlexGrid::KeyDown, [&](int& code, int) {
+        downs << code;
+        if (code == 40) code = 0;  // swallow Down
+    });
+    QObject::connect(&grid, &Ui::FlexGrid::KeyPress, [&](int& ch) { presses << ch; });
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 1);
+    QTest::keyClick(&grid, Qt::Key_A);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(downs, (QList<int>{40, 65, 46}));
+    EXPECT_EQ(presses, (QList<int>{'a'}));
+}
+
+TEST(FlexGrid, TextMatrixTextArrayAndTextAddressTheSameCells) {
+    Ui::FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(4);
+    grid.setTextMatrix(0, 2, QStringLiteral("Cant."));
+    grid.setTextMatrix(2, 3, QStringLiteral("x y "));
+    EXPECT_EQ(grid.TextMatrix(0, 2), "Cant.");
+    EXPECT_EQ(grid.TextArray(2), "Cant.");  // index n < Cols is header cell n
+    EXPECT_EQ(grid.TextArray(2 * 4 + 3), "x y ");
+    grid.setTextArray(1 * 4 + 1, QStringLiteral("b"));
+    EXPECT_EQ(grid.TextMatrix(1, 1), "b");
+    grid.setRow(2);
+    grid.setCol(3);
+    EXPECT_EQ(grid.Text(), "x y ");
+    grid.setText(QString());
+    EXPECT_EQ(grid.TextMatrix(2, 3), "");
+    EXPECT_EQ(errorOf([&] { grid.TextMatrix(3, 0); }), 381);
+    EXPECT_EQ(errorOf([&] { grid.setTextMatrix(0, 4, "x"); }), 381);
+
+    // Shared routines reach any grid by member name.
+    EXPECT_EQ(grid.property("Rows").toInt(), 3);
+    grid.setProperty("Rows", 5);
+    EXPECT_EQ(grid.Rows(), 5);
+    QMetaObject::invokeMethod(&grid, "setTextMatrix", Q_ARG(int, 4), Q_ARG(int, 0), Q_ARG(QString, "by name"));
+    QString read;
+    QMetaObject::invokeMethod(&grid, "textMatrix", Q_RETURN_ARG(QString, read), Q_ARG(int, 4), Q_ARG(int, 0));
+    EXPECT_EQ(read, "by name");
+}
+
+TEST(FlexGrid, ColWidthIsInTwipsAndZeroHidesTheColumn) {
+    Ui::FlexGrid grid;
+    grid.setCols(4);
+    grid.setColWidth(1, 1500);
+    EXPECT_EQ(grid.ColWidth(1), 1500);
+    grid.setColWidth(2, 0);
+    EXPECT_EQ(grid.ColWidth(2), 0);
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    grid.setColWidth(2, 900);
+    EXPECT_FALSE(grid.isColumnHidden(2));
+    EXPECT_EQ(grid.ColWidth(2), 900);
+    // A hidden column still holds its text: lines carry auxiliary values there.
+    grid.setColWidth(3, 0);
+    grid.setTextMatrix(1, 3, QStringLiteral("aux"));
+    EXPECT_EQ(grid.TextMatrix(1, 3), "aux");
+    EXPECT_EQ(errorOf([&] { grid.setColWidth(4, 10); }), 30010);
+}
+
+TEST(FlexGrid, AddItemAndRemoveItemKeepTheCurrentRowNumber) {
+    Ui::FlexGrid grid;
+    grid.setCols(3);
+    grid.setTextMatrix(1, 0, QStringLiteral("first"));
+    CellEvents events(grid);
+    grid.AddItem(QStringLiteral("A\tB\tC\tignored"));
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(2, 0), "A");
+    EXPECT_EQ(grid.TextMatrix(2, 2), "C");
+    grid.AddItem(QString(), 1);  // an empty row above the first data row
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "");
+    EXPECT_EQ(grid.TextMatrix(2, 0), "first");
+    EXPECT_EQ(grid.Row(), 1);
+    grid.RemoveItem(1);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "first");
+    grid.RemoveItem(2);
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_TRUE(events.take().isEmpty());
+    EXPECT_EQ(errorOf([&] { grid.RemoveItem(1); }), 30015);
+    EXPECT_EQ(errorOf([&] { grid.RemoveItem(5); }), 381);
+}
+
+TEST(FlexGrid, ClearEmptiesTextAndColoursButKeepsTheShape) {
+    Ui::FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(3);
+    const long paleYellow = Ui::RGB(255, 255, 192);
+    EXPECT_EQ(paleYellow, 12648447);
+    grid.setRow(2);
+    for (int c = 0; c < grid.Cols(); ++c) {
+        grid.setCol(c);
+        grid.setCellBackColor(paleYellow);
+        grid.setText(QStringLiteral("x"));
+    }
+    grid.setCol(1);
+    EXPECT_EQ(grid.CellBackColor(), paleYellow);
+    grid.setCellForeColor(Ui::RGB(0, 0, 255));
+    EXPECT_EQ(grid.CellForeColor(), 16711680);
+    grid.Clear();
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Cols(), 3);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "");
+    EXPECT_NE(grid.CellBackColor(), paleYellow);
+}
+
+TEST(FlexGrid, ColumnAlignmentAndGeometryInTwips) {
+    Ui::FlexGrid grid;
+    grid.setCols(3);
+    EXPECT_EQ(grid.ColAlignment(0), Ui::flexAlignGeneral);
+    grid.setColAlignment(0, Ui::flexAlignLeftCenter);
+    EXPECT_EQ(grid.ColAlignment(0), 1);
+    EXPECT_EQ(errorOf([&] { grid.setColAlignment(0, 12); }), AppError::InvalidArgument);
+    grid.Move(150, 300, 6000, 3000);
+    EXPECT_EQ(grid.Left(), 150);
+    EXPECT_EQ(grid.Top(), 300);
+    EXPECT_EQ(grid.Width(), 6000);
+    EXPECT_EQ(grid.Height(), 3000);
+    grid.setRowHeight(1, 450);
+    EXPECT_EQ(grid.RowHeight(1), 450);
+}
+
+TEST(FlexGrid, TheHeaderRowIsDrawnAboveTheDataAndTakesNoClicks) {
+    Ui::FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(2);
+    grid.setTextMatrix(0, 0, QStringLiteral("Código"));
+    grid.resize(300, 200);
+    grid.show();
+    // The data view starts below the header row; its first row on screen is row 1.
+    EXPECT_TRUE(grid.isRowHidden(0));
+    EXPECT_EQ(grid.TopRow(), 1);
+    int clicks = 0;
+    QObject::connect(&grid, &Ui::FlexGrid::Click, [&] { ++clicks; });
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(clicks, 1);
+    grid.setRow(1);
+    EXPECT_GT(grid.CellTop(), 0);  // below the header row
+}

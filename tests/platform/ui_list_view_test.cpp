@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
+#include "platform/error.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/list_view.h"
+
+namespace {
+
+long errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// The work-order list of the consumption window: four columns and ticks.
+struct WorkOrderList {
+    WorkOrderList() {
+        list.setCheckboxes(true);
+        list.ColumnHeaders().Clear();
+        list.ColumnHeaders().Add(QStringLiteral("Orden Trabajo"), 1800);
+        list.ColumnHeaders().Add(QStringLiteral("Cuenta"), 1000);
+        list.ColumnHeaders().Add(QStringLiteral("Cliente"), 3400);
+        list.ColumnHeaders().Add(QStringLiteral("Fecha"), 1100);
+        add("OT  000100000123A 0", "000100000123A 0", "C01", "zeta", "01/02/2026");
+        add("OT  000100000124A 0", "000100000124A 0", "C02", "Alfa", "02/02/2026");
+        add("OT  000100000125A 0", "000100000125A 0", "C03", "beta", "03/02/2026");
+        QObject::connect(&list, &Ui::ListView::ItemCheck, [this](Ui::ListItem item) {
+            ticks << QStringLiteral("%1 %2").arg(item.Key(), item.Checked() ? "on" : "off");
+        });
+    }
+    void add(const char* key, const char* text, const char* account, const char* name, const char* date) {
+        Ui::ListItem item = list.ListItems().Add(QString::fromLatin1(key), QString::fromLatin1(text));
+        item.setSubItems(1, QString::fromLatin1(account));
+        item.setSubItems(2, QString::fromLatin1(name));
+        item.setSubItems(3, QString::fromLatin1(date));
+    }
+    // A click on the item's tick box, where the user clicks.
+    void clickTickBox(const Ui::ListItem& item) {
+        QStyleOptionViewItem option;
+        option.initFrom(list.viewport());
+        option.rect = list.visualItemRect(item.item());
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.checkState = item.item()->checkState(0);
+        option.widget = &list;
+        const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
+    }
+    Ui::ListView list;
+    QStringList ticks;
+};
+
+}  // namespace
+
+TEST(ListView, ItsTickHandlerRunsForTheUsersTicksOnly) {
+    WorkOrderList f;
+    f.list.resize(600, 300);
+    f.list.show();
+    Ui::ListItem first = f.list.ListItems().Item(1);
+    Ui::ListItem second = f.list.ListItems().Item(2);
+
+    // Ticks set by code, as the launch preselection does, run nothing.
+    first.setChecked(true);
+    EXPECT_TRUE(first.Checked());
+    first.setChecked(false);
+    EXPECT_TRUE(f.ticks.isEmpty());
+
+    // The user's click on a tick box runs the handler with the item's new state.
+    f.clickTickBox(second);
+    EXPECT_TRUE(second.Checked());
+    EXPECT_EQ(f.ticks, QStringList{"OT  000100000124A 0 on"});
+    f.clickTickBox(second);
+    EXPECT_EQ(f.ticks.last(), "OT  000100000124A 0 off");
+
+    // So does the space bar on the current item.
+    f.list.setFocus();
+    f.list.setCurrentItem(first.item());
+    QTest::keyClick(&f.list, Qt::Key_Space);
+    EXPECT_EQ(f.ticks.last(), "OT  000100000123A 0 on");
+    EXPECT_EQ(f.ticks.size(), 3);
+
+    // Changing an item's texts is no tick.
+    first.setSubItems(2, QStringLiteral("renamed"));
+    EXPECT_EQ(f.ticks.size(), 3);
+}
+
+TEST(ListView, ItemsHaveKeysSubItemsAndPositions) {
+    WorkOrderList f;
+    EXPECT_EQ(f.list.ColumnHeaders().Count(), 4);
+    EXPECT_EQ(f.list.ColumnHeaders().Text(3), "Cliente");
+    EXPECT_EQ(f.list.ColumnHeaders().Width(1), 1800);
+    EXPECT_EQ(f.list.ListItems().Count(), 3);
+    Ui::ListItem item = f.list.ListItems().Item(QStringLiteral("ot  000100000125a 0"));  // keys ignore case
+    EXPECT_EQ(item.Text(), "000100000125A 0");
+    EXPECT_EQ(item.SubItems(2), "beta");
+    EXPECT_EQ(item.Index(), 3);
+    EXPECT_EQ(errorOf([&] { f.list.ListItems().Add(QStringLiteral("OT  000100000123A 0"), "dup"); }), 35602);
+    EXPECT_EQ(errorOf([&] { f.list.ListItems().Item(QStringLiteral("none")); }), 35601);
+    EXPECT_EQ(errorOf([&] { f.list.ListItems().Item(4); }), 35600);
+    EXPECT_TRUE(f.list.ListItems().Find(QStringLiteral("none")).isNull());
+    f.list.ListItems().Remove(1);
+    EXPECT_EQ(f.list.ListItems().Count(), 2);
+    EXPECT_EQ(item.Index(), 2);
+    f.list.ListItems().Clear();
+    EXPECT_EQ(f.list.ListItems().Count(), 0);
+    EXPECT_TRUE(item.isNull());
+    EXPECT_EQ(f.list.ColumnHeaders().Count(), 4);
+}
+
+TEST(ListView, SortsByTheTextOfTheSortColumnAndKeepsNewItemsInOrder) {
+    WorkOrderList f;
+    auto names = [&] {
+        QStringList out;
+        for (int i = 1; i <= f.list.ListItems().Count(); ++i) out << f.list.ListItems().Item(i).SubItems(2);
+        return out;
+    };
+    int clicked = 0;
+    QObject::connect(&f.list, &Ui::ListView::ColumnClick, [&](int index) { clicked = index; });
+    f.list.resize(600, 300);
+    f.list.show();
+    const int x = f.list.header()->sectionViewportPosition(2) + 10;
+    QTest::mouseClick(f.list.header()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    EXPECT_EQ(clicked, 3);  // "Cliente", from 1
+
+    f.list.setSortKey(clicked - 1);
+    f.list.setSorted(true);
+    EXPECT_EQ(names(), (QStringList{"Alfa", "beta", "zeta"}));  // without regard to case
+    f.add("OT  000100000126A 0", "000100000126A 0", "C04", "Gama", "04/02/2026");
+    EXPECT_EQ(names(), (QStringList{"Alfa", "beta", "Gama", "zeta"}));
+    f.list.setSortOrder(Ui::lvwDescending);
+    EXPECT_EQ(names(), (QStringList{"zeta", "Gama", "beta", "Alfa"}));
+}
+
+TEST(ListView, SmallIconsComeFromTheImageListByIndexOrKey) {
+    Ui::ImageList images;
+    QPixmap red(16, 16), blue(16, 16);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    EXPECT_EQ(images.Add(QIcon(red), QStringLiteral("PR"), QStringLiteral("PR")), 1);
+    EXPECT_EQ(images.Add(QIcon(blue), QString(), QStringLiteral("Generico")), 2);
+    EXPECT_EQ(errorOf([&] { images.Add(QIcon(red), QStringLiteral("pr")); }), 35602);
+    EXPECT_EQ(images.IndexOf(QStringLiteral("pr")), 1);
+    EXPECT_EQ(images.Tag(2), "Generico");
+
+    Ui::ListView list;
+    list.setSmallIcons(&images);
+    list.ColumnHeaders().Add(QStringLiteral("Comprobante"));
+    Ui::ListItem a = list.ListItems().Add(QString(), QStringLiteral("a"), 2);
+    Ui::ListItem b = list.ListItems().Add(QString(), QStringLiteral("b"));
+    b.setSmallIcon(QStringLiteral("PR"));
+    EXPECT_EQ(a.SmallIcon(), 2);
+    EXPECT_EQ(b.SmallIcon(), 1);
+    EXPECT_FALSE(a.item()->icon(0).isNull());
+    EXPECT_TRUE(list.ListItems().Add(QString(), QStringLiteral("c")).item()->icon(0).isNull());
+}
