@@ -4,6 +4,7 @@
 # routine table the loading engine hands over.
 add_library(fermiat_sqlite_ext MODULE
   ${PROJECT_SOURCE_DIR}/platform/db/sqlite_extension.cpp
+  ${PROJECT_SOURCE_DIR}/platform/db/date_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ext/sqlite_ext_entry.cpp)
 target_include_directories(fermiat_sqlite_ext PRIVATE ${PROJECT_SOURCE_DIR} ${SQLITE3_INCLUDE_DIRS})
 target_compile_definitions(fermiat_sqlite_ext PRIVATE FERMIAT_SQLITE_LOADABLE)

@@ -126,6 +126,8 @@ public:
     void Conecta(bool pideLogin, int tipoBase = 3, const QString& cadena = QString());
     bool EstaConectada() const;
     void Desconecta();
+    // Why the last Conecta failed (empty after a success).
+    QString ErrorConexion() const;
 
     // The open connection; raises AppError when not connected.
     Connection& Conexion();
@@ -145,8 +147,11 @@ public:
                         const QString& campoClave, int tipo = 8, const QString& condicion = QString());
     // The rows whose key column equals the key, or (empty key) the rows the
     // condition selects; the recordset replaces the caller's even when nothing is found.
+    // With soloLectura false the recordset is updatable (the caller may delete its rows).
     bool BuscaRegistro(const QString& tabla, const QVariant& clave, const QString& campoClave, RecordsetPtr& rs,
-                       int tipo = 8, const QString& condicion = QString());
+                       int tipo = 8, const QString& condicion = QString(), bool soloLectura = true);
+    // The greatest value of the column; 0 for an empty table (tipo "@": a number).
+    QVariant MaximoValor(const QString& tabla, const QString& campo, const QString& tipo = QStringLiteral("@"));
 
     // The value as an SQL literal: "'" a quoted text (apostrophes doubled),
     // "@" a number with "." (raises AppError 13 for a text that is not a number),

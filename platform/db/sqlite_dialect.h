@@ -12,6 +12,53 @@
 // tokens (string literals, identifiers, brackets, comments), never on raw text.
 // Literals are lifted out as parameters, so a statement repeated with other
 // values has the same shape and is neither rewritten nor prepared again.
+//
+// What it rewrites (the functions named here live in our SQLite extension):
+// - Table hints: WITH (NOLOCK), with(nolock), (NOLOCK) and the other lock
+//   hints are dropped.
+// - Names: "dbo." is dropped ("dbo.t.c" -> "t.c", "db.dbo.t" and "db..t" ->
+//   "t"); a table name beginning "@ADMIN_" in any case lives in the
+//   administration database, attached as schema "admin": "@Admin_V_TA_Cajas"
+//   -> "admin.V_TA_Cajas" (the rest of the name kept as written).
+//   "[a b]" and "a b" in double quotes stay identifiers.
+// - TOP n / TOP (n) -> LIMIT n at the end of that SELECT, before the closing
+//   parenthesis of a derived table, after its ORDER BY.
+// - N'..' -> '..'; ISNULL( -> IFNULL(; SUBSTRING( -> substr(; LEFT( and
+//   RIGHT( -> fm_left( and fm_right(; getDate() and LEN() are our functions;
+//   @@IDENTITY and SCOPE_IDENTITY() -> last_insert_rowid().
+// - CAST/CONVERT: to a text type -> CAST(x AS TEXT) (with a date style:
+//   fm_datestyle(x, style)); to a whole number or bit -> CAST(x AS INTEGER); to
+//   money, decimal, numeric or float -> CAST(x AS REAL); to a date type ->
+//   fm_todate(x[, style]).
+// - DELETE t WHERE .. -> DELETE FROM t WHERE ..
+// - IF [NOT] EXISTS (q) UPDATE/DELETE .. -> the same statement with
+//   "AND [NOT] EXISTS (q)" added to its WHERE; IF [NOT] EXISTS (q) INSERT ..
+//   VALUES (..) -> INSERT .. SELECT .. WHERE [NOT] EXISTS (q).
+// - "+": the server adds numbers and joins texts. Between two string literals
+//   it becomes "||"; next to a number literal it stays "+"; otherwise it
+//   becomes fm_plus(a, b), which decides by the values' types when the
+//   statement runs (both texts: joined; else added; a Null gives Null).
+// - Comparison: a string literal compared (=, <>, <, >, <=, >=, BETWEEN) with
+//   anything other than a plain column gets COLLATE CI, so that
+//   LTRIM(RTRIM(x)) = 'abc' and SUBSTRING(x, 1, 1) = ' ' compare as the
+//   server does (case and trailing blanks ignored); plain columns carry CI
+//   from their declaration. COLLATE Latin1_General_CI_AI is kept.
+// - Date literals: a string literal reading as a date ("dd/mm/yy",
+//   "dd/mm/yyyy", with or without "hh:mm[:ss]"; see isoDateText) becomes
+//   "yyyy-MM-dd hh:mm:ss" only where it is compared with (=, <>, <, >, <=, >=,
+//   BETWEEN, IN) or assigned to (UPDATE SET, INSERT column list matched by
+//   position) a column in dateColumns; anywhere else it stays text.
+// - Batches: statements are split at ";" and before a keyword that starts a
+//   statement (SELECT, INSERT, UPDATE, DELETE, IF, BEGIN, COMMIT, ROLLBACK,
+//   EXEC, DECLARE, ...) outside parentheses, as the server splits them, so
+//   CR, CR LF and LF between statements all work; a SELECT that feeds an
+//   INSERT, follows UNION, or the statement after IF's condition stays part
+//   of its statement. BEGIN TRAN[SACTION], COMMIT [TRAN[SACTION]], ROLLBACK
+//   [TRAN[SACTION]] and SELECT @@TRANCOUNT become kinds of their own.
+// - Literals: strings and numbers become ?N parameters (numbers standing
+//   alone in ORDER BY / GROUP BY stay in the text: they name columns).
+//   The rewrite is cached by the statement's shape (its tokens with the
+//   literals taken out), so only the values are filled in for a repeated shape.
 namespace Db {
 
 // One statement of a batch, ready for SQLite.
@@ -42,6 +89,13 @@ public:
     // The adapted text with the literals written back in (for display and
     // for ConexionBD::AdaptaSQL); statements joined by ";\n".
     QString adaptText(const QString& serverSql) const;
+
+    // How many shapes have been rewritten (cache misses) so far.
+    int rewriteCount() const;
+
+    // A value as an SQLite literal: text quoted with apostrophes doubled,
+    // numbers as they are, Null as NULL.
+    static QString literal(const QVariant& value);
 
 private:
     struct Impl;

@@ -11,11 +11,14 @@ SQLITE_EXTENSION_INIT3
 #endif
 
 #include <QChar>
+#include <QDate>
 #include <QDateTime>
 #include <QString>
-
+#include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "platform/db/date_text.h"
 
 namespace Db {
 namespace {
@@ -25,47 +28,34 @@ namespace {
 
 // Length of a UTF-8 text without its trailing blanks (the server pads the
 // shorter side with blanks before comparing, so they never count).
-int lengthWithoutTrailingBlanks(const char* p, int n)
-{
-    while (n > 0 && p[n - 1] == ' ')
-        --n;
+int lengthWithoutTrailingBlanks(const char* p, int n) {
+    while (n > 0 && p[n - 1] == ' ') --n;
     return n;
 }
 
-bool isAscii(const char* p, int n)
-{
+bool isAscii(const char* p, int n) {
     for (int i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
     return true;
 }
 
-unsigned char asciiLower(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
+unsigned char asciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
-QString withoutAccents(const QString& folded)
-{
+QString withoutAccents(const QString& folded) {
     const QString decomposed = folded.normalized(QString::NormalizationForm_D);
     QString out;
     out.reserve(decomposed.size());
     for (QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            out.append(c);
+        if (c.category() != QChar::Mark_NonSpacing) out.append(c);
     return out;
 }
 
-int sign(int v)
-{
-    return v < 0 ? -1 : (v > 0 ? 1 : 0);
-}
+int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 // The order of both collations: letters first by their base letter without
 // case, so that accented letters sit beside their plain letter; for the
 // accent-sensitive collation an accent then breaks the tie.
-int compareText(const char* a, int na, const char* b, int nb, bool accentSensitive)
-{
+int compareText(const char* a, int na, const char* b, int nb, bool accentSensitive) {
     na = lengthWithoutTrailingBlanks(a, na);
     nb = lengthWithoutTrailingBlanks(b, nb);
 
@@ -74,8 +64,7 @@ int compareText(const char* a, int na, const char* b, int nb, bool accentSensiti
         for (int i = 0; i < n; ++i) {
             const unsigned char ca = asciiLower(static_cast<unsigned char>(a[i]));
             const unsigned char cb = asciiLower(static_cast<unsigned char>(b[i]));
-            if (ca != cb)
-                return ca < cb ? -1 : 1;
+            if (ca != cb) return ca < cb ? -1 : 1;
         }
         return na == nb ? 0 : (na < nb ? -1 : 1);
     }
@@ -83,38 +72,31 @@ int compareText(const char* a, int na, const char* b, int nb, bool accentSensiti
     const QString fa = QString::fromUtf8(a, na).toCaseFolded();
     const QString fb = QString::fromUtf8(b, nb).toCaseFolded();
     const int byBase = sign(QString::compare(withoutAccents(fa), withoutAccents(fb)));
-    if (byBase != 0 || !accentSensitive)
-        return byBase;
+    if (byBase != 0 || !accentSensitive) return byBase;
     return sign(QString::compare(fa, fb));
 }
 
-int collateCi(void*, int na, const void* a, int nb, const void* b)
-{
+int collateCi(void*, int na, const void* a, int nb, const void* b) {
     return compareText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb, true);
 }
 
-int collateCiAi(void*, int na, const void* a, int nb, const void* b)
-{
+int collateCiAi(void*, int na, const void* a, int nb, const void* b) {
     return compareText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb, false);
 }
 
-QString textArg(sqlite3_value* v)
-{
+QString textArg(sqlite3_value* v) {
     const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
     return QString::fromUtf8(p, sqlite3_value_bytes(v));
 }
 
-void resultText(sqlite3_context* ctx, const QString& s)
-{
+void resultText(sqlite3_context* ctx, const QString& s) {
     const QByteArray utf8 = s.toUtf8();
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-bool anyNull(int argc, sqlite3_value** argv)
-{
+bool anyNull(int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            return true;
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
     return false;
 }
 
@@ -123,30 +105,24 @@ bool anyNull(int argc, sqlite3_value** argv)
 // [^abc] sets; letter case ignored beyond ASCII; blanks at the end of the
 // matched text ignored (blanks at the end of the pattern are not).
 
-bool likeMatch(const std::u32string& p, size_t pi, const std::u32string& t, size_t ti, char32_t esc)
-{
+bool likeMatch(const std::u32string& p, size_t pi, const std::u32string& t, size_t ti, char32_t esc) {
     while (pi < p.size()) {
         char32_t c = p[pi];
         if (esc != 0 && c == esc && pi + 1 < p.size()) {
-            if (ti >= t.size() || t[ti] != p[pi + 1])
-                return false;
+            if (ti >= t.size() || t[ti] != p[pi + 1]) return false;
             pi += 2;
             ++ti;
             continue;
         }
         if (c == U'%') {
-            while (pi < p.size() && p[pi] == U'%')
-                ++pi;
-            if (pi == p.size())
-                return true;
+            while (pi < p.size() && p[pi] == U'%') ++pi;
+            if (pi == p.size()) return true;
             for (size_t k = ti; k <= t.size(); ++k)
-                if (likeMatch(p, pi, t, k, esc))
-                    return true;
+                if (likeMatch(p, pi, t, k, esc)) return true;
             return false;
         }
         if (c == U'_') {
-            if (ti >= t.size())
-                return false;
+            if (ti >= t.size()) return false;
             ++pi;
             ++ti;
             continue;
@@ -154,8 +130,7 @@ bool likeMatch(const std::u32string& p, size_t pi, const std::u32string& t, size
         if (c == U'[') {
             const size_t close = p.find(U']', pi + 1);
             if (close != std::u32string::npos) {
-                if (ti >= t.size())
-                    return false;
+                if (ti >= t.size()) return false;
                 size_t k = pi + 1;
                 bool negate = false;
                 if (k < close && p[k] == U'^' && close > k + 1) {
@@ -165,47 +140,39 @@ bool likeMatch(const std::u32string& p, size_t pi, const std::u32string& t, size
                 bool found = false;
                 for (; k < close; ++k) {
                     if (k + 2 < close && p[k + 1] == U'-') {
-                        if (t[ti] >= p[k] && t[ti] <= p[k + 2])
-                            found = true;
+                        if (t[ti] >= p[k] && t[ti] <= p[k + 2]) found = true;
                         k += 2;
                     } else if (t[ti] == p[k]) {
                         found = true;
                     }
                 }
-                if (found == negate)
-                    return false;
+                if (found == negate) return false;
                 pi = close + 1;
                 ++ti;
                 continue;
             }
             // An unclosed bracket stands for itself.
         }
-        if (ti >= t.size() || t[ti] != c)
-            return false;
+        if (ti >= t.size() || t[ti] != c) return false;
         ++pi;
         ++ti;
     }
     for (; ti < t.size(); ++ti)
-        if (t[ti] != U' ')
-            return false;
+        if (t[ti] != U' ') return false;
     return true;
 }
 
-std::u32string foldedUcs4(sqlite3_value* v)
-{
+std::u32string foldedUcs4(sqlite3_value* v) {
     const QList<uint> ucs4 = textArg(v).toCaseFolded().toUcs4();
     return std::u32string(ucs4.begin(), ucs4.end());
 }
 
-void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     char32_t esc = 0;
     if (argc == 3) {
         const std::u32string e = foldedUcs4(argv[2]);
-        if (e.size() != 1)
-            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
         esc = e[0];
     }
     const std::u32string pattern = foldedUcs4(argv[0]);
@@ -217,96 +184,215 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // Functions the adapted statements call.
 
 // getdate(): the local time in the stored form of dates.
-void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**)
-{
+void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
 // len(x): characters without the trailing blanks, as the server counts.
-void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
+void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const char* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int n = lengthWithoutTrailingBlanks(p, sqlite3_value_bytes(argv[0]));
     int chars = 0;
     for (int i = 0; i < n; ++i)
-        if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80)
-            ++chars;
+        if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) ++chars;
     sqlite3_result_int(ctx, chars);
 }
 
-void leftFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
+void leftFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
-    if (n < 0)
-        return sqlite3_result_error(ctx, "Invalid length parameter passed to the left function.", -1);
+    if (n < 0) return sqlite3_result_error(ctx, "Invalid length parameter passed to the left function.", -1);
     resultText(ctx, textArg(argv[0]).left(qsizetype(n)));
 }
 
-void rightFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
+void rightFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
-    if (n < 0)
-        return sqlite3_result_error(ctx, "Invalid length parameter passed to the right function.", -1);
+    if (n < 0) return sqlite3_result_error(ctx, "Invalid length parameter passed to the right function.", -1);
     resultText(ctx, textArg(argv[0]).right(qsizetype(n)));
 }
 
 // charindex(find, text[, start]): 1-based position of find in text from start
 // on, letter case ignored; 0 when absent.
-void charindexFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
+void charindexFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     const QString find = textArg(argv[0]);
     const QString text = textArg(argv[1]);
     sqlite3_int64 start = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
-    if (start < 1)
-        start = 1;
-    if (find.isEmpty())
-        return sqlite3_result_int(ctx, 0);
+    if (start < 1) start = 1;
+    if (find.isEmpty()) return sqlite3_result_int(ctx, 0);
     const qsizetype at = text.indexOf(find, qsizetype(start - 1), Qt::CaseInsensitive);
     sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
 }
 
-void spaceFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
+void spaceFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
-    if (n < 0 || n > 8000)
-        return sqlite3_result_null(ctx);
+    if (n < 0 || n > 8000) return sqlite3_result_null(ctx);
     resultText(ctx, QString(qsizetype(n), QLatin1Char(' ')));
 }
 
-void replicateFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (anyNull(argc, argv))
-        return sqlite3_result_null(ctx);
+void replicateFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
     const QString s = textArg(argv[0]);
-    if (n < 0 || n * s.size() > 8000)
-        return sqlite3_result_null(ctx);
+    if (n < 0 || n * s.size() > 8000) return sqlite3_result_null(ctx);
     resultText(ctx, s.repeated(qsizetype(n)));
 }
 
 // upper/lower beyond ASCII, as the server's.
-void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
+void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     resultText(ctx, textArg(argv[0]).toUpper());
 }
 
-void lowerFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
+void lowerFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     resultText(ctx, textArg(argv[0]).toLower());
+}
+
+// fm_plus(a, b): the server's "+": two texts are joined, otherwise the
+// values are added (a text read as a number); a Null gives Null.
+void plusFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    const int ta = sqlite3_value_type(argv[0]);
+    const int tb = sqlite3_value_type(argv[1]);
+    const bool textA = ta == SQLITE_TEXT || ta == SQLITE_BLOB;
+    const bool textB = tb == SQLITE_TEXT || tb == SQLITE_BLOB;
+    if (textA && textB) {
+        const QByteArray joined =
+            QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0])) +
+            QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
+        return sqlite3_result_text(ctx, joined.constData(), int(joined.size()), SQLITE_TRANSIENT);
+    }
+    bool isInteger = true;
+    sqlite3_int64 ints[2] = {0, 0};
+    double reals[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const int type = sqlite3_value_type(argv[k]);
+        if (type == SQLITE_INTEGER) {
+            ints[k] = sqlite3_value_int64(argv[k]);
+            reals[k] = double(ints[k]);
+        } else if (type == SQLITE_FLOAT) {
+            reals[k] = sqlite3_value_double(argv[k]);
+            isInteger = false;
+        } else {
+            const QString text = textArg(argv[k]).trimmed();
+            bool ok = false;
+            ints[k] = text.toLongLong(&ok);
+            if (ok) {
+                reals[k] = double(ints[k]);
+            } else {
+                reals[k] = text.toDouble(&ok);
+                isInteger = false;
+                if (!ok) {
+                    const QByteArray msg =
+                        QStringLiteral("Conversion failed when converting the varchar value '%1' to a number.")
+                            .arg(text)
+                            .toUtf8();
+                    return sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+                }
+            }
+        }
+    }
+    sqlite3_int64 sum = 0;
+    if (isInteger && !__builtin_add_overflow(ints[0], ints[1], &sum)) return sqlite3_result_int64(ctx, sum);
+    sqlite3_result_double(ctx, reals[0] + reals[1]);
+}
+
+bool monthFirstStyle(int style) {
+    const int s = style % 100;
+    return s == 1 || s == 10 || s == 7 || s == 0 || s == 9;
+}
+
+// fm_todate(x[, style]): a value converted to the stored form of dates.
+void todateFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        // A number counts days since 1900-01-01, as on the server.
+        const double days = sqlite3_value_double(argv[0]);
+        const qint64 whole = qint64(std::floor(days));
+        const QDateTime at = QDateTime(QDate(1900, 1, 1).addDays(whole), QTime(0, 0))
+                                 .addMSecs(qint64((days - double(whole)) * 86400000.0 + 0.5));
+        return resultText(ctx, at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    }
+    const int style = argc > 1 ? sqlite3_value_int(argv[1]) : 103;
+    const QString iso = isoDateText(textArg(argv[0]), monthFirstStyle(style));
+    if (iso.isNull())
+        return sqlite3_result_error(ctx, "Conversion failed when converting date and/or time from character string.",
+                                    -1);
+    resultText(ctx, iso);
+}
+
+// fm_datestyle(x, style): a date written in one of the server's styles; any
+// other value as text.
+void datestyleFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    const QString text = textArg(argv[0]);
+    const int type = sqlite3_value_type(argv[0]);
+    const QString iso = type == SQLITE_TEXT ? isoDateText(text) : QString();
+    if (iso.isNull()) return resultText(ctx, text);
+    const QDateTime at = QDateTime::fromString(iso, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QString format;
+    switch (sqlite3_value_int(argv[1])) {
+        case 1:
+            format = QStringLiteral("MM/dd/yy");
+            break;
+        case 101:
+            format = QStringLiteral("MM/dd/yyyy");
+            break;
+        case 3:
+            format = QStringLiteral("dd/MM/yy");
+            break;
+        case 103:
+            format = QStringLiteral("dd/MM/yyyy");
+            break;
+        case 4:
+            format = QStringLiteral("dd.MM.yy");
+            break;
+        case 104:
+            format = QStringLiteral("dd.MM.yyyy");
+            break;
+        case 5:
+            format = QStringLiteral("dd-MM-yy");
+            break;
+        case 105:
+            format = QStringLiteral("dd-MM-yyyy");
+            break;
+        case 8:
+        case 108:
+            format = QStringLiteral("hh:mm:ss");
+            break;
+        case 11:
+            format = QStringLiteral("yy/MM/dd");
+            break;
+        case 111:
+            format = QStringLiteral("yyyy/MM/dd");
+            break;
+        case 12:
+            format = QStringLiteral("yyMMdd");
+            break;
+        case 112:
+            format = QStringLiteral("yyyyMMdd");
+            break;
+        case 23:
+            format = QStringLiteral("yyyy-MM-dd");
+            break;
+        case 20:
+        case 120:
+            format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+            break;
+        case 21:
+        case 121:
+            format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+            break;
+        default:
+            format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+            break;
+    }
+    resultText(ctx, at.toString(format));
 }
 
 struct FunctionDef {
@@ -317,37 +403,34 @@ struct FunctionDef {
 };
 
 const FunctionDef kFunctions[] = {
-    {"like", 2, true, likeFunction},
-    {"like", 3, true, likeFunction},
-    {"getdate", 0, false, getdateFunction},
-    {"len", 1, true, lenFunction},
-    {"fm_left", 2, true, leftFunction},
-    {"fm_right", 2, true, rightFunction},
-    {"charindex", 2, true, charindexFunction},
-    {"charindex", 3, true, charindexFunction},
-    {"space", 1, true, spaceFunction},
-    {"replicate", 2, true, replicateFunction},
-    {"upper", 1, true, upperFunction},
-    {"lower", 1, true, lowerFunction},
+    {"like", 2, true, likeFunction},           {"like", 3, true, likeFunction},
+    {"getdate", 0, false, getdateFunction},    {"len", 1, true, lenFunction},
+    {"fm_left", 2, true, leftFunction},        {"fm_right", 2, true, rightFunction},
+    {"charindex", 2, true, charindexFunction}, {"charindex", 3, true, charindexFunction},
+    {"space", 1, true, spaceFunction},         {"replicate", 2, true, replicateFunction},
+    {"upper", 1, true, upperFunction},         {"lower", 1, true, lowerFunction},
+    {"fm_plus", 2, true, plusFunction},        {"fm_todate", 1, true, todateFunction},
+    {"fm_todate", 2, true, todateFunction},    {"fm_datestyle", 2, true, datestyleFunction},
 };
 
 }  // namespace
 
-int registerSqliteExtension(sqlite3* db)
-{
+int registerSqliteExtension(sqlite3* db) {
+    // The engine's Bloom filters (3.38 on) hash a text by its length, so a
+    // join or an automatic index would miss 'PE' against 'PE  ', which our
+    // collations hold equal. They are switched off on every connection.
+    constexpr int kBloomFilter = 0x00080000;
+    constexpr int kBloomPulldown = 0x00100000;
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kBloomFilter | kBloomPulldown);
+
     int rc = sqlite3_create_collation_v2(db, "CI", SQLITE_UTF8, nullptr, collateCi, nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
-    rc = sqlite3_create_collation_v2(db, "Latin1_General_CI_AI", SQLITE_UTF8, nullptr, collateCiAi,
-                                     nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_create_collation_v2(db, "Latin1_General_CI_AI", SQLITE_UTF8, nullptr, collateCiAi, nullptr);
+    if (rc != SQLITE_OK) return rc;
     for (const FunctionDef& f : kFunctions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
-        rc = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr,
-                                        nullptr);
-        if (rc != SQLITE_OK)
-            return rc;
+        rc = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;
 }

@@ -11,6 +11,23 @@ struct sqlite3;
 //   CI                    the default of every text column: case-insensitive
 //                         beyond ASCII, trailing blanks ignored ('OT  ' = 'ot')
 //   Latin1_General_CI_AI  the same, also accent-insensitive
+// Both order accented letters beside their plain letter.
+//
+// Functions (the dialect layer rewrites statements to call them):
+//   like(p, x[, esc])   the server's LIKE: %, _, [abc], [a-z], [^abc]; case
+//                       ignored beyond ASCII; blanks ending x ignored
+//   getdate()           local time "yyyy-MM-dd hh:mm:ss"
+//   len(x)              characters without the trailing blanks
+//   fm_left(x, n), fm_right(x, n), charindex(find, x[, start]), space(n),
+//   replicate(x, n)     as the server's LEFT, RIGHT, CHARINDEX, SPACE, REPLICATE
+//   upper(x), lower(x)  beyond ASCII
+//   fm_plus(a, b)       the server's "+": two texts joined, else added
+//   fm_todate(x[, style]) a text date (dd/mm/yyyy, ...) or a day number in the
+//                       stored form of dates
+//   fm_datestyle(x, style) a stored date written in one of the server's
+//                       CONVERT styles (103 dd/mm/yyyy, 112 yyyymmdd, ...)
+// Also switches off the engine's Bloom filters on the connection: they hash a
+// text by its length and would miss texts that the collations hold equal.
 namespace Db {
 
 // Registers every collation and function on the connection; returns an SQLite

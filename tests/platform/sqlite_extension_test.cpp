@@ -1,20 +1,20 @@
 #include "platform/db/sqlite_extension.h"
-#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
+#include "support/temp_folder.h"
 
 namespace {
 
 // An in-memory database with our extension registered.
 class ExtDb {
 public:
-    ExtDb()
-    {
+    ExtDb() {
         sqlite3_open(":memory:", &db_);
         EXPECT_EQ(Db::registerSqliteExtension(db_), SQLITE_OK);
     }
@@ -22,8 +22,7 @@ public:
 
     // The first column of the first row as text ("<null>" for Null,
     // "<error: ...>" when the statement fails).
-    QString value(const QString& sql)
-    {
+    QString value(const QString& sql) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
             return QStringLiteral("<error: %1>").arg(QString::fromUtf8(sqlite3_errmsg(db_)));
@@ -40,8 +39,7 @@ public:
         return out;
     }
 
-    void exec(const QString& sql)
-    {
+    void exec(const QString& sql) {
         char* err = nullptr;
         ASSERT_EQ(sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << err;
     }
@@ -55,8 +53,7 @@ struct Case {
     const char* expected;
 };
 
-TEST(SqliteExtension, CollationsFunctionsAndLike)
-{
+TEST(SqliteExtension, CollationsFunctionsAndLike) {
     const Case cases[] = {
         // The default collation: case beyond ASCII, trailing blanks ignored.
         {"SELECT 'OT  ' = 'ot' COLLATE CI", "1"},
@@ -101,34 +98,34 @@ TEST(SqliteExtension, CollationsFunctionsAndLike)
         {"SELECT upper('camión ñ')", "CAMIÓN Ñ"},
         {"SELECT lower('CAMIÓN')", "camión"},
         {"SELECT length(getdate())", "19"},
-        {"SELECT getdate() GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'",
-         "1"},
+        {"SELECT getdate() GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'", "1"},
     };
     ExtDb db;
-    for (const Case& c : cases)
-        EXPECT_EQ(db.value(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
+    for (const Case& c : cases) EXPECT_EQ(db.value(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
 }
 
-TEST(SqliteExtension, ColumnsDeclaredWithTheCollationFindPaddedKeys)
-{
+TEST(SqliteExtension, ColumnsDeclaredWithTheCollationFindPaddedKeys) {
     ExtDb db;
-    db.exec("CREATE TABLE T (TC varchar(4) COLLATE CI PRIMARY KEY, NOMBRE varchar(30) COLLATE CI);"
-            "INSERT INTO T VALUES ('PE  ', 'Parte'), ('OT', 'Orden'), ('Ñu', 'x');");
+    db.exec(
+        "CREATE TABLE T (TC varchar(4) COLLATE CI PRIMARY KEY, NOMBRE varchar(30) COLLATE CI);"
+        "INSERT INTO T VALUES ('PE  ', 'Parte'), ('OT', 'Orden'), ('Ñu', 'x');");
     EXPECT_EQ(db.value("SELECT NOMBRE FROM T WHERE TC = 'pe'"), "Parte");
     EXPECT_EQ(db.value("SELECT NOMBRE FROM T WHERE TC = 'OT  '"), "Orden");
     EXPECT_EQ(db.value("SELECT NOMBRE FROM T WHERE TC = 'ñU'"), "x");
     EXPECT_EQ(db.value("SELECT group_concat(TC, ',') FROM (SELECT TC FROM T ORDER BY TC)"), "Ñu,OT,PE  ");
     EXPECT_EQ(db.value("SELECT count(*) FROM T WHERE TC IN ('ot ', 'PE')"), "2");
+    // A join that the engine would serve from an automatic index.
+    db.exec("CREATE TABLE B (N int); INSERT INTO B VALUES (1), (2);");
+    EXPECT_EQ(db.value("SELECT count(*) FROM T, B WHERE T.TC = 'PE'"), "2");
+    EXPECT_EQ(db.value("SELECT count(*) FROM B, T WHERE T.TC = 'pe ' AND B.N > 0"), "2");
     // A duplicate key that differs in case or trailing blanks only is refused.
     EXPECT_TRUE(db.value("INSERT INTO T VALUES ('pe', 'otra')").startsWith("<error: UNIQUE"));
 }
 
 // The loadable module, as the sqlite3 shell loads it.
-TEST(SqliteExtension, LoadableModuleInTheShell)
-{
+TEST(SqliteExtension, LoadableModuleInTheShell) {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (shell.isEmpty())
-        GTEST_SKIP() << "no sqlite3 shell on this machine";
+    if (shell.isEmpty()) GTEST_SKIP() << "no sqlite3 shell on this machine";
     const QString module = QStringLiteral(FERMIAT_BINARY_DIR "/fermiat_sqlite_ext");
     ASSERT_TRUE(QFile::exists(module + ".so")) << qPrintable(module);
 
@@ -141,13 +138,15 @@ TEST(SqliteExtension, LoadableModuleInTheShell)
                            "INSERT INTO T VALUES ('PE  ', 'Camión');\n"
                            "SELECT count(*) FROM T WHERE K = 'pe';\n"
                            "SELECT count(*) FROM T WHERE D = 'CAMION' COLLATE Latin1_General_CI_AI;\n"
-                           "SELECT len(K) FROM T;\n")
+                           "SELECT len(K) FROM T;\n"
+                           "CREATE TABLE B (N int); INSERT INTO B VALUES (1), (2);\n"
+                           "SELECT count(*) FROM T, B WHERE T.K = 'pe';\n")
                 .arg(module)
                 .toUtf8());
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), QString());
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("1\n1\n2\n"));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("1\n1\n2\n2\n"));
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/db/conexion_bd.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+// The seam between the database class and one database engine. Everything the
+// class does that depends on the engine (opening, the dialect, running
+// statements, transactions, writing back the rows of an updatable recordset)
+// goes through this interface; the class itself, its recordsets, literals and
+// dialogs know no engine.
+namespace Db {
+
+// What a connection is opened with.
+struct LoginInfo {
+    QString servidor;
+    QString baseDatos;
+    QString usuario;
+    QString clave;
+    QString cadenaConexion;
+    QString configuracion;
+    int commandTimeout = 30;
+};
+
+// How one column of a result is typed and where it comes from.
+struct ColumnInfo {
+    QString name;          // the result name
+    QString declaredType;  // lower case, e.g. "varchar(25)", "datetime"; empty for expressions
+    QString baseColumn;    // the table column it reads, empty for expressions
+};
+
+// The rows of a result, read whole. For an updatable result the engine also
+// names the one base table and gives every row a key that finds it again.
+struct ResultData {
+    QVector<ColumnInfo> columns;
+    QVector<QVector<QVariant>> rows;
+    QVector<QVariant> keys;  // parallel to rows; empty when the rows cannot be written back
+    QString baseTable;       // the table the rows are written back to (as the engine names it)
+    bool updatable = false;
+};
+using ResultPtr = std::shared_ptr<ResultData>;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Opens the connection; false with a message when it cannot be opened.
+    virtual bool open(const LoginInfo& login, QString* message) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Runs a statement or batch written in the SQL Server dialect. Every error
+    // the engine reports is added to `errors`; statements after a failing one
+    // still run. Returns the first result that has columns (or null), and the
+    // rows the statements changed in `affected`.
+    virtual ResultPtr execute(const QString& sql, Errors& errors, long* affected) = 0;
+    // Runs one SELECT for a recordset; with `updatable` the rows carry their keys.
+    virtual ResultPtr query(const QString& sql, bool updatable, Errors& errors) = 0;
+
+    // Transactions of the connection; nested begins count as on the server.
+    virtual void beginTransaction(Errors& errors) = 0;
+    virtual void commitTransaction(Errors& errors) = 0;
+    virtual void rollbackTransaction(Errors& errors) = 0;  // quiet when none is open
+    virtual int transactionDepth() const = 0;
+
+    // Writing back the rows of an updatable result. Values are typed as the
+    // recordset holds them; the engine stores them in its own form.
+    // insertRow returns the key of the new row.
+    virtual QVariant insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
+                               Errors& errors) = 0;
+    virtual bool updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
+                           const QVector<QVariant>& values, Errors& errors) = 0;
+    virtual bool deleteRow(const ResultData& result, const QVariant& key, Errors& errors) = 0;
+    // The row as stored now (after defaults and triggers), in the result's columns.
+    virtual bool fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) = 0;
+
+    virtual QString adapt(const QString& sql) const = 0;
+    virtual void setCommandTimeout(int seconds) = 0;
+    virtual qint64 lastInsertId() const = 0;
+    virtual QString describe() const = 0;  // the connection text it opened
+};
+
+// The backend for a login: server "local" is the embedded engine.
+std::shared_ptr<Backend> makeBackend(const LoginInfo& login);
+
+}  // namespace Db

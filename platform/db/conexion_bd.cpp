@@ -1,0 +1,335 @@
+#include "platform/db/conexion_bd.h"
+
+#include "platform/db/backend.h"
+#include "platform/db/login_dialog.h"
+#include "platform/db/memory_recordset.h"
+#include "platform/db/value_text.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace Db {
+
+namespace {
+
+const QString kSource = QStringLiteral("ConexionBD");
+constexpr long kNotConnected = 3709;
+
+AppError notConnected() {
+    return AppError(kNotConnected, QStringLiteral("No hay una conexión abierta con la base de datos."), kSource);
+}
+
+AppError firstError(const Errors& errors) {
+    const ErrorItem& e = errors.Item(0);
+    return AppError(e.NativeError, e.Description, kSource);
+}
+
+// The open connection handed to callers; its errors are shared with the
+// recordsets it opens, so their write-backs report there too.
+class ConnectionImpl final : public Connection {
+public:
+    ConnectionImpl(std::shared_ptr<Backend> backend, std::shared_ptr<Errors> errors, QString defaultDatabase)
+        : backend_(std::move(backend)), errors_(std::move(errors)), defaultDatabase_(std::move(defaultDatabase)) {}
+
+    RecordsetPtr Execute(const QString& sql, long* recordsAffected) override {
+        errors_->Clear();
+        if (!IsOpen()) throw notConnected();
+        ResultPtr result = backend_->execute(sql, *errors_, recordsAffected);
+        if (errors_->Count() > 0) throw firstError(*errors_);
+        return std::make_shared<MemoryRecordset>(result, backend_, errors_, false);
+    }
+    void BeginTrans() override { transaction(&Backend::beginTransaction); }
+    void CommitTrans() override { transaction(&Backend::commitTransaction); }
+    void RollbackTrans() override { transaction(&Backend::rollbackTransaction); }
+    Errors& errors() override { return *errors_; }
+    int CommandTimeout() const override { return commandTimeout_; }
+    void setCommandTimeout(int seconds) override {
+        commandTimeout_ = seconds;
+        backend_->setCommandTimeout(seconds);
+    }
+    int IsolationLevel() const override { return isolationLevel_; }
+    void setIsolationLevel(int level) override { isolationLevel_ = level; }
+    QString DefaultDatabase() const override { return defaultDatabase_; }
+    void setDefaultDatabase(const QString& name) override { defaultDatabase_ = name; }
+    void Close() override { backend_->close(); }
+    bool IsOpen() const override { return backend_->isOpen(); }
+
+    int commandTimeout_ = 30;
+    int isolationLevel_ = adXactReadCommitted;
+
+private:
+    void transaction(void (Backend::*op)(Errors&)) {
+        errors_->Clear();
+        if (!IsOpen()) throw notConnected();
+        (backend_.get()->*op)(*errors_);
+        if (errors_->Count() > 0) throw firstError(*errors_);
+    }
+
+    std::shared_ptr<Backend> backend_;
+    std::shared_ptr<Errors> errors_;
+    QString defaultDatabase_;
+};
+
+bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+bool isNumberType(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+AppError typeMismatch(const QString& text) {
+    return AppError(AppError::TypeMismatch, QStringLiteral("No coinciden los tipos: '%1' no es un número").arg(text),
+                    kSource);
+}
+
+// The number literal of a value: "." as decimal point, no grouping, no exponent.
+QString numberLiteral(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long: return QString::number(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong: return QString::number(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) throw typeMismatch(v.toString());
+        return numberText(d);
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const QString text = v.toString().trimmed();
+        // An empty text stands for zero, so a VALUES list stays whole.
+        if (text.isEmpty()) return QStringLiteral("0");
+        static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,18}$"));
+        if (whole.match(text).hasMatch()) return QString::number(text.toLongLong());
+        static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        if (!decimal.match(text).hasMatch() || !ok || !std::isfinite(d)) throw typeMismatch(text);
+        return numberText(d);
+    }
+    default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok || !std::isfinite(d)) throw typeMismatch(v.toString());
+        return numberText(d);
+    }
+    }
+}
+
+QString textOf(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return isNumberType(v) ? numberLiteral(v) : v.toString();
+    }
+}
+
+}  // namespace
+
+struct ConexionBD::Impl {
+    LoginInfo login;
+    std::shared_ptr<Backend> backend;
+    std::shared_ptr<Errors> errors = std::make_shared<Errors>();
+    std::unique_ptr<ConnectionImpl> connection;
+    QString connectError;
+};
+
+ConexionBD::ConexionBD() : d(std::make_unique<Impl>()) {}
+
+ConexionBD::~ConexionBD() { Desconecta(); }
+
+QString ConexionBD::Servidor() const { return d->login.servidor; }
+void ConexionBD::setServidor(const QString& v) { d->login.servidor = v; }
+QString ConexionBD::BaseDatos() const { return d->login.baseDatos; }
+void ConexionBD::setBaseDatos(const QString& v) { d->login.baseDatos = v; }
+QString ConexionBD::Usuario() const { return d->login.usuario; }
+void ConexionBD::setUsuario(const QString& v) { d->login.usuario = v; }
+QString ConexionBD::Clave() const { return d->login.clave; }
+void ConexionBD::setClave(const QString& v) { d->login.clave = v; }
+QString ConexionBD::CadenaConexion() const { return d->login.cadenaConexion; }
+void ConexionBD::setCadenaConexion(const QString& v) { d->login.cadenaConexion = v; }
+QString ConexionBD::ConfiguracionConexion() const { return d->login.configuracion; }
+void ConexionBD::setConfiguracionConexion(const QString& v) { d->login.configuracion = v; }
+
+void ConexionBD::Conecta(bool pideLogin, int /*tipoBase*/, const QString& cadena) {
+    Desconecta();
+    d->connectError.clear();
+    if (!cadena.isEmpty()) d->login.cadenaConexion = cadena;
+    if (pideLogin) {
+        LoginDialog dialog(d->login.servidor, d->login.baseDatos, d->login.usuario);
+        if (Ui::ShowModal(dialog) != QDialog::Accepted) {
+            d->connectError = QStringLiteral("Conexión cancelada");
+            return;
+        }
+        d->login.servidor = dialog.servidor();
+        d->login.baseDatos = dialog.baseDatos();
+        d->login.usuario = dialog.usuario();
+        d->login.clave = dialog.clave();
+    }
+    auto backend = makeBackend(d->login);
+    if (!backend) {
+        d->connectError = QStringLiteral("No hay acceso al servidor %1").arg(d->login.servidor);
+        return;
+    }
+    QString message;
+    if (!backend->open(d->login, &message)) {
+        d->connectError = message;
+        return;
+    }
+    d->backend = backend;
+    d->errors->Clear();
+    d->connection = std::make_unique<ConnectionImpl>(backend, d->errors, d->login.baseDatos);
+    d->connection->commandTimeout_ = d->login.commandTimeout;
+}
+
+bool ConexionBD::EstaConectada() const { return d->backend && d->backend->isOpen(); }
+
+void ConexionBD::Desconecta() {
+    if (d->backend) d->backend->close();
+    d->connection.reset();
+    d->backend.reset();
+}
+
+QString ConexionBD::ErrorConexion() const { return d->connectError; }
+
+Connection& ConexionBD::Conexion() {
+    if (!d->connection) throw notConnected();
+    return *d->connection;
+}
+
+void ConexionBD::AbreRecordset(const QString& sql, RecordsetPtr& rs, int /*cursor*/, int lock) {
+    if (!EstaConectada()) throw notConnected();
+    const bool updatable = lock != adLockReadOnly;
+    d->errors->Clear();
+    ResultPtr result = d->backend->query(sql, updatable, *d->errors);
+    if (d->errors->Count() > 0) throw firstError(*d->errors);
+    rs = std::make_shared<MemoryRecordset>(result, d->backend, d->errors, updatable);
+}
+
+bool ConexionBD::Ejecuta(const QString& sql, long* filasAfectadas, RecordsetPtr* rs) {
+    d->errors->Clear();
+    if (filasAfectadas) *filasAfectadas = 0;
+    if (!EstaConectada()) {
+        d->errors->Add({kNotConnected, QStringLiteral("No hay una conexión abierta con la base de datos."), {}});
+        return false;
+    }
+    try {
+        ResultPtr result = d->backend->execute(sql, *d->errors, filasAfectadas);
+        if (rs) *rs = std::make_shared<MemoryRecordset>(result, d->backend, d->errors, false);
+    } catch (const std::exception& e) {
+        const AppError err = AppError::from(e);
+        d->errors->Add({err.number(), err.description(), {}});
+    }
+    return d->errors->Count() == 0;
+}
+
+void ConexionBD::CierraRecordset(RecordsetPtr& rs) {
+    if (rs) rs->Close();
+    rs.reset();
+}
+
+namespace {
+QString conditionText(const QString& condicion) {
+    QString c = condicion.trimmed();
+    static const QRegularExpression where(QStringLiteral("^where\\b"), QRegularExpression::CaseInsensitiveOption);
+    c.remove(where);
+    return c.trimmed();
+}
+
+QString keyLiteral(const QVariant& clave, int tipo) {
+    return ConexionBD::FormateaLiteral(clave, tipo == 8 ? QStringLiteral("'") : QStringLiteral("@"));
+}
+}  // namespace
+
+QVariant ConexionBD::BuscaValor(const QString& tabla, const QVariant& clave, const QString& campoResultado,
+                                const QString& campoClave, int tipo, const QString& condicion) {
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                      .arg(campoResultado, tabla, campoClave, keyLiteral(clave, tipo));
+    const QString extra = conditionText(condicion);
+    if (!extra.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(extra);
+    RecordsetPtr rs;
+    AbreRecordset(sql, rs);
+    if (rs->Eof()) return QString();
+    return rs->Fields(0);
+}
+
+bool ConexionBD::BuscaRegistro(const QString& tabla, const QVariant& clave, const QString& campoClave,
+                               RecordsetPtr& rs, int tipo, const QString& condicion, bool soloLectura) {
+    const QString extra = conditionText(condicion);
+    QStringList parts;
+    const bool emptyKey = isNullValue(clave) || clave.toString().trimmed().isEmpty();
+    if (!emptyKey || extra.isEmpty()) parts << QStringLiteral("%1 = %2").arg(campoClave, keyLiteral(clave, tipo));
+    if (!extra.isEmpty()) parts << QStringLiteral("(%1)").arg(extra);
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla, parts.join(QStringLiteral(" AND ")));
+    rs.reset();
+    if (soloLectura)
+        AbreRecordset(sql, rs, adOpenForwardOnly, adLockReadOnly);
+    else
+        AbreRecordset(sql, rs, adOpenDynamic, adLockOptimistic);
+    return !rs->Eof();
+}
+
+QVariant ConexionBD::MaximoValor(const QString& tabla, const QString& campo, const QString& tipo) {
+    RecordsetPtr rs;
+    AbreRecordset(QStringLiteral("SELECT MAX(%1) FROM %2").arg(campo, tabla), rs);
+    const QVariant v = rs->Eof() ? QVariant() : rs->Fields(0);
+    if (isNullValue(v)) return tipo == u"@" ? QVariant(0) : QVariant(QString());
+    return v;
+}
+
+QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimitador) {
+    if (isNullValue(valor)) return QStringLiteral("NULL");
+    // The text NULL is how callers write an empty value.
+    if (valor.typeId() == QMetaType::QString && !delimitador.isEmpty() &&
+        valor.toString().trimmed().compare(u"NULL", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("NULL");
+    if (delimitador == u"@") {
+        if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate)
+            throw typeMismatch(textOf(valor));
+        return numberLiteral(valor);
+    }
+    if (delimitador.isEmpty()) return textOf(valor);
+    // Any other delimiter quotes a text, doubling the delimiter inside it.
+    const QString quote = delimitador == u"'" ? QStringLiteral("'") : delimitador;
+    QString text = textOf(valor);
+    text.replace(quote, quote + quote);
+    return quote + text + quote;
+}
+
+QString ConexionBD::AdaptaSQL(const QString& sql) const {
+    if (d->backend) return d->backend->adapt(sql);
+    auto backend = makeBackend(d->login);
+    return backend ? backend->adapt(sql) : sql;
+}
+
+int ConexionBD::RegistraError(const AppError& error, const QString& rutina) {
+    const QString titulo = rutina.isEmpty() ? kSource : QStringLiteral("Error en %1").arg(rutina);
+    const QString texto = QStringLiteral("Error %1: %2").arg(error.number()).arg(error.description());
+    return Ui::MsgBox(texto, Ui::vbAbortRetryIgnore | Ui::vbCritical, titulo);
+}
+
+qint64 ConexionBD::UltimoId() const { return d->backend ? d->backend->lastInsertId() : 0; }
+
+}  // namespace Db

@@ -1,0 +1,1298 @@
+#include "platform/db/sqlite_dialect.h"
+
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringView>
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "platform/db/date_text.h"
+
+namespace Db {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Tokens
+
+enum class T : quint8 {
+    Word,    // identifier or keyword, also @names and @@names
+    Quoted,  // [name] or "name"
+    String,  // '..' or N'..'
+    Number,
+    Op,  // operators: = <> + - * / % || ...
+    LParen,
+    RParen,
+    Comma,
+    Semi,
+    Dot,
+    Raw,  // anything else (an unclosed literal, a stray character): copied as it stands
+};
+
+// A token of the source text: a view into it.
+struct RawTok {
+    T type;
+    bool space;    // whitespace or a comment stood before it
+    bool nprefix;  // N'..'
+    qsizetype pos;
+    qsizetype len;
+};
+
+bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+bool isIdentStart(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 128) return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '@' || u == '#';
+    return c.isLetter();
+}
+
+bool isIdentPart(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '@' ||
+               u == '#' || u == '$';
+    return c.isLetterOrNumber();
+}
+
+bool isBlank(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 128) return u == ' ' || (u >= '\t' && u <= '\r');
+    return c.isSpace();
+}
+
+// Length of a quoted run starting at i with the quote character q, where a
+// doubled closing character stands for itself; -1 when it is not closed.
+qsizetype quotedLength(QStringView s, qsizetype i, QChar close) {
+    for (qsizetype j = i + 1; j < s.size(); ++j) {
+        if (s[j] == close) {
+            if (j + 1 < s.size() && s[j + 1] == close) {
+                ++j;
+                continue;
+            }
+            return j + 1 - i;
+        }
+    }
+    return -1;
+}
+
+// A minus sign directly before a number is part of the literal where no
+// operand stands before it (after "(", ",", an operator or at the start), so
+// that -4 and 4 give one shape.
+bool signStartsNumber(const std::vector<RawTok>& before) {
+    if (before.empty()) return true;
+    const T type = before.back().type;
+    return type == T::LParen || type == T::Comma || type == T::Op;
+}
+
+std::vector<RawTok> tokenize(QStringView s) {
+    std::vector<RawTok> out;
+    out.reserve(size_t(s.size() / 4 + 8));
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    bool space = false;
+    while (i < n) {
+        const QChar c = s[i];
+        const char16_t u = c.unicode();
+        if (isBlank(c)) {
+            space = true;
+            ++i;
+            continue;
+        }
+        if (u == '-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n' && s[i] != u'\r') ++i;
+            space = true;
+            continue;
+        }
+        if (u == '/' && i + 1 < n && s[i + 1] == u'*') {
+            int depth = 0;
+            while (i < n) {
+                if (s[i] == u'/' && i + 1 < n && s[i + 1] == u'*') {
+                    ++depth;
+                    i += 2;
+                } else if (s[i] == u'*' && i + 1 < n && s[i + 1] == u'/') {
+                    i += 2;
+                    if (--depth == 0) break;
+                } else {
+                    ++i;
+                }
+            }
+            space = true;
+            continue;
+        }
+        RawTok t{T::Raw, space, false, i, 1};
+        space = false;
+        if (u == '\'' || ((u == 'N' || u == 'n') && i + 1 < n && s[i + 1] == u'\'')) {
+            const qsizetype start = (u == '\'') ? i : i + 1;
+            const qsizetype len = quotedLength(s, start, u'\'');
+            t.nprefix = (u != '\'');
+            if (len < 0) {
+                t.len = n - i;  // unclosed: the engine reports it
+            } else {
+                t.type = T::String;
+                t.len = start - i + len;
+            }
+        } else if (u == '[' || u == '"') {
+            const qsizetype len = quotedLength(s, i, u == '[' ? QChar(u']') : QChar(u'"'));
+            if (len < 0) {
+                t.len = n - i;
+            } else {
+                t.type = T::Quoted;
+                t.len = len;
+            }
+        } else if (u == '0' && i + 2 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+            qsizetype j = i + 2;
+            while (j < n && isxdigit(s[j].unicode() < 128 ? int(s[j].unicode()) : 0)) ++j;
+            t.len = j - i;  // a binary constant stays as written
+        } else if (isAsciiDigit(c) || (u == '.' && i + 1 < n && isAsciiDigit(s[i + 1])) ||
+                   (u == '-' && i + 1 < n && (isAsciiDigit(s[i + 1]) || s[i + 1] == u'.') && signStartsNumber(out))) {
+            qsizetype j = (u == '-') ? i + 1 : i;
+            while (j < n && isAsciiDigit(s[j])) ++j;
+            if (j < n && s[j] == u'.') {
+                ++j;
+                while (j < n && isAsciiDigit(s[j])) ++j;
+            }
+            if (j + 1 < n && (s[j] == u'e' || s[j] == u'E') &&
+                (isAsciiDigit(s[j + 1]) ||
+                 ((s[j + 1] == u'+' || s[j + 1] == u'-') && j + 2 < n && isAsciiDigit(s[j + 2])))) {
+                j += 2;
+                while (j < n && isAsciiDigit(s[j])) ++j;
+            }
+            t.type = T::Number;
+            t.len = j - i;
+        } else if (isIdentStart(c)) {
+            qsizetype j = i + 1;
+            while (j < n && isIdentPart(s[j])) ++j;
+            t.type = T::Word;
+            t.len = j - i;
+        } else if (u == '(') {
+            t.type = T::LParen;
+        } else if (u == ')') {
+            t.type = T::RParen;
+        } else if (u == ',') {
+            t.type = T::Comma;
+        } else if (u == ';') {
+            t.type = T::Semi;
+        } else if (u == '.') {
+            t.type = T::Dot;
+        } else if (QStringLiteral("=<>!+-*/%|&^~").contains(c)) {
+            t.type = T::Op;
+            if (i + 1 < n) {
+                const QStringView two = s.mid(i, 2);
+                if (two == u"<>" || two == u"<=" || two == u">=" || two == u"!=" || two == u"!<" || two == u"!>" ||
+                    two == u"||" || two == u"==")
+                    t.len = 2;
+            }
+        }
+        out.push_back(t);
+        i += t.len;
+    }
+    return out;
+}
+
+// The value of a literal token.
+QVariant literalValue(QStringView s, const RawTok& t) {
+    const QStringView text = s.mid(t.pos, t.len);
+    if (t.type == T::String) {
+        const qsizetype skip = t.nprefix ? 2 : 1;
+        QString v = text.mid(skip, text.size() - skip - 1).toString();
+        if (v.contains(u'\'')) v.replace(QStringLiteral("''"), QStringLiteral("'"));
+        return v;
+    }
+    const bool isInteger = !text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E');
+    if (isInteger) {
+        bool ok = false;
+        const qlonglong v = text.toLongLong(&ok);
+        if (ok) return v;
+    }
+    return text.toDouble();
+}
+
+// The shape of a batch: its tokens with the literals taken out and runs of
+// whitespace and comments reduced to one blank.
+QString shapeKey(QStringView s, const std::vector<RawTok>& toks) {
+    // Never longer than the text: a literal becomes one character, a run of
+    // blanks and comments one blank.
+    QString key(s.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    const QChar* in = s.data();
+    for (const RawTok& t : toks) {
+        if (t.space) *out++ = u' ';
+        if (t.type == T::String) {
+            *out++ = QChar(1);
+        } else if (t.type == T::Number) {
+            *out++ = QChar(2);
+        } else {
+            std::copy(in + t.pos, in + t.pos + t.len, out);
+            out += t.len;
+        }
+    }
+    key.truncate(out - key.constData());
+    return key;
+}
+
+// ---------------------------------------------------------------------------
+// Rewriting (done once per shape)
+
+struct Tok {
+    T type = T::Word;
+    QString text;  // as written (words may be renamed)
+    QString up;    // the name in upper case (words and quoted names)
+    bool space = true;
+    int lit = -1;             // literal: its index among the batch's literals
+    bool date = false;        // literal in a date context
+    bool keepInline = false;  // number written into the text (ORDER BY 1)
+};
+using Toks = std::vector<Tok>;
+
+Tok word(const QString& text, bool space = true) {
+    Tok t;
+    t.type = T::Word;
+    t.text = text;
+    t.up = text.toUpper();
+    t.space = space;
+    return t;
+}
+
+Tok punct(T type, const QString& text, bool space = false) {
+    Tok t;
+    t.type = type;
+    t.text = text;
+    t.space = space;
+    return t;
+}
+
+const QSet<QString>& keywords() {
+    static const QSet<QString> k = {
+        QStringLiteral("SELECT"),      QStringLiteral("FROM"),    QStringLiteral("WHERE"),
+        QStringLiteral("AND"),         QStringLiteral("OR"),      QStringLiteral("NOT"),
+        QStringLiteral("IN"),          QStringLiteral("IS"),      QStringLiteral("NULL"),
+        QStringLiteral("LIKE"),        QStringLiteral("BETWEEN"), QStringLiteral("EXISTS"),
+        QStringLiteral("ON"),          QStringLiteral("JOIN"),    QStringLiteral("INNER"),
+        QStringLiteral("LEFT"),        QStringLiteral("RIGHT"),   QStringLiteral("OUTER"),
+        QStringLiteral("FULL"),        QStringLiteral("CROSS"),   QStringLiteral("AS"),
+        QStringLiteral("ORDER"),       QStringLiteral("GROUP"),   QStringLiteral("BY"),
+        QStringLiteral("HAVING"),      QStringLiteral("UNION"),   QStringLiteral("ALL"),
+        QStringLiteral("DISTINCT"),    QStringLiteral("TOP"),     QStringLiteral("INSERT"),
+        QStringLiteral("INTO"),        QStringLiteral("VALUES"),  QStringLiteral("UPDATE"),
+        QStringLiteral("SET"),         QStringLiteral("DELETE"),  QStringLiteral("CASE"),
+        QStringLiteral("WHEN"),        QStringLiteral("THEN"),    QStringLiteral("ELSE"),
+        QStringLiteral("END"),         QStringLiteral("ASC"),     QStringLiteral("DESC"),
+        QStringLiteral("COLLATE"),     QStringLiteral("WITH"),    QStringLiteral("IF"),
+        QStringLiteral("BEGIN"),       QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),
+        QStringLiteral("TRANSACTION"), QStringLiteral("TRAN"),    QStringLiteral("LIMIT"),
+        QStringLiteral("ESCAPE"),      QStringLiteral("EXCEPT"),  QStringLiteral("INTERSECT"),
+    };
+    return k;
+}
+
+bool isName(const Tok& t) { return t.type == T::Word || t.type == T::Quoted; }
+
+// A name that is not a keyword: a column, table or alias.
+bool isIdent(const Tok& t) { return t.type == T::Quoted || (t.type == T::Word && !keywords().contains(t.up)); }
+
+bool isW(const Toks& v, qsizetype i, const char16_t* up) {
+    return i >= 0 && i < qsizetype(v.size()) && v[size_t(i)].type == T::Word && v[size_t(i)].up == QStringView(up);
+}
+
+bool isOp(const Toks& v, qsizetype i, const char16_t* op) {
+    return i >= 0 && i < qsizetype(v.size()) && v[size_t(i)].type == T::Op && v[size_t(i)].text == QStringView(op);
+}
+
+bool isType(const Toks& v, qsizetype i, T type) {
+    return i >= 0 && i < qsizetype(v.size()) && v[size_t(i)].type == type;
+}
+
+qsizetype count(const Toks& v) { return qsizetype(v.size()); }
+
+// The matching parenthesis; -1 when unbalanced.
+qsizetype matchForward(const Toks& v, qsizetype open) {
+    int depth = 0;
+    for (qsizetype i = open; i < count(v); ++i) {
+        if (v[size_t(i)].type == T::LParen)
+            ++depth;
+        else if (v[size_t(i)].type == T::RParen && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype matchBackward(const Toks& v, qsizetype close) {
+    int depth = 0;
+    for (qsizetype i = close; i >= 0; --i) {
+        if (v[size_t(i)].type == T::RParen)
+            ++depth;
+        else if (v[size_t(i)].type == T::LParen && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+void replaceRange(Toks& v, qsizetype from, qsizetype to, Toks with) {
+    v.erase(v.begin() + from, v.begin() + to);
+    v.insert(v.begin() + from, std::make_move_iterator(with.begin()), std::make_move_iterator(with.end()));
+}
+
+Toks slice(const Toks& v, qsizetype from, qsizetype to) { return Toks(v.begin() + from, v.begin() + to); }
+
+void append(Toks& to, const Toks& from, bool firstSpace) {
+    const size_t at = to.size();
+    to.insert(to.end(), from.begin(), from.end());
+    if (at < to.size()) to[at].space = firstSpace;
+}
+
+// Names: @ADMIN_x -> admin.x; dbo. dropped.
+void rewriteNames(Toks& v) {
+    for (qsizetype i = 0; i < count(v); ++i) {
+        Tok& t = v[size_t(i)];
+        if (t.type == T::Word && t.up.size() > 7 && t.up.startsWith(u"@ADMIN_")) {
+            const QString rest = t.text.mid(7);
+            t.text = QStringLiteral("admin");
+            t.up = QStringLiteral("ADMIN");
+            v.insert(v.begin() + i + 1, {punct(T::Dot, QStringLiteral(".")), word(rest, false)});
+        }
+    }
+    for (qsizetype i = 0; i + 1 < count(v); ++i) {
+        if (isName(v[size_t(i)]) && v[size_t(i)].up == u"DBO" && v[size_t(i + 1)].type == T::Dot) {
+            qsizetype from = i;
+            if (i >= 2 && v[size_t(i - 1)].type == T::Dot && isName(v[size_t(i - 2)])) from = i - 2;
+            const bool space = v[size_t(from)].space;
+            v.erase(v.begin() + from, v.begin() + i + 2);
+            if (from < count(v)) v[size_t(from)].space = space;
+            i = from - 1;
+        } else if (isName(v[size_t(i)]) && isType(v, i + 1, T::Dot) && isType(v, i + 2, T::Dot) && i + 3 < count(v) &&
+                   isName(v[size_t(i + 3)])) {
+            // db..t
+            const bool space = v[size_t(i)].space;
+            v.erase(v.begin() + i, v.begin() + i + 3);
+            v[size_t(i)].space = space;
+            i -= 1;
+        }
+    }
+}
+
+// Table hints: WITH (NOLOCK), and (NOLOCK) right after a table name.
+void dropTableHints(Toks& v) {
+    static const QSet<QString> hints = {
+        QStringLiteral("NOLOCK"),       QStringLiteral("READUNCOMMITTED"), QStringLiteral("READCOMMITTED"),
+        QStringLiteral("ROWLOCK"),      QStringLiteral("PAGLOCK"),         QStringLiteral("TABLOCK"),
+        QStringLiteral("TABLOCKX"),     QStringLiteral("UPDLOCK"),         QStringLiteral("HOLDLOCK"),
+        QStringLiteral("XLOCK"),        QStringLiteral("NOWAIT"),          QStringLiteral("READPAST"),
+        QStringLiteral("SERIALIZABLE"), QStringLiteral("REPEATABLEREAD"),  QStringLiteral("FASTFIRSTROW"),
+    };
+    auto hintList = [&](qsizetype open, qsizetype close) {
+        if (close - open < 2) return false;
+        for (qsizetype k = open + 1; k < close; ++k) {
+            const Tok& t = v[size_t(k)];
+            const bool expectWord = ((k - open) % 2) == 1;
+            if (expectWord ? !(t.type == T::Word && hints.contains(t.up)) : t.type != T::Comma) return false;
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < count(v); ++i) {
+        qsizetype from = -1;
+        qsizetype open = -1;
+        if (isW(v, i, u"WITH") && isType(v, i + 1, T::LParen)) {
+            from = i;
+            open = i + 1;
+        } else if (v[size_t(i)].type == T::LParen && i > 0 && isIdent(v[size_t(i - 1)])) {
+            from = i;
+            open = i;
+        } else {
+            continue;
+        }
+        const qsizetype close = matchForward(v, open);
+        if (close < 0 || !hintList(open, close)) continue;
+        v.erase(v.begin() + from, v.begin() + close + 1);
+        --i;
+    }
+}
+
+enum class TypeClass { Unknown, Text, Integer, Real, Date };
+
+TypeClass typeClass(const QString& up) {
+    static const QSet<QString> text = {QStringLiteral("CHAR"),     QStringLiteral("VARCHAR"), QStringLiteral("NCHAR"),
+                                       QStringLiteral("NVARCHAR"), QStringLiteral("TEXT"),    QStringLiteral("NTEXT"),
+                                       QStringLiteral("SYSNAME")};
+    static const QSet<QString> integer = {QStringLiteral("INT"),     QStringLiteral("INTEGER"),
+                                          QStringLiteral("BIGINT"),  QStringLiteral("SMALLINT"),
+                                          QStringLiteral("TINYINT"), QStringLiteral("BIT")};
+    static const QSet<QString> real = {
+        QStringLiteral("MONEY"), QStringLiteral("SMALLMONEY"), QStringLiteral("DECIMAL"), QStringLiteral("NUMERIC"),
+        QStringLiteral("FLOAT"), QStringLiteral("REAL"),       QStringLiteral("DEC")};
+    static const QSet<QString> date = {QStringLiteral("DATETIME"), QStringLiteral("SMALLDATETIME"),
+                                       QStringLiteral("DATE"), QStringLiteral("DATETIME2")};
+    if (text.contains(up)) return TypeClass::Text;
+    if (integer.contains(up)) return TypeClass::Integer;
+    if (real.contains(up)) return TypeClass::Real;
+    if (date.contains(up)) return TypeClass::Date;
+    return TypeClass::Unknown;
+}
+
+// The comma-separated arguments inside the parentheses open..close.
+std::vector<std::pair<qsizetype, qsizetype>> arguments(const Toks& v, qsizetype open, qsizetype close) {
+    std::vector<std::pair<qsizetype, qsizetype>> args;
+    qsizetype start = open + 1;
+    int depth = 0;
+    for (qsizetype k = open + 1; k < close; ++k) {
+        const T type = v[size_t(k)].type;
+        if (type == T::LParen)
+            ++depth;
+        else if (type == T::RParen)
+            --depth;
+        else if (type == T::Comma && depth == 0) {
+            args.emplace_back(start, k);
+            start = k + 1;
+        }
+    }
+    args.emplace_back(start, close);
+    return args;
+}
+
+// expr converted to the type class; style: the tokens of a CONVERT style or none.
+Toks conversion(TypeClass type, const Toks& expr, const Toks& style, bool space) {
+    Toks out;
+    auto call = [&](const QString& name, bool withStyle) {
+        out.push_back(word(name, space));
+        out.push_back(punct(T::LParen, QStringLiteral("(")));
+        append(out, expr, false);
+        if (withStyle) {
+            out.push_back(punct(T::Comma, QStringLiteral(",")));
+            append(out, style, true);
+        }
+        out.push_back(punct(T::RParen, QStringLiteral(")")));
+    };
+    if (type == TypeClass::Date) {
+        call(QStringLiteral("fm_todate"), !style.empty());
+    } else if (type == TypeClass::Text && !style.empty()) {
+        call(QStringLiteral("fm_datestyle"), true);
+    } else {
+        out.push_back(word(QStringLiteral("CAST"), space));
+        out.push_back(punct(T::LParen, QStringLiteral("(")));
+        append(out, expr, false);
+        out.push_back(word(QStringLiteral("AS")));
+        out.push_back(word(type == TypeClass::Text      ? QStringLiteral("TEXT")
+                           : type == TypeClass::Integer ? QStringLiteral("INTEGER")
+                                                        : QStringLiteral("REAL")));
+        out.push_back(punct(T::RParen, QStringLiteral(")")));
+    }
+    return out;
+}
+
+// Function names the engine does not know, and CAST/CONVERT.
+void rewriteFunctions(Toks& v) {
+    for (qsizetype i = 0; i < count(v); ++i) {
+        Tok& t = v[size_t(i)];
+        if (t.type == T::Op && (t.text == u"!<" || t.text == u"!>")) {
+            t.text = t.text == u"!<" ? QStringLiteral(">=") : QStringLiteral("<=");
+            continue;
+        }
+        if (t.type != T::Word) continue;
+        if (t.up == u"@@IDENTITY") {
+            const bool space = t.space;
+            replaceRange(v, i, i + 1,
+                         {word(QStringLiteral("last_insert_rowid"), space), punct(T::LParen, QStringLiteral("(")),
+                          punct(T::RParen, QStringLiteral(")"))});
+            continue;
+        }
+        if (!isType(v, i + 1, T::LParen)) continue;
+        if (t.up == u"ISNULL")
+            t.text = QStringLiteral("IFNULL");
+        else if (t.up == u"SUBSTRING")
+            t.text = QStringLiteral("substr");
+        else if (t.up == u"LEFT")
+            t.text = QStringLiteral("fm_left");
+        else if (t.up == u"RIGHT")
+            t.text = QStringLiteral("fm_right");
+        else if (t.up == u"GETDATE")
+            t.text = QStringLiteral("getdate");
+        else if (t.up == u"LEN")
+            t.text = QStringLiteral("len");
+        else if (t.up == u"SCOPE_IDENTITY")
+            t.text = QStringLiteral("last_insert_rowid");
+        else if (t.up == u"CAST" || t.up == u"CONVERT") {
+            const qsizetype close = matchForward(v, i + 1);
+            if (close < 0) continue;
+            const auto args = arguments(v, i + 1, close);
+            Toks expr;
+            Toks style;
+            qsizetype typeAt = -1;
+            if (t.up == u"CAST") {
+                // CAST(expr AS type): the last AS at the top level.
+                int depth = 0;
+                qsizetype as = -1;
+                for (qsizetype k = i + 2; k < close; ++k) {
+                    if (v[size_t(k)].type == T::LParen)
+                        ++depth;
+                    else if (v[size_t(k)].type == T::RParen)
+                        --depth;
+                    else if (depth == 0 && isW(v, k, u"AS"))
+                        as = k;
+                }
+                if (as < 0) continue;
+                expr = slice(v, i + 2, as);
+                typeAt = as + 1;
+            } else {
+                if (args.size() < 2 || args.size() > 3) continue;
+                typeAt = args[0].first;
+                expr = slice(v, args[1].first, args[1].second);
+                if (args.size() == 3) style = slice(v, args[2].first, args[2].second);
+            }
+            if (typeAt >= close || v[size_t(typeAt)].type != T::Word) continue;
+            const TypeClass type = typeClass(v[size_t(typeAt)].up);
+            if (type == TypeClass::Unknown || expr.empty()) continue;
+            replaceRange(v, i, close + 1, conversion(type, expr, style, t.space));
+        }
+    }
+}
+
+// DELETE t WHERE .. -> DELETE FROM t WHERE ..
+void addDeleteFrom(Toks& v) {
+    if (isW(v, 0, u"DELETE") && count(v) > 1 && !isW(v, 1, u"FROM"))
+        v.insert(v.begin() + 1, word(QStringLiteral("FROM")));
+}
+
+// SELECT TOP n .. -> SELECT .. LIMIT n, at the end of that SELECT.
+void topToLimit(Toks& v) {
+    for (qsizetype i = 1; i < count(v); ++i) {
+        if (!isW(v, i, u"TOP") || !(isW(v, i - 1, u"SELECT") || isW(v, i - 1, u"DISTINCT") || isW(v, i - 1, u"ALL")))
+            continue;
+        Toks limit;
+        qsizetype after = -1;
+        if (isType(v, i + 1, T::Number)) {
+            limit = slice(v, i + 1, i + 2);
+            after = i + 2;
+        } else if (isType(v, i + 1, T::LParen)) {
+            const qsizetype close = matchForward(v, i + 1);
+            if (close < 0) continue;
+            limit = slice(v, i + 1, close + 1);
+            after = close + 1;
+        } else {
+            continue;
+        }
+        if (isW(v, after, u"PERCENT") || (isW(v, after, u"WITH") && isW(v, after + 1, u"TIES"))) continue;
+        qsizetype end = after;
+        int depth = 0;
+        for (; end < count(v); ++end) {
+            const T type = v[size_t(end)].type;
+            if (type == T::LParen) {
+                ++depth;
+            } else if (type == T::RParen) {
+                if (depth == 0) break;
+                --depth;
+            } else if (depth == 0 && (isW(v, end, u"UNION") || isW(v, end, u"EXCEPT") || isW(v, end, u"INTERSECT"))) {
+                break;
+            }
+        }
+        Toks tail{word(QStringLiteral("LIMIT"))};
+        append(tail, limit, true);
+        v.insert(v.begin() + end, tail.begin(), tail.end());
+        v.erase(v.begin() + i, v.begin() + after);
+        if (i < count(v)) v[size_t(i)].space = true;
+    }
+}
+
+// The first top-level keyword `up` from `from` on; -1 when none.
+qsizetype findTopLevel(const Toks& v, qsizetype from, const char16_t* up) {
+    int depth = 0;
+    for (qsizetype k = from; k < count(v); ++k) {
+        if (v[size_t(k)].type == T::LParen)
+            ++depth;
+        else if (v[size_t(k)].type == T::RParen)
+            --depth;
+        else if (depth == 0 && isW(v, k, up))
+            return k;
+    }
+    return -1;
+}
+
+// IF [NOT] EXISTS (q) statement -> the statement run only when the condition holds.
+void rewriteIfExists(Toks& v) {
+    if (!isW(v, 0, u"IF")) return;
+    qsizetype k = isW(v, 1, u"NOT") ? 2 : 1;
+    if (!isW(v, k, u"EXISTS") || !isType(v, k + 1, T::LParen)) return;
+    const qsizetype close = matchForward(v, k + 1);
+    if (close < 0 || close + 1 >= count(v)) return;
+    const Toks cond = slice(v, 1, close + 1);
+    Toks body = slice(v, close + 1, count(v));
+    body[0].space = false;
+    Toks out;
+    if (isW(body, 0, u"UPDATE") || isW(body, 0, u"DELETE")) {
+        const qsizetype where = findTopLevel(body, 1, u"WHERE");
+        if (where >= 0) {
+            out = slice(body, 0, where + 1);
+            out.push_back(punct(T::LParen, QStringLiteral("("), true));
+            append(out, slice(body, where + 1, count(body)), false);
+            out.push_back(punct(T::RParen, QStringLiteral(")")));
+            out.push_back(word(QStringLiteral("AND")));
+        } else {
+            out = body;
+            out.push_back(word(QStringLiteral("WHERE")));
+        }
+        append(out, cond, true);
+    } else if (isW(body, 0, u"INSERT")) {
+        const qsizetype values = findTopLevel(body, 1, u"VALUES");
+        if (values < 0 || !isType(body, values + 1, T::LParen)) return;
+        const qsizetype vclose = matchForward(body, values + 1);
+        if (vclose != count(body) - 1) return;
+        out = slice(body, 0, values);
+        out.push_back(word(QStringLiteral("SELECT")));
+        append(out, slice(body, values + 2, vclose), true);
+        out.push_back(word(QStringLiteral("WHERE")));
+        append(out, cond, true);
+    } else {
+        return;
+    }
+    v = std::move(out);
+}
+
+bool endsOperand(const Tok& t) {
+    switch (t.type) {
+        case T::String:
+        case T::Number:
+        case T::Quoted:
+        case T::RParen:
+            return true;
+        case T::Word:
+            return !keywords().contains(t.up) || t.up == u"NULL" || t.up == u"END";
+        default:
+            return false;
+    }
+}
+
+bool isTermOp(const Toks& v, qsizetype i) {
+    return isOp(v, i, u"*") || isOp(v, i, u"/") || isOp(v, i, u"%") || isOp(v, i, u"||");
+}
+
+// Start of the primary expression that ends at e; -1 when there is none.
+qsizetype primaryStartBack(const Toks& v, qsizetype e) {
+    if (e < 0) return -1;
+    const Tok& t = v[size_t(e)];
+    if (t.type == T::RParen) {
+        const qsizetype o = matchBackward(v, e);
+        if (o < 0) return -1;
+        if (o > 0 && isIdent(v[size_t(o - 1)])) return o - 1;
+        return o;
+    }
+    if (isW(v, e, u"END")) {
+        int depth = 0;
+        for (qsizetype k = e; k >= 0; --k) {
+            if (isW(v, k, u"END"))
+                ++depth;
+            else if (isW(v, k, u"CASE") && --depth == 0)
+                return k;
+        }
+        return -1;
+    }
+    if (t.type == T::String || t.type == T::Number || isW(v, e, u"NULL")) return e;
+    if (isIdent(t)) {
+        if (e >= 2 && isW(v, e - 1, u"COLLATE")) return primaryStartBack(v, e - 2);
+        qsizetype s = e;
+        while (s >= 2 && v[size_t(s - 1)].type == T::Dot && isName(v[size_t(s - 2)])) s -= 2;
+        return s;
+    }
+    return -1;
+}
+
+qsizetype termStartBack(const Toks& v, qsizetype e) {
+    qsizetype s = primaryStartBack(v, e);
+    while (s >= 2 && isTermOp(v, s - 1)) {
+        s = primaryStartBack(v, s - 2);
+        if (s < 0) return -1;
+    }
+    if (s >= 1 && (isOp(v, s - 1, u"-") || isOp(v, s - 1, u"+")) && (s == 1 || !endsOperand(v[size_t(s - 2)]))) --s;
+    return s;
+}
+
+// Start of the left operand of a "+" at e + 1: the terms joined by + and -.
+qsizetype operandStartBack(const Toks& v, qsizetype e) {
+    qsizetype s = termStartBack(v, e);
+    while (s >= 2 && (isOp(v, s - 1, u"-") || isOp(v, s - 1, u"+")) && endsOperand(v[size_t(s - 2)])) {
+        s = termStartBack(v, s - 2);
+        if (s < 0) return -1;
+    }
+    return s;
+}
+
+// One past the primary expression that starts at s; -1 when there is none.
+qsizetype primaryEndForward(const Toks& v, qsizetype s) {
+    qsizetype i = s;
+    if (isOp(v, i, u"-") || isOp(v, i, u"+")) ++i;
+    if (i >= count(v)) return -1;
+    const Tok& t = v[size_t(i)];
+    qsizetype end = -1;
+    if (t.type == T::LParen) {
+        const qsizetype c = matchForward(v, i);
+        end = c < 0 ? -1 : c + 1;
+    } else if (isW(v, i, u"CASE")) {
+        int depth = 0;
+        for (qsizetype k = i; k < count(v); ++k) {
+            if (isW(v, k, u"CASE"))
+                ++depth;
+            else if (isW(v, k, u"END") && --depth == 0) {
+                end = k + 1;
+                break;
+            }
+        }
+    } else if (t.type == T::String || t.type == T::Number || isW(v, i, u"NULL")) {
+        end = i + 1;
+    } else if (isIdent(t)) {
+        qsizetype j = i + 1;
+        while (j + 1 < count(v) && v[size_t(j)].type == T::Dot && isName(v[size_t(j + 1)])) j += 2;
+        if (isType(v, j, T::LParen)) {
+            const qsizetype c = matchForward(v, j);
+            j = c < 0 ? -1 : c + 1;
+        }
+        end = j;
+    }
+    if (end >= 0 && isW(v, end, u"COLLATE") && end + 1 < count(v)) end += 2;
+    return end;
+}
+
+qsizetype termEndForward(const Toks& v, qsizetype s) {
+    qsizetype e = primaryEndForward(v, s);
+    while (e >= 0 && isTermOp(v, e)) e = primaryEndForward(v, e + 1);
+    return e;
+}
+
+bool isNumberOperand(const Toks& v, qsizetype from, qsizetype to) {
+    if (to - from == 1) return v[size_t(from)].type == T::Number;
+    return to - from == 2 && (isOp(v, from, u"-") || isOp(v, from, u"+")) && v[size_t(from + 1)].type == T::Number;
+}
+
+bool isStringChain(const Toks& v, qsizetype from, qsizetype to) {
+    for (qsizetype k = from; k < to; ++k) {
+        const bool expectString = ((k - from) % 2) == 0;
+        if (expectString ? v[size_t(k)].type != T::String : !isOp(v, k, u"||")) return false;
+    }
+    return to > from && ((to - from) % 2) == 1;
+}
+
+// a + b: || between string literals, + next to a number literal, else fm_plus.
+void rewritePlus(Toks& v) {
+    for (qsizetype i = 1; i < count(v); ++i) {
+        if (!isOp(v, i, u"+") || !endsOperand(v[size_t(i - 1)])) continue;
+        const qsizetype ls = operandStartBack(v, i - 1);
+        const qsizetype re = termEndForward(v, i + 1);
+        if (ls < 0 || re < 0) continue;
+        if (isNumberOperand(v, ls, i) || isNumberOperand(v, i + 1, re)) continue;
+        if (isStringChain(v, ls, i) && isStringChain(v, i + 1, re)) {
+            v[size_t(i)].text = QStringLiteral("||");
+            continue;
+        }
+        Toks call{word(QStringLiteral("fm_plus"), v[size_t(ls)].space), punct(T::LParen, QStringLiteral("("))};
+        append(call, slice(v, ls, i), false);
+        call.push_back(punct(T::Comma, QStringLiteral(",")));
+        append(call, slice(v, i + 1, re), true);
+        call.push_back(punct(T::RParen, QStringLiteral(")")));
+        replaceRange(v, ls, re, std::move(call));
+        i = ls;
+    }
+}
+
+bool isComparison(const Toks& v, qsizetype i) {
+    if (!isType(v, i, T::Op)) return false;
+    const QString& op = v[size_t(i)].text;
+    return op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<=" || op == u">=" ||
+           op == u"!<" || op == u"!>" || op == u"==";
+}
+
+bool isArithmetic(const Toks& v, qsizetype i) {
+    return isTermOp(v, i) || isOp(v, i, u"+") || isOp(v, i, u"-") || isOp(v, i, u"&") || isOp(v, i, u"|") ||
+           isOp(v, i, u"^");
+}
+
+// The column that is the whole operand ending at e (before a comparison);
+// its upper-case name, or a null QString. hasCollate: it carries an explicit
+// COLLATE.
+QString columnBack(const Toks& v, qsizetype e, bool* hasCollate = nullptr) {
+    if (hasCollate) *hasCollate = false;
+    if (e >= 2 && isW(v, e - 1, u"COLLATE")) {
+        if (hasCollate) *hasCollate = true;
+        e -= 2;
+    }
+    if (e < 0 || !isIdent(v[size_t(e)])) return {};
+    qsizetype s = e;
+    while (s >= 2 && v[size_t(s - 1)].type == T::Dot && isName(v[size_t(s - 2)])) s -= 2;
+    if (s >= 1 && (isArithmetic(v, s - 1) || v[size_t(s - 1)].type == T::Dot)) return {};
+    return v[size_t(e)].up;
+}
+
+// The column that is the whole operand starting at s (after a comparison).
+QString columnForward(const Toks& v, qsizetype s, bool* hasCollate = nullptr) {
+    if (hasCollate) *hasCollate = false;
+    if (s >= count(v) || !isIdent(v[size_t(s)])) return {};
+    qsizetype j = s + 1;
+    while (j + 1 < count(v) && v[size_t(j)].type == T::Dot && isName(v[size_t(j + 1)])) j += 2;
+    if (isType(v, j, T::LParen) || isArithmetic(v, j)) return {};
+    if (isW(v, j, u"COLLATE") && hasCollate) *hasCollate = true;
+    return v[size_t(j - 1)].up;
+}
+
+// The string-literal bounds of each BETWEEN and the operand before it.
+struct Between {
+    qsizetype low;
+    qsizetype high;
+    QString column;  // the tested column, or null when it is no plain column
+    bool hasCollate;
+};
+
+std::vector<Between> betweens(const Toks& v) {
+    std::vector<Between> out;
+    for (qsizetype b = 1; b < count(v); ++b) {
+        if (!isW(v, b, u"BETWEEN")) continue;
+        const qsizetype e = isW(v, b - 1, u"NOT") ? b - 2 : b - 1;
+        Between item{-1, -1, {}, false};
+        item.column = columnBack(v, e, &item.hasCollate);
+        const qsizetype lowEnd = termEndForward(v, b + 1);
+        if (lowEnd < 0 || !isW(v, lowEnd, u"AND")) continue;
+        if (lowEnd == b + 2 && v[size_t(b + 1)].type == T::String) item.low = b + 1;
+        const qsizetype highEnd = termEndForward(v, lowEnd + 1);
+        if (highEnd == lowEnd + 2 && v[size_t(lowEnd + 1)].type == T::String) item.high = lowEnd + 1;
+        out.push_back(item);
+    }
+    return out;
+}
+
+// Marks the string literals compared with or assigned to a date column.
+void markDates(Toks& v, const QSet<QString>& dateColumns) {
+    if (dateColumns.isEmpty()) return;
+    auto isDateColumn = [&](const QString& up) { return !up.isNull() && dateColumns.contains(up); };
+    for (qsizetype i = 0; i < count(v); ++i) {
+        if (v[size_t(i)].type != T::String) continue;
+        if ((isComparison(v, i - 1) && isDateColumn(columnBack(v, i - 2))) ||
+            (isComparison(v, i + 1) && isDateColumn(columnForward(v, i + 2))))
+            v[size_t(i)].date = true;
+    }
+    for (const Between& b : betweens(v)) {
+        if (!isDateColumn(b.column)) continue;
+        if (b.low >= 0) v[size_t(b.low)].date = true;
+        if (b.high >= 0) v[size_t(b.high)].date = true;
+    }
+    // col [NOT] IN ('..', '..')
+    for (qsizetype i = 1; i + 1 < count(v); ++i) {
+        if (!isW(v, i, u"IN") || !isType(v, i + 1, T::LParen)) continue;
+        const qsizetype e = isW(v, i - 1, u"NOT") ? i - 2 : i - 1;
+        if (!isDateColumn(columnBack(v, e))) continue;
+        const qsizetype close = matchForward(v, i + 1);
+        if (close < 0) continue;
+        for (const auto& [from, to] : arguments(v, i + 1, close))
+            if (to - from == 1 && v[size_t(from)].type == T::String) v[size_t(from)].date = true;
+    }
+    // INSERT INTO t (c1, c2, ..) VALUES (v1, v2, ..)[, (..)]: by position.
+    if (isW(v, 0, u"INSERT")) {
+        qsizetype k = isW(v, 1, u"INTO") ? 2 : 1;
+        while (k < count(v) && (isName(v[size_t(k)]) || v[size_t(k)].type == T::Dot)) ++k;
+        if (!isType(v, k, T::LParen)) return;
+        const qsizetype colsClose = matchForward(v, k);
+        if (colsClose < 0 || !isW(v, colsClose + 1, u"VALUES")) return;
+        QVector<QString> columns;
+        for (const auto& [from, to] : arguments(v, k, colsClose))
+            columns.push_back(to > from ? v[size_t(to - 1)].up : QString());
+        qsizetype g = colsClose + 2;
+        while (isType(v, g, T::LParen)) {
+            const qsizetype close = matchForward(v, g);
+            if (close < 0) return;
+            const auto items = arguments(v, g, close);
+            for (size_t n = 0; n < items.size() && n < size_t(columns.size()); ++n) {
+                const auto [from, to] = items[n];
+                if (to - from == 1 && v[size_t(from)].type == T::String && isDateColumn(columns[qsizetype(n)]))
+                    v[size_t(from)].date = true;
+            }
+            g = isType(v, close + 1, T::Comma) ? close + 2 : count(v);
+        }
+    }
+}
+
+// COLLATE CI after a string literal compared with something other than a
+// plain column (a column carries its own collation).
+void collateComparedLiterals(Toks& v) {
+    std::vector<qsizetype> at;
+    for (qsizetype i = 0; i < count(v); ++i) {
+        if (v[size_t(i)].type != T::String || isW(v, i + 1, u"COLLATE")) continue;
+        bool hasCollate = false;
+        if (isComparison(v, i - 1)) {
+            if (columnBack(v, i - 2, &hasCollate).isNull() && !hasCollate) at.push_back(i);
+        } else if (isComparison(v, i + 1)) {
+            if (columnForward(v, i + 2, &hasCollate).isNull() && !hasCollate) at.push_back(i);
+        }
+    }
+    for (const Between& b : betweens(v)) {
+        if (!b.column.isNull() || b.hasCollate) continue;
+        for (qsizetype k : {b.low, b.high})
+            if (k >= 0 && !isW(v, k + 1, u"COLLATE")) at.push_back(k);
+    }
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    for (auto it = at.rbegin(); it != at.rend(); ++it)
+        v.insert(v.begin() + *it + 1, {word(QStringLiteral("COLLATE")), word(QStringLiteral("CI"))});
+}
+
+// Schema statements take no bound parameters: their literals (column widths,
+// defaults) stay in the text.
+void keepSchemaLiterals(Toks& v) {
+    if (v.empty() || !(isW(v, 0, u"CREATE") || isW(v, 0, u"ALTER") || isW(v, 0, u"DROP"))) return;
+    for (Tok& t : v)
+        if (t.lit >= 0) t.keepInline = true;
+}
+
+// Numbers standing alone in ORDER BY or GROUP BY name result columns: they
+// stay in the text.
+void keepColumnNumbers(Toks& v) {
+    for (qsizetype i = 1; i < count(v); ++i) {
+        if (!isW(v, i, u"BY") || !(isW(v, i - 1, u"ORDER") || isW(v, i - 1, u"GROUP"))) continue;
+        qsizetype itemStart = i + 1;
+        int depth = 0;
+        for (qsizetype k = i + 1; k <= count(v); ++k) {
+            const bool atEnd = k == count(v);
+            const T type = atEnd ? T::Semi : v[size_t(k)].type;
+            if (type == T::LParen) {
+                ++depth;
+                continue;
+            }
+            if (type == T::RParen && depth > 0) {
+                --depth;
+                continue;
+            }
+            if (depth > 0) continue;
+            const bool itemEnd = type == T::Comma || type == T::RParen || type == T::Semi || isW(v, k, u"ASC") ||
+                                 isW(v, k, u"DESC") || isW(v, k, u"HAVING") || isW(v, k, u"LIMIT") ||
+                                 isW(v, k, u"UNION") || isW(v, k, u"ORDER");
+            if (!itemEnd) continue;
+            if (k - itemStart == 1 && v[size_t(itemStart)].type == T::Number) v[size_t(itemStart)].keepInline = true;
+            if (type != T::Comma && !isW(v, k, u"ASC") && !isW(v, k, u"DESC")) break;
+            itemStart = k + 1;
+            if (isW(v, k, u"ASC") || isW(v, k, u"DESC")) {
+                if (!isType(v, k + 1, T::Comma)) break;
+                itemStart = k + 2;
+                ++k;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Splitting a batch into statements
+
+bool startsStatement(const QString& up) {
+    static const QSet<QString> starters = {
+        QStringLiteral("SELECT"), QStringLiteral("INSERT"),  QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),
+        QStringLiteral("IF"),     QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),
+        QStringLiteral("EXEC"),   QStringLiteral("EXECUTE"), QStringLiteral("DECLARE"), QStringLiteral("TRUNCATE"),
+        QStringLiteral("CREATE"), QStringLiteral("DROP"),    QStringLiteral("ALTER"),   QStringLiteral("WHILE"),
+        QStringLiteral("PRINT"),  QStringLiteral("SAVE"),    QStringLiteral("USE"),
+    };
+    return starters.contains(up);
+}
+
+std::vector<Toks> splitStatements(const Toks& all) {
+    std::vector<Toks> out;
+    Toks cur;
+    int depth = 0;
+    QString kind;  // the statement's keyword (for IF: that of its body)
+    bool ifBodyPending = false;
+    bool insertHasSource = false;
+    auto flush = [&] {
+        if (!cur.empty()) {
+            cur[0].space = false;
+            out.push_back(std::move(cur));
+        }
+        cur.clear();
+        depth = 0;
+        kind.clear();
+        ifBodyPending = false;
+        insertHasSource = false;
+    };
+    for (const Tok& t : all) {
+        if (t.type == T::Semi && depth == 0) {
+            flush();
+            continue;
+        }
+        if (t.type == T::LParen)
+            ++depth;
+        else if (t.type == T::RParen && depth > 0)
+            --depth;
+        if (depth == 0 && t.type == T::Word && startsStatement(t.up)) {
+            bool split = !cur.empty();
+            if (split && ifBodyPending) {
+                split = false;
+                ifBodyPending = false;
+                kind = t.up;
+            } else if (split && t.up == u"SELECT") {
+                const Tok& prev = cur.back();
+                if (prev.type == T::Word &&
+                    (prev.up == u"UNION" || prev.up == u"ALL" || prev.up == u"EXCEPT" || prev.up == u"INTERSECT"))
+                    split = false;
+                else if (kind == u"INSERT" && !insertHasSource) {
+                    split = false;
+                    insertHasSource = true;
+                }
+            }
+            if (split) flush();
+            if (cur.empty()) {
+                kind = t.up;
+                ifBodyPending = (t.up == u"IF");
+            }
+        }
+        if (depth == 0 && t.type == T::Word && t.up == u"VALUES") insertHasSource = true;
+        cur.push_back(t);
+    }
+    flush();
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Templates
+
+struct ParamRef {
+    int literal;
+    bool date;
+};
+
+struct StatementTemplate {
+    SqliteStatement::Kind kind = SqliteStatement::Kind::Sql;
+    QString sql;  // ?N placeholders; \1k\1 marks a literal k written in
+    QVector<ParamRef> params;
+    bool hasInline = false;
+};
+
+using BatchTemplate = QVector<StatementTemplate>;
+
+SqliteStatement::Kind classify(const Toks& v) {
+    using K = SqliteStatement::Kind;
+    auto tranWord = [&](qsizetype i) { return isW(v, i, u"TRAN") || isW(v, i, u"TRANSACTION"); };
+    const qsizetype n = count(v);
+    if (isW(v, 0, u"BEGIN") && (n == 1 || (tranWord(1) && n <= 3))) return K::Begin;
+    if (isW(v, 0, u"COMMIT") && (n == 1 || ((tranWord(1) || isW(v, 1, u"WORK")) && n <= 3))) return K::Commit;
+    if (isW(v, 0, u"ROLLBACK") && (n == 1 || ((tranWord(1) || isW(v, 1, u"WORK")) && n <= 3))) return K::Rollback;
+    if (isW(v, 0, u"SELECT") && isW(v, 1, u"@@TRANCOUNT") &&
+        (n == 2 || (n == 3 && isName(v[2])) || (n == 4 && isW(v, 2, u"AS"))))
+        return K::TranCount;
+    return K::Sql;
+}
+
+bool wordy(T type) { return type == T::Word || type == T::Quoted || type == T::Number || type == T::String; }
+
+QString quotedName(const Tok& t) {
+    // Brackets when they can hold the name: a double-quoted name the engine
+    // does not find would be read as a text instead.
+    const QString inner = t.text.mid(1, t.text.size() - 2);
+    const QString name = t.text.startsWith(u'[') ? QString(inner).replace(QStringLiteral("]]"), QStringLiteral("]"))
+                                                 : QString(inner).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (!name.contains(u']')) return u'[' + name + u']';
+    return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+StatementTemplate emitStatement(const Toks& v) {
+    StatementTemplate out;
+    QString& sql = out.sql;
+    T prev = T::Raw;
+    bool first = true;
+    for (const Tok& t : v) {
+        if (!first && (t.space || (wordy(prev) && wordy(t.type)) || (prev == T::Op && t.type == T::Op)))
+            sql.append(u' ');
+        first = false;
+        prev = t.type;
+        if (t.lit >= 0) {
+            if (t.keepInline) {
+                out.hasInline = true;
+                sql.append(QChar(1)).append(QString::number(t.lit)).append(QChar(1));
+            } else {
+                out.params.push_back({t.lit, t.date});
+                sql.append(u'?').append(QString::number(out.params.size()));
+            }
+        } else if (t.type == T::Quoted) {
+            sql.append(quotedName(t));
+        } else {
+            sql.append(t.text);
+        }
+    }
+    return out;
+}
+
+BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const QSet<QString>& dateColumns) {
+    Toks all;
+    all.reserve(raw.size());
+    int literal = 0;
+    for (const RawTok& r : raw) {
+        Tok t;
+        t.type = r.type;
+        t.text = s.mid(r.pos, r.len).toString();
+        t.space = r.space;
+        if (r.type == T::Word)
+            t.up = t.text.toUpper();
+        else if (r.type == T::Quoted)
+            t.up = t.text.mid(1, t.text.size() - 2).toUpper();
+        if (r.type == T::String || r.type == T::Number) t.lit = literal++;
+        all.push_back(std::move(t));
+    }
+
+    BatchTemplate batch;
+    for (Toks& v : splitStatements(all)) {
+        StatementTemplate st;
+        st.kind = classify(v);
+        switch (st.kind) {
+            case SqliteStatement::Kind::Begin:
+                st.sql = QStringLiteral("BEGIN TRANSACTION");
+                break;
+            case SqliteStatement::Kind::Commit:
+                st.sql = QStringLiteral("COMMIT TRANSACTION");
+                break;
+            case SqliteStatement::Kind::Rollback:
+                st.sql = QStringLiteral("ROLLBACK TRANSACTION");
+                break;
+            case SqliteStatement::Kind::TranCount:
+                st.sql = QStringLiteral("SELECT @@TRANCOUNT");
+                break;
+            case SqliteStatement::Kind::Sql:
+                rewriteNames(v);
+                dropTableHints(v);
+                rewriteIfExists(v);
+                addDeleteFrom(v);
+                rewriteFunctions(v);
+                topToLimit(v);
+                rewritePlus(v);
+                markDates(v, dateColumns);
+                collateComparedLiterals(v);
+                keepColumnNumbers(v);
+                keepSchemaLiterals(v);
+                st = emitStatement(v);
+                break;
+        }
+        batch.push_back(std::move(st));
+    }
+    return batch;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+struct SqliteDialect::Impl {
+    QSet<QString> dateColumns;
+    mutable QMutex mutex;
+    mutable QHash<QString, std::shared_ptr<const BatchTemplate>> cache;
+    mutable int rewrites = 0;
+    mutable qsizetype cachedChars = 0;
+    // Shapes kept at most; whole batches are shapes too, so their text counts.
+    static constexpr int kCacheLimit = 4000;
+    static constexpr qsizetype kCacheCharLimit = 4 * 1024 * 1024;
+};
+
+SqliteDialect::SqliteDialect(QSet<QString> dateColumns) : d(std::make_unique<Impl>()) {
+    for (const QString& c : dateColumns) d->dateColumns.insert(c.toUpper());
+}
+
+SqliteDialect::~SqliteDialect() = default;
+
+QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
+    const QStringView s(serverSql);
+    const std::vector<RawTok> raw = tokenize(s);
+    const QString key = shapeKey(s, raw);
+
+    std::shared_ptr<const BatchTemplate> batch;
+    {
+        QMutexLocker lock(&d->mutex);
+        batch = d->cache.value(key);
+    }
+    if (!batch) {
+        batch = std::make_shared<const BatchTemplate>(buildTemplate(s, raw, d->dateColumns));
+        QMutexLocker lock(&d->mutex);
+        if (d->cache.size() >= Impl::kCacheLimit || d->cachedChars + key.size() > Impl::kCacheCharLimit) {
+            d->cache.clear();
+            d->cachedChars = 0;
+        }
+        d->cache.insert(key, batch);
+        d->cachedChars += key.size();
+        ++d->rewrites;
+    }
+
+    std::vector<const RawTok*> literals;
+    for (const RawTok& r : raw)
+        if (r.type == T::String || r.type == T::Number) literals.push_back(&r);
+
+    QVector<SqliteStatement> out;
+    out.reserve(batch->size());
+    for (const StatementTemplate& st : *batch) {
+        SqliteStatement stmt;
+        stmt.kind = st.kind;
+        stmt.sql = st.sql;
+        stmt.params.reserve(st.params.size());
+        for (const ParamRef& p : st.params) {
+            QVariant value = literalValue(s, *literals[size_t(p.literal)]);
+            if (p.date) {
+                const QString iso = isoDateText(value.toString());
+                if (!iso.isNull()) value = iso;
+            }
+            stmt.params.push_back(std::move(value));
+        }
+        if (st.hasInline) {
+            QString sql;
+            const QStringList parts = st.sql.split(QChar(1));
+            for (qsizetype k = 0; k < parts.size(); ++k) {
+                if (k % 2 == 1)
+                    sql += s.mid(literals[size_t(parts[k].toInt())]->pos, literals[size_t(parts[k].toInt())]->len);
+                else
+                    sql += parts[k];
+            }
+            stmt.sql = sql;
+        }
+        out.push_back(std::move(stmt));
+    }
+    return out;
+}
+
+QString SqliteDialect::literal(const QVariant& value) {
+    if (value.isNull()) return QStringLiteral("NULL");
+    switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return value.toString();
+        case QMetaType::Double:
+            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        default:
+            return u'\'' + value.toString().replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
+    }
+}
+
+QString SqliteDialect::adaptText(const QString& serverSql) const {
+    QStringList parts;
+    for (const SqliteStatement& st : adapt(serverSql)) {
+        QString text;
+        const QString& sql = st.sql;
+        QChar quote;
+        for (qsizetype i = 0; i < sql.size(); ++i) {
+            const QChar c = sql[i];
+            if (!quote.isNull()) {
+                text.append(c);
+                if (c == quote) quote = QChar();
+                continue;
+            }
+            if (c == u'[' || c == u'"') {
+                quote = (c == u'[') ? QChar(u']') : c;
+                text.append(c);
+                continue;
+            }
+            if (c == u'?' && i + 1 < sql.size() && isAsciiDigit(sql[i + 1])) {
+                qsizetype j = i + 1;
+                while (j < sql.size() && isAsciiDigit(sql[j])) ++j;
+                const int n = QStringView(sql).mid(i + 1, j - i - 1).toInt();
+                text.append(n >= 1 && n <= st.params.size() ? literal(st.params[n - 1]) : sql.mid(i, j - i));
+                i = j - 1;
+                continue;
+            }
+            text.append(c);
+        }
+        parts.push_back(text);
+    }
+    return parts.join(QStringLiteral(";\n"));
+}
+
+int SqliteDialect::rewriteCount() const {
+    QMutexLocker lock(&d->mutex);
+    return d->rewrites;
+}
+
+}  // namespace Db

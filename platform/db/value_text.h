@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Texts of values as the database layer writes and reads them.
+namespace Db {
+
+// A number with "." as decimal point, no thousands separators, no exponent,
+// at most 15 significant digits and no trailing zeros.
+QString numberText(double value);
+
+// A date as stored: "yyyy-MM-dd hh:mm:ss" (also without seconds, without a
+// time, with a "T" or with milliseconds).
+bool parseStoredDate(const QString& text, QDateTime* out);
+
+// A date as written by people or by statement literals: "dd/mm/yy" or
+// "dd/mm/yyyy", with or without "hh:mm[:ss]", or the stored form. Two-digit
+// years below 50 are 20xx, the others 19xx.
+bool parseDateText(const QString& text, QDateTime* out);
+
+}  // namespace Db

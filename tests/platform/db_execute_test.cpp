@@ -1,0 +1,171 @@
+#include "platform/db/conexion_bd.h"
+#include "support/test_database.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small movement table of the tests' own.
+void createMovements(TestDatabase& db) {
+    db.script(QStringLiteral(
+        "CREATE TABLE MV_PRUEBA (Id int NOT NULL PRIMARY KEY, TC varchar(4) COLLATE CI NOT NULL, "
+        "Deposito varchar(4) COLLATE CI, Cantidad money CHECK (Cantidad >= 0), Fecha datetime, Anulado bit, "
+        "Obs varchar(50) COLLATE CI)"));
+}
+
+long count(TestDatabase& db, const QString& table) {
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table, rs);
+    return rs->Fields(0).toLongLong();
+}
+
+}  // namespace
+
+TEST(DbExecute, ADuplicateKeyInABatchIsReportedAndTheCallersRollbackUndoesAll) {
+    TestDatabase db;
+    createMovements(db);
+    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC) VALUES (1, 'PE')"));
+    Db::ConexionBD& c = db.conexion();
+
+    // The script runner's batch: CR-separated statements after BEGIN TRANSACTION.
+    const QString batch = QStringLiteral(
+        "BEGIN TRANSACTION \r\r\rINSERT INTO MV_PRUEBA (Id, TC) VALUES (2, 'PE')\r"
+        "INSERT INTO MV_PRUEBA (Id, TC) VALUES (1, 'PE')\r"
+        "INSERT INTO MV_PRUEBA (Id, TC) VALUES (3, 'PE')\r");
+    EXPECT_FALSE(c.Ejecuta(batch));
+    const Db::Errors& errors = c.Conexion().errors();
+    ASSERT_EQ(errors.Count(), 1);
+    EXPECT_EQ(errors.Item(0).NativeError, 2627);
+    EXPECT_FALSE(errors.Item(0).Description.isEmpty());
+    // The statements after the failing one ran, inside the open transaction.
+    EXPECT_EQ(count(db, QStringLiteral("MV_PRUEBA")), 3);
+
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("ROLLBACK TRANSACTION")));
+    EXPECT_EQ(count(db, QStringLiteral("MV_PRUEBA")), 1);
+    // A rollback with no transaction open is quiet.
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("ROLLBACK TRANSACTION")));
+    EXPECT_NO_THROW(c.Conexion().RollbackTrans());
+}
+
+TEST(DbExecute, ConstraintErrorsAndOtherErrorsKeepTheirNumbers) {
+    TestDatabase db;
+    createMovements(db);
+    Db::ConexionBD& c = db.conexion();
+    struct Case {
+        const char* sql;
+        long native;
+    } cases[] = {
+        {"INSERT INTO MV_PRUEBA (Id, TC) VALUES (1, NULL)", 547},             // NOT NULL
+        {"INSERT INTO MV_PRUEBA (Id, TC, Cantidad) VALUES (1, 'PE', -1)", 547},  // CHECK
+        {"INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('A')", 0},
+        {"INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('a  ')", 2627},  // the key compares as the server does
+        {"SELECT * FROM NO_EXISTE", 1},
+    };
+    for (const Case& k : cases) {
+        const bool ok = c.Ejecuta(QString::fromUtf8(k.sql));
+        const Db::Errors& e = c.Conexion().errors();
+        if (k.native == 0) {
+            EXPECT_TRUE(ok) << k.sql;
+            EXPECT_EQ(e.Count(), 0) << k.sql;
+            continue;
+        }
+        EXPECT_FALSE(ok) << k.sql;
+        ASSERT_EQ(e.Count(), 1) << k.sql;
+        EXPECT_EQ(e.Item(0).NativeError, k.native) << k.sql << " " << e.Item(0).Description.toStdString();
+    }
+    // The next statement starts with an empty collection.
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("SELECT 1")));
+    EXPECT_EQ(c.Conexion().errors().Count(), 0);
+}
+
+TEST(DbExecute, ExecuteRaisesAndKeepsTheErrors) {
+    TestDatabase db;
+    Db::Connection& cn = db.conexion().Conexion();
+    try {
+        cn.Execute(QStringLiteral("SELECT * FROM NO_EXISTE"));
+        FAIL() << "no error raised";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 1);
+        EXPECT_EQ(cn.errors().Count(), 1);
+    }
+    long affected = -1;
+    cn.Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('A', '1')"), &affected);
+    EXPECT_EQ(affected, 1);
+    Db::RecordsetPtr rs = cn.Execute(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION"));
+    ASSERT_TRUE(rs->IsOpen());
+    EXPECT_EQ(rs->Fields(0), QVariant(QStringLiteral("1")));
+}
+
+TEST(DbExecute, TransactionsNestAsOnTheServer) {
+    TestDatabase db;
+    Db::ConexionBD& c = db.conexion();
+    Db::Connection& cn = c.Conexion();
+    auto tranCount = [&] {
+        Db::RecordsetPtr rs;
+        c.AbreRecordset(QStringLiteral("SELECT @@TRANCOUNT"), rs);
+        return rs->Fields(0).toInt();
+    };
+    EXPECT_EQ(tranCount(), 0);
+    cn.BeginTrans();
+    c.Ejecuta(QStringLiteral("BEGIN TRANSACTION"));
+    EXPECT_EQ(tranCount(), 2);
+    db.exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('A')"));
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("COMMIT TRANSACTION")));
+    EXPECT_EQ(tranCount(), 1);
+    cn.RollbackTrans();  // undoes everything, the inner commit included
+    EXPECT_EQ(tranCount(), 0);
+    EXPECT_EQ(c.BuscaValor(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("A"), QStringLiteral("CLAVE"),
+                           QStringLiteral("CLAVE")),
+              QVariant(QString()));
+
+    // A commit without a transaction is an error the caller sees.
+    EXPECT_FALSE(c.Ejecuta(QStringLiteral("COMMIT TRANSACTION")));
+    EXPECT_EQ(c.Conexion().errors().Item(0).NativeError, 3902);
+    EXPECT_THROW(cn.CommitTrans(), AppError);
+
+    cn.BeginTrans();
+    db.exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('B')"));
+    cn.CommitTrans();
+    EXPECT_EQ(tranCount(), 0);
+    EXPECT_EQ(c.BuscaValor(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("b"), QStringLiteral("CLAVE"),
+                           QStringLiteral("CLAVE")),
+              QVariant(QStringLiteral("B")));
+}
+
+TEST(DbExecute, TheIdOfTheRowJustInsertedAndTheRowsAffected) {
+    TestDatabase db;
+    Db::ConexionBD& c = db.conexion();
+    long affected = 0;
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO Control_Acceso (Maquina, Usuario) VALUES ('PC1', 'DEMO')"),
+                          &affected));
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(c.UltimoId(), 1);
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO Control_Acceso (Maquina, Usuario) VALUES ('PC2', 'DEMO')")));
+    EXPECT_EQ(c.UltimoId(), 2);
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("UPDATE Control_Acceso SET Tarea = 'X' WHERE Usuario = 'demo'"), &affected));
+    EXPECT_EQ(affected, 2);
+
+    // The first statement of a batch that returns rows gives the recordset.
+    Db::RecordsetPtr rs;
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("SELECT Maquina FROM Control_Acceso ORDER BY id"), nullptr, &rs));
+    ASSERT_TRUE(rs && rs->IsOpen());
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->Fields(QStringLiteral("maquina")), QVariant(QStringLiteral("PC1")));
+}
+
+TEST(DbExecute, DateLiteralsReachDateColumnsAsDatesAlsoInTablesMadeOnTheConnection) {
+    TestDatabase db;
+    Db::ConexionBD& c = db.conexion();
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("CREATE TABLE T_FECHAS (F datetime, Obs varchar(20) COLLATE CI)")));
+    const QString fecha = Db::ConexionBD::FormateaLiteral(QDateTime(QDate(2024, 3, 5), QTime(14, 30)),
+                                                          QStringLiteral("'"));
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO T_FECHAS (F, Obs) VALUES (%1, '05/03/24')").arg(fecha)));
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(QStringLiteral("SELECT F, Obs FROM T_FECHAS WHERE F >= '01/03/2024' AND F < '06/03/2024'"), rs);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0), QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30))));
+    // A remark that looks like a date stays text.
+    EXPECT_EQ(rs->Fields(1), QVariant(QStringLiteral("05/03/24")));
+}

@@ -1,0 +1,97 @@
+#include "platform/db/schema_setup.h"
+#include "support/temp_folder.h"
+#include "support/test_database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kInitDb = QStringLiteral(FERMIAT_BINARY_DIR "/db/fermiat-initdb");
+
+struct Outcome {
+    int code = -1;
+    QString out;
+};
+
+Outcome run(const QString& program, const QStringList& args, const QString& input = QString()) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!input.isEmpty()) p.write(input.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+}  // namespace
+
+TEST(DbInitDb, CreatesTheThreeDatabasesAndRefusesToOverwrite) {
+    if (!QFileInfo::exists(kInitDb)) GTEST_SKIP() << "fermiat-initdb not built";
+    TempFolder dir;
+    // Outcome from another folder: the schema travels inside the program.
+    const Outcome first = run(kInitDb, {dir.path(), QStringLiteral("--demo"), QStringLiteral("--company"),
+                                    QStringLiteral("EMPRESA1")});
+    ASSERT_EQ(first.code, 0) << first.out.toStdString();
+    for (const QString& f : {QStringLiteral("EMPRESA1.db"), QStringLiteral("admin.db"),
+                             QStringLiteral("PX_VORLUMBIQENT.db")})
+        EXPECT_TRUE(QFileInfo::exists(dir.file(f))) << f.toStdString();
+
+    const qint64 size = QFileInfo(dir.file(QStringLiteral("admin.db"))).size();
+    const Outcome again = run(kInitDb, {dir.path()});
+    EXPECT_NE(again.code, 0);
+    EXPECT_TRUE(again.out.contains(QStringLiteral("admin.db")) || again.out.contains(QStringLiteral("demo.db")))
+        << again.out.toStdString();
+    // Only the company name differs: nothing of the others was touched or created.
+    const Outcome clash = run(kInitDb, {dir.path(), QStringLiteral("--company"), QStringLiteral("OTRA")});
+    EXPECT_NE(clash.code, 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("OTRA.db"))));
+    EXPECT_EQ(QFileInfo(dir.file(QStringLiteral("admin.db"))).size(), size);
+
+    EXPECT_NE(run(kInitDb, {}).code, 0);
+}
+
+TEST(DbInitDb, TheSqliteShellOpensTheFilesWithTheLoadableModule) {
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString module = QStringLiteral(FERMIAT_BINARY_DIR "/fermiat_sqlite_ext");
+    if (shell.isEmpty()) GTEST_SKIP() << "no sqlite3 shell";
+    if (!QFileInfo::exists(module + QStringLiteral(".so"))) GTEST_SKIP() << "loadable module not built";
+    if (!QFileInfo::exists(kInitDb)) GTEST_SKIP() << "fermiat-initdb not built";
+    TempFolder dir;
+    ASSERT_EQ(run(kInitDb, {dir.path(), QStringLiteral("--demo")}).code, 0);
+
+    // Without the module the text columns' collation is unknown to the shell.
+    const Outcome bare = run(shell, {dir.file(QStringLiteral("admin.db")),
+                                 QStringLiteral("SELECT UNegocio FROM TA_Usuarios WHERE Nombre = 'demo';")});
+    EXPECT_TRUE(bare.out.contains(QStringLiteral("collation")) || bare.code != 0) << bare.out.toStdString();
+
+    const Outcome admin = run(shell, {dir.file(QStringLiteral("admin.db"))},
+                          QStringLiteral(".load %1\nSELECT '[' || UNegocio || ']' FROM TA_Usuarios WHERE Nombre = 'demo  ';\n")
+                              .arg(module));
+    EXPECT_EQ(admin.code, 0) << admin.out.toStdString();
+    EXPECT_EQ(admin.out.trimmed(), QStringLiteral("[   1]"));
+
+    const Outcome company =
+        run(shell, {dir.file(QStringLiteral("demo.db"))},
+            QStringLiteral(".load %1\nSELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'top_default';\n").arg(module));
+    EXPECT_EQ(company.out.trimmed(), QStringLiteral("1000")) << company.out.toStdString();
+}
+
+TEST(DbInitDb, TheTestDatabasesHoldTheSchemaAndOptionallyTheDemo) {
+    TestDatabase empty;
+    EXPECT_EQ(empty.conexion().BuscaValor(QStringLiteral("TA_Usuarios"), QStringLiteral("DEMO"),
+                                          QStringLiteral("Nombre"), QStringLiteral("Nombre")),
+              QVariant(QString()));
+    TestDatabase demo(TestDatabase::Demo);
+    EXPECT_EQ(demo.conexion().BuscaValor(QStringLiteral("TA_Usuarios"), QStringLiteral("DEMO"),
+                                         QStringLiteral("Nombre"), QStringLiteral("Nombre")),
+              QVariant(QStringLiteral("DEMO")));
+    // Building over an existing set is refused.
+    QString message;
+    EXPECT_FALSE(Db::creaBasesDeDatos(demo.folder(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), {}, &message));
+    EXPECT_FALSE(message.isEmpty());
+}

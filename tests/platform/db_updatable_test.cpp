@@ -1,0 +1,128 @@
+#include "platform/db/conexion_bd.h"
+#include "support/test_database.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void createMovements(TestDatabase& db) {
+    db.script(QStringLiteral(
+        "CREATE TABLE MV_PRUEBA (Id int NOT NULL PRIMARY KEY, TC varchar(4) COLLATE CI NOT NULL, "
+        "Deposito varchar(4) COLLATE CI DEFAULT '   1', Cantidad money, Fecha datetime, Anulado bit, "
+        "Obs varchar(50) COLLATE CI)"));
+    for (int i = 1; i <= 4; ++i)
+        db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC, Cantidad) VALUES (%1, '%2', %1)")
+                    .arg(i)
+                    .arg(i % 2 ? QStringLiteral("PE") : QStringLiteral("OT")));
+}
+
+// Every row as "Id:TC:Cantidad:Obs", in key order, read straight from the database.
+QStringList rows(TestDatabase& db) {
+    QStringList out;
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(QStringLiteral("SELECT Id, TC, Cantidad, Obs FROM MV_PRUEBA ORDER BY Id"), rs);
+    for (; !rs->Eof(); rs->MoveNext())
+        out << QStringLiteral("%1:%2:%3:%4")
+                   .arg(rs->Fields(0).toInt())
+                   .arg(rs->Fields(1).toString())
+                   .arg(rs->Fields(2).toDouble())
+                   .arg(rs->Fields(3).isNull() ? QStringLiteral("null") : rs->Fields(3).toString());
+    return out;
+}
+
+}  // namespace
+
+TEST(DbUpdatable, AddNewOnTopOneInsertsOneRowAndShowsItsStoredValues) {
+    TestDatabase db;
+    createMovements(db);
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(QStringLiteral("select  top 1 * from MV_PRUEBA  with(nolock) "), rs, Db::adOpenDynamic,
+                                Db::adLockOptimistic);
+    rs->AddNew();
+    rs->SetField(QStringLiteral("id"), 10);
+    rs->SetField(QStringLiteral("TC"), QStringLiteral("PE"));
+    rs->SetField(QStringLiteral("Cantidad"), QStringLiteral("2.5"));
+    rs->SetField(QStringLiteral("Fecha"), QStringLiteral("05/03/24 14:30"));
+    rs->SetField(QStringLiteral("Anulado"), true);
+    EXPECT_EQ(rs->Fields(QStringLiteral("TC")), QVariant(QStringLiteral("PE")));
+    rs->Update();
+    // The row as stored: the column default is there, the values are typed.
+    EXPECT_EQ(rs->Fields(QStringLiteral("Deposito")), QVariant(QStringLiteral("   1")));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Fecha")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Anulado")), QVariant(true));
+    db.conexion().CierraRecordset(rs);
+
+    EXPECT_EQ(rows(db), (QStringList{"1:PE:1:null", "2:OT:2:null", "3:PE:3:null", "4:OT:4:null", "10:PE:2.5:null"}));
+    // Stored forms: ISO date text and 0/1 for a bit.
+    db.conexion().AbreRecordset(
+        QStringLiteral("SELECT CAST(Fecha AS TEXT), CAST(Anulado AS TEXT) FROM MV_PRUEBA WHERE Id = 10"), rs);
+    EXPECT_EQ(rs->Fields(0), QVariant(QStringLiteral("2024-03-05 14:30:00")));
+    EXPECT_EQ(rs->Fields(1), QVariant(QStringLiteral("1")));
+}
+
+TEST(DbUpdatable, ChangesAndDeletesTouchExactlyTheRowsOfTheRecordset) {
+    TestDatabase db;
+    createMovements(db);
+    Db::ConexionBD& c = db.conexion();
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA WHERE TC = 'pe' ORDER BY Id"), rs, Db::adOpenDynamic,
+                    Db::adLockOptimistic);
+    ASSERT_EQ(rs->RecordCount(), 2);
+    rs->SetField(QStringLiteral("Obs"), QStringLiteral("uno"));
+    rs->Update();
+    rs->MoveNext();
+    rs->SetField(QStringLiteral("Obs"), QStringLiteral("tres"));
+    rs->CancelUpdate();
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Obs")).isNull());
+    rs->SetField(QStringLiteral("Cantidad"), 30.25);
+    rs->MoveNext();  // moving on saves the row being edited
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(rows(db), (QStringList{"1:PE:1:uno", "2:OT:2:null", "3:PE:30.25:null", "4:OT:4:null"}));
+
+    // The usual deletion loop: delete, move on, until the end.
+    c.BuscaRegistro(QStringLiteral("MV_PRUEBA"), QStringLiteral("OT"), QStringLiteral("TC"), rs, 8, QString(), false);
+    ASSERT_EQ(rs->RecordCount(), 2);
+    while (!rs->Eof()) {
+        rs->Delete();
+        EXPECT_THROW(rs->Fields(0), AppError);
+        rs->MoveNext();
+    }
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_EQ(rows(db), (QStringList{"1:PE:1:uno", "3:PE:30.25:null"}));
+}
+
+TEST(DbUpdatable, RefusedWritesRaiseAndReadOnlyRecordsetsRefuseChanges) {
+    TestDatabase db;
+    createMovements(db);
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA"), rs);
+    EXPECT_THROW(rs->SetField(QStringLiteral("Obs"), QStringLiteral("x")), AppError);
+    EXPECT_THROW(rs->AddNew(), AppError);
+
+    db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA"), rs, Db::adOpenDynamic,
+                                Db::adLockOptimistic);
+    rs->AddNew();
+    rs->SetField(QStringLiteral("Id"), 1);  // a duplicate key
+    rs->SetField(QStringLiteral("TC"), QStringLiteral("PE"));
+    try {
+        rs->Update();
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 2627);
+        EXPECT_EQ(db.conexion().Conexion().errors().Item(0).NativeError, 2627);
+    }
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Id")).toInt(), 1);
+    // A value a date column cannot hold.
+    rs->SetField(QStringLiteral("Fecha"), QStringLiteral("mañana"));
+    try {
+        rs->Update();
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), AppError::TypeMismatch);
+    }
+    rs->CancelUpdate();
+    EXPECT_EQ(rows(db).size(), 4);
+}

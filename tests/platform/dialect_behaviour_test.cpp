@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "dialect_fixture.h"
+
+namespace {
+
+using Kind = Db::SqliteStatement::Kind;
+
+QString str(const char* s) { return QString::fromUtf8(s); }
+
+TEST(SqliteDialect, SameShapeWithOtherValuesIsRewrittenOnce) {
+    Db::SqliteDialect dialect(DialectFixture::dateColumns());
+    const auto a =
+        dialect.adapt(QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (10,'PE  "
+                                     "','000100000057X',2.5,'14/12/26')"));
+    const auto b =
+        dialect.adapt(QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (11,'OT  "
+                                     "','000100000099X',-1,'01/01/2027')"));
+    EXPECT_EQ(dialect.rewriteCount(), 1);
+    ASSERT_EQ(a.size(), 1);
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(a[0].sql, b[0].sql);
+    EXPECT_EQ(a[0].sql,
+              QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?1,?2,?3,?4,?5)"));
+    EXPECT_EQ(a[0].params, (QVector<QVariant>{10LL, QStringLiteral("PE  "), QStringLiteral("000100000057X"), 2.5,
+                                              QStringLiteral("2026-12-14 00:00:00")}));
+    EXPECT_EQ(b[0].params, (QVector<QVariant>{11LL, QStringLiteral("OT  "), QStringLiteral("000100000099X"), -1LL,
+                                              QStringLiteral("2027-01-01 00:00:00")}));
+    // A minus after an operand stays an operator.
+    EXPECT_EQ(dialect.adaptText(QStringLiteral("SELECT 3-1, 3 - -1, (-2.5)*-1")),
+              QStringLiteral("SELECT 3-1, 3 - -1, (-2.5)*-1"));
+
+    // Runs of blanks, line breaks and comments count as one blank; another
+    // statement, or blanks where there were none, make a shape of their own.
+    dialect.adapt(QStringLiteral("SELECT * FROM V_MV_STOCK WHERE ID = 1"));
+    dialect.adapt(QStringLiteral("SELECT *  FROM V_MV_STOCK\r\nWHERE ID = /* id */ 2"));
+    EXPECT_EQ(dialect.rewriteCount(), 3);
+    dialect.adapt(QStringLiteral("SELECT * FROM V_MV_STOCK WHERE ID=2"));
+    EXPECT_EQ(dialect.rewriteCount(), 4);
+
+    // Both run on the fixture with their own values.
+    DialectFixture db;
+    EXPECT_EQ(db.runAll(a), QString());
+    EXPECT_EQ(db.runAll(b), QString());
+    EXPECT_EQ(db.query(QStringLiteral("SELECT ID, TC, Cantidad, FECHA FROM V_MV_STOCK WHERE ID > 9")),
+              QStringLiteral("10|PE  |2.5|2026-12-14 00:00:00;11|OT  |-1|2027-01-01 00:00:00"));
+}
+
+struct SplitCase {
+    const char* server;
+    const char* adapted;  // statements joined by ";\n"
+    std::initializer_list<Kind> kinds;
+};
+
+TEST(SqliteDialect, BatchesSplitIntoStatements) {
+    const SplitCase cases[] = {
+        // The script runner's batch: CR only.
+        {"BEGIN TRANSACTION \r\r\rINSERT INTO T (A) VALUES ('x')\rUPDATE T SET A = 'y' WHERE A = 'x'\r",
+         "BEGIN TRANSACTION;\nINSERT INTO T (A) VALUES ('x');\nUPDATE T SET A = 'y' WHERE A = 'x'",
+         {Kind::Begin, Kind::Sql, Kind::Sql}},
+        // The saved selection's batch: CR, CR, CR LF, then CR before each statement.
+        {"BEGIN TRANSACTION \r\r\r\n\rDELETE T WHERE A = 1\r\rINSERT INTO T (A) VALUES (2)\r",
+         "BEGIN TRANSACTION;\nDELETE FROM T WHERE A = 1;\nINSERT INTO T (A) VALUES (2)",
+         {Kind::Begin, Kind::Sql, Kind::Sql}},
+        // CR LF, LF, ";" and no separator at all, as the server takes them.
+        {"UPDATE T SET A = 1\r\nINSERT INTO T (A) VALUES (2)\nDELETE T WHERE A = 3; SELECT A FROM T SELECT 5",
+         "UPDATE T SET A = 1;\nINSERT INTO T (A) VALUES (2);\nDELETE FROM T WHERE A = 3;\nSELECT A FROM T;\nSELECT 5",
+         {Kind::Sql, Kind::Sql, Kind::Sql, Kind::Sql, Kind::Sql}},
+        // Keywords that continue a statement: INSERT .. SELECT, UNION, the body of IF,
+        // a subquery, a keyword inside a literal or a comment.
+        {"INSERT INTO T (A)\r\nSELECT A FROM U\r\nUNION ALL\r\nSELECT 1\r\nSELECT A FROM T WHERE A IN (\r\nSELECT A "
+         "FROM U)",
+         "INSERT INTO T (A) SELECT A FROM U UNION ALL SELECT 1;\nSELECT A FROM T WHERE A IN ( SELECT A FROM U)",
+         {Kind::Sql, Kind::Sql}},
+        {"if exists(select * from T where A = 1)\r UPDATE T set A = 2 where A = 1\rSELECT 'DELETE x' -- UPDATE\r",
+         "UPDATE T set A = 2 where (A = 1) AND exists(select * from T where A = 1);\nSELECT 'DELETE x'",
+         {Kind::Sql, Kind::Sql}},
+        // Transaction commands and the transaction count.
+        {"COMMIT TRANSACTION", "COMMIT TRANSACTION", {Kind::Commit}},
+        {"ROLLBACK TRANSACTION", "ROLLBACK TRANSACTION", {Kind::Rollback}},
+        {"begin tran\rcommit\rrollback tran",
+         "BEGIN TRANSACTION;\nCOMMIT TRANSACTION;\nROLLBACK TRANSACTION",
+         {Kind::Begin, Kind::Commit, Kind::Rollback}},
+        {"SELECT @@TRANCOUNT", "SELECT @@TRANCOUNT", {Kind::TranCount}},
+        {"select @@trancount as n", "SELECT @@TRANCOUNT", {Kind::TranCount}},
+        // Nothing to run.
+        {" \r\n ; -- nothing\r", "", {}},
+    };
+    Db::SqliteDialect dialect;
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.server);
+        EXPECT_EQ(dialect.adaptText(str(c.server)), str(c.adapted));
+        QVector<Kind> kinds;
+        for (const auto& st : dialect.adapt(str(c.server))) kinds.push_back(st.kind);
+        EXPECT_EQ(kinds, QVector<Kind>(c.kinds));
+    }
+}
+
+// A batch whose second statement fails: the others still run, as on the
+// server, and the caller's rollback undoes them all.
+TEST(SqliteDialect, BatchRunsOnTheFixture) {
+    Db::SqliteDialect dialect;
+    DialectFixture db;
+    const auto batch = dialect.adapt(QStringLiteral(
+        "BEGIN TRANSACTION \r\r\r\rINSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('   1','CAJA 1')\r"
+        "INSERT INTO @ADMIN_V_TA_CAJAS (IDCAJAS,DESCRIPCION) VALUES('   1 ','CAJA 1 otra vez')\r"
+        "INSERT INTO @admin_v_ta_cajas (IDCAJAS,DESCRIPCION) VALUES('   2','CAJA 2')\r"));
+    ASSERT_EQ(batch.size(), 4);
+    QStringList outcomes;
+    for (const auto& st : batch) outcomes << db.run(st);
+    EXPECT_EQ(outcomes[0], QString());
+    EXPECT_EQ(outcomes[1], QString());
+    EXPECT_TRUE(outcomes[2].startsWith(u"error: UNIQUE")) << qPrintable(outcomes[2]);
+    EXPECT_EQ(outcomes[3], QString());
+    EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM admin.V_TA_Cajas")), QStringLiteral("2"));
+    for (const auto& st : dialect.adapt(QStringLiteral("ROLLBACK TRANSACTION"))) EXPECT_EQ(db.run(st), QString());
+    EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM admin.V_TA_Cajas")), QStringLiteral("0"));
+}
+
+struct DateCase {
+    const char* server;
+    const char* adapted;
+};
+
+TEST(SqliteDialect, DateLiteralsBecomeIsoOnlyAgainstDateColumns) {
+    const DateCase cases[] = {
+        {"SELECT * FROM T WHERE FECHA = '14/12/26'", "SELECT * FROM T WHERE FECHA = '2026-12-14 00:00:00'"},
+        {"SELECT * FROM T WHERE '14/12/2026' <= t.Fecha", "SELECT * FROM T WHERE '2026-12-14 00:00:00' <= t.Fecha"},
+        {"SELECT * FROM T WHERE [FECHA] >= '1/2/2026 8:05' AND Fecha<'01/02/2026 23:59:59'",
+         "SELECT * FROM T WHERE [FECHA] >= '2026-02-01 08:05:00' AND Fecha<'2026-02-01 23:59:59'"},
+        {"SELECT * FROM T WHERE FECHA BETWEEN '01/12/49' AND '31/12/50'",
+         "SELECT * FROM T WHERE FECHA BETWEEN '2049-12-01 00:00:00' AND '1950-12-31 00:00:00'"},
+        {"SELECT * FROM T WHERE FECHA NOT IN ('01/12/2026', '2026-12-02', 'x')",
+         "SELECT * FROM T WHERE FECHA NOT IN ('2026-12-01 00:00:00', '2026-12-02 00:00:00', 'x')"},
+        {"UPDATE T SET EGRESO = '14/12/26 05:30', OBS = '14/12/26 05:30' WHERE ID = 1",
+         "UPDATE T SET EGRESO = '2026-12-14 05:30:00', OBS = '14/12/26 05:30' WHERE ID = 1"},
+        {"INSERT INTO T (OBS,FECHA,ID,INGRESO) VALUES ('01/01/26','02/01/26',3,'03/01/2026 10:00:00 p.m.')",
+         "INSERT INTO T (OBS,FECHA,ID,INGRESO) VALUES ('01/01/26','2026-01-02 00:00:00',3,'2026-01-03 22:00:00')"},
+        // The server's day zero for an empty text and for a time alone.
+        {"UPDATE T SET FECHA = '', INGRESO = '10:30' WHERE FECHA <> '  '",
+         "UPDATE T SET FECHA = '1900-01-01 00:00:00', INGRESO = '1900-01-01 10:30:00' WHERE FECHA <> '1900-01-01 "
+         "00:00:00'"},
+        // Not a date, or not against a date column: unchanged.
+        {"SELECT * FROM T WHERE FECHA = '31/02/2026' OR FECHA = '1/2/3' OR OBS = '01/01/26' OR OBS = ''",
+         "SELECT * FROM T WHERE FECHA = '31/02/2026' OR FECHA = '1/2/3' OR OBS = '01/01/26' OR OBS = ''"},
+        {"SELECT '01/01/26' AS FECHA, FECHA + '01/01/26' FROM T WHERE LTRIM(FECHA) = '01/01/26'",
+         "SELECT '01/01/26' AS FECHA, fm_plus(FECHA, '01/01/26') FROM T WHERE LTRIM(FECHA) = '01/01/26' COLLATE CI"},
+    };
+    Db::SqliteDialect dialect({QStringLiteral("fecha"), QStringLiteral("EGRESO"), QStringLiteral("INGRESO")});
+    for (const DateCase& c : cases) EXPECT_EQ(dialect.adaptText(str(c.server)), str(c.adapted)) << c.server;
+}
+
+struct TokenCase {
+    const char* server;
+    const char* adapted;
+};
+
+TEST(SqliteDialect, TokenizerKeepsLiteralsNamesAndCommentsApart) {
+    const TokenCase cases[] = {
+        {"SELECT 'It''s' AS [a b], \"c-d\" FROM [T-1] -- UPDATE\r\nWHERE x = 'a--b; /* c */'",
+         "SELECT 'It''s' AS [a b], [c-d] FROM [T-1] WHERE x = 'a--b; /* c */'"},
+        {"SELECT /* a /* nested */ comment */ n'ñ', N'', 1.5, .5, 1e3, 0x1F, [x]]y]",
+         "SELECT 'ñ', '', 1.5, 0.5, 1000, 0x1F, \"x]y\""},
+        {"SELECT A FROM T WHERE B = 'OT  'AND C=5AND D='\xc3\xbf'",
+         "SELECT A FROM T WHERE B = 'OT  ' AND C=5 AND D='\xc3\xbf'"},
+        {"SELECT A, B FROM T ORDER BY 2 DESC, 1", "SELECT A, B FROM T ORDER BY 2 DESC, 1"},
+        {"SELECT fm.dbo.T.A, dbo.T.B FROM fm..T, fm.dbo.T, [dbo].[T] WITH (NOLOCK, ROWLOCK), T (NOLOCK)",
+         "SELECT T.A, T.B FROM T, T, [T], T"},
+        {"SELECT SCOPE_IDENTITY(), @@IDENTITY", "SELECT last_insert_rowid(), last_insert_rowid()"},
+        {"SELECT A FROM T WHERE A !< 1 AND B !> 2 AND C != 3", "SELECT A FROM T WHERE A >= 1 AND B <= 2 AND C != 3"},
+        {"SELECT 'never closed", "SELECT 'never closed"},
+    };
+    Db::SqliteDialect dialect;
+    for (const TokenCase& c : cases) EXPECT_EQ(dialect.adaptText(str(c.server)), str(c.adapted)) << c.server;
+
+    // An unclosed literal reaches the engine, which refuses it.
+    DialectFixture db;
+    EXPECT_TRUE(db.runAll(dialect.adapt(QStringLiteral("SELECT 'never closed"))).startsWith(u"error"));
+    // A literal holding what looks like a statement stays one value.
+    const auto st = dialect.adapt(QStringLiteral("SELECT 'x''; DELETE FROM T --' AS v"));
+    ASSERT_EQ(st.size(), 1);
+    EXPECT_EQ(st[0].params, QVector<QVariant>{QStringLiteral("x'; DELETE FROM T --")});
+    EXPECT_EQ(db.run(st[0]), QStringLiteral("x'; DELETE FROM T --"));
+}
+
+// The server's "+" on values whose types only the engine knows.
+TEST(SqliteDialect, PlusJoinsTextsAndAddsNumbers) {
+    const TokenCase cases[] = {
+        {"SELECT 'a' + 'b' + 'c'", "abc"},
+        {"SELECT 'a' + NULL", "NULL"},
+        {"SELECT ' 5' + 3", "8"},
+        {"SELECT 2 * 3 + 1, 1 + 2 * 3, (1 + 2) * 3, 10 - 2 + 1", "7|7|9|9"},
+        {"SELECT CLAVE + '=' + VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'DEPOSITODEFAULT'", "DEPOSITODEFAULT=   1"},
+        {"SELECT X_ULTIMO_NRO + TALONARIO, X_ULTIMO_NRO + '3', CODIGO + SISTEMA FROM V_TA_CPTE WHERE CODIGO = 'PE'",
+         "58|60|PE  STOCK"},
+        {"SELECT -X_ULTIMO_NRO + TALONARIO - 1 + TALONARIO FROM V_TA_CPTE WHERE CODIGO = 'PE'", "-56"},
+        {"SELECT CASE WHEN TALONARIO = 1 THEN 'uno' ELSE 'otro' END + '!' FROM V_TA_CPTE WHERE CODIGO = 'PE'", "uno!"},
+        {"SELECT UPPER(SISTEMA) + LOWER('ÁB') FROM V_TA_CPTE WHERE CODIGO = 'OC'", "CONTABLEáb"},
+    };
+    Db::SqliteDialect dialect;
+    DialectFixture db;
+    for (const TokenCase& c : cases) EXPECT_EQ(db.runAll(dialect.adapt(str(c.server))), str(c.adapted)) << c.server;
+}
+
+}  // namespace
+
+namespace {
+
+// Malformed and odd statements: the dialect never crashes or hangs, and the
+// engine refuses what it cannot run.
+TEST(SqliteDialect, RandomFragmentsNeverCrash) {
+    const char* fragments[] = {
+        "SELECT", "TOP",      "5",     "(",          ")",     "*",       "FROM",   "T",       "WITH",        "(NOLOCK)",
+        "WHERE",  "A",        "=",     "'x'",        "N'y'",  "+",       "-",      "ISNULL",  "SUBSTRING",   "LEFT",
+        "CASE",   "WHEN",     "THEN",  "ELSE",       "END",   "AND",     "OR",     "BETWEEN", "IN",          ",",
+        "dbo",    ".",        "..",    "@ADMIN_X",   "IF",    "EXISTS",  "UPDATE", "SET",     "DELETE",      "INSERT",
+        "INTO",   "VALUES",   "ORDER", "BY",         "GROUP", "COLLATE", "CI",     "CAST",    "AS",          "CONVERT",
+        "int",    "datetime", "FECHA", "'01/02/26'", "\r",    "\r\n",    ";",      "BEGIN",   "TRANSACTION", "COMMIT",
+        "[a b]",  "\"q\"",    "--c\n", "/*",         "*/",    "'",       "[",      "1.5",     "@@TRANCOUNT", "UNION",
+        "ALL",    "LIMIT",    "NULL",  "||",         "<>",    ">=",      "NOT",
+    };
+    const int count = int(sizeof(fragments) / sizeof(fragments[0]));
+    Db::SqliteDialect dialect({QStringLiteral("FECHA")});
+    DialectFixture db;
+    quint32 seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % 32768u);
+    };
+    for (int n = 0; n < 3000; ++n) {
+        QString sql;
+        const int length = 1 + next() % 24;
+        for (int k = 0; k < length; ++k)
+            sql += QString::fromUtf8(fragments[next() % count]) + (next() % 3 ? QStringLiteral(" ") : QString());
+        const auto statements = dialect.adapt(sql);
+        dialect.adaptText(sql);
+        for (const auto& st : statements)
+            if (st.kind == Kind::Sql) db.run(st);
+    }
+    SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqliteDialect, LiteralsAreWrittenBackForDisplay)
+{
+    EXPECT_EQ(Db::SqliteDialect::literal(QStringLiteral("It's")), QStringLiteral("'It''s'"));
+    EXPECT_EQ(Db::SqliteDialect::literal(0.1), QStringLiteral("0.1"));
+    EXPECT_EQ(Db::SqliteDialect::literal(-12LL), QStringLiteral("-12"));
+    EXPECT_EQ(Db::SqliteDialect::literal(QVariant()), QStringLiteral("NULL"));
+    Db::SqliteDialect dialect;
+    EXPECT_EQ(dialect.adaptText(QStringLiteral("UPDATE T SET A = 0.1, B = 'x''y', [C?1] = -3 WHERE D = N'?2'")),
+              QStringLiteral("UPDATE T SET A = 0.1, B = 'x''y', [C?1] = -3 WHERE D = '?2'"));
+}
+
+}  // namespace

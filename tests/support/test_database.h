@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/db/conexion_bd.h"
+#include "support/temp_folder.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// A fresh set of the suite's databases for one test: the company ("demo"),
+// the administration and the statistics database, built in a temporary
+// folder from the project's schema (and, on request, the demo data).
+// FERMIAT_DATA points at the folder while the object lives, and conexion()
+// is the company database, connected as user "DEMO" on server "local".
+//
+//   TestDatabase db;                      // empty tables
+//   TestDatabase db(TestDatabase::Demo);  // with the demo company
+//   db.exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('X', 'Y')");
+//   db.script("CREATE TABLE T (C varchar(4) COLLATE CI DEFAULT ' ')");  // SQLite text
+//   Db::ConexionBD& c = db.conexion();
+class TestDatabase {
+public:
+    enum Contents { Empty, Demo };
+    explicit TestDatabase(Contents contents = Empty, const QString& empresa = QStringLiteral("demo"));
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    // The connected company database.
+    Db::ConexionBD& conexion() { return *conexion_; }
+    // A new connection to one of the databases of the folder (for instance
+    // "PX_VORLUMBIQENT", the statistics database); check EstaConectada.
+    std::unique_ptr<Db::ConexionBD> conecta(const QString& baseDatos) const;
+
+    // Runs a statement or batch (SQL Server dialect) on the company connection;
+    // fails the running test when the database reports an error.
+    void exec(const QString& sql);
+    // Runs SQLite text as it stands (fixture tables with defaults, triggers,
+    // bulk rows) straight on a database file of the set (the company when
+    // `baseDatos` is empty), then reconnects conexion() so it sees the new tables.
+    void script(const QString& sqliteSql, const QString& baseDatos = QString());
+
+    QString folder() const { return folder_.path(); }
+    QString file(const QString& baseDatos) const { return folder_.file(baseDatos + QStringLiteral(".db")); }
+    QString empresa() const { return empresa_; }
+
+private:
+    TempFolder folder_;
+    QString empresa_;
+    QByteArray previousData_;
+    bool hadData_ = false;
+    std::unique_ptr<Db::ConexionBD> conexion_;
+};
