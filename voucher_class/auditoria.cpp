@@ -1,4 +1,9 @@
-#include "voucher_class/cls_cmn_cptes.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
 
 #include "common/conversiones.h"
 #include "common/globals.h"
@@ -6,15 +11,8 @@
 #include "platform/equipo/datos_equipo.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
+#include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/errores_cptes.h"
-
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QStringList>
-#include <QWidget>
-
-#include <functional>
 
 namespace {
 
@@ -48,8 +46,9 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
         agrega("IdComprobante", [&] { return texto(SucNroLetra); }),
         agrega("IdComplemento",
                [&] { return Db::ConexionBD::FormateaLiteral(IdComplemento.trimmed(), QStringLiteral("@")); }),
-        agrega("Tipo_accion",
-               [&] { return QString::fromLatin1(lEsAlta ? "'A'" : lEsModificacion ? "'M'" : "'B'"); }),
+        agrega("Tipo_accion", [&] { return QString::fromLatin1(lEsAlta           ? "'A'"
+                                                               : lEsModificacion ? "'M'"
+                                                                                 : "'B'"); }),
         agrega("FECHAHORA",
                [&] { return texto(QDateTime::currentDateTime().toString(ModGlobal::FormatoFechaHora())); }),
         agrega("Usuario", [&] { return texto(gUsuarioLogeado); }),
@@ -62,9 +61,8 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
                                                           QStringLiteral("@"));
                }),
         [&] {
-            sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ") + QLatin1Char('(') +
-                  campos.join(QLatin1Char(',')) + QLatin1Char(')') + QStringLiteral(" VALUES (") +
-                  valores.join(QLatin1Char(',')) + QLatin1Char(')');
+            sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ") + QLatin1Char('(') + campos.join(QLatin1Char(',')) +
+                  QLatin1Char(')') + QStringLiteral(" VALUES (") + valores.join(QLatin1Char(',')) + QLatin1Char(')');
         },
         [&] {
             if (GeneraSentencia)

@@ -1,13 +1,13 @@
 #include "voucher_class/cls_cmn_cptes.h"
 
+#include <cmath>
+
 #include "common/numeros.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/status_bar.h"
 #include "voucher_class/configuracion_cptes.h"
-
-#include <cmath>
 
 ClsCmnCptes::ClsCmnCptes() {
     // 1-2: VAT rates.
@@ -36,9 +36,9 @@ void ClsCmnCptes::MuestraDetalle(const QString& Detalle, Ui::StatusBar& StatB, q
 
 void ClsCmnCptes::MuestraDetalleTareas(Ui::FlexGrid& MSFlexGrid1, Ui::StatusBar& StatB) {
     const int fila = MSFlexGrid1.Row();
-    MuestraDetalle(MSFlexGrid1.TextMatrix(fila, 0).trimmed() + QStringLiteral(" - ") +
-                       MSFlexGrid1.TextMatrix(fila, 1).trimmed(),
-                   StatB, 4);
+    MuestraDetalle(
+        MSFlexGrid1.TextMatrix(fila, 0).trimmed() + QStringLiteral(" - ") + MSFlexGrid1.TextMatrix(fila, 1).trimmed(),
+        StatB, 4);
 }
 
 void ClsCmnCptes::MuestraDetalleArticulos(Ui::FlexGrid& MSFlexGrid2, Ui::StatusBar& StatB, qint32 Columna) {

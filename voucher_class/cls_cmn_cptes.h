@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/moneda.h"
-
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+
+#include "common/moneda.h"
 
 class QWidget;
 

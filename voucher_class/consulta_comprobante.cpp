@@ -7,17 +7,16 @@
 void ClsCmnCptes::ConsultaComprobante(const QString& TC, QString& Respuesta, const QString& filtro,
                                       QString& IdComplemento, QString& Proveedor) {
     DatosConsultaComprobante dialogo;
-    Steps::run(
-        {
-            [&] { dialogo.TC = TC; },
-            [&] { dialogo.filtro = filtro; },
-            [&] { dialogo.NroComprobante.clear(); },
-            [&] { MuestraConsultaComprobantes(dialogo); },
-            [&] {
-                Respuesta = dialogo.NroComprobante;
-                IdComplemento = dialogo.IdComplemento;
-                Proveedor = dialogo.Proveedor;
-            },
-        },
-        [](const AppError& error) { return ReportaErrorCptes(error, QStringLiteral("ConsultaComprobante")); });
+    Steps::run({
+                   [&] { dialogo.TC = TC; },
+                   [&] { dialogo.filtro = filtro; },
+                   [&] { dialogo.NroComprobante.clear(); },
+                   [&] { MuestraConsultaComprobantes(dialogo); },
+                   [&] {
+                       Respuesta = dialogo.NroComprobante;
+                       IdComplemento = dialogo.IdComplemento;
+                       Proveedor = dialogo.Proveedor;
+                   },
+               },
+               [](const AppError& error) { return ReportaErrorCptes(error, QStringLiteral("ConsultaComprobante")); });
 }

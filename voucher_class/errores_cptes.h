@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/error.h"
-
 #include <QString>
+
+#include "platform/error.h"
 
 // The voucher class reports its errors through the main connection's error
 // reporter; returns the answer (4 repeat, 5 go on, any other leave).

@@ -1,7 +1,6 @@
-#include "voucher_class/cls_cmn_cptes.h"
-
 #include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
+#include "voucher_class/cls_cmn_cptes.h"
 
 // Colours and code searches over a grid's rows. Rows are counted in 32 bits:
 // a grid may hold more rows than a 16-bit counter reaches.

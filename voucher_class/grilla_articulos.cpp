@@ -1,11 +1,10 @@
-#include "voucher_class/diseno_grillas.h"
+#include <QWidget>
 
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
-
-#include <QWidget>
+#include "voucher_class/diseno_grillas.h"
 
 namespace DisenoGrillas {
 
@@ -51,9 +50,7 @@ QString NombrePropio(const QString& texto) {
     return resultado;
 }
 
-int AnchoX(const QWidget& ventana, int n) {
-    return n <= 0 ? 0 : Ui::TextWidth(ventana, QString(n, QLatin1Char('X')));
-}
+int AnchoX(const QWidget& ventana, int n) { return n <= 0 ? 0 : Ui::TextWidth(ventana, QString(n, QLatin1Char('X'))); }
 
 int AnchoTexto(const QWidget& ventana, const QString& texto) { return Ui::TextWidth(ventana, texto); }
 

@@ -1,9 +1,8 @@
-#include "voucher_class/diseno_grillas.h"
+#include <QWidget>
 
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
-
-#include <QWidget>
+#include "voucher_class/diseno_grillas.h"
 
 // The tasks, other-concepts and item-count grids.
 namespace DisenoGrillas {
@@ -17,8 +16,7 @@ void columna(Ui::FlexGrid& g, int col, const QString& encabezado, int ancho) {
 
 }  // namespace
 
-void DisenaTareas(Ui::FlexGrid& g, Ui::TextBox& editor, const Entrada& e, const Derivados& d,
-                  const QWidget& ventana) {
+void DisenaTareas(Ui::FlexGrid& g, Ui::TextBox& editor, const Entrada& e, const Derivados& d, const QWidget& ventana) {
     auto w = [&ventana](int n) { return AnchoX(ventana, n); };
     g.Clear();
     g.setRows(2);
@@ -43,10 +41,10 @@ void DisenaTareas(Ui::FlexGrid& g, Ui::TextBox& editor, const Entrada& e, const 
     }
 
     static const char* const auxiliares[] = {
-        "AuxEsExento",     "ImporteSinIVA",     "AuxObservAdic",   "AuxFechaInicio",    "AuxFechaFin",
-        "AuxIdTecnico",    "CodigoOriginal",    "AuxFechaREALInicio", "AuxFechaREALFin", "AuxCuentaContable",
-        "Prioridad",       "Usuario",           "AuxFhPresentacion", "AuxFhEmision",     "AuxNroExp",
-        "AuxFhEntrega"};
+        "AuxEsExento",       "ImporteSinIVA",     "AuxObservAdic",  "AuxFechaInicio",
+        "AuxFechaFin",       "AuxIdTecnico",      "CodigoOriginal", "AuxFechaREALInicio",
+        "AuxFechaREALFin",   "AuxCuentaContable", "Prioridad",      "Usuario",
+        "AuxFhPresentacion", "AuxFhEmision",      "AuxNroExp",      "AuxFhEntrega"};
     for (int col = 5; col <= 20; ++col) columna(g, col, QString::fromLatin1(auxiliares[col - 5]), 0);
     // Columns 21 and 22 carry nothing: hidden, without a header.
     columna(g, 21, QString(), 0);

@@ -1,7 +1,6 @@
-#include "voucher_class/cls_cmn_cptes.h"
-
 #include "common/globals.h"
 #include "common/utilidades.h"
+#include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/configuracion_cptes.h"
 #include "voucher_class/diseno_grillas.h"
 

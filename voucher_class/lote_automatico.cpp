@@ -1,7 +1,6 @@
-#include "voucher_class/cls_cmn_cptes.h"
-
 #include "common/globals.h"
 #include "common/utilidades.h"
+#include "voucher_class/cls_cmn_cptes.h"
 
 // Lots the system numbers are stored right-aligned in the lot column, so they
 // begin with a blank and, being of equal width, compare as text in the order

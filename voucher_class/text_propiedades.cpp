@@ -1,8 +1,7 @@
-#include "voucher_class/cls_cmn_cptes.h"
+#include <QStringList>
 
 #include "platform/ui/text_box.h"
-
-#include <QStringList>
+#include "voucher_class/cls_cmn_cptes.h"
 
 namespace {
 
@@ -15,11 +14,8 @@ struct Propiedades {
 };
 
 const Propiedades kTareas[] = {
-    {0, "IdTarea", "v_ta_tareas", 4},
-    {1, "Descripcion", "", 0},
-    {2, "HorasEstimadas", "", 0},
-    {3, "ValorHora", "", 0},
-    {4, "Total", "", 0},
+    {0, "IdTarea", "v_ta_tareas", 4}, {1, "Descripcion", "", 0}, {2, "HorasEstimadas", "", 0},
+    {3, "ValorHora", "", 0},          {4, "Total", "", 0},
 };
 
 const Propiedades kArticulos[] = {

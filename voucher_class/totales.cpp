@@ -1,4 +1,6 @@
-#include "voucher_class/cls_cmn_cptes.h"
+#include <QHash>
+#include <algorithm>
+#include <limits>
 
 #include "common/conversiones.h"
 #include "common/globals.h"
@@ -7,13 +9,9 @@
 #include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/tab_control.h"
+#include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/errores_cptes.h"
 #include "voucher_class/lista_totales.h"
-
-#include <QHash>
-
-#include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -60,12 +58,12 @@ bool ClsCmnCptes::ValidaCantidadLineasCpte(const QString& TC, const QString& let
             },
             [&] {
                 if (terminado || LineasAnteriores) return;
-                CantLineas = rs && !rs->Eof()
-                                 ? Numeros::AEntero32(
-                                       Utilidades::ValorNumerico(
-                                           Utilidades::ValorCampo(rs->Fields(QStringLiteral("CantLineas"))))
-                                           .toDouble())
-                                 : 0;
+                CantLineas =
+                    rs && !rs->Eof()
+                        ? Numeros::AEntero32(Utilidades::ValorNumerico(
+                                                 Utilidades::ValorCampo(rs->Fields(QStringLiteral("CantLineas"))))
+                                                 .toDouble())
+                        : 0;
             },
             [&] {
                 if (terminado || LineasAnteriores) return;
@@ -94,27 +92,27 @@ qint32 ClsCmnCptes::CuentaItems(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MSFlexG
                                 qint32& CantTareas, qint32& CantArticulos, qint32& CantOtrosConceptos,
                                 double& TotUnidades) {
     qint32 resultado = 0;
-    const bool completo = Steps::run(
-        {
-            [&] {
-                CantTareas = CantArticulos = CantOtrosConceptos = 0;
-                TotUnidades = 0;
-            },
-            [&] { CantTareas = filasLlenas(MSFlexGrid1); },
-            [&] {
-                if (!MSFlexGrid2) return;
-                Moneda total;
-                for (int fila = 1; fila < MSFlexGrid2->Rows(); ++fila) {
-                    if (!esFilaLlena(*MSFlexGrid2, fila)) continue;
-                    ++CantArticulos;
-                    total += Utilidades::ValorNumerico(MSFlexGrid2->TextMatrix(fila, 7).trimmed());
-                    TotUnidades = total.toDouble();
-                }
-            },
-            [&] { CantOtrosConceptos = filasLlenas(MSFlexGrid3); },
-            [&] { resultado = acota32(qint64(CantTareas) + CantArticulos + CantOtrosConceptos); },
-        },
-        [](const AppError& error) { return ReportaErrorCptes(error, QStringLiteral("CuentaItems&")); });
+    const bool completo =
+        Steps::run({
+                       [&] {
+                           CantTareas = CantArticulos = CantOtrosConceptos = 0;
+                           TotUnidades = 0;
+                       },
+                       [&] { CantTareas = filasLlenas(MSFlexGrid1); },
+                       [&] {
+                           if (!MSFlexGrid2) return;
+                           Moneda total;
+                           for (int fila = 1; fila < MSFlexGrid2->Rows(); ++fila) {
+                               if (!esFilaLlena(*MSFlexGrid2, fila)) continue;
+                               ++CantArticulos;
+                               total += Utilidades::ValorNumerico(MSFlexGrid2->TextMatrix(fila, 7).trimmed());
+                               TotUnidades = total.toDouble();
+                           }
+                       },
+                       [&] { CantOtrosConceptos = filasLlenas(MSFlexGrid3); },
+                       [&] { resultado = acota32(qint64(CantTareas) + CantArticulos + CantOtrosConceptos); },
+                   },
+                   [](const AppError& error) { return ReportaErrorCptes(error, QStringLiteral("CuentaItems&")); });
     return completo ? resultado : 0;
 }
 
@@ -210,19 +208,18 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
 
     auto bloqueOtros = [&] { resumen(2, QString::number(filasLlenas(MSFlexGrid3)), QString(), false); };
 
-    Steps::run(
-        {
-            [&] { g4.setRows(2); },
-            [&] {
-                if (SSTab1.TabVisible(0)) bloqueTareas();
-            },
-            [&] {
-                if (SSTab1.TabVisible(1)) bloqueArticulos();
-            },
-            [&] {
-                if (SSTab1.TabVisible(2)) bloqueOtros();
-            },
-            [&] { PintarFila(g4.Rows() - 1, g4, ColorFinal); },
-        },
-        [](const AppError& error) { return ReportaErrorCptes(error, QStringLiteral("TotalizadorControl")); });
+    Steps::run({
+                   [&] { g4.setRows(2); },
+                   [&] {
+                       if (SSTab1.TabVisible(0)) bloqueTareas();
+                   },
+                   [&] {
+                       if (SSTab1.TabVisible(1)) bloqueArticulos();
+                   },
+                   [&] {
+                       if (SSTab1.TabVisible(2)) bloqueOtros();
+                   },
+                   [&] { PintarFila(g4.Rows() - 1, g4, ColorFinal); },
+               },
+               [](const AppError& error) { return ReportaErrorCptes(error, QStringLiteral("TotalizadorControl")); });
 }

@@ -1,5 +1,9 @@
-#include "voucher_class/cls_cmn_cptes.h"
-#include "voucher_class/lista_totales.h"
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFont>
+#include <QWidget>
+#include <memory>
 
 #include "common/globals.h"
 #include "common/regional.h"
@@ -10,14 +14,8 @@
 #include "platform/ui/twips.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
-
-#include <QDialog>
-#include <QFont>
-#include <QWidget>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/lista_totales.h"
 
 namespace {
 
@@ -153,8 +151,9 @@ struct VentanaGrilla {
 };
 
 TEST_F(BaseCptes, InicializaGridsLeeSistemaYAjustes) {
-    exec(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA) VALUES ('PE', 1, ' Stock '), "
-                        "('IR', 1, 'VENTAS'), ('OT', 1, 'VENTAS')"));
+    exec(
+        QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA) VALUES ('PE', 1, ' Stock '), "
+                       "('IR', 1, 'VENTAS'), ('OT', 1, 'VENTAS')"));
     setting(QStringLiteral("PideDepositoEnCptes"), QStringLiteral("SI"));
     setting(QStringLiteral("NombreArticulos"), QStringLiteral("artículo"));
     setting(QStringLiteral("V_DescuentoPorArticulos"), QStringLiteral("SI"));
@@ -167,26 +166,22 @@ TEST_F(BaseCptes, InicializaGridsLeeSistemaYAjustes) {
     EXPECT_EQ(v.grilla.TextMatrix(0, 0), QStringLiteral("Artículo"));
 
     // A stock type: found by its code fitted to 4 characters.
-    cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, &v.editor, nullptr, v.ventana,
-                          QStringLiteral("PE"));
+    cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, &v.editor, nullptr, v.ventana, QStringLiteral("PE"));
     EXPECT_EQ(v.visibles(), (std::set<int>{0, 1, 5, 6, 7, 33, 63, 97}));
     EXPECT_EQ(v.grilla.ColWidth(1), v.w(39) + v.w(11) - 480);
 
     // The basket of the article lookup: a sales type with line discount.
-    cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, &v.editor, nullptr, v.ventana,
-                          QStringLiteral("IR"));
+    cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, &v.editor, nullptr, v.ventana, QStringLiteral("IR"));
     EXPECT_EQ(v.visibles(), (std::set<int>{0, 1, 5, 6, 7, 11, 14, 18, 33, 40, 63, 97}));
     EXPECT_EQ(v.grilla.ColWidth(11), v.w(5));
 
     // Work orders never ask for a depot; amounts follow their setting.
     setting(QStringLiteral("NoMostrarImportesEnOT"), QStringLiteral("si"));
-    cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, &v.editor, nullptr, v.ventana,
-                          QStringLiteral("OT"));
+    cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, &v.editor, nullptr, v.ventana, QStringLiteral("OT"));
     EXPECT_EQ(v.visibles(), (std::set<int>{0, 1, 5, 7, 11, 33, 40, 63, 97}));
 
     // An unknown type, even one with an apostrophe, lays out the plain grid.
-    cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, nullptr, nullptr, v.ventana,
-                          QStringLiteral("O'X"));
+    cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, nullptr, nullptr, v.ventana, QStringLiteral("O'X"));
     EXPECT_EQ(v.visibles(), (std::set<int>{0, 1, 5, 6, 7, 14, 18, 33, 40, 63, 97}));
     EXPECT_TRUE(dialogos_->boxes().empty());
 }
@@ -205,48 +200,48 @@ Ui::FlexGrid* grillaCon(int cols, std::initializer_list<const char*> codigos) {
 TEST_F(BaseCptes, LimiteDeLineas) {
     ClsCmnCptes cptes;
     std::unique_ptr<Ui::FlexGrid> tareas(grillaCon(24, {"T1", "T2", "  ", "T3"}));
-    std::unique_ptr<Ui::FlexGrid> articulos(grillaCon(101, {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9",
-                                                            "A10", "A11", "A12", "A13"}));
+    std::unique_ptr<Ui::FlexGrid> articulos(
+        grillaCon(101, {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10", "A11", "A12", "A13"}));
     std::unique_ptr<Ui::FlexGrid> otros(grillaCon(7, {"O1", "O2"}));
     qint32 lineas = -1, usadas = -1;
 
     // No row for the type and letter: no limit.
-    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A"), tareas.get(),
-                                               articulos.get(), otros.get(), lineas, usadas, 100, false));
+    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A"), tareas.get(), articulos.get(),
+                                               otros.get(), lineas, usadas, 100, false));
     EXPECT_EQ(lineas, 0);
     EXPECT_EQ(usadas, -1);
 
     // The lowest ID wins, whatever workstation it names.
-    exec(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, CANTLINEAS) VALUES "
-                        "('FC', 'A', 'PC|YO', 20), ('FC', 'A', NULL, 5), ('FC', 'B', NULL, 0)"));
-    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A"), tareas.get(),
-                                               articulos.get(), otros.get(), lineas, usadas, 2, false));
+    exec(
+        QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, CANTLINEAS) VALUES "
+                       "('FC', 'A', 'PC|YO', 20), ('FC', 'A', NULL, 5), ('FC', 'B', NULL, 0)"));
+    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A"), tareas.get(), articulos.get(),
+                                               otros.get(), lineas, usadas, 2, false));
     EXPECT_EQ(lineas, 20);
     EXPECT_EQ(usadas, 18);
     EXPECT_FALSE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A"), tareas.get(),
                                                 articulos.get(), otros.get(), lineas, usadas, 3, false));
     // Absent grids count nothing.
-    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A"), nullptr,
-                                               articulos.get(), nullptr, lineas, usadas, 7, false));
+    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A"), nullptr, articulos.get(),
+                                               nullptr, lineas, usadas, 7, false));
     EXPECT_EQ(usadas, 13);
 
     // A limit of 0 is no limit.
     usadas = -1;
-    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("B"), tareas.get(),
-                                               articulos.get(), otros.get(), lineas, usadas, 1000, false));
+    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("B"), tareas.get(), articulos.get(),
+                                               otros.get(), lineas, usadas, 1000, false));
     EXPECT_EQ(lineas, 0);
     EXPECT_EQ(usadas, -1);
 
     // An earlier limit is used without reading.
     lineas = 18;
-    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("B"), tareas.get(),
-                                               articulos.get(), otros.get(), lineas, usadas, 0, true));
+    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("B"), tareas.get(), articulos.get(),
+                                               otros.get(), lineas, usadas, 0, true));
     EXPECT_EQ(lineas, 18);
 
     // A letter with an apostrophe neither breaks nor changes the statement.
-    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A' OR '1'='1"),
-                                               tareas.get(), articulos.get(), otros.get(), lineas, usadas, 999,
-                                               false));
+    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A' OR '1'='1"), tareas.get(),
+                                               articulos.get(), otros.get(), lineas, usadas, 999, false));
     EXPECT_EQ(lineas, 0);
     EXPECT_TRUE(dialogos_->boxes().empty());
 }
@@ -266,8 +261,8 @@ TEST_F(BaseCptes, ComprobanteElectronicoSinLimiteNiLectura) {
     // Without the table, a failing read is reported and the check says no.
     cptes.esElectronica = false;
     dialogos_->answer(Ui::vbAbort);
-    EXPECT_FALSE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A"), nullptr,
-                                                articulos.get(), nullptr, lineas, usadas, 0, false));
+    EXPECT_FALSE(cptes.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A"), nullptr, articulos.get(),
+                                                nullptr, lineas, usadas, 0, false));
     ASSERT_EQ(dialogos_->boxes().size(), 1u);
 }
 
@@ -279,12 +274,12 @@ TEST_F(BaseCptes, LimiteDeLineasMasAllaDe16Bits) {
     articulos.setRows(40000);
     for (int f = 1; f < 40000; ++f) articulos.setTextMatrix(f, 0, QStringLiteral("A"));
     qint32 lineas = 0, usadas = 0;
-    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("RM"), QStringLiteral("R"), nullptr, &articulos,
-                                               nullptr, lineas, usadas, 1, false));
+    EXPECT_TRUE(cptes.ValidaCantidadLineasCpte(QStringLiteral("RM"), QStringLiteral("R"), nullptr, &articulos, nullptr,
+                                               lineas, usadas, 1, false));
     EXPECT_EQ(lineas, 40000);
     EXPECT_EQ(usadas, 39999);
-    EXPECT_FALSE(cptes.ValidaCantidadLineasCpte(QStringLiteral("RM"), QStringLiteral("R"), nullptr, &articulos,
-                                                nullptr, lineas, usadas, 2, true));
+    EXPECT_FALSE(cptes.ValidaCantidadLineasCpte(QStringLiteral("RM"), QStringLiteral("R"), nullptr, &articulos, nullptr,
+                                                lineas, usadas, 2, true));
 
     qint32 t = -1, a = -1, o = -1;
     double unidades = -1;
@@ -334,8 +329,9 @@ struct Totales {
 };
 
 TEST_F(BaseCptes, TotalizadorPorRubro) {
-    exec(QStringLiteral("INSERT INTO V_TA_RUBROS (IdRubro, Descripcion) VALUES ('1', 'Ferretería'), "
-                        "('2', 'Electricidad')"));
+    exec(
+        QStringLiteral("INSERT INTO V_TA_RUBROS (IdRubro, Descripcion) VALUES ('1', 'Ferretería'), "
+                       "('2', 'Electricidad')"));
     Regional::Fijacion region(Regional::Ajustes::ComaDecimal());
     ClsCmnCptes cptes;
     Totales t;
@@ -416,8 +412,8 @@ TEST_F(BaseCptes, TotalizadorPorCodigoNombraElGrupoPorSuDescripcion) {
 TEST_F(BaseCptes, AuditoriaComoSentencia) {
     ClsCmnCptes cptes;
     QString sentencia;
-    cptes.ActualizaBuchon(QStringLiteral("OT"), QStringLiteral("0001000000015X"), QStringLiteral("0"), true, true,
-                          true, sentencia, QString());
+    cptes.ActualizaBuchon(QStringLiteral("OT"), QStringLiteral("0001000000015X"), QStringLiteral("0"), true, true, true,
+                          sentencia, QString());
     EXPECT_TRUE(sentencia.startsWith(
         QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES (TC,IdComprobante,IdComplemento,Tipo_accion,FECHAHORA,"
                        "Usuario,PC,SYSTEMUSER,NUMEROASIENTO) VALUES ('OT  ','0001000000015X',0,'A','")))
@@ -426,8 +422,8 @@ TEST_F(BaseCptes, AuditoriaComoSentencia) {
     EXPECT_TRUE(sentencia.contains(QStringLiteral(",'DEMO',")));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEAcciones")).toInt(), 0);
 
-    cptes.ActualizaBuchon(QStringLiteral("OT"), QStringLiteral("X"), QStringLiteral("0"), false, false, true,
-                          sentencia, QStringLiteral("12"));
+    cptes.ActualizaBuchon(QStringLiteral("OT"), QStringLiteral("X"), QStringLiteral("0"), false, false, true, sentencia,
+                          QStringLiteral("12"));
     EXPECT_TRUE(sentencia.contains(QStringLiteral(",'B','"))) << sentencia.toStdString();
     EXPECT_TRUE(sentencia.endsWith(QStringLiteral(",12)")));
 }
@@ -465,8 +461,9 @@ TEST_F(BaseCptes, AuditoriaEjecutada) {
 TEST_F(BaseCptes, CargosReales) {
     ClsCmnCptes cptes;
     EXPECT_EQ(cptes.ImporteCargosReales(QStringLiteral("C001")), Moneda());
-    exec(QStringLiteral("INSERT INTO V_MV_CargosAplicados (CUENTA, SALDO) VALUES ('C001', 10.5), ('C001', 4.25), "
-                        "('C002', 100)"));
+    exec(
+        QStringLiteral("INSERT INTO V_MV_CargosAplicados (CUENTA, SALDO) VALUES ('C001', 10.5), ('C001', 4.25), "
+                       "('C002', 100)"));
     EXPECT_EQ(cptes.ImporteCargosReales(QStringLiteral(" c001 ")), Moneda::DesdeDiezmilesimos(147500));
     EXPECT_EQ(cptes.ImporteCargosReales(QStringLiteral("C001' OR '1'='1")), Moneda());
     EXPECT_TRUE(dialogos_->boxes().empty());

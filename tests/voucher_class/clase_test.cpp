@@ -1,12 +1,11 @@
-#include "voucher_class/cls_cmn_cptes.h"
+#include <gtest/gtest.h>
 
 #include "common/regional.h"
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/text_box.h"
-
-#include <gtest/gtest.h>
+#include "voucher_class/cls_cmn_cptes.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ const CasoEditor kCasosEditor[] = {
     {"TxtEdit", 2, "HorasEstimadas", "", 0},
     {"TxtEdit", 5, "", "", 0},
     {"txtEdit2", 0, "IdArticulo", "v_ma_articulos", 35},  // the basket's editor: case ignored
-    {" TxtEdit2 ", 1, "Descripcion", "", 50},              // blanks around the name ignored
+    {" TxtEdit2 ", 1, "Descripcion", "", 50},             // blanks around the name ignored
     {"TXTAUX1", 5, "IdUnidad", "V_TA_UNIDAD", 4},
     {"txtaux3", 6, "IdDepositoArt", "V_TA_DEPOSITO", 4},
     {"TxtEdit2", 11, "PorcDtoArticulo", "", 0},
@@ -67,15 +66,27 @@ TEST(NumeroEsFraccion, TextosYNumeros) {
         QVariant valor;
         bool fraccion;
     } casos[] = {
-        {QStringLiteral("3"), false}, {QStringLiteral("2.5"), true},  {QStringLiteral("3.5"), true},
-        {QStringLiteral("-1.25"), true}, {QStringLiteral("0"), false}, {QStringLiteral("0.5"), true},
-        {QStringLiteral(""), false},  {QStringLiteral("abc"), false}, {7.0, false},
-        {7.25, true},                 {QVariant(), false},
+        {QStringLiteral("3"), false},
+        {QStringLiteral("2.5"), true},
+        {QStringLiteral("3.5"), true},
+        {QStringLiteral("-1.25"), true},
+        {QStringLiteral("0"), false},
+        {QStringLiteral("0.5"), true},
+        {QStringLiteral(""), false},
+        {QStringLiteral("abc"), false},
+        {7.0, false},
+        {7.25, true},
+        {QVariant(), false},
         // Beyond 16 bits a quantity is still answered, not an overflow.
-        {QStringLiteral("32768"), false}, {QStringLiteral("32768.5"), true}, {QStringLiteral("-40000"), false},
-        {QStringLiteral("1000000.75"), true}, {2147483648.0, false}, {1e18, false},
+        {QStringLiteral("32768"), false},
+        {QStringLiteral("32768.5"), true},
+        {QStringLiteral("-40000"), false},
+        {QStringLiteral("1000000.75"), true},
+        {2147483648.0, false},
+        {1e18, false},
     };
-    for (const auto& c : casos) EXPECT_EQ(cptes.NumeroEsFraccion(c.valor), c.fraccion) << c.valor.toString().toStdString();
+    for (const auto& c : casos)
+        EXPECT_EQ(cptes.NumeroEsFraccion(c.valor), c.fraccion) << c.valor.toString().toStdString();
 }
 
 TEST(NumeroEsFraccion, SeparadorRegional) {

@@ -1,19 +1,18 @@
 #include "voucher_class/diseno_grillas.h"
 
-#include "platform/error.h"
-#include "platform/ui/flex_grid.h"
-#include "platform/ui/text_box.h"
-#include "platform/ui/twips.h"
+#include <gtest/gtest.h>
 
 #include <QFont>
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+
+#include "platform/error.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
 
 using DisenoGrillas::Entrada;
 
@@ -75,13 +74,32 @@ std::set<int> mas(std::set<int> base, std::initializer_list<int> agrega, std::in
 }
 
 const Caso kCasos[] = {
-    {"TipoVacio", [](Entrada& e) { e = entrada("", ""); }, kPlano,
-     {{0, "Código"}, {1, "Descripción"}, {5, "UD"}, {7, "Cant."}, {11, "% Dto."}, {14, "Importe"}, {15, "Total"},
-      {18, "TOTAL"}, {21, "AuxNroLote"}, {22, "AuxNroSerie"}, {23, "AuxRestoPorAplicar"}, {31, "AuxStockDisponible"},
-      {33, "IVA"}, {34, "AuxCpteOrigen"}, {40, "Impuestos"}, {63, "Bl/Pq"}, {93, "ITC"}, {97, "Cod.Proveedor"},
-      {9, ""}, {10, ""}, {100, "AuxCodigoPercepcion"}},
+    {"TipoVacio",
+     [](Entrada& e) { e = entrada("", ""); },
+     kPlano,
+     {{0, "Código"},
+      {1, "Descripción"},
+      {5, "UD"},
+      {7, "Cant."},
+      {11, "% Dto."},
+      {14, "Importe"},
+      {15, "Total"},
+      {18, "TOTAL"},
+      {21, "AuxNroLote"},
+      {22, "AuxNroSerie"},
+      {23, "AuxRestoPorAplicar"},
+      {31, "AuxStockDisponible"},
+      {33, "IVA"},
+      {34, "AuxCpteOrigen"},
+      {40, "Impuestos"},
+      {63, "Bl/Pq"},
+      {93, "ITC"},
+      {97, "Cod.Proveedor"},
+      {9, ""},
+      {10, ""},
+      {100, "AuxCodigoPercepcion"}},
      [](const Ventana& v) {
-         return std::map<int, int>{{0, v.w(15)}, {1, v.w(29)}, {5, v.w(4)}, {7, v.w(6)}, {14, v.w(11)},
+         return std::map<int, int>{{0, v.w(15)},  {1, v.w(29)},  {5, v.w(4)},   {7, v.w(6)},  {14, v.w(11)},
                                    {18, v.w(10)}, {33, v.w(10)}, {40, v.w(10)}, {63, v.w(5)}, {97, v.w(11)}};
      }},
     {"TipoVacioPideDeposito",
@@ -89,23 +107,28 @@ const Caso kCasos[] = {
          e = entrada("", "");
          e.PideDepositoEnCptes = "si";
      },
-     mas(kPlano, {6}), {{6, "Dep."}}, [](const Ventana& v) { return std::map<int, int>{{6, v.w(4)}}; }},
+     mas(kPlano, {6}),
+     {{6, "Dep."}},
+     [](const Ventana& v) {
+         return std::map<int, int>{{6, v.w(4)}};
+     }},
     {"CestaIRSinFilaDeTipo", [](Entrada& e) { e = entrada("IR", ""); }, kPlano, {{0, "Código"}}, nullptr},
     {"CestaIRVentasConDescuento",
      [](Entrada& e) {
          e = entrada("IR", "Ventas");
          e.V_DescuentoPorArticulos = "SI";
      },
-     mas(kPlano, {11}), {{11, "% Dto."}},
+     mas(kPlano, {11}),
+     {{11, "% Dto."}},
      [](const Ventana& v) {
-         return std::map<int, int>{
-             {11, v.w(5)}, {0, v.w(15) - v.w(1)}, {1, v.w(29) - v.w(3)}, {14, v.w(11) - v.w(1)}};
+         return std::map<int, int>{{11, v.w(5)}, {0, v.w(15) - v.w(1)}, {1, v.w(29) - v.w(3)}, {14, v.w(11) - v.w(1)}};
      }},
-    {"SistemaStock", [](Entrada& e) { e = entrada("PE", "STOCK"); }, {0, 1, 5, 7, 33, 63, 97},
+    {"SistemaStock",
+     [](Entrada& e) { e = entrada("PE", "STOCK"); },
+     {0, 1, 5, 7, 33, 63, 97},
      {{11, ""}, {18, ""}, {40, ""}, {93, ""}, {14, "Importe"}, {15, "Total"}},
      [](const Ventana& v) {
-         return std::map<int, int>{
-             {1, v.w(39) + v.w(11) - 480}, {5, v.w(4) + v.w(4)}, {7, v.w(6) + v.w(7)}, {93, 0}};
+         return std::map<int, int>{{1, v.w(39) + v.w(11) - 480}, {5, v.w(4) + v.w(4)}, {7, v.w(6) + v.w(7)}, {93, 0}};
      }},
     {"SistemaStockConDescuentosIgnorados",
      [](Entrada& e) {
@@ -114,15 +137,25 @@ const Caso kCasos[] = {
          e.ComprasDescuentoPorArticulo = "SI";
          e.TransporteCombustibles = "SI";
      },
-     {0, 1, 5, 7, 33, 63, 97}, {}, [](const Ventana& v) { return std::map<int, int>{{1, v.w(39) + v.w(11) - 480}}; }},
-    {"OPStockDescripcionIgual", [](Entrada& e) { e = entrada("OP", "STOCK"); }, {0, 1, 5, 7, 33, 63, 97}, {},
-     [](const Ventana& v) { return std::map<int, int>{{1, v.w(39) + v.w(11) - 480}}; }},
+     {0, 1, 5, 7, 33, 63, 97},
+     {},
+     [](const Ventana& v) {
+         return std::map<int, int>{{1, v.w(39) + v.w(11) - 480}};
+     }},
+    {"OPStockDescripcionIgual",
+     [](Entrada& e) { e = entrada("OP", "STOCK"); },
+     {0, 1, 5, 7, 33, 63, 97},
+     {},
+     [](const Ventana& v) {
+         return std::map<int, int>{{1, v.w(39) + v.w(11) - 480}};
+     }},
     {"OPVentasConDescuento",
      [](Entrada& e) {
          e = entrada("op", "VENTAS");
          e.V_DescuentoPorArticulos = "Si";
      },
-     {0, 1, 5, 7, 11, 33, 40, 63, 97}, {},
+     {0, 1, 5, 7, 11, 33, 40, 63, 97},
+     {},
      [](const Ventana& v) {
          return std::map<int, int>{{1, v.w(29) - v.w(3) + v.w(11) - v.w(1) + v.w(10)}, {14, 0}, {15, 0}, {18, 0}};
      }},
@@ -132,39 +165,54 @@ const Caso kCasos[] = {
          e.PideDepositoEnCptes = "SI";
          e.NoMostrarImportesEnOT = "SI";
      },
-     {0, 1, 5, 7, 33, 40, 63, 97}, {},
-     [](const Ventana& v) { return std::map<int, int>{{1, v.w(29) + v.w(11) + v.w(10)}, {6, 0}}; }},
+     {0, 1, 5, 7, 33, 40, 63, 97},
+     {},
+     [](const Ventana& v) {
+         return std::map<int, int>{{1, v.w(29) + v.w(11) + v.w(10)}, {6, 0}};
+     }},
     {"OTConImportes",
      [](Entrada& e) {
          e = entrada("OT", "");
          e.PideDepositoEnCptes = "SI";
          e.NoMostrarImportesEnOT = "NO";
      },
-     kPlano, {}, nullptr},
+     kPlano,
+     {},
+     nullptr},
     {"PRNoPideDeposito",
      [](Entrada& e) {
          e = entrada("PR", "");
          e.PideDepositoEnCptes = "SI";
      },
-     kPlano, {}, nullptr},
-    {"DVPELotesYSeries", [](Entrada& e) { e = entrada("DVPE", ""); }, mas(kPlano, {21, 22}),
+     kPlano,
+     {},
+     nullptr},
+    {"DVPELotesYSeries",
+     [](Entrada& e) { e = entrada("DVPE", ""); },
+     mas(kPlano, {21, 22}),
      {{21, "Nro. Lote"}, {22, "Nro. Serie"}},
      [](const Ventana& v) {
-         return std::map<int, int>{{21, v.w(QStringLiteral("Nro. de Lote"))}, {22, v.w(QStringLiteral("Nro. de Serie"))}};
+         return std::map<int, int>{{21, v.w(QStringLiteral("Nro. de Lote"))},
+                                   {22, v.w(QStringLiteral("Nro. de Serie"))}};
      }},
     {"UnidadEquivalente",
      [](Entrada& e) {
          e = entrada("", "");
          e.ConfirmaUDEquiv = "SI";
      },
-     mas(kPlano, {9, 10}), {{9, "UDEquiv"}, {10, "Cant. Equiv"}},
-     [](const Ventana& v) { return std::map<int, int>{{9, v.w(7)}, {10, v.w(9)}}; }},
+     mas(kPlano, {9, 10}),
+     {{9, "UDEquiv"}, {10, "Cant. Equiv"}},
+     [](const Ventana& v) {
+         return std::map<int, int>{{9, v.w(7)}, {10, v.w(9)}};
+     }},
     {"UnidadEquivalenteConBlancoNoCuenta",
      [](Entrada& e) {
          e = entrada("", "");
          e.ConfirmaUDEquiv = "SI ";
      },
-     kPlano, {{9, ""}}, nullptr},
+     kPlano,
+     {{9, ""}},
+     nullptr},
     {"Maderera",
      [](Entrada& e) {
          e = entrada("FC", "VENTAS");
@@ -180,13 +228,16 @@ const Caso kCasos[] = {
          e = entrada("FC", "COMPRAS");
          e.Maderera = true;
      },
-     kPlano, {{3, ""}, {8, "AuxCoeficiente"}}, nullptr},
+     kPlano,
+     {{3, ""}, {8, "AuxCoeficiente"}},
+     nullptr},
     {"ListaDePreciosPorLinea",
      [](Entrada& e) {
          e = entrada("FC", "ventas");
          e.V_ListaPreciosPorItemArticulos = "SI";
      },
-     mas(kPlano, {2}), {{2, "Lista"}},
+     mas(kPlano, {2}),
+     {{2, "Lista"}},
      [](const Ventana& v) {
          return std::map<int, int>{{2, v.w(4)}, {0, v.w(15) - v.w(1)}, {1, v.w(29) - v.w(3)}};
      }},
@@ -196,26 +247,37 @@ const Caso kCasos[] = {
          e.ComprasDescuentoPorArticulo = " si ";
          e.V_DescuentoPorArticulos = "SI";  // a sales setting: no effect on purchases
      },
-     mas(kPlano, {11}), {},
-     [](const Ventana& v) { return std::map<int, int>{{11, v.w(5)}, {0, v.w(15) - v.w(1)}}; }},
+     mas(kPlano, {11}),
+     {},
+     [](const Ventana& v) {
+         return std::map<int, int>{{11, v.w(5)}, {0, v.w(15) - v.w(1)}};
+     }},
     {"TransporteCombustibles",
      [](Entrada& e) {
          e = entrada("", "");
          e.TransporteCombustibles = "SI";
      },
-     mas(kPlano, {93}), {{93, "ITC"}}, [](const Ventana& v) { return std::map<int, int>{{93, v.w(10)}}; }},
+     mas(kPlano, {93}),
+     {{93, "ITC"}},
+     [](const Ventana& v) {
+         return std::map<int, int>{{93, v.w(10)}};
+     }},
     {"NombreArticulosEnNombrePropio",
      [](Entrada& e) {
          e = entrada("", "");
          e.NombreArticulos = " artículo DEL stock";
      },
-     kPlano, {{0, " Artículo Del Stock"}}, nullptr},
+     kPlano,
+     {{0, " Artículo Del Stock"}},
+     nullptr},
     {"NombreArticulosEnBlanco",
      [](Entrada& e) {
          e = entrada("", "");
          e.NombreArticulos = "   ";
      },
-     kPlano, {{0, "Código"}}, nullptr},
+     kPlano,
+     {{0, "Código"}},
+     nullptr},
 };
 
 class GrillaArticulos : public ::testing::TestWithParam<Caso> {};
@@ -278,12 +340,30 @@ TEST(OtrasGrillas, TareasConceptosEItemsPlanos) {
     v.txtEdit3.setText(QStringLiteral("algo"));
     v.disena(entrada("", ""), true);
 
-    const char* tareas[] = {"Código",          "Descripción",        "Cantidad",        "Importe",
-                            "Total",           "AuxEsExento",        "ImporteSinIVA",   "AuxObservAdic",
-                            "AuxFechaInicio",  "AuxFechaFin",        "AuxIdTecnico",    "CodigoOriginal",
-                            "AuxFechaREALInicio", "AuxFechaREALFin", "AuxCuentaContable", "Prioridad",
-                            "Usuario",         "AuxFhPresentacion",  "AuxFhEmision",    "AuxNroExp",
-                            "AuxFhEntrega",    "",                   "",                "AuxTasaIVA"};
+    const char* tareas[] = {"Código",
+                            "Descripción",
+                            "Cantidad",
+                            "Importe",
+                            "Total",
+                            "AuxEsExento",
+                            "ImporteSinIVA",
+                            "AuxObservAdic",
+                            "AuxFechaInicio",
+                            "AuxFechaFin",
+                            "AuxIdTecnico",
+                            "CodigoOriginal",
+                            "AuxFechaREALInicio",
+                            "AuxFechaREALFin",
+                            "AuxCuentaContable",
+                            "Prioridad",
+                            "Usuario",
+                            "AuxFhPresentacion",
+                            "AuxFhEmision",
+                            "AuxNroExp",
+                            "AuxFhEntrega",
+                            "",
+                            "",
+                            "AuxTasaIVA"};
     ASSERT_EQ(v.tareas.Cols(), 24);
     EXPECT_EQ(v.tareas.Rows(), 2);
     for (int c = 0; c < 24; ++c) EXPECT_EQ(encabezado(v.tareas, c), tareas[c]) << "col " << c;

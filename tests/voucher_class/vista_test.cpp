@@ -1,12 +1,4 @@
-#include "voucher_class/cls_cmn_cptes.h"
-#include "voucher_class/diseno_grillas.h"
-
-#include "common/regional.h"
-#include "platform/ui/barnix.h"
-#include "platform/ui/flex_grid.h"
-#include "platform/ui/status_bar.h"
-#include "platform/ui/text_box.h"
-#include "platform/ui/twips.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +8,14 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <gtest/gtest.h>
+#include "common/regional.h"
+#include "platform/ui/barnix.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
+#include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/diseno_grillas.h"
 
 namespace {
 
