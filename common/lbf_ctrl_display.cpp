@@ -55,7 +55,8 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
     Image1_->setGeometry(twipsRect(3480, 1320, 1095, 975));
     Image1_->setAlignment(Qt::AlignCenter);
     paintWhite(Image1_);
-    ImageList1_ = DibujaCuadros(Image1_->size());
+    ImageList1_.setObjectName(QStringLiteral("ImageList1"));
+    DibujaCuadros(Image1_->size());
 
     CmdDisplayCancelar_ = new QPushButton(this);
     CmdDisplayCancelar_->setObjectName(QStringLiteral("CmdDisplayCancelar"));
@@ -95,16 +96,15 @@ void Lbf_CtrlDisplay::Timer1_Timer() {
 void Lbf_CtrlDisplay::CmdDisplayCancelar_Click() { CmdDisplayCancelar_->setText(kCaptionAbortado); }
 
 void Lbf_CtrlDisplay::MuestraCuadro(int numero) {
-    if (numero < 1 || numero > ImageList1_.size()) return;
+    if (numero < 1 || numero > ImageList1_.Count()) return;
     cuadroMostrado_ = numero;
-    Image1_->setPixmap(ImageList1_.at(numero - 1));
+    Image1_->setPixmap(ImageList1_.Icon(numero).pixmap(Image1_->size()));
 }
 
 // A ring of twelve dots; in frame n the dot at position n (clockwise from the
 // top) is the brightest and the dots behind it fade out, so the frames played
 // in order make the ring turn.
-QVector<QPixmap> Lbf_CtrlDisplay::DibujaCuadros(QSize size) {
-    QVector<QPixmap> frames;
+void Lbf_CtrlDisplay::DibujaCuadros(QSize size) {
     const QColor color(0x1f, 0x5f, 0xa8);
     const qreal side = qMin(size.width(), size.height());
     const qreal dot = side / 10.0;
@@ -127,7 +127,6 @@ QVector<QPixmap> Lbf_CtrlDisplay::DibujaCuadros(QSize size) {
             painter.drawEllipse(at, r, r);
         }
         painter.end();
-        frames.push_back(pixmap);
+        ImageList1_.Add(QIcon(pixmap));
     }
-    return frames;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPixmap>
 #include <QTimer>
-#include <QVector>
 #include <QWidget>
+
+#include "platform/ui/image_list.h"
 
 class QLabel;
 class QPushButton;
@@ -27,7 +27,7 @@ public:
     QPushButton* CmdDisplayCancelar() const { return CmdDisplayCancelar_; }
     QTimer& Timer1() { return Timer1_; }
     // The animation frames, numbered 1 to 12.
-    const QPixmap& ImageList1(int numero) const { return ImageList1_.at(numero - 1); }
+    const Ui::ImageList& ImageList1() const { return ImageList1_; }
 
     // The frame counter (0 when the window loads) and the frame on show.
     int Contador() const { return contador_; }
@@ -40,13 +40,13 @@ public:
 
 private:
     void MuestraCuadro(int numero);
-    static QVector<QPixmap> DibujaCuadros(QSize size);
+    void DibujaCuadros(QSize size);
 
     QLabel* LblCtrol_[3] = {};
     QLabel* Image1_ = nullptr;
     QPushButton* CmdDisplayCancelar_ = nullptr;
     QTimer Timer1_;
-    QVector<QPixmap> ImageList1_;
+    Ui::ImageList ImageList1_;
     qint16 contador_ = 0;
     int cuadroMostrado_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "common/carpeta_programa.h"
 #include "common/globals.h"
+#include "common/maneja_error.h"
 #include "platform/error.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
@@ -15,17 +16,6 @@ namespace ModGlobal {
 namespace {
 
 const QString kRutina = QStringLiteral("MenuExes");
-
-// Module procedures hand their failures to the module's error reporter.
-// Until it is linked in here, this stand-in shows them in its format.
-int ReportaError(const AppError& error) {
-    if (error.number() == 0) return 0;
-    const QString texto = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number()) +
-                          QStringLiteral(") ") + error.description().trimmed();
-    const QString titulo =
-        error.source() + QStringLiteral(" - ") + kRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
-    return Ui::MsgBox(texto, Ui::vbAbortRetryIgnore | Ui::vbCritical, titulo);
-}
 
 // The program file a program text names (see MenuExes). Raises AppError when
 // the name is refused or names no program that can be started.
@@ -97,7 +87,7 @@ void MenuExes(const QString& Programa, QString& ParametroAdicional, qint32& IdPr
                                Ui::vbCritical | Ui::vbOKOnly, QStringLiteral("Atención"));
             },
         },
-        ReportaError);
+        ReportaConManejaError(kRutina));
 }
 
 }  // namespace ModGlobal

@@ -9,6 +9,7 @@
 #include "common/globals_ventana.h"
 #include "platform/error.h"
 #include "platform/steps.h"
+#include "platform/ui/busca_control.h"
 
 namespace ModGlobal {
 
@@ -75,7 +76,7 @@ void ConfiguraFormulario(QWidget& ventana) {
     if (parar) return;
     for (const char* nombre : kBarras) {
         Steps::runSkipping({[&] {
-            if (QObject* barra = ventana.findChild<QObject*>(QString::fromLatin1(nombre)))
+            if (QObject* barra = Ui::BuscaControl<QObject>(&ventana, QString::fromLatin1(nombre)))
                 barra->setProperty("StyleBar", gEstiloBarras);
         }});
     }

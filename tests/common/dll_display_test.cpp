@@ -116,8 +116,12 @@ TEST_F(DllDisplayTest, WindowLookAndAnimation) {
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2}));
     EXPECT_EQ(frm->Contador(), 2);
+    ASSERT_EQ(frm->ImageList1().Count(), 12);
     // Every frame is different from the one before it.
-    for (int n = 1; n <= 12; ++n) EXPECT_NE(frm->ImageList1(n).toImage(), frm->ImageList1(n % 12 + 1).toImage()) << n;
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_NE(frm->ImageList1().Icon(n).pixmap(73, 65).toImage(),
+                  frm->ImageList1().Icon(n % 12 + 1).pixmap(73, 65).toImage())
+            << n;
 }
 
 TEST_F(DllDisplayTest, AlwaysOnTopKeepsPlaceAndVisibility) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "common/globals_ventana.h"
+#include "platform/ui/barnix.h"
 
 namespace {
 
@@ -24,14 +25,16 @@ QWidget* barra(QWidget& ventana, const char* nombre) {
 TEST(ConfiguraFormulario, IconAndToolbarStyleOnTheToolbarsTheWindowHas) {
     gEstiloBarras = 0;
     QWidget ventana;
-    QWidget* barnix = barra(ventana, "Barnix1");
-    QWidget* rep = barra(ventana, "TBarRep1");
+    auto* barnix = new Ui::Barnix(&ventana);
+    barnix->setObjectName(QStringLiteral("Barnix1"));
+    barnix->setStyleBar(1);
+    QWidget* rep = barra(ventana, "tbarrep1");  // names compare without regard to case
     QWidget* otra = barra(ventana, "OtraBarra");
     ModGlobal::ConfiguraFormulario(ventana);
     EXPECT_FALSE(ventana.windowIcon().isNull());
     QDir().mkpath(QStringLiteral(FERMIAT_BINARY_DIR "/screenshots"));
     EXPECT_TRUE(ventana.windowIcon().pixmap(64).save(QStringLiteral(FERMIAT_BINARY_DIR "/screenshots/icono.png")));
-    EXPECT_EQ(barnix->property("StyleBar"), QVariant(0.0));
+    EXPECT_EQ(barnix->StyleBar(), 0);
     EXPECT_EQ(rep->property("StyleBar"), QVariant(0.0));
     EXPECT_FALSE(otra->property("StyleBar").isValid());
 
