@@ -166,6 +166,19 @@ public:
     // The id of the row just inserted on this connection.
     qint64 UltimoId() const;
 
+    // ---- Pick list (platform/db/selecciona_registro.cpp) ----
+    // The class's own pick list over `tabla`: when `clave` names a column of
+    // the table, lists the description columns (a comma-separated list; all
+    // columns when empty), the key and the extra column of the rows `filtro`
+    // selects, and leaves in `clave` the key of the picked row, or "" when
+    // the user cancels. A `clave` that is blank or no column of the table (a
+    // key already chosen in another list) is left as it is, and nothing is
+    // shown. Names that are not plain identifiers raise AppError 5; `numero`
+    // is not used.
+    void SeleccionaRegistro(const QString& tabla, int& numero, QString& clave, const QString& campoExtra,
+                            const QString& campoDescripcion, QString& filtro);
+    // ---- end of pick list ----
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

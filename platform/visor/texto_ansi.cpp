@@ -1,4 +1,4 @@
-#include "common/texto_ansi.h"
+#include "platform/visor/texto_ansi.h"
 
 namespace TextoAnsi {
 

@@ -1,0 +1,267 @@
+#include "common/busca_articulo.h"
+
+#include <QCoreApplication>
+#include <vector>
+
+#include "common/etiquetas_balanza.h"
+#include "common/globals_configuracion.h"
+#include "common/globals_inicio.h"
+#include "common/maneja_error.h"
+#include "common/programas_suite.h"
+#include "common/utilidades.h"
+#include "platform/steps.h"
+#include "platform/ui/dialogs.h"
+
+QString gPlantillaBalanza;
+QString gDecimalesBalanza;
+
+namespace ModGlobal {
+
+namespace {
+
+constexpr long kUsoNoValidoDeNull = 94;
+
+// Blanks only, as codes are trimmed.
+QString recorta(const QString& s) {
+    qsizetype inicio = 0, fin = s.size();
+    while (inicio < fin && s.at(inicio) == u' ') ++inicio;
+    while (fin > inicio && s.at(fin - 1) == u' ') --fin;
+    return s.mid(inicio, fin - inicio);
+}
+
+bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A text that converts to a number as a whole: blanks around it, a sign,
+// digits with at most one decimal point, and an optional exponent.
+bool esNumerico(const QString& texto) {
+    const QString t = recorta(texto);
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
+    bool digitos = false, punto = false;
+    for (; i < t.size(); ++i) {
+        if (esDigito(t.at(i))) {
+            digitos = true;
+        } else if (t.at(i) == u'.' && !punto) {
+            punto = true;
+        } else {
+            break;
+        }
+    }
+    if (!digitos) return false;
+    if (i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
+        ++i;
+        if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
+        const qsizetype inicioExponente = i;
+        while (i < t.size() && esDigito(t.at(i))) ++i;
+        if (i == inicioExponente) return false;
+    }
+    return i == t.size();
+}
+
+// A field taken as text: a Null is an error, as where the platform takes a
+// Null as text.
+QString textoDe(Db::Recordset& rs, const QString& campo) {
+    const QVariant valor = rs.Fields(campo);
+    if (!valor.isValid() || valor.isNull()) throw AppError(kUsoNoValidoDeNull, QStringLiteral("Uso no válido de Null"));
+    return valor.toString();
+}
+
+QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
+
+const QString kMensajeUnidadNegocio =
+    QStringLiteral("Este articulo pertenece a una unidad de negocio distinta a la seleccionada");
+
+}  // namespace
+
+bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectura, bool& BuscarCodigoBarra,
+                   QString& DescArticulo, const QString& CuentaProv, QString& UnidadBase, const QString& ListaPrecios,
+                   double& Cantidad, Moneda& Importe, QString& Lote, const QString& TipoComprobante,
+                   int& AvisoUnidadNegocio) {
+    // 1. Blank code: nothing to search.
+    if (recorta(Codigo).isEmpty()) return false;
+
+    const bool maestroArticulos = EsProgramaDe(ProgramasMaestroArticulos());
+    const int cursor = SoloLectura ? Db::adOpenForwardOnly : Db::adOpenDynamic;
+    const int bloqueo = SoloLectura ? Db::adLockReadOnly : Db::adLockOptimistic;
+
+    Db::RecordsetPtr trabajo;
+    bool encontrado = false;
+    bool saltaCadena = false;  // found by the main bar code before the scale step
+    bool porLista = false;     // the supplier's code was found in the price list
+    int divisor = 1;
+    EtiquetasBalanza::Lectura lectura;
+
+    // Opens a query into the working recordset; true when it holds a row,
+    // whose UdBase then becomes the base unit.
+    auto abre = [&](const QString& sql) {
+        gConexion().AbreRecordset(sql, trabajo, cursor, bloqueo);
+        const bool hayFila = trabajo && !trabajo->BOF() && !trabajo->Eof();
+        if (hayFila) UnidadBase = Utilidades::ValorCampoTexto(trabajo->Fields(QStringLiteral("UdBase")));
+        return hayFila;
+    };
+    auto codigo25 = [&] { return literal(Utilidades::FormateaCodigo(Codigo, 25)); };
+    // A query of the chain: when it finds, the article is found and Codigo is its IdArticulo.
+    auto busca = [&](const QString& sql) {
+        if (abre(sql)) {
+            encontrado = true;
+            Codigo = textoDe(*trabajo, QStringLiteral("IdArticulo"));
+        }
+    };
+    auto enCadena = [&] { return !saltaCadena && !encontrado; };
+
+    auto mainA = [&] {
+        return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE codigobarra =  ") + codigo25();
+    };
+    auto mainB = [&] {
+        return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE codigobarra =  ") + codigo25();
+    };
+    auto articulo = [&] {
+        return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + codigo25();
+    };
+    // DUN and bar codes 1 to 4: a last IDUNIDAD column with the code's own unit.
+    auto conUnidad = [&](const char* unidad, const char* columna) {
+        return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE , ISNULL(") + QLatin1String(unidad) +
+               QStringLiteral(",IDUNIDAD) AS IDUNIDAD FROM V_MA_ARTICULOS WHERE ") + QLatin1String(columna) +
+               QStringLiteral(" = ") + codigo25();
+    };
+    auto proveedor = [&](const QString& codigo) {
+        return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE CodigoArtProveedor = ") +
+               literal(codigo) + QStringLiteral(" and CuentaProveedor = ") + literal(recorta(CuentaProv));
+    };
+    const bool conProveedor = !recorta(CuentaProv).isEmpty();
+    const bool conLista = !recorta(ListaPrecios).isEmpty();
+
+    const std::vector<Steps::Step> pasos = {
+        // 2. Start.
+        [&] {
+            divisor = EtiquetasBalanza::Divisor(gDecimalesBalanza);
+            UnidadBase.clear();
+            trabajo = RsArticulo;
+            encontrado = false;
+        },
+        // 3. Short code: no bar code first.
+        [&] {
+            if (Codigo.size() <= 3) BuscarCodigoBarra = false;
+        },
+        // 4. Quantity prefix: "3*4711".
+        [&] {
+            const qsizetype asterisco = Codigo.indexOf(u'*');
+            if (Codigo.size() < 3 || asterisco < 0 || maestroArticulos) return;
+            const Moneda cantidad = Utilidades::ValorNumerico(Codigo.left(asterisco));
+            Cantidad = cantidad.toDouble();
+            if (cantidad != Moneda()) Codigo = recorta(Codigo.mid(asterisco + 1));
+        },
+        // 5. Lot prefix: "15A4711", or "A4711" for no lot.
+        [&] {
+            if (!gLoteAutomaticoIng && !gLoteAutomaticoIngOP) return;
+            const qsizetype p = Codigo.indexOf(u'A', 0, Qt::CaseInsensitive) + 1;
+            if (Codigo.size() < 3 || p < 1) return;
+            const QString antes = Codigo.left(p - 1);
+            const QString despues = Codigo.mid(p);
+            if (esNumerico(antes)) {
+                if (esNumerico(despues) && !maestroArticulos) {
+                    Lote = recorta(antes);
+                    Codigo = recorta(despues);
+                }
+            } else if (p == 1 && esNumerico(despues) && !maestroArticulos) {
+                Lote.clear();
+                Codigo = recorta(despues);
+            }
+        },
+        // 6. The label's sign.
+        [&] { lectura = EtiquetasBalanza::Lectura{}; },
+        // 7. The main bar code first.
+        [&] {
+            if (!BuscarCodigoBarra) return;
+            if (abre(mainA())) {
+                encontrado = true;
+                Codigo = textoDe(*trabajo, QStringLiteral("IdArticulo"));
+                RsArticulo = trabajo;
+                saltaCadena = true;
+            }
+        },
+        // 8. Scale labels.
+        [&] {
+            if (saltaCadena) return;
+            if (EtiquetasBalanza::FormaEtiqueta(Codigo, lectura) && !recorta(gPlantillaBalanza).isEmpty())
+                EtiquetasBalanza::LeePlantilla(gPlantillaBalanza, divisor, lectura, Codigo, Cantidad, Importe);
+        },
+        // 9. The query chain.
+        [&] {
+            if (enCadena()) busca(BuscarCodigoBarra ? mainA() : articulo());
+        },
+        [&] {
+            if (enCadena() && !BuscarCodigoBarra) busca(mainB());
+        },
+        [&] {
+            if (enCadena()) busca(conUnidad("UD_TTE", "CODIGOBARRADUN"));
+        },
+        [&] {
+            if (enCadena()) busca(conUnidad("UMCB1", "CODIGOBARRA1"));
+        },
+        [&] {
+            if (enCadena()) busca(conUnidad("UMCB2", "CODIGOBARRA2"));
+        },
+        [&] {
+            if (enCadena()) busca(conUnidad("UMCB3", "CODIGOBARRA3"));
+        },
+        [&] {
+            if (enCadena()) busca(conUnidad("UMCB4", "CODIGOBARRA4"));
+        },
+        [&] {
+            if (enCadena() && BuscarCodigoBarra) busca(articulo());
+        },
+        // 10. Supplier codes: through the purchase price list, then the master.
+        [&] {
+            if (!enCadena() || !conProveedor || !conLista) return;
+            const QString sql = QStringLiteral(
+                                    "SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS "
+                                    "WHERE IDARTICULOPROVEEDOR = ") +
+                                codigo25() + QStringLiteral(" and IDLISTA = ") +
+                                literal(Utilidades::FormateaCodigo(recorta(ListaPrecios), 4)) +
+                                QStringLiteral(" AND TIPOLISTA = 'C'");
+            porLista = abre(sql);
+            if (porLista) Codigo = textoDe(*trabajo, QStringLiteral("IDARTICULO"));
+        },
+        [&] {
+            if (!enCadena() || !conProveedor) return;
+            if (porLista)
+                busca(QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE idarticulo = ") +
+                      codigo25());
+            else
+                busca(proveedor(Utilidades::FormateaCodigo(Codigo, 25)));
+        },
+        [&] {
+            if (!enCadena() || !conProveedor || !Codigo.contains(u'.')) return;
+            busca(proveedor(recorta(Codigo)));
+        },
+        // 11. Hand-back.
+        [&] {
+            RsArticulo = trabajo;
+            if (trabajo && !trabajo->BOF() && !trabajo->Eof())
+                DescArticulo = textoDe(*trabajo, QStringLiteral("Descripcion"));
+        },
+        // 12. Business unit.
+        [&] {
+            if (!encontrado || !gRazonSocialPorUneg || !EsProgramaDe(ProgramasFacturacion())) return;
+            for (const char* exento : {"FP", "NCFP", "NP"})
+                if (TipoComprobante.compare(QLatin1String(exento), Qt::CaseInsensitive) == 0) return;
+            const QVariant tipo = trabajo->Fields(QStringLiteral("idTipo"));
+            if (tipo.isNull() || tipo.toString().compare(gUnidadNegocio, Qt::CaseInsensitive) == 0) return;
+            if (AvisoUnidadNegocio == 0) {
+                Ui::MsgBox(kMensajeUnidadNegocio, Ui::vbOKOnly, QCoreApplication::applicationName());
+                encontrado = false;
+            } else if (AvisoUnidadNegocio == 1) {
+                AvisoUnidadNegocio = 2;
+            }
+        },
+        // 13. Kilogram rule.
+        [&] { EtiquetasBalanza::ReglaKilogramo(gPlantillaBalanza, UnidadBase, gUnidadKG, lectura, Cantidad); },
+    };
+
+    if (!Steps::run(pasos, ReportaConManejaError(QString()))) return false;
+    // 14. The caller's RsArticulo keeps the recordset open.
+    return encontrado;
+}
+
+}  // namespace ModGlobal

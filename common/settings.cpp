@@ -1,0 +1,143 @@
+#include "common/settings.h"
+
+#include "common/globals.h"
+#include "common/maneja_error.h"
+#include "common/oculta_clave.h"
+#include "common/statement_builder.h"
+#include "common/utilidades.h"
+#include "platform/db/conexion_bd.h"
+#include "platform/steps.h"
+
+namespace ModGlobal {
+
+namespace {
+
+Db::Recordset& abierto(const Db::RecordsetPtr& rs) {
+    if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
+    return *rs;
+}
+
+QString texto(const QVariant& valor) { return Utilidades::ValorCampo(valor).toString(); }
+
+// The reader shared by the main and the statistics database.
+QString leeClave(Db::ConexionBD& conexion, const QString& rutina, const QString& Clave, QString& ValorAux) {
+    QString resultado;
+    QString sql;
+    Db::RecordsetPtr rs;
+    const QString clave = Clave.trimmed();
+
+    const bool completo = Steps::run(
+        {
+            [&] {
+                if (gTablaConfiguracion.trimmed().isEmpty()) gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+            },
+            [&] {
+                sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion +
+                      QStringLiteral(" with(nolock)  WHERE CLAVE = ") + LiteralTexto(clave);
+            },
+            [&] {
+                // These two keys are stored in capitals; the whole statement
+                // is upper-cased so they match under any collation.
+                if (clave.compare(QStringLiteral("[FECHA DESDE]"), Qt::CaseInsensitive) == 0 ||
+                    clave.compare(QStringLiteral("[FECHA HASTA]"), Qt::CaseInsensitive) == 0)
+                    sql = sql.toUpper();
+            },
+            [&] { conexion.AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly); },
+            [&] {
+                Db::Recordset& fila = abierto(rs);
+                if (fila.Eof()) {
+                    resultado = QStringLiteral(" ");
+                    ValorAux = QString();
+                } else {
+                    resultado = texto(fila.Fields(QStringLiteral("Valor")));
+                    ValorAux = texto(fila.Fields(QStringLiteral("ValorAux")));
+                }
+            },
+            [&] { conexion.CierraRecordset(rs); },
+            [&] {
+                if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && resultado.trimmed().isEmpty())
+                    resultado = QStringLiteral("1");
+            },
+        },
+        [&](const AppError& e) { return ManejaError(OcultaClaves(e), 18, rutina); }, Steps::Options{.retry = false});
+
+    if (!completo) {
+        if (rs) {
+            try {
+                conexion.CierraRecordset(rs);
+            } catch (const std::exception&) {
+            }
+        }
+        return QString();
+    }
+    return resultado;
+}
+
+// The writer shared by the main and the statistics database.
+void grabaClave(Db::ConexionBD& conexion, const QString& Clave, const QVariant& Valor, const QString& ValorAux,
+                bool PoliticaNegocio, const QString& Grupo, bool Recorta) {
+    QString sql;
+    Db::RecordsetPtr rs;
+    Steps::runSkipping({
+        [&] {
+            sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion +
+                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + LiteralTexto(Clave);
+        },
+        [&] { conexion.AbreRecordset(sql, rs, Db::adOpenDynamic, Db::adLockOptimistic); },
+        [&] {
+            Db::Recordset& fila = abierto(rs);
+            if (fila.Eof())
+                fila.AddNew();
+            else
+                fila.MoveFirst();
+        },
+        [&] { abierto(rs).SetField(QStringLiteral("Grupo"), Utilidades::ValorCampo(Grupo)); },
+        [&] { abierto(rs).SetField(QStringLiteral("Clave"), Utilidades::ValorCampo(Clave.trimmed().toUpper())); },
+        [&] {
+            const QVariant valor = Utilidades::ValorCampo(Valor);
+            abierto(rs).SetField(QStringLiteral("Valor"), Recorta ? QVariant(valor.toString().trimmed()) : valor);
+        },
+        [&] { abierto(rs).SetField(QStringLiteral("PoliticaNegocio"), Utilidades::ValorCampo(PoliticaNegocio)); },
+        [&] {
+            // An empty auxiliary value keeps the one stored.
+            if (!ValorAux.isEmpty())
+                abierto(rs).SetField(QStringLiteral("ValorAux"), Utilidades::ValorCampo(ValorAux.trimmed()));
+        },
+        [&] { abierto(rs).Update(); },
+        [&] { conexion.CierraRecordset(rs); },
+    });
+}
+
+}  // namespace
+
+QString Cfg(const QString& Clave, QString& ValorAux) {
+    Db::ConexionBD& conexion = gConexion();
+    if (!conexion.EstaConectada()) return QString();
+    return leeClave(conexion, QStringLiteral("Cfg"), Clave, ValorAux);
+}
+
+QString Cfg(const QString& Clave) {
+    QString aux;
+    return Cfg(Clave, aux);
+}
+
+QString CfgQV(const QString& Clave, QString& ValorAux) {
+    return leeClave(gConexionEstadisticas(), QStringLiteral("CfgQV"), Clave, ValorAux);
+}
+
+QString CfgQV(const QString& Clave) {
+    QString aux;
+    return CfgQV(Clave, aux);
+}
+
+void GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+              const QString& Grupo, bool Recorta) {
+    grabaClave(gConexion(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recorta);
+}
+
+void GrabaCfgQV(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+                const QString& Grupo, bool Recorta) {
+    grabaClave(gConexionEstadisticas(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recorta);
+}
+
+}  // namespace ModGlobal

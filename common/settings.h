@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Reading and writing the rows of the settings table TA_CONFIGURACION, one
+// row per key, in the main database and in the statistics database. No cache:
+// every read is one query.
+namespace ModGlobal {
+
+// The VALOR of the key in the main database, and its ValorAux through the
+// second argument. A key with no row reads " " (one blank) and empties
+// ValorAux; a Null value reads "". With the main connection closed the result
+// is "" and ValorAux is left as it was. "THEME" (as passed) reads "1" when its
+// value is blank.
+QString Cfg(const QString& Clave, QString& ValorAux);
+QString Cfg(const QString& Clave);
+
+// The same on the statistics connection (which it does not test first).
+QString CfgQV(const QString& Clave, QString& ValorAux);
+QString CfgQV(const QString& Clave);
+
+// Creates or replaces the row of the key in the main database: the key is
+// stored trimmed and in upper case, the value trimmed only with Recorta, and
+// ValorAux (trimmed) only when it is not empty. Failures are silent.
+void GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+              const QString& Grupo, bool Recorta);
+
+// The same on the statistics connection.
+void GrabaCfgQV(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+                const QString& Grupo, bool Recorta);
+
+}  // namespace ModGlobal

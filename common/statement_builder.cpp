@@ -1,0 +1,172 @@
+#include "common/statement_builder.h"
+
+#include "common/globals.h"
+#include "common/utilidades.h"
+#include "platform/db/conexion_bd.h"
+#include "platform/error.h"
+
+namespace ModGlobal {
+
+ListaCampos gCamposPendientes;
+
+namespace {
+
+[[noreturn]] void fueraDeRango() {
+    throw AppError(ListaCampos::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+}
+
+// A value spliced between apostrophes: its apostrophes are doubled, so it
+// cannot end the literal; any other delimiter leaves the value as it is.
+QString entreDelimitadores(const QString& valor, const QString& delimitador) {
+    if (delimitador == QLatin1String("'")) return LiteralTexto(valor);
+    return delimitador + valor + delimitador;
+}
+
+}  // namespace
+
+QString LiteralTexto(const QString& texto) {
+    const QString literal =
+        Db::ConexionBD::FormateaLiteral(QVariant(texto.isNull() ? QStringLiteral("") : texto), QStringLiteral("'"));
+    // The literal routine reads the word NULL as the SQL Null; here it is the
+    // text itself (which holds no apostrophe to double).
+    if (literal == QLatin1String("NULL")) return QLatin1Char('\'') + texto + QLatin1Char('\'');
+    return literal;
+}
+
+void ListaCampos::Crea(int pares) {
+    creada_ = true;
+    pares_ = QVector<CampoValor>(pares);
+}
+
+void ListaCampos::Borra() {
+    creada_ = false;
+    pares_.clear();
+}
+
+CampoValor& ListaCampos::Agrega() {
+    if (!creada_) fueraDeRango();
+    pares_.append(CampoValor{});
+    return pares_.last();
+}
+
+int ListaCampos::Count() const { return creada_ ? int(pares_.size()) : 0; }
+
+CampoValor& ListaCampos::operator[](int indice) {
+    if (!creada_ || indice < 0 || indice >= pares_.size()) fueraDeRango();
+    return pares_[indice];
+}
+
+const CampoValor& ListaCampos::operator[](int indice) const {
+    if (!creada_ || indice < 0 || indice >= pares_.size()) fueraDeRango();
+    return pares_[indice];
+}
+
+const QVector<CampoValor>& ListaCampos::Pares() const {
+    if (!creada_) fueraDeRango();
+    return pares_;
+}
+
+void AgregaCampo(const QString& Campo, QString& Valor, const QString& Delimitador, bool Inicializa) {
+    // 1. A new list, or one more pair.
+    if (Inicializa)
+        gCamposPendientes.Crea(1);
+    else
+        gCamposPendientes.Agrega();
+    // 2. Values are stored without apostrophes.
+    Valor.remove(QLatin1Char('\''));
+    // 3-4. The pair.
+    CampoValor& par = gCamposPendientes[gCamposPendientes.Count() - 1];
+    par.Campo = Campo;
+    if (Valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        par.Valor = QStringLiteral("Null");
+    else
+        par.Valor = Db::ConexionBD::FormateaLiteral(QVariant(Valor.isNull() ? QStringLiteral("") : Valor), Delimitador);
+}
+
+void AgregaCampo(const QString& Campo, const QString& Valor, const QString& Delimitador, bool Inicializa) {
+    QString valor = Valor;
+    AgregaCampo(Campo, valor, Delimitador, Inicializa);
+}
+
+void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabla, bool EsActualizacion, QString& Where,
+                   bool Conserva) {
+    const QVector<CampoValor>& pares = Campos.Pares();
+    QString sentencia;
+    if (EsActualizacion) {
+        QStringList asignaciones;
+        for (const CampoValor& par : pares) asignaciones << par.Campo + QStringLiteral(" = ") + par.Valor;
+        if (!Where.contains(QLatin1String("WHERE"), Qt::CaseInsensitive)) Where = QStringLiteral(" WHERE ") + Where;
+        sentencia = QStringLiteral("UPDATE ") + Tabla + QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(',')) +
+                    QStringLiteral(" ") + Where;
+    } else {
+        QStringList columnas;
+        QStringList valores;
+        for (const CampoValor& par : pares) {
+            columnas << par.Campo;
+            valores << par.Valor;
+        }
+        sentencia = QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" ") + QStringLiteral("(") +
+                    columnas.join(QLatin1Char(',')) + QStringLiteral(")") + QStringLiteral(" VALUES (") +
+                    valores.join(QLatin1Char(',')) + QStringLiteral(")");
+    }
+    Script << sentencia << QString();
+    if (!Conserva) Campos.Crea(1);
+}
+
+void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabla, bool EsActualizacion,
+                   const QString& Where, bool Conserva) {
+    QString where = Where;
+    ArmaSentencia(Campos, Script, Tabla, EsActualizacion, where, Conserva);
+}
+
+void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
+    QStringList columnas;
+    QStringList valores;
+    for (const CampoValor& par : Campos.Pares()) {
+        columnas << par.Campo;
+        valores << par.Valor;
+    }
+    Texto += QStringLiteral("(") + columnas.join(QLatin1Char(',')) + QStringLiteral(")") + QStringLiteral(" VALUES (") +
+             valores.join(QLatin1Char(',')) + QStringLiteral(")");
+    if (Limpia) Campos.Borra();
+}
+
+QString ArmaCondicion(const QString& Campo, const QString& Operador, const QStringList& Valores,
+                      const QString& Conector, const QString& Delimitador, std::optional<bool> IncluyeNulos,
+                      bool OmiteVacios) {
+    // A list without a first element gives a condition that is always true.
+    if (Valores.isEmpty()) return QStringLiteral("1=1");
+    QString condicion = Campo + Operador + entreDelimitadores(Valores.at(0), Delimitador);
+    for (qsizetype i = 1; i < Valores.size(); ++i) {
+        if (OmiteVacios && Valores.at(i).trimmed().isEmpty()) continue;
+        condicion += Conector + Campo + Operador + entreDelimitadores(Valores.at(i), Delimitador);
+    }
+    if (IncluyeNulos.value_or(false)) condicion += Conector + Campo + QStringLiteral(" is null ");
+    return condicion;
+}
+
+QString AdaptaSQLOracle(const QString& Sql) {
+    if (!gConexion().CadenaConexion().contains(QLatin1String("oracle"), Qt::CaseInsensitive)) return Sql;
+    const int palabras = Utilidades::CuentaPalabras(Sql);
+    if (palabras <= 1) {
+        if (Sql.toUpper() == QLatin1String("LEN")) return QStringLiteral("LENGTH");
+        return Sql;
+    }
+    if (!Sql.contains(QLatin1String("top "), Qt::CaseInsensitive)) return Sql;
+    const qsizetype p = Sql.indexOf(QLatin1String("top"), 0, Qt::CaseInsensitive);
+    const QString resto = Sql.mid(p + 3);
+    const qsizetype asterisco = resto.indexOf(QLatin1Char('*'));
+    if (asterisco < 0) throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+    const QString filas = resto.left(asterisco);
+    const QString cola = resto.mid(asterisco + 1);
+    return Sql.left(p) + QStringLiteral(" * ") + cola + QStringLiteral(" WHERE ROWNUM <= ") + filas;
+}
+
+qint16 BuscaEnArreglo(const QStringList& Arreglo, const QString& Valor, qint16 Desde) {
+    if (Desde < 0) fueraDeRango();
+    for (qsizetype i = Desde; i < Arreglo.size(); ++i)
+        if (Arreglo.at(i).compare(Valor, Qt::CaseInsensitive) == 0) return qint16(i);
+    return -1;
+}
+
+}  // namespace ModGlobal

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+// Building INSERT and UPDATE statements from a list of column/value pairs, and
+// the small SQL text helpers around it.
+namespace ModGlobal {
+
+// One pending column: its name and its value already written as an SQL
+// literal (quoted text, number or the keyword Null).
+struct CampoValor {
+    QString Campo;
+    QString Valor;
+};
+
+// A list of pending columns. It has three states: absent (never created or
+// erased), created with one empty pair, or holding pairs. Using an absent list
+// raises error 9 (subscript out of range).
+class ListaCampos {
+public:
+    static constexpr long SubscriptOutOfRange = 9;
+
+    bool Creada() const { return creada_; }
+    // Recreates the list with `pares` empty pairs.
+    void Crea(int pares = 1);
+    // Erases it (absent state).
+    void Borra();
+    // Adds an empty pair at the end and returns it.
+    CampoValor& Agrega();
+    int Count() const;
+    CampoValor& operator[](int indice);
+    const CampoValor& operator[](int indice) const;
+    const QVector<CampoValor>& Pares() const;
+
+private:
+    bool creada_ = false;
+    QVector<CampoValor> pares_;
+};
+
+// The process-wide list of pending columns.
+extern ListaCampos gCamposPendientes;
+
+// Adds a pair to gCamposPendientes (recreating it first with Inicializa).
+// Apostrophes are removed from Valor (the caller's variable too); "NULL" in
+// any case stands for Null; any other value becomes the literal of the
+// delimiter ("'" text, "@" number).
+void AgregaCampo(const QString& Campo, QString& Valor, const QString& Delimitador, bool Inicializa);
+void AgregaCampo(const QString& Campo, const QString& Valor, const QString& Delimitador, bool Inicializa);
+
+// Appends an UPDATE (EsActualizacion) or an INSERT of the pairs to the
+// statement list, followed by an empty element. Without Conserva the pending
+// list is recreated with one empty pair. A Where without "WHERE" becomes
+// " WHERE " & Where, in the caller's variable too.
+void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabla, bool EsActualizacion, QString& Where,
+                   bool Conserva);
+void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabla, bool EsActualizacion,
+                   const QString& Where = QString(), bool Conserva = false);
+
+// Appends "(columns) VALUES (values)" to Texto; with Limpia the list is erased.
+void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia);
+
+// Campo Operador 'value' joined by Conector for every value (the first always,
+// the others skipped when blank with OmiteVacios), plus "Campo is null " with
+// IncluyeNulos. An empty list gives "1=1".
+QString ArmaCondicion(const QString& Campo, const QString& Operador, const QStringList& Valores,
+                      const QString& Conector, const QString& Delimitador,
+                      std::optional<bool> IncluyeNulos = std::nullopt, bool OmiteVacios = false);
+
+// A text as one quoted SQL literal, apostrophes doubled (through
+// ConexionBD::FormateaLiteral), whatever it says: the word NULL stays a text.
+// Every outside text spliced between apostrophes goes through it, so the
+// statement reads as it would for the same text without apostrophes.
+QString LiteralTexto(const QString& texto);
+
+// On an Oracle main connection: "LEN" becomes "LENGTH" and "select top n * from t"
+// becomes "select * from t WHERE ROWNUM <= n"; otherwise the text unchanged.
+QString AdaptaSQLOracle(const QString& Sql);
+
+// The first index from Desde whose element equals Valor without regard to
+// case; -1 when none.
+qint16 BuscaEnArreglo(const QStringList& Arreglo, const QString& Valor, qint16 Desde = 0);
+
+}  // namespace ModGlobal

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QLineEdit;
+class QLabel;
+class QModelIndex;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+
+namespace Db {
+class ConexionBD;
+class Recordset;
+}  // namespace Db
+
+// The pick list shared by the look-up definitions component and the database
+// class: a modal list of a query's rows with a search box. Typing filters the
+// rows to those holding the text in any column (without regard to case);
+// Enter or a double click picks the current row, Esc cancels.
+namespace Visor {
+
+// The rows of a query as texts, with their column names.
+struct FilasConsulta {
+    QStringList columnas;
+    QVector<QStringList> filas;
+};
+
+// Every row of an open recordset, from its current row on.
+FilasConsulta LeeFilas(Db::Recordset& rs);
+
+class DialogoSeleccion : public QDialog {
+    Q_OBJECT
+public:
+    // columnaClave: the column whose text a picked row gives.
+    DialogoSeleccion(const QString& titulo, FilasConsulta datos, int columnaClave, QWidget* parent = nullptr);
+
+    // The key of the picked row; empty until a row is picked.
+    const QString& Seleccion() const { return seleccion_; }
+
+    // Rows shown under the current search.
+    int FilasVisibles() const;
+    // The text of a shown row's column.
+    QString Texto(int filaVisible, int columna) const;
+
+    // Picks the shown row and closes the list (does nothing for a row not shown).
+    void EligeFila(int filaVisible);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void Filtra(const QString& texto);
+    void EligeActual();
+    void MueveActual(int paso);
+    void EligeIndice(const QModelIndex& indice);
+
+    FilasConsulta datos_;
+    int columnaClave_;
+    QString seleccion_;
+    QLineEdit* txtBuscar_;
+    QLabel* lblCuenta_;
+    QTableView* lstRegistros_;
+    QStandardItemModel* modelo_;
+    QSortFilterProxyModel* filtro_;
+};
+
+// Shows the rows of the statement, run on the connection, in the pick list
+// and returns the text of the key column (found by name, without regard to
+// case) of the picked row; "" when the user cancels. A failing statement or a
+// key column the rows lack raises an AppError before anything is shown.
+QString EligeRegistro(Db::ConexionBD& conexion, const QString& sql, const QString& titulo, const QString& campoClave);
+
+}  // namespace Visor

@@ -1,0 +1,236 @@
+#include "platform/visor/visor_consultas.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/db/conexion_bd.h"
+#include "platform/error.h"
+#include "platform/visor/consultas_qvt.h"
+#include "platform/visor/dialogo_seleccion.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "support/test_database.h"
+
+namespace {
+
+using Visor::DialogoSeleccion;
+
+// Depots keyed as the programs store them: right-aligned in four characters.
+class VisorConsultasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.exec(
+            "INSERT INTO V_TA_DEPOSITO (IDDeposito, DESCRIPCION) VALUES "
+            "('   1', 'Depósito Central'), ('   2', 'Depósito Taller'), ('   3', 'Móvil de servicio'), "
+            "('  12', 'Rezagos')");
+        archivo = carpeta.file("consultas.qvt");
+        Visor::AgregaRegistros(archivo, {{"DEPOSITO", "V_TA_DEPOSITO", "|Descripcion|IdDeposito|", ""}});
+        visor.setConexion(&db.conexion());
+        visor.setArchivoConsultas(archivo);
+        visor.setCampoClave("IDDeposito");
+    }
+
+    // The call the table look-up makes on its definitions path.
+    void muestraDepositos() {
+        visor.Muestra("V_TA_Deposito", nullptr, "", "", "", "select DESCRIPCION,IDDeposito from V_TA_Deposito ", 0, "");
+    }
+
+    static DialogoSeleccion& dialogo(QWidget& w) {
+        auto* d = qobject_cast<DialogoSeleccion*>(&w);
+        EXPECT_NE(d, nullptr);
+        return *d;
+    }
+    static QLineEdit& buscar(QWidget& w) { return *w.findChild<QLineEdit*>("txtBuscar"); }
+    static QTableView& lista(QWidget& w) { return *w.findChild<QTableView*>("lstRegistros"); }
+
+    TestDatabase db;
+    TempFolder carpeta;
+    QString archivo;
+    ScriptedDialogsScope dialogs;
+    Visor::VisorConsultas visor;
+};
+
+TEST_F(VisorConsultasTest, SearchAndEnterPicksTheKey) {
+    dialogs->modal([](QWidget& w) {
+        EXPECT_EQ(w.windowTitle(), "DEPOSITO");
+        EXPECT_EQ(dialogo(w).FilasVisibles(), 4);
+        QTest::keyClicks(&buscar(w), "TALLER");
+        EXPECT_EQ(dialogo(w).FilasVisibles(), 1);
+        EXPECT_EQ(dialogo(w).Texto(0, 0), "Depósito Taller");
+        QTest::keyClick(&buscar(w), Qt::Key_Return);
+    });
+    muestraDepositos();
+    EXPECT_EQ(visor.Seleccion(), "   2");
+    // The definition gave the columns and the title.
+    EXPECT_EQ(visor.Sentencia(), "select Descripcion,IdDeposito from V_TA_DEPOSITO ");
+    EXPECT_EQ(visor.Titulo(), "DEPOSITO");
+}
+
+TEST_F(VisorConsultasTest, EscapeCancelsWithAnEmptySelection) {
+    dialogs->modal([](QWidget& w) { QTest::keyClick(&buscar(w), Qt::Key_Down); });
+    muestraDepositos();
+    EXPECT_EQ(visor.Seleccion(), "");  // closed without a pick
+
+    dialogs->modal([](QWidget& w) { QTest::keyClick(&buscar(w), Qt::Key_Escape); });
+    muestraDepositos();
+    EXPECT_EQ(visor.Seleccion(), "");
+
+    // A search that leaves no row: Enter picks nothing.
+    dialogs->modal([](QWidget& w) {
+        QTest::keyClicks(&buscar(w), "no existe");
+        EXPECT_EQ(dialogo(w).FilasVisibles(), 0);
+        QTest::keyClick(&buscar(w), Qt::Key_Return);
+        EXPECT_TRUE(w.isVisible());
+        QTest::keyClick(&buscar(w), Qt::Key_Escape);
+    });
+    muestraDepositos();
+    EXPECT_EQ(visor.Seleccion(), "");
+}
+
+TEST_F(VisorConsultasTest, ArrowKeysAndDoubleClickPick) {
+    dialogs->modal([](QWidget& w) {
+        QTest::keyClick(&buscar(w), Qt::Key_Down);
+        QTest::keyClick(&buscar(w), Qt::Key_Down);
+        QTest::keyClick(&buscar(w), Qt::Key_Return);
+    });
+    muestraDepositos();
+    EXPECT_EQ(visor.Seleccion(), "   3");
+
+    dialogs->modal([](QWidget& w) {
+        QTableView& t = lista(w);
+        const QRect celda = t.visualRect(t.model()->index(3, 0));
+        QTest::mousePress(t.viewport(), Qt::LeftButton, {}, celda.center());
+        QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, celda.center());
+    });
+    muestraDepositos();
+    EXPECT_EQ(visor.Seleccion(), "  12");
+}
+
+// A definition whose names are not plain identifiers is passed over: the list
+// runs the program's own statement, titled with the table.
+TEST_F(VisorConsultasTest, UnsafeDefinitionIsNotUsed) {
+    TempFolder otra;
+    const QString ruta = otra.file("consultas.qvt");
+    Visor::AgregaRegistros(
+        ruta, {{"DEPOSITO", "V_TA_DEPOSITO", "|Descripcion|(select VALOR from TA_CONFIGURACION) as x|", ""}});
+    visor.setArchivoConsultas(ruta);
+    dialogs->modal([](QWidget& w) {
+        EXPECT_EQ(w.windowTitle(), "V_TA_Deposito");
+        QTest::keyClick(&buscar(w), Qt::Key_Return);
+    });
+    muestraDepositos();
+    EXPECT_EQ(visor.Sentencia(), "select DESCRIPCION,IDDeposito from V_TA_Deposito ");
+    EXPECT_EQ(visor.Seleccion(), "   1");
+
+    // Without a definitions file the same.
+    visor.setArchivoConsultas("");
+    dialogs->modal([](QWidget& w) { QTest::keyClick(&buscar(w), Qt::Key_Escape); });
+    muestraDepositos();
+    EXPECT_EQ(visor.Sentencia(), "select DESCRIPCION,IDDeposito from V_TA_Deposito ");
+}
+
+TEST_F(VisorConsultasTest, WholeStatementAndFilter) {
+    // A whole SELECT as the first argument, as the look-up's other path passes it.
+    visor.setCampoClave("IDDeposito");
+    dialogs->modal([](QWidget& w) {
+        EXPECT_EQ(dialogo(w).FilasVisibles(), 4);
+        EXPECT_EQ(w.windowTitle(), "V_TA_Deposito");
+        QTest::keyClick(&buscar(w), Qt::Key_Return);
+    });
+    visor.Muestra("select  * ,IDDeposito from V_TA_Deposito ", nullptr, "", "", "", "", 0, "");
+    EXPECT_EQ(visor.Seleccion(), "   1");
+
+    // The caller's filter follows the definition's statement.
+    dialogs->modal([](QWidget& w) {
+        EXPECT_EQ(dialogo(w).FilasVisibles(), 1);
+        QTest::keyClick(&buscar(w), Qt::Key_Return);
+    });
+    visor.Muestra("V_TA_Deposito", nullptr, "", "", " WHERE IDDeposito = '  12'",
+                  "select DESCRIPCION,IDDeposito from V_TA_Deposito  WHERE IDDeposito = '  12'", 0, "");
+    EXPECT_EQ(visor.Seleccion(), "  12");
+}
+
+TEST_F(VisorConsultasTest, FailuresRaiseBeforeAnythingIsShown) {
+    // A statement the database refuses, a key column the rows lack, no connection.
+    EXPECT_THROW(visor.Muestra("V_TA_NoExiste", nullptr, "", "", "", "select a,b from V_TA_NoExiste ", 0, ""),
+                 AppError);
+    visor.setCampoClave("IDNoExiste");
+    EXPECT_THROW(muestraDepositos(), AppError);
+    EXPECT_EQ(visor.Seleccion(), "");
+    Visor::VisorConsultas sinConexion;
+    EXPECT_THROW(sinConexion.Muestra("V_TA_Deposito", nullptr, "", "", "", "select * from V_TA_Deposito", 0, ""),
+                 AppError);
+    // An inactive component shows nothing.
+    visor.setCampoClave("IDDeposito");
+    visor.setActivo(false);
+    muestraDepositos();
+    EXPECT_EQ(visor.Seleccion(), "");
+}
+
+TEST_F(VisorConsultasTest, Screenshot) {
+    db.exec(
+        "INSERT INTO V_TA_DEPOSITO (IDDeposito, DESCRIPCION, Domicilio) VALUES "
+        "('   5', 'Depósito Norte', 'Ruta 9 km 12'), ('   6', 'Depósito Sur', 'Av. del Puerto 300')");
+    QString ruta;
+    dialogs->modal([&ruta](QWidget& w) {
+        QTest::keyClicks(&buscar(w), "dep");
+        QTest::keyClick(&buscar(w), Qt::Key_Down);
+        QApplication::processEvents();
+        const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR) + "/screenshots";
+        QDir().mkpath(carpeta);
+        ruta = carpeta + "/visor_consultas.png";
+        EXPECT_TRUE(w.grab().save(ruta));
+        QTest::keyClick(&buscar(w), Qt::Key_Escape);
+    });
+    muestraDepositos();
+    EXPECT_TRUE(QFile::exists(ruta));
+}
+
+// The database class's own pick list.
+TEST_F(VisorConsultasTest, SeleccionaRegistro) {
+    int numero = 0;
+    QString filtro;
+    QString clave = "IDDeposito";
+    dialogs->modal([](QWidget& w) {
+        EXPECT_EQ(w.windowTitle(), "V_TA_Deposito");
+        EXPECT_EQ(lista(w).model()->columnCount(), 2);
+        QTest::keyClicks(&buscar(w), "MOVIL");
+        QTest::keyClick(&buscar(w), Qt::Key_Return);
+    });
+    db.conexion().SeleccionaRegistro("V_TA_Deposito", numero, clave, "", "DESCRIPCION", filtro);
+    EXPECT_EQ(clave, "   3");
+
+    // A key already chosen in another list (or blank) is kept and nothing is shown.
+    db.conexion().SeleccionaRegistro("V_TA_Deposito", numero, clave, "", "DESCRIPCION", filtro);
+    EXPECT_EQ(clave, "   3");
+    clave = "";
+    db.conexion().SeleccionaRegistro("V_TA_Deposito", numero, clave, "", "DESCRIPCION", filtro);
+    EXPECT_EQ(clave, "");
+
+    // Cancelled: empty. With a filter and an extra column.
+    clave = "IDDeposito";
+    filtro = "WHERE IDDeposito <> '   1'";
+    dialogs->modal([](QWidget& w) {
+        EXPECT_EQ(dialogo(w).FilasVisibles(), 3);
+        EXPECT_EQ(lista(w).model()->columnCount(), 3);
+        QTest::keyClick(&buscar(w), Qt::Key_Escape);
+    });
+    db.conexion().SeleccionaRegistro("V_TA_Deposito", numero, clave, "Domicilio", "DESCRIPCION", filtro);
+    EXPECT_EQ(clave, "");
+
+    // Names that are not plain identifiers never reach a statement.
+    clave = "IDDeposito";
+    EXPECT_THROW(db.conexion().SeleccionaRegistro("V_TA_Deposito; DELETE FROM V_TA_DEPOSITO", numero, clave, "",
+                                                  "DESCRIPCION", filtro),
+                 AppError);
+    EXPECT_THROW(db.conexion().SeleccionaRegistro("V_TA_Deposito", numero, clave, "", "DESCRIPCION,(select 1)", filtro),
+                 AppError);
+}
+
+}  // namespace
