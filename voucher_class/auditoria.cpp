@@ -1,12 +1,11 @@
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
-#include <QStringList>
 #include <QWidget>
 #include <functional>
 
 #include "common/conversiones.h"
 #include "common/globals.h"
+#include "common/nombre_programa.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/equipo/datos_equipo.h"
 #include "platform/steps.h"
@@ -32,16 +31,19 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
                                   const QString& NroAsiento) {
     // Every value goes in as a literal; a column whose value fails is left
     // out of the row, and no error reaches the caller.
-    QStringList campos, valores;
-    auto agrega = [&](const char* campo, const std::function<QString()>& valor) {
-        return [&campos, &valores, campo, valor] {
+    using ModGlobal::gCamposPendientes;
+    auto agrega = [](const char* campo, const std::function<QString()>& valor) {
+        return [campo, valor] {
             const QString literal = valor();
-            campos << QString::fromLatin1(campo);
-            valores << literal;
+            ModGlobal::CampoValor& par = gCamposPendientes.Agrega();
+            par.Campo = QString::fromLatin1(campo);
+            par.Valor = literal;
         };
     };
     QString sql;
     Steps::runSkipping({
+        // The pending list starts anew and is emptied once the statement is built.
+        [] { gCamposPendientes.Crea(0); },
         agrega("TC", [&] { return texto(Utilidades::FormateaCodigo(TC.trimmed(), 4)); }),
         agrega("IdComprobante", [&] { return texto(SucNroLetra); }),
         agrega("IdComplemento",
@@ -53,16 +55,15 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
                [&] { return texto(QDateTime::currentDateTime().toString(ModGlobal::FormatoFechaHora())); }),
         agrega("Usuario", [&] { return texto(gUsuarioLogeado); }),
         agrega("PC", [&] { return texto(DatosEquipo::NombreEquipo()); }),
-        agrega("SYSTEMUSER",
-               [&] { return texto(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()); }),
+        agrega("SYSTEMUSER", [&] { return texto(ModGlobal::NombreEjecutable()); }),
         agrega("NUMEROASIENTO",
                [&] {
                    return Db::ConexionBD::FormateaLiteral(Utilidades::ValorNumerico(NroAsiento).toDouble(),
                                                           QStringLiteral("@"));
                }),
         [&] {
-            sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ") + QLatin1Char('(') + campos.join(QLatin1Char(',')) +
-                  QLatin1Char(')') + QStringLiteral(" VALUES (") + valores.join(QLatin1Char(',')) + QLatin1Char(')');
+            sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
+            ModGlobal::ArmaListaValores(sql, gCamposPendientes, true);
         },
         [&] {
             if (GeneraSentencia)

@@ -1,21 +1,12 @@
 #include "voucher_class/configuracion_cptes.h"
 
 #include "common/globals.h"
-#include "common/utilidades.h"
+#include "common/settings.h"
 
 namespace ConfiguracionCptes {
 
-QString Lee(const QString& clave) {
-    Db::ConexionBD& conexion = gConexion();
-    if (!conexion.EstaConectada()) return QString();
-    Db::RecordsetPtr rs;
-    conexion.AbreRecordset(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = ") +
-                               Db::ConexionBD::FormateaLiteral(clave.trimmed(), QStringLiteral("'")),
-                           rs);
-    if (!rs || rs->Eof()) return QStringLiteral(" ");
-    return Utilidades::ValorCampoTexto(rs->Fields(0));
-}
+QString Lee(const QString& clave) { return ModGlobal::Cfg(clave); }
 
-bool Maderera() { return false; }
+bool Maderera() { return gMaderera; }
 
 }  // namespace ConfiguracionCptes

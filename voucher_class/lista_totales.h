@@ -4,12 +4,11 @@
 #include <QVector>
 #include <QtGlobal>
 
-// One entry of the grouping list: the group key and the group's accumulated
-// quantity written as text.
-struct EntradaTotal {
-    QString Campo;
-    QString Valor;
-};
+#include "common/statement_builder.h"
+
+// One entry of the grouping list, the record of the pending column list: the
+// group key (Campo) and the group's accumulated quantity written as text (Valor).
+using EntradaTotal = ModGlobal::CampoValor;
 
 // The grouping list that ClsCmnCptes::TotalizadorControl rebuilds on every
 // call; entry 0 collects the rows whose grouping column is empty.

@@ -7,6 +7,7 @@
 
 #include "common/globals.h"
 #include "common/regional.h"
+#include "common/statement_builder.h"
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/tab_control.h"
@@ -179,6 +180,12 @@ TEST_F(BaseCptes, InicializaGridsLeeSistemaYAjustes) {
     setting(QStringLiteral("NoMostrarImportesEnOT"), QStringLiteral("si"));
     cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, &v.editor, nullptr, v.ventana, QStringLiteral("OT"));
     EXPECT_EQ(v.visibles(), (std::set<int>{0, 1, 5, 7, 11, 33, 40, 63, 97}));
+
+    // The lumber-yard measures of a sales type follow the start-up flag.
+    gMaderera = true;
+    cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, &v.editor, nullptr, v.ventana, QStringLiteral("IR"));
+    gMaderera = false;
+    EXPECT_EQ(v.visibles(), (std::set<int>{0, 1, 3, 4, 5, 6, 7, 8, 11, 12, 13, 18, 33, 40, 63, 87, 97}));
 
     // An unknown type, even one with an apostrophe, lays out the plain grid.
     cptes.InicializaGrids(nullptr, &v.grilla, nullptr, nullptr, nullptr, nullptr, v.ventana, QStringLiteral("O'X"));
@@ -426,6 +433,8 @@ TEST_F(BaseCptes, AuditoriaComoSentencia) {
                           QStringLiteral("12"));
     EXPECT_TRUE(sentencia.contains(QStringLiteral(",'B','"))) << sentencia.toStdString();
     EXPECT_TRUE(sentencia.endsWith(QStringLiteral(",12)")));
+    // The pending column list is left empty.
+    EXPECT_FALSE(ModGlobal::gCamposPendientes.Creada());
 }
 
 TEST_F(BaseCptes, AuditoriaEjecutada) {
