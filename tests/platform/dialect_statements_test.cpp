@@ -455,4 +455,22 @@ TEST(SqliteDialect, EveryStatementFormRewritesPreparesAndRuns) {
     }
 }
 
+// What AdaptaSQL hands back may be opened on the connection again (the
+// record look-up does so): adapting it once more changes nothing, and it
+// reads and writes what the original statement does.
+TEST(SqliteDialect, AdaptedTextAdaptsToItself) {
+    Db::SqliteDialect dialect(DialectFixture::dateColumns());
+    for (const StatementCase& c : kCases) {
+        SCOPED_TRACE(c.server);
+        const QString adapted = dialect.adaptText(str(c.server));
+        EXPECT_EQ(dialect.adaptText(adapted), adapted);
+        if (c.result[0] == '~') continue;
+        DialectFixture db;
+        EXPECT_EQ(db.runAll(dialect.adapt(adapted)), str(c.result));
+        if (c.check) {
+            EXPECT_EQ(db.query(str(c.check)), str(c.checked));
+        }
+    }
+}
+
 }  // namespace
