@@ -15,6 +15,9 @@ struct StatementCase {
     const char* result;   // rows of the (last) statement, "a|b;c|d"; "" for none
     const char* check;    // for writes: a query of the fixture afterwards
     const char* checked;  // its rows
+    // A command sent on its own after the batch and before the check
+    // ("COMMIT TRANSACTION", "ROLLBACK TRANSACTION"); it must run quietly.
+    const char* then = nullptr;
 };
 
 const StatementCase kCases[] = {
@@ -353,7 +356,7 @@ const StatementCase kCases[] = {
      "2", nullptr, nullptr},
     // Access log: TOP with a hint and a trailing blank.
     {"Select TOP 1 * from Control_Acceso  with(nolock) ", "Select * from Control_Acceso LIMIT 1",
-     "7|2026-12-14 05:00:00|NULL", nullptr, nullptr},
+     "7|2026-12-14 05:00:00|NULL|NULL|NULL|NULL|NULL|NULL", nullptr, nullptr},
     // Server date: our getdate() in the stored form of dates.
     {"select  getDate() as fecha", "select getdate() as fecha", "~^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$", nullptr,
      nullptr},
@@ -405,6 +408,20 @@ const StatementCase kCases[] = {
      "WHERE TC = 'PR  ' AND IDCOMPROBANTE LIKE '%5%' and fecha >= '2026-11-14 00:00:00' AND APROBADO = 1 ORDER BY "
      "IDCOMPROBANTE DESC",
      "C001|0|Cliente Uno|1|PR  |000100000005P|1|2026-12-01 00:00:00|9|ok", nullptr, nullptr},
+    // The script runner: a batch in its own transaction, then the commit or,
+    // after a duplicate key, the rollback, each sent as a command of its own.
+    {"BEGIN TRANSACTION \r\r\rINSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuario) "
+     "VALUES ('PC1','ADMIN','FRMMVFERMIAT','CONSUMOS','14/12/26 05:40','admin')\r",
+     "BEGIN TRANSACTION;\nINSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuario) VALUES "
+     "('PC1','ADMIN','FRMMVFERMIAT','CONSUMOS','2026-12-14 05:40:00','admin')",
+     "", "SELECT ID, Maquina, Ingreso FROM CONTROL_ACCESO WHERE Maquina = 'pc1'", "9|PC1|2026-12-14 05:40:00",
+     "COMMIT TRANSACTION"},
+    {"BEGIN TRANSACTION \r\r\rINSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('   3','CAJA 3')\r"
+     "INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('   3 ','CAJA 3')\r",
+     "BEGIN TRANSACTION;\nINSERT INTO admin.V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('   3','CAJA 3');\nINSERT INTO "
+     "admin.V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('   3 ','CAJA 3')",
+     "error: UNIQUE constraint failed: V_TA_Cajas.IDCAJAS", "SELECT count(*) FROM admin.V_TA_Cajas", "0",
+     "ROLLBACK TRANSACTION"},
     {"SELECT @@TRANCOUNT", "SELECT @@TRANCOUNT", "", nullptr, nullptr},
 };
 
@@ -435,6 +452,7 @@ TEST(SqliteDialect, EveryStatementFormRewritesPreparesAndRuns) {
         const QString server = str(c.server);
         const QString adapted = dialect.adaptText(server);
         const QString result = db.runAll(dialect.adapt(server));
+        const QString then = c.then ? db.runAll(dialect.adapt(str(c.then))) : QString();
         const QString checked = c.check ? db.query(str(c.check)) : QString();
         if (dumping) {
             std::printf("---\n");
@@ -444,6 +462,7 @@ TEST(SqliteDialect, EveryStatementFormRewritesPreparesAndRuns) {
             continue;
         }
         EXPECT_EQ(adapted, str(c.adapted));
+        EXPECT_EQ(then, QString());
         // A result beginning "~" is a pattern (values that change from run to run).
         if (c.result[0] == '~')
             EXPECT_TRUE(QRegularExpression(str(c.result + 1)).match(result).hasMatch()) << qPrintable(result);
@@ -467,6 +486,7 @@ TEST(SqliteDialect, AdaptedTextAdaptsToItself) {
         if (c.result[0] == '~') continue;
         DialectFixture db;
         EXPECT_EQ(db.runAll(dialect.adapt(adapted)), str(c.result));
+        if (c.then) EXPECT_EQ(db.runAll(dialect.adapt(str(c.then))), QString());
         if (c.check) {
             EXPECT_EQ(db.query(str(c.check)), str(c.checked));
         }
