@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
-#include <charconv>
 #include <cmath>
 
 #include "platform/db/backend.h"
@@ -120,31 +119,21 @@ QString numberLiteral(const QVariant& v) {
             return numberText(d);
         }
         case QMetaType::Float: {
-            // A single holds about seven digits: 0.1 is written 0.1, not the
-            // digits its widening to double brings along.
             const float f = v.toFloat();
             if (!std::isfinite(f)) throw typeMismatch(v.toString());
-            char buf[64];
-            const auto r = std::to_chars(buf, buf + sizeof buf, f);
-            double d = 0;
-            std::from_chars(buf, r.ptr, d);
-            return numberText(d);
+            return numberText(singleValue(f));
         }
         case QMetaType::QString:
         case QMetaType::QByteArray: {
-            QString text = v.toString().trimmed();
+            const QString text = v.toString().trimmed();
             // An empty text stands for zero, so a VALUES list stays whole.
             if (text.isEmpty()) return QStringLiteral("0");
-            // Numbers the program writes as text carry the region's decimal
-            // separator and no thousands separator: a lone comma is the
-            // decimal point. Texts with both separators stay refused.
-            if (text.count(u',') == 1 && !text.contains(u'.')) text.replace(u',', u'.');
             static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,18}$"));
             if (whole.match(text).hasMatch()) return QString::number(text.toLongLong());
-            static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-            bool ok = false;
-            const double d = text.toDouble(&ok);
-            if (!decimal.match(text).hasMatch() || !ok || !std::isfinite(d)) throw typeMismatch(text);
+            // Numbers the program writes as text carry the region's decimal
+            // separator (a lone comma under a "," region).
+            double d = 0;
+            if (!parseNumberText(text, &d)) throw typeMismatch(text);
             return numberText(d);
         }
         default: {
