@@ -76,8 +76,11 @@ TEST(DbLiteral, FormateaLiteralTable) {
 // the numbers they stand for.
 TEST(DbLiteral, NumbersUnderACommaRegionAreWrittenWithAPoint) {
     Regional::Fijacion coma(Regional::Ajustes::ComaDecimal());
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    struct DefaultLocale {
+        QLocale previous;
+        DefaultLocale() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+        ~DefaultLocale() { QLocale::setDefault(previous); }
+    } argentina;
     const Moneda importe = Moneda::DesdeDiezmilesimos(123456);
     ASSERT_EQ(importe.Texto(), QStringLiteral("12,3456"));
     struct Case {
@@ -107,7 +110,6 @@ TEST(DbLiteral, NumbersUnderACommaRegionAreWrittenWithAPoint) {
         EXPECT_DOUBLE_EQ(rs->Fields(0).toDouble(), QString::fromUtf8(k.literal).toDouble());
         rs->MoveNext();
     }
-    QLocale::setDefault(previous);
 }
 
 TEST(DbLiteral, LookUpsNeverLetTheKeyChangeTheStatement) {
