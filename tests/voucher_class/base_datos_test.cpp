@@ -20,20 +20,12 @@
 
 namespace {
 
-// A fresh company database, reached by the voucher class through the main
-// connection, with the tables of other parts of the system that these
-// methods read created when the schema does not have them yet.
+// A fresh company database built from the project's schema alone, reached
+// by the voucher class through the main connection.
 class BaseCptes : public ::testing::Test {
 protected:
     void SetUp() override {
         db_ = std::make_unique<TestDatabase>();
-        creaSiFalta(QStringLiteral("V_MV_STOCK"),
-                    QStringLiteral("(ID integer PRIMARY KEY AUTOINCREMENT, NroLote varchar(25) COLLATE CI)"));
-        creaSiFalta(QStringLiteral("TA_CONFIG_IMP_CPTE"),
-                    QStringLiteral("(ID integer PRIMARY KEY AUTOINCREMENT, TC varchar(4) COLLATE CI, LETRA "
-                                   "varchar(1) COLLATE CI, USUARIO varchar(50) COLLATE CI, CANTLINEAS int)"));
-        creaSiFalta(QStringLiteral("V_TA_RUBROS"),
-                    QStringLiteral("(IdRubro varchar(4) COLLATE CI, Descripcion varchar(50) COLLATE CI)"));
         Db::ConexionBD& c = gConexion();
         c.setServidor(QStringLiteral("local"));
         c.setBaseDatos(db_->empresa());
@@ -47,10 +39,6 @@ protected:
         db_.reset();
     }
     void exec(const QString& sql) { db_->exec(sql); }
-    void creaSiFalta(const QString& tabla, const QString& columnas) {
-        if (!db_->conexion().Ejecuta(QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(tabla)))
-            exec(QStringLiteral("CREATE TABLE %1 %2").arg(tabla, columnas));
-    }
     void setting(const QString& clave, const QString& valor) {
         exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
         exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('%1', '%2')").arg(clave, valor));
@@ -387,6 +375,29 @@ TEST_F(BaseCptes, TotalizadorPorRubro) {
     EXPECT_TRUE(dialogos_->boxes().empty());
 }
 
+TEST_F(BaseCptes, TotalizadorPorTipo) {
+    exec(QStringLiteral("INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('1', 'Servicio'), ('2', 'Comercial')"));
+    ClsCmnCptes cptes;
+    Totales t;
+    t.tabs.setTabVisible(0, false);
+    t.tabs.setTabVisible(2, false);
+    t.articulos.setRows(4);
+    const char* filas[][3] = {{"A1", " 2", "4"}, {"A2", "", "1"}, {"A3", "2 ", "2"}};
+    for (int f = 0; f < 3; ++f) {
+        t.articulos.setTextMatrix(f + 1, 0, QString::fromUtf8(filas[f][0]));
+        t.articulos.setTextMatrix(f + 1, 24, QString::fromUtf8(filas[f][1]));
+        t.articulos.setTextMatrix(f + 1, 7, QString::fromUtf8(filas[f][2]));
+    }
+    cptes.TotalizadorControl(&t.tareas, &t.articulos, &t.otros, t.totales, t.tabs, false, true);
+    EXPECT_EQ(t.celda(1, 2), QStringLiteral("7"));
+    EXPECT_EQ(t.celda(2, 0), QStringLiteral("-"));
+    EXPECT_EQ(t.celda(2, 2), QStringLiteral("1"));
+    EXPECT_EQ(t.celda(3, 0), QStringLiteral("2-Comercial"));
+    EXPECT_EQ(t.celda(3, 2), QStringLiteral("6"));
+    EXPECT_EQ(t.totales.Rows(), 5);
+    EXPECT_TRUE(dialogos_->boxes().empty());
+}
+
 TEST_F(BaseCptes, TotalizadorSinPestanasVisibles) {
     ClsCmnCptes cptes;
     Totales t;
@@ -476,6 +487,14 @@ TEST_F(BaseCptes, CargosReales) {
     EXPECT_EQ(cptes.ImporteCargosReales(QStringLiteral(" c001 ")), Moneda::DesdeDiezmilesimos(147500));
     EXPECT_EQ(cptes.ImporteCargosReales(QStringLiteral("C001' OR '1'='1")), Moneda());
     EXPECT_TRUE(dialogos_->boxes().empty());
+
+    // A failing query is reported; going on past it or leaving both give 0.
+    exec(QStringLiteral("DROP TABLE V_MV_CargosAplicados"));
+    for (int respuesta : {Ui::vbIgnore, Ui::vbAbort}) {
+        dialogos_->answer(respuesta);
+        EXPECT_EQ(cptes.ImporteCargosReales(QStringLiteral("C001")), Moneda()) << respuesta;
+    }
+    EXPECT_EQ(dialogos_->boxes().size(), 2u);
 }
 
 TEST_F(BaseCptes, ComprobantesDerivados) {
