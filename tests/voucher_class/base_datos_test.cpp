@@ -398,6 +398,40 @@ TEST_F(BaseCptes, TotalizadorPorTipo) {
     EXPECT_TRUE(dialogos_->boxes().empty());
 }
 
+TEST_F(BaseCptes, TotalizadorConLaVistaDeDescripcionesFallando) {
+    exec(QStringLiteral("DROP TABLE V_TA_RUBROS"));
+    ClsCmnCptes cptes;
+    Totales t;
+    t.tabs.setTabVisible(0, false);
+    t.articulos.setRows(3);
+    t.articulos.setTextMatrix(1, 0, QStringLiteral("A1"));
+    t.articulos.setTextMatrix(1, 25, QStringLiteral("1"));
+    t.articulos.setTextMatrix(1, 7, QStringLiteral("2"));
+    t.articulos.setTextMatrix(2, 0, QStringLiteral("A2"));
+    t.articulos.setTextMatrix(2, 25, QStringLiteral("2"));
+    t.articulos.setTextMatrix(2, 7, QStringLiteral("3"));
+
+    // Going on past each failed look-up writes every group without its description.
+    dialogos_->answers({Ui::vbIgnore, Ui::vbIgnore, Ui::vbIgnore});
+    cptes.TotalizadorControl(&t.tareas, &t.articulos, &t.otros, t.totales, t.tabs, true, false);
+    EXPECT_EQ(dialogos_->boxes().size(), 3u);
+    EXPECT_EQ(t.celda(2, 0), QStringLiteral("-"));
+    EXPECT_EQ(t.celda(3, 0), QStringLiteral("1-"));
+    EXPECT_EQ(t.celda(4, 0), QStringLiteral("2-"));
+    EXPECT_EQ(t.celda(4, 2), QStringLiteral("3"));
+    EXPECT_EQ(t.celda(5, 0), QStringLiteral("Otros Conceptos"));
+    EXPECT_EQ(t.totales.Rows(), 7);
+    EXPECT_EQ(t.color(6), ClsCmnCptes::ColorFinal);
+
+    // Leaving at the first one keeps the grid as far as it was written.
+    dialogos_->answer(Ui::vbAbort);
+    cptes.TotalizadorControl(&t.tareas, &t.articulos, &t.otros, t.totales, t.tabs, true, false);
+    EXPECT_EQ(dialogos_->boxes().size(), 4u);
+    EXPECT_EQ(t.celda(1, 0), QStringLiteral("Artículos"));
+    EXPECT_EQ(t.totales.Rows(), 3);
+    EXPECT_NE(t.color(2), ClsCmnCptes::ColorFinal);
+}
+
 TEST_F(BaseCptes, TotalizadorSinPestanasVisibles) {
     ClsCmnCptes cptes;
     Totales t;
