@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMetaObject>
+#include <QPixmap>
 #include <QTest>
 
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/twips.h"
-
-#include <QImage>
-#include <QPixmap>
 
 namespace {
 

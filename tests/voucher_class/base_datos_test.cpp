@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "common/globals.h"
@@ -321,6 +322,16 @@ struct Totales {
         return totales.CellBackColor();
     }
     QString celda(int fila, int col) { return totales.TextMatrix(fila, col); }
+    // Article rows of a code, a grouping key in column `columnaGrupo` and a quantity.
+    void articulosCon(int columnaGrupo, std::initializer_list<std::array<const char*, 3>> filas) {
+        articulos.setRows(int(filas.size()) + 1);
+        int f = 1;
+        for (const auto& [codigo, grupo, cantidad] : filas) {
+            articulos.setTextMatrix(f, 0, QString::fromUtf8(codigo));
+            articulos.setTextMatrix(f, columnaGrupo, QString::fromUtf8(grupo));
+            articulos.setTextMatrix(f++, 7, QString::fromUtf8(cantidad));
+        }
+    }
 };
 
 TEST_F(BaseCptes, TotalizadorPorRubro) {
@@ -335,13 +346,7 @@ TEST_F(BaseCptes, TotalizadorPorRubro) {
     t.tareas.setTextMatrix(1, 2, QStringLiteral("0:45"));
     t.tareas.setTextMatrix(2, 0, QStringLiteral("T2"));
     t.tareas.setTextMatrix(2, 2, QStringLiteral("0:45"));
-    t.articulos.setRows(4);
-    const char* filas[][3] = {{"A1", "1", "2"}, {"A2", "2", "1,5"}, {"A3", "1", "3"}};
-    for (int f = 0; f < 3; ++f) {
-        t.articulos.setTextMatrix(f + 1, 0, QString::fromUtf8(filas[f][0]));
-        t.articulos.setTextMatrix(f + 1, 25, QString::fromUtf8(filas[f][1]));
-        t.articulos.setTextMatrix(f + 1, 7, QString::fromUtf8(filas[f][2]));
-    }
+    t.articulosCon(25, {{"A1", "1", "2"}, {"A2", "2", "1,5"}, {"A3", "1", "3"}});
     t.otros.setRows(2);
     t.otros.setTextMatrix(1, 0, QStringLiteral("Flete"));
 
@@ -376,18 +381,13 @@ TEST_F(BaseCptes, TotalizadorPorRubro) {
 }
 
 TEST_F(BaseCptes, TotalizadorPorTipo) {
-    exec(QStringLiteral("INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('1', 'Servicio'), ('2', 'Comercial')"));
+    exec(QStringLiteral(
+        "INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('1', 'Servicio'), ('2', 'Comercial')"));
     ClsCmnCptes cptes;
     Totales t;
     t.tabs.setTabVisible(0, false);
     t.tabs.setTabVisible(2, false);
-    t.articulos.setRows(4);
-    const char* filas[][3] = {{"A1", " 2", "4"}, {"A2", "", "1"}, {"A3", "2 ", "2"}};
-    for (int f = 0; f < 3; ++f) {
-        t.articulos.setTextMatrix(f + 1, 0, QString::fromUtf8(filas[f][0]));
-        t.articulos.setTextMatrix(f + 1, 24, QString::fromUtf8(filas[f][1]));
-        t.articulos.setTextMatrix(f + 1, 7, QString::fromUtf8(filas[f][2]));
-    }
+    t.articulosCon(24, {{"A1", " 2", "4"}, {"A2", "", "1"}, {"A3", "2 ", "2"}});
     cptes.TotalizadorControl(&t.tareas, &t.articulos, &t.otros, t.totales, t.tabs, false, true);
     EXPECT_EQ(t.celda(1, 2), QStringLiteral("7"));
     EXPECT_EQ(t.celda(2, 0), QStringLiteral("-"));
@@ -403,13 +403,7 @@ TEST_F(BaseCptes, TotalizadorConLaVistaDeDescripcionesFallando) {
     ClsCmnCptes cptes;
     Totales t;
     t.tabs.setTabVisible(0, false);
-    t.articulos.setRows(3);
-    t.articulos.setTextMatrix(1, 0, QStringLiteral("A1"));
-    t.articulos.setTextMatrix(1, 25, QStringLiteral("1"));
-    t.articulos.setTextMatrix(1, 7, QStringLiteral("2"));
-    t.articulos.setTextMatrix(2, 0, QStringLiteral("A2"));
-    t.articulos.setTextMatrix(2, 25, QStringLiteral("2"));
-    t.articulos.setTextMatrix(2, 7, QStringLiteral("3"));
+    t.articulosCon(25, {{"A1", "1", "2"}, {"A2", "2", "3"}});
 
     // Going on past each failed look-up writes every group without its description.
     dialogos_->answers({Ui::vbIgnore, Ui::vbIgnore, Ui::vbIgnore});
