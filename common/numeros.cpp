@@ -139,6 +139,15 @@ QString TextoPorDefecto(double valor) {
     return texto;
 }
 
+QString TextoPorDefecto(Moneda valor) {
+    const Moneda::Cifras c = valor.Digitos();
+    QString decimales = c.decimales;
+    while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
+    QString texto = c.entero;
+    if (!decimales.isEmpty()) texto += Regional::SeparadorDecimal() + decimales;
+    return c.negativo ? QLatin1Char('-') + texto : texto;
+}
+
 QString TextoDeValor(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return QString();
     switch (valor.typeId()) {
@@ -161,7 +170,7 @@ QString TextoDeValor(const QVariant& valor) {
             return fecha + QLatin1Char(' ') + hora;
         }
         default:
-            if (valor.typeId() == qMetaTypeId<Moneda>()) return valor.value<Moneda>().Texto();
+            if (valor.typeId() == qMetaTypeId<Moneda>()) return TextoPorDefecto(valor.value<Moneda>());
             return valor.toString();
     }
 }
