@@ -90,11 +90,7 @@ Decimal lee(const QString& t, bool plano) {
     int exponente = 0;
     leeExponente(t, i, plano, &exponente);
     d.exponente = exponente - decimales;
-    // Leading zeros carry nothing.
-    std::size_t z = 0;
-    while (z < d.digitos.size() && d.digitos[z] == '0') ++z;
-    d.digitos.erase(0, z);
-    if (d.digitos.empty()) d.negativo = false;
+    Detalle::Normaliza(d);
     return d;
 }
 
