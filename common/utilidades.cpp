@@ -1,5 +1,5 @@
-#include "common/oculta_clave.h"
 #include "common/utilidades.h"
+#include "common/oculta_clave.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
