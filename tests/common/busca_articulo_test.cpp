@@ -242,11 +242,17 @@ TEST_F(BuscaArticuloTest, BlankCodeSearchesNothing) {
 }
 
 TEST_F(BuscaArticuloTest, UpdatableWhenNotReadOnly) {
-    Llamada l{"4711"};
-    l.soloLectura = false;
-    const Resultado r = busca(l);
-    EXPECT_TRUE(r.encontrado);
-    EXPECT_EQ(r.descripcion, "Filtro de aceite");
+    // The article code, and a bar code whose statement adds a second IDUNIDAD.
+    for (const char* codigo : {"4711", "7790001000043"}) {
+        SCOPED_TRACE(codigo);
+        Llamada l{codigo};
+        l.soloLectura = false;
+        const Resultado r = busca(l);
+        EXPECT_TRUE(r.encontrado);
+        EXPECT_EQ(r.codigo, c25("4711"));
+        EXPECT_EQ(r.descripcion, "Filtro de aceite");
+    }
+    EXPECT_TRUE(dialogs->boxes().empty());
 }
 
 TEST_F(BuscaArticuloTest, QuantityPrefix) {
