@@ -2,16 +2,16 @@
 // text with literals and run through ConexionBD::Ejecuta, against the same
 // rows through one raw prepared SQLite statement. The ratio of the two times
 // is the cost of the database class (goal: within 2x).
-#include "platform/db/conexion_bd.h"
-#include "platform/db/sqlite_extension.h"
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include "platform/db/conexion_bd.h"
+#include "platform/db/sqlite_extension.h"
 
 namespace {
 
@@ -51,6 +51,26 @@ BenchData& data() {
 
 QString articulo(int i) { return QStringLiteral("ART%1").arg(i % 500, 5, 10, QLatin1Char('0')).leftJustified(25); }
 
+QString movimiento(int i) {
+    return QStringLiteral(
+               "INSERT INTO MV_STOCK (TC,Sucursal,Numero,Letra,Renglon,IdArticulo,IdDeposito,Cantidad,Precio,"
+               "Fecha,Lote,Anulado,Observaciones) VALUES (") +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("PE"), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("0001"), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("%1").arg(i / 20 + 1, 8, 10, QLatin1Char('0')),
+                                           QStringLiteral("'")) +
+           u',' + Db::ConexionBD::FormateaLiteral(QStringLiteral("X"), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(i % 20 + 1, QStringLiteral("@")) + u',' +
+           Db::ConexionBD::FormateaLiteral(articulo(i), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("   1"), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(-(i % 7 + 1) * 1.5, QStringLiteral("@")) + u',' +
+           Db::ConexionBD::FormateaLiteral(10.25 + i % 13, QStringLiteral("@")) + u',' +
+           QStringLiteral("'05/03/2024 14:30:00'") + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("L%1").arg(i % 31), QStringLiteral("'")) + u',' +
+           QStringLiteral("0,") +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("Parte O'Brien"), QStringLiteral("'")) + u')';
+}
+
 void BM_EjecutaInserts(benchmark::State& state) {
     Db::ConexionBD c;
     c.setServidor(QStringLiteral("local"));
@@ -66,24 +86,7 @@ void BM_EjecutaInserts(benchmark::State& state) {
         state.ResumeTiming();
         c.Conexion().BeginTrans();
         for (int i = 0; i < kRows; ++i) {
-            const QString sql =
-                QStringLiteral(
-                    "INSERT INTO MV_STOCK (TC,Sucursal,Numero,Letra,Renglon,IdArticulo,IdDeposito,Cantidad,Precio,"
-                    "Fecha,Lote,Anulado,Observaciones) VALUES (")
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("PE"), QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("0001"), QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("%1").arg(i / 20 + 1, 8, 10, QLatin1Char('0')),
-                                                  QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("X"), QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(i % 20 + 1, QStringLiteral("@")) + u','
-                + Db::ConexionBD::FormateaLiteral(articulo(i), QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("   1"), QStringLiteral("'")) + u','
-                + Db::ConexionBD::FormateaLiteral(-(i % 7 + 1) * 1.5, QStringLiteral("@")) + u','
-                + Db::ConexionBD::FormateaLiteral(10.25 + i % 13, QStringLiteral("@")) + u','
-                + QStringLiteral("'05/03/2024 14:30:00'") + u','
-                + Db::ConexionBD::FormateaLiteral(QStringLiteral("L%1").arg(i % 31), QStringLiteral("'")) + u','
-                + QStringLiteral("0,") + Db::ConexionBD::FormateaLiteral(QStringLiteral("Parte O'Brien"), QStringLiteral("'"))
-                + u')';
+            const QString sql = movimiento(i);
             if (!c.Ejecuta(sql)) {
                 state.SkipWithError(c.Conexion().errors().Item(0).Description.toStdString().c_str());
                 c.Conexion().RollbackTrans();
@@ -95,10 +98,38 @@ void BM_EjecutaInserts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The same, with the statement texts built before the clock starts: the cost
+// of the database class alone (dialect included).
+void BM_EjecutaPrebuiltInserts(benchmark::State& state) {
+    Db::ConexionBD c;
+    c.setServidor(QStringLiteral("local"));
+    c.setBaseDatos(QStringLiteral("bench"));
+    c.Conecta(false);
+    if (!c.EstaConectada()) {
+        state.SkipWithError(c.ErrorConexion().toStdString().c_str());
+        return;
+    }
+    QStringList statements;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.Ejecuta(QStringLiteral("DELETE FROM MV_STOCK"));
+        // New texts every round, so no rewrite is found already made for its text.
+        statements.clear();
+        ++round;
+        for (int i = 0; i < kRows; ++i) statements << movimiento(i + round * kRows);
+        state.ResumeTiming();
+        c.Conexion().BeginTrans();
+        for (const QString& sql : statements) c.Ejecuta(sql);
+        c.Conexion().CommitTrans();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 void BM_RawPreparedInserts(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(data().file(QStringLiteral("bench.db"))).constData(), &db,
-                    SQLITE_OPEN_READWRITE, nullptr);
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db::registerSqliteExtension(db);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
@@ -142,6 +173,7 @@ void BM_RawPreparedInserts(benchmark::State& state) {
 
 BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EjecutaInserts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EjecutaPrebuiltInserts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

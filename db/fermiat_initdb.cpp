@@ -1,11 +1,11 @@
 // fermiat-initdb DIR [--demo] [--company NAME]: creates the company, the
 // administration and the statistics databases in DIR from the schema built
 // into the program (and with --demo fills them with the demo company).
-#include "platform/db/schema_setup.h"
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include "platform/db/schema_setup.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

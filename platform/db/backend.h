@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/db/conexion_bd.h"
-
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-
 #include <memory>
+
+#include "platform/db/conexion_bd.h"
 
 // The seam between the database class and one database engine. Everything the
 // class does that depends on the engine (opening, the dialect, running

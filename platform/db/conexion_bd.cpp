@@ -1,16 +1,15 @@
 #include "platform/db/conexion_bd.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cmath>
+
 #include "platform/db/backend.h"
 #include "platform/db/login_dialog.h"
 #include "platform/db/memory_recordset.h"
 #include "platform/db/value_text.h"
 #include "platform/ui/dialogs.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QRegularExpression>
-
-#include <cmath>
 
 namespace Db {
 
@@ -78,17 +77,19 @@ bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 bool isNumberType(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -100,49 +101,56 @@ AppError typeMismatch(const QString& text) {
 // The number literal of a value: "." as decimal point, no grouping, no exponent.
 QString numberLiteral(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Long: return QString::number(v.toLongLong());
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::ULong: return QString::number(v.toULongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d)) throw typeMismatch(v.toString());
-        return numberText(d);
-    }
-    case QMetaType::QString:
-    case QMetaType::QByteArray: {
-        const QString text = v.toString().trimmed();
-        // An empty text stands for zero, so a VALUES list stays whole.
-        if (text.isEmpty()) return QStringLiteral("0");
-        static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,18}$"));
-        if (whole.match(text).hasMatch()) return QString::number(text.toLongLong());
-        static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-        bool ok = false;
-        const double d = text.toDouble(&ok);
-        if (!decimal.match(text).hasMatch() || !ok || !std::isfinite(d)) throw typeMismatch(text);
-        return numberText(d);
-    }
-    default: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok || !std::isfinite(d)) throw typeMismatch(v.toString());
-        return numberText(d);
-    }
+        case QMetaType::Bool:
+            return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::Long:
+            return QString::number(v.toLongLong());
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+            return QString::number(v.toULongLong());
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = v.toDouble();
+            if (!std::isfinite(d)) throw typeMismatch(v.toString());
+            return numberText(d);
+        }
+        case QMetaType::QString:
+        case QMetaType::QByteArray: {
+            const QString text = v.toString().trimmed();
+            // An empty text stands for zero, so a VALUES list stays whole.
+            if (text.isEmpty()) return QStringLiteral("0");
+            static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,18}$"));
+            if (whole.match(text).hasMatch()) return QString::number(text.toLongLong());
+            static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+            bool ok = false;
+            const double d = text.toDouble(&ok);
+            if (!decimal.match(text).hasMatch() || !ok || !std::isfinite(d)) throw typeMismatch(text);
+            return numberText(d);
+        }
+        default: {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok || !std::isfinite(d)) throw typeMismatch(v.toString());
+            return numberText(d);
+        }
     }
 }
 
 QString textOf(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default: return isNumberType(v) ? numberLiteral(v) : v.toString();
+        case QMetaType::QDateTime:
+            return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::Bool:
+            return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        default:
+            return isNumberType(v) ? numberLiteral(v) : v.toString();
     }
 }
 
@@ -199,6 +207,8 @@ void ConexionBD::Conecta(bool pideLogin, int /*tipoBase*/, const QString& cadena
         return;
     }
     d->backend = backend;
+    // The connection text names what was opened, unless the caller gave one.
+    if (d->login.cadenaConexion.isEmpty()) d->login.cadenaConexion = backend->describe();
     d->errors->Clear();
     d->connection = std::make_unique<ConnectionImpl>(backend, d->errors, d->login.baseDatos);
     d->connection->commandTimeout_ = d->login.commandTimeout;
@@ -275,8 +285,8 @@ QVariant ConexionBD::BuscaValor(const QString& tabla, const QVariant& clave, con
     return rs->Fields(0);
 }
 
-bool ConexionBD::BuscaRegistro(const QString& tabla, const QVariant& clave, const QString& campoClave,
-                               RecordsetPtr& rs, int tipo, const QString& condicion, bool soloLectura) {
+bool ConexionBD::BuscaRegistro(const QString& tabla, const QVariant& clave, const QString& campoClave, RecordsetPtr& rs,
+                               int tipo, const QString& condicion, bool soloLectura) {
     const QString extra = conditionText(condicion);
     QStringList parts;
     const bool emptyKey = isNullValue(clave) || clave.toString().trimmed().isEmpty();
@@ -299,11 +309,37 @@ QVariant ConexionBD::MaximoValor(const QString& tabla, const QString& campo, con
     return v;
 }
 
+namespace {
+// The text NULL (blanks around it allowed, any case) without building a copy.
+bool isNullText(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ') ++b;
+    while (e > b && s[e - 1] == u' ') --e;
+    return e - b == 4 && QStringView(s).mid(b, 4).compare(u"NULL", Qt::CaseInsensitive) == 0;
+}
+
+QString quotedText(const QString& text, QChar quote) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += quote;
+    if (!text.contains(quote)) {
+        out += text;
+    } else {
+        for (QChar ch : text) {
+            out += ch;
+            if (ch == quote) out += ch;
+        }
+    }
+    out += quote;
+    return out;
+}
+}  // namespace
+
 QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimitador) {
     if (isNullValue(valor)) return QStringLiteral("NULL");
+    const bool isText = valor.typeId() == QMetaType::QString;
     // The text NULL is how callers write an empty value.
-    if (valor.typeId() == QMetaType::QString && !delimitador.isEmpty() &&
-        valor.toString().trimmed().compare(u"NULL", Qt::CaseInsensitive) == 0)
+    if (isText && !delimitador.isEmpty() && isNullText(*static_cast<const QString*>(valor.constData())))
         return QStringLiteral("NULL");
     if (delimitador == u"@") {
         if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate)
@@ -312,10 +348,8 @@ QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimi
     }
     if (delimitador.isEmpty()) return textOf(valor);
     // Any other delimiter quotes a text, doubling the delimiter inside it.
-    const QString quote = delimitador == u"'" ? QStringLiteral("'") : delimitador;
-    QString text = textOf(valor);
-    text.replace(quote, quote + quote);
-    return quote + text + quote;
+    const QChar quote = delimitador.size() == 1 ? delimitador[0] : QChar(u'\'');
+    return quotedText(isText ? *static_cast<const QString*>(valor.constData()) : textOf(valor), quote);
 }
 
 QString ConexionBD::AdaptaSQL(const QString& sql) const {

@@ -26,7 +26,8 @@ MemoryRecordset::MemoryRecordset(ResultPtr data, std::weak_ptr<Backend> backend,
 }
 
 void MemoryRecordset::requireOpen() const {
-    if (!open_) throw AppError(kClosed, QStringLiteral("La operación no está permitida si el objeto está cerrado."), kSource);
+    if (!open_)
+        throw AppError(kClosed, QStringLiteral("La operación no está permitida si el objeto está cerrado."), kSource);
 }
 
 void MemoryRecordset::requireUpdatable() const {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/db/backend.h"
-
 #include <QHash>
-
 #include <memory>
+
+#include "platform/db/backend.h"
 
 namespace Db {
 

@@ -1,12 +1,12 @@
 #include "platform/db/schema_setup.h"
 
-#include "platform/db/sqlite_extension.h"
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
+#include "platform/db/sqlite_extension.h"
 
 namespace Db {
 
@@ -65,7 +65,8 @@ bool creaBasesDeDatos(const QString& dir, const QString& root, const OpcionesBas
     QString local;
     if (!mensaje) mensaje = &local;
     const QString empresa = opciones.empresa.trimmed();
-    if (empresa.isEmpty() || empresa.contains(u'/') || empresa.contains(u'\\') || empresa.contains(QStringLiteral(".."))) {
+    if (empresa.isEmpty() || empresa.contains(u'/') || empresa.contains(u'\\') ||
+        empresa.contains(QStringLiteral(".."))) {
         *mensaje = QStringLiteral("Nombre de empresa no válido: %1").arg(opciones.empresa);
         return false;
     }

@@ -1,18 +1,17 @@
 #include "platform/db/sqlite_backend.h"
 
-#include "platform/db/sqlite_dialect.h"
-#include "platform/db/sqlite_extension.h"
-#include "platform/db/value_text.h"
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-
-#include <sqlite3.h>
-
 #include <climits>
 #include <cmath>
+
+#include "platform/db/sqlite_dialect.h"
+#include "platform/db/sqlite_extension.h"
+#include "platform/db/value_text.h"
 
 namespace Db {
 
@@ -54,14 +53,18 @@ QString columnText(sqlite3_stmt* st, int i) {
 
 QVariant storageValue(sqlite3_stmt* st, int i) {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_TEXT: return QVariant(columnText(st, i));
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
-    }
-    default: return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(st, i));
+        case SQLITE_TEXT:
+            return QVariant(columnText(st, i));
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+            return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
+        }
+        default:
+            return QVariant();
     }
 }
 
@@ -75,38 +78,39 @@ QVariant readValue(sqlite3_stmt* st, int i, Kind kind) {
     const int storage = sqlite3_column_type(st, i);
     if (storage == SQLITE_NULL) return QVariant();
     switch (kind) {
-    case Kind::Bool:
-        if (storage == SQLITE_TEXT) {
-            bool ok = false;
-            const QString t = columnText(st, i).trimmed();
-            const double d = t.toDouble(&ok);
-            if (ok) return QVariant(d != 0);
-            return QVariant(t.compare(u"true", Qt::CaseInsensitive) == 0);
+        case Kind::Bool:
+            if (storage == SQLITE_TEXT) {
+                bool ok = false;
+                const QString t = columnText(st, i).trimmed();
+                const double d = t.toDouble(&ok);
+                if (ok) return QVariant(d != 0);
+                return QVariant(t.compare(u"true", Qt::CaseInsensitive) == 0);
+            }
+            return QVariant(sqlite3_column_double(st, i) != 0);
+        case Kind::Date: {
+            if (storage == SQLITE_TEXT) {
+                const QString t = columnText(st, i);
+                QDateTime dt;
+                if (parseStoredDate(t, &dt)) return QVariant(dt);
+                return QVariant(t);
+            }
+            return storageValue(st, i);
         }
-        return QVariant(sqlite3_column_double(st, i) != 0);
-    case Kind::Date: {
-        if (storage == SQLITE_TEXT) {
-            const QString t = columnText(st, i);
-            QDateTime dt;
-            if (parseStoredDate(t, &dt)) return QVariant(dt);
-            return QVariant(t);
-        }
-        return storageValue(st, i);
-    }
-    case Kind::Int:
-        if (storage == SQLITE_INTEGER) return intValue(sqlite3_column_int64(st, i));
-        return storageValue(st, i);
-    case Kind::BigInt:
-        if (storage == SQLITE_INTEGER) return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-        return storageValue(st, i);
-    case Kind::Real:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, i));
-        return storageValue(st, i);
-    case Kind::Text:
-        if (storage == SQLITE_BLOB) return storageValue(st, i);
-        return QVariant(columnText(st, i));
-    case Kind::Blob:
-    case Kind::None: break;
+        case Kind::Int:
+            if (storage == SQLITE_INTEGER) return intValue(sqlite3_column_int64(st, i));
+            return storageValue(st, i);
+        case Kind::BigInt:
+            if (storage == SQLITE_INTEGER) return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+            return storageValue(st, i);
+        case Kind::Real:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, i));
+            return storageValue(st, i);
+        case Kind::Text:
+            if (storage == SQLITE_BLOB) return storageValue(st, i);
+            return QVariant(columnText(st, i));
+        case Kind::Blob:
+        case Kind::None:
+            break;
     }
     return storageValue(st, i);
 }
@@ -116,40 +120,50 @@ QString isoText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-M
 bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, index) == SQLITE_OK;
     switch (v.typeId()) {
-    case QMetaType::Bool: return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0) == SQLITE_OK;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float: return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    case QMetaType::QDateTime: {
-        const QByteArray t = isoText(v.toDateTime()).toUtf8();
-        return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    case QMetaType::QDate: {
-        const QByteArray t = isoText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
-        return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
+        case QMetaType::Bool:
+            return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0) == SQLITE_OK;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray t = isoText(v.toDateTime()).toUtf8();
+            return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        case QMetaType::QDate: {
+            const QByteArray t = isoText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+            return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        case QMetaType::QString: {
+            // The parameters outlive the statement's run, so the text is not copied here.
+            const QString* t = static_cast<const QString*>(v.constData());
+            return sqlite3_bind_text16(st, index, t->utf16(), int(t->size() * 2), SQLITE_STATIC) == SQLITE_OK;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
     }
 }
 
-QString quoted(const QString& name) { return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"'; }
+QString quoted(const QString& name) {
+    return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
 
 AppError typeMismatch(const QString& column) {
     return AppError(AppError::TypeMismatch, QStringLiteral("No coinciden los tipos (%1)").arg(column),
@@ -181,53 +195,54 @@ bool numberOf(const QVariant& v, double* out) {
 QVariant storedForm(const QString& declared, const QString& column, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QVariant();
     switch (kindOf(declared)) {
-    case Kind::Date: {
-        if (v.typeId() == QMetaType::QDateTime) return isoText(v.toDateTime());
-        if (v.typeId() == QMetaType::QDate) return isoText(QDateTime(v.toDate(), QTime(0, 0)));
-        if (v.typeId() == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            if (t.isEmpty()) return QVariant();
-            QDateTime dt;
-            if (parseDateText(t, &dt)) return isoText(dt);
+        case Kind::Date: {
+            if (v.typeId() == QMetaType::QDateTime) return isoText(v.toDateTime());
+            if (v.typeId() == QMetaType::QDate) return isoText(QDateTime(v.toDate(), QTime(0, 0)));
+            if (v.typeId() == QMetaType::QString) {
+                const QString t = v.toString().trimmed();
+                if (t.isEmpty()) return QVariant();
+                QDateTime dt;
+                if (parseDateText(t, &dt)) return isoText(dt);
+                throw typeMismatch(column);
+            }
+            double days = 0;
+            if (numberOf(v, &days)) {
+                // A date held as a number of days since 30/12/1899.
+                const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+                return isoText(base.addMSecs(qint64(std::llround(days * 86400000.0))));
+            }
             throw typeMismatch(column);
         }
-        double days = 0;
-        if (numberOf(v, &days)) {
-            // A date held as a number of days since 30/12/1899.
-            const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-            return isoText(base.addMSecs(qint64(std::llround(days * 86400000.0))));
+        case Kind::Bool: {
+            if (v.typeId() == QMetaType::QString) {
+                const QString t = v.toString().trimmed();
+                if (t.compare(u"true", Qt::CaseInsensitive) == 0) return 1;
+                if (t.compare(u"false", Qt::CaseInsensitive) == 0) return 0;
+            }
+            double d = 0;
+            if (!numberOf(v, &d)) throw typeMismatch(column);
+            return d != 0 ? 1 : 0;
         }
-        throw typeMismatch(column);
-    }
-    case Kind::Bool: {
-        if (v.typeId() == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            if (t.compare(u"true", Qt::CaseInsensitive) == 0) return 1;
-            if (t.compare(u"false", Qt::CaseInsensitive) == 0) return 0;
+        case Kind::Int:
+        case Kind::BigInt: {
+            double d = 0;
+            if (!numberOf(v, &d)) throw typeMismatch(column);
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
+            return qlonglong(std::llround(d));
         }
-        double d = 0;
-        if (!numberOf(v, &d)) throw typeMismatch(column);
-        return d != 0 ? 1 : 0;
-    }
-    case Kind::Int:
-    case Kind::BigInt: {
-        double d = 0;
-        if (!numberOf(v, &d)) throw typeMismatch(column);
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
-        return qlonglong(std::llround(d));
-    }
-    case Kind::Real: {
-        double d = 0;
-        if (!numberOf(v, &d)) throw typeMismatch(column);
-        return d;
-    }
-    case Kind::Text:
-        if (v.typeId() == QMetaType::QDateTime) return isoText(v.toDateTime());
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return numberText(v.toDouble());
-        if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        return v.toString();
-    case Kind::Blob:
-    case Kind::None: break;
+        case Kind::Real: {
+            double d = 0;
+            if (!numberOf(v, &d)) throw typeMismatch(column);
+            return d;
+        }
+        case Kind::Text:
+            if (v.typeId() == QMetaType::QDateTime) return isoText(v.toDateTime());
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return numberText(v.toDouble());
+            if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+            return v.toString();
+        case Kind::Blob:
+        case Kind::None:
+            break;
     }
     return v;
 }
@@ -246,7 +261,15 @@ QString archivoBaseDatos(const QString& baseDatos) {
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")) ||
         name.contains(QChar(0)))
         return QString();
-    return QDir(carpetaDatos()).filePath(name + QStringLiteral(".db"));
+    const QDir folder(carpetaDatos());
+    const QString file = name + QStringLiteral(".db");
+    if (!folder.exists(file)) {
+        // Database names do not depend on case on the server; file names here do.
+        const QStringList found = folder.entryList({file}, QDir::Files, QDir::Name);
+        for (const QString& f : found)
+            if (f.compare(file, Qt::CaseInsensitive) == 0) return folder.filePath(f);
+    }
+    return folder.filePath(file);
 }
 
 SqliteBackend::SqliteBackend() : dialect_(std::make_unique<SqliteDialect>()) {}
@@ -262,13 +285,14 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     };
     const QString file = archivoBaseDatos(login.baseDatos);
     if (file.isEmpty()) return fail(QStringLiteral("Nombre de base de datos no válido: %1").arg(login.baseDatos));
-    const QString admin = QDir(carpetaDatos()).filePath(QStringLiteral("admin.db"));
+    const QString admin = archivoBaseDatos(QStringLiteral("admin"));
     // A missing database is a failed connection: the engine must not create it.
+    // One connection serves one thread, so the engine needs no locking of its own.
     if (!QFileInfo(file).isFile()) return fail(QStringLiteral("No existe la base de datos %1").arg(file));
     if (!QFileInfo(admin).isFile()) return fail(QStringLiteral("No existe la base de datos %1").arg(admin));
 
     const QByteArray path = QFile::encodeName(file);
-    if (sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sin memoria");
         return fail(QStringLiteral("No se pudo abrir %1: %2").arg(file, text));
     }
@@ -440,31 +464,39 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
     }
     bool schemaChanged = false;
     for (const SqliteStatement& s : statements) {
-        if (s.kind == SqliteStatement::Kind::Sql) {
-            const QString head = s.sql.trimmed().left(6).toUpper();
-            schemaChanged = schemaChanged || head == u"CREATE" || head == u"ALTER " || head.startsWith(u"DROP");
+        if (s.kind == SqliteStatement::Kind::Sql && !schemaChanged) {
+            const QStringView head = QStringView(s.sql).trimmed();
+            schemaChanged = head.startsWith(u"CREATE", Qt::CaseInsensitive) ||
+                            head.startsWith(u"ALTER", Qt::CaseInsensitive) ||
+                            head.startsWith(u"DROP", Qt::CaseInsensitive);
         }
         switch (s.kind) {
-        case SqliteStatement::Kind::Begin: beginTransaction(errors); break;
-        case SqliteStatement::Kind::Commit: commitTransaction(errors); break;
-        case SqliteStatement::Kind::Rollback: rollbackTransaction(errors); break;
-        case SqliteStatement::Kind::TranCount:
-            if (!result) {
-                result = std::make_shared<ResultData>();
-                result->columns.append(ColumnInfo{QString(), QStringLiteral("int"), QString()});
-                result->rows.append({QVariant(depth_)});
-            }
-            break;
-        case SqliteStatement::Kind::Sql: {
-            if (result) {
-                run(s.sql, s.params, errors, nullptr, &changes);
+            case SqliteStatement::Kind::Begin:
+                beginTransaction(errors);
+                break;
+            case SqliteStatement::Kind::Commit:
+                commitTransaction(errors);
+                break;
+            case SqliteStatement::Kind::Rollback:
+                rollbackTransaction(errors);
+                break;
+            case SqliteStatement::Kind::TranCount:
+                if (!result) {
+                    result = std::make_shared<ResultData>();
+                    result->columns.append(ColumnInfo{QString(), QStringLiteral("int"), QString()});
+                    result->rows.append({QVariant(depth_)});
+                }
+                break;
+            case SqliteStatement::Kind::Sql: {
+                if (result) {
+                    run(s.sql, s.params, errors, nullptr, &changes);
+                    break;
+                }
+                ResultData rows;
+                run(s.sql, s.params, errors, &rows, &changes);
+                if (!rows.columns.isEmpty()) result = std::make_shared<ResultData>(std::move(rows));
                 break;
             }
-            ResultData rows;
-            run(s.sql, s.params, errors, &rows, &changes);
-            if (!rows.columns.isEmpty()) result = std::make_shared<ResultData>(std::move(rows));
-            break;
-        }
         }
     }
     if (affected) *affected = changes;
@@ -590,8 +622,7 @@ static Assignment assignmentOf(const ResultData& result, const QStringList& colu
     for (int i = 0; i < columns.size(); ++i) {
         const int c = indexOf(columns[i]);
         if (c < 0 || result.columns[c].baseColumn.isEmpty())
-            throw AppError(AppError::ItemNotFound,
-                           QStringLiteral("No se puede actualizar el campo %1").arg(columns[i]),
+            throw AppError(AppError::ItemNotFound, QStringLiteral("No se puede actualizar el campo %1").arg(columns[i]),
                            QStringLiteral("ConexionBD"));
         a.columns.append(quoted(result.columns[c].baseColumn));
         a.values.append(storedForm(result.columns[c].declaredType, columns[i], values.value(i)));
@@ -599,8 +630,8 @@ static Assignment assignmentOf(const ResultData& result, const QStringList& colu
     return a;
 }
 
-QVariant SqliteBackend::insertRow(const ResultData& result, const QStringList& columns,
-                                  const QVector<QVariant>& values, Errors& errors) {
+QVariant SqliteBackend::insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
+                                  Errors& errors) {
     const Assignment a =
         assignmentOf(result, columns, values, [this, &result](const QString& n) { return columnIndex(result, n); });
     QString sql;
@@ -624,24 +655,20 @@ bool SqliteBackend::updateRow(const ResultData& result, const QVariant& key, con
     QStringList sets;
     for (int i = 0; i < a.columns.size(); ++i) sets.append(QStringLiteral("%1=?%2").arg(a.columns[i]).arg(i + 1));
     a.values.append(key);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
-                            .arg(result.baseTable, sets.join(u','))
-                            .arg(a.values.size());
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(result.baseTable, sets.join(u',')).arg(a.values.size());
     return run(sql, a.values, errors, nullptr, nullptr);
 }
 
 bool SqliteBackend::deleteRow(const ResultData& result, const QVariant& key, Errors& errors) {
-    return run(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable), {key}, errors, nullptr,
-               nullptr);
+    return run(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable), {key}, errors, nullptr, nullptr);
 }
 
-bool SqliteBackend::fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row,
-                             Errors& errors) {
+bool SqliteBackend::fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) {
     QStringList select;
     for (const ColumnInfo& c : result.columns)
         select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable);
     ResultData data;
     if (!run(sql, {key}, errors, &data, nullptr) || data.rows.isEmpty()) return false;
     *row = data.rows.first();

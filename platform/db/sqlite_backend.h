@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/db/backend.h"
-
 #include <QHash>
 #include <QString>
-
 #include <memory>
+
+#include "platform/db/backend.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,26 +1,30 @@
 #include "platform/db/value_text.h"
 
 #include <QRegularExpression>
-
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace Db {
 
 QString numberText(double value) {
-    if (value == 0) return QStringLiteral("0");
-    QString s = QString::number(value, 'g', 15);
-    if (s.contains(u'e') || s.contains(u'E')) {
+    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    std::string_view text(buf, r.ptr - buf);
+    if (text.find('e') != std::string_view::npos) {
         // Spell out the digits: as many decimals as the 15 significant digits need.
         const int magnitude = int(std::floor(std::log10(std::fabs(value))));
         const int decimals = std::max(0, 14 - magnitude);
-        s = QString::number(value, 'f', decimals);
+        r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        text = std::string_view(buf, r.ptr - buf);
+        if (text.find('.') != std::string_view::npos) {
+            while (text.back() == '0') text.remove_suffix(1);
+            if (text.back() == '.') text.remove_suffix(1);
+        }
     }
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0')) s.chop(1);
-        if (s.endsWith(u'.')) s.chop(1);
-    }
-    if (s == u"-0") s = QStringLiteral("0");
-    return s;
+    if (text == "-0") return QStringLiteral("0");
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 namespace {

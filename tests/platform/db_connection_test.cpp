@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
-
-#include <QDir>
-#include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,13 +39,26 @@ TEST(DbConnection, OpensTheCompanyWithAdminAttachedAndTheStatisticsApart) {
                                 QStringLiteral("CLAVE")),
               QVariant(QStringLiteral("360")));
     EXPECT_EQ(db.conexion().Conexion().DefaultDatabase(), QStringLiteral("demo"));
+    EXPECT_TRUE(db.conexion().CadenaConexion().contains(QStringLiteral("demo.db")));
+    EXPECT_FALSE(db.conexion().CadenaConexion().contains(QStringLiteral("oracle"), Qt::CaseInsensitive));
+}
+
+TEST(DbConnection, TheDatabaseNameIsFoundWithoutRegardToCase) {
+    TestDatabase db;
+    auto c = local(QStringLiteral("DEMO"));
+    c->Conecta(false);
+    EXPECT_TRUE(c->EstaConectada()) << c->ErrorConexion().toStdString();
+    // A wildcard is part of the name, not a pattern.
+    auto wild = local(QStringLiteral("d*"));
+    wild->Conecta(false);
+    EXPECT_FALSE(wild->EstaConectada());
 }
 
 TEST(DbConnection, AMissingDatabaseFailsAndCreatesNothing) {
     TestDatabase db;
     const QStringList before = QDir(db.folder()).entryList(QDir::Files);
-    for (const QString& name : {QStringLiteral("nada"), QStringLiteral("../demo"), QStringLiteral("sub/demo"),
-                                QStringLiteral("")}) {
+    for (const QString& name :
+         {QStringLiteral("nada"), QStringLiteral("../demo"), QStringLiteral("sub/demo"), QStringLiteral("")}) {
         auto c = local(name);
         c->Conecta(false);
         EXPECT_FALSE(c->EstaConectada()) << name.toStdString();

@@ -1,9 +1,9 @@
-#include "platform/db/conexion_bd.h"
-#include "support/test_database.h"
+#include <gtest/gtest.h>
 
 #include <QDateTime>
 
-#include <gtest/gtest.h>
+#include "platform/db/conexion_bd.h"
+#include "support/test_database.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(DbExecute, ConstraintErrorsAndOtherErrorsKeepTheirNumbers) {
         const char* sql;
         long native;
     } cases[] = {
-        {"INSERT INTO MV_PRUEBA (Id, TC) VALUES (1, NULL)", 547},             // NOT NULL
+        {"INSERT INTO MV_PRUEBA (Id, TC) VALUES (1, NULL)", 547},                // NOT NULL
         {"INSERT INTO MV_PRUEBA (Id, TC, Cantidad) VALUES (1, 'PE', -1)", 547},  // CHECK
         {"INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('A')", 0},
         {"INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('a  ')", 2627},  // the key compares as the server does
@@ -138,12 +138,21 @@ TEST(DbExecute, TheIdOfTheRowJustInsertedAndTheRowsAffected) {
     TestDatabase db;
     Db::ConexionBD& c = db.conexion();
     long affected = 0;
-    ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO Control_Acceso (Maquina, Usuario) VALUES ('PC1', 'DEMO')"),
-                          &affected));
+    ASSERT_TRUE(
+        c.Ejecuta(QStringLiteral("INSERT INTO Control_Acceso (Maquina, Usuario) VALUES ('PC1', 'DEMO')"), &affected));
     EXPECT_EQ(affected, 1);
     EXPECT_EQ(c.UltimoId(), 1);
-    ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO Control_Acceso (Maquina, Usuario) VALUES ('PC2', 'DEMO')")));
+    // The access log's own form: a date written "dd/mm/yy hh:mm" into a column of the attached database.
+    ASSERT_TRUE(c.Ejecuta(
+        QStringLiteral("INSERT INTO Control_Acceso (Maquina,Usuario,Ingreso) VALUES ('PC2','DEMO','14/12/26 05:40')")));
     EXPECT_EQ(c.UltimoId(), 2);
+    ASSERT_TRUE(
+        c.Ejecuta(QStringLiteral("UPDATE CONTROL_ACCESO  SET EGRESO = '14/12/26 06:15' WHERE EGRESO IS NULL "
+                                 "AND  ID = 2")));
+    Db::RecordsetPtr log;
+    c.AbreRecordset(QStringLiteral("SELECT Ingreso, EGRESO FROM @Admin_Control_Acceso WHERE id = 2"), log);
+    EXPECT_EQ(log->Fields(0), QVariant(QDateTime(QDate(2026, 12, 14), QTime(5, 40))));
+    EXPECT_EQ(log->Fields(1), QVariant(QDateTime(QDate(2026, 12, 14), QTime(6, 15))));
     ASSERT_TRUE(c.Ejecuta(QStringLiteral("UPDATE Control_Acceso SET Tarea = 'X' WHERE Usuario = 'demo'"), &affected));
     EXPECT_EQ(affected, 2);
 
@@ -159,8 +168,8 @@ TEST(DbExecute, DateLiteralsReachDateColumnsAsDatesAlsoInTablesMadeOnTheConnecti
     TestDatabase db;
     Db::ConexionBD& c = db.conexion();
     ASSERT_TRUE(c.Ejecuta(QStringLiteral("CREATE TABLE T_FECHAS (F datetime, Obs varchar(20) COLLATE CI)")));
-    const QString fecha = Db::ConexionBD::FormateaLiteral(QDateTime(QDate(2024, 3, 5), QTime(14, 30)),
-                                                          QStringLiteral("'"));
+    const QString fecha =
+        Db::ConexionBD::FormateaLiteral(QDateTime(QDate(2024, 3, 5), QTime(14, 30)), QStringLiteral("'"));
     ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO T_FECHAS (F, Obs) VALUES (%1, '05/03/24')").arg(fecha)));
     Db::RecordsetPtr rs;
     c.AbreRecordset(QStringLiteral("SELECT F, Obs FROM T_FECHAS WHERE F >= '01/03/2024' AND F < '06/03/2024'"), rs);

@@ -1,13 +1,13 @@
-#include "platform/db/schema_setup.h"
-#include "support/temp_folder.h"
-#include "support/test_database.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <gtest/gtest.h>
+#include "platform/db/schema_setup.h"
+#include "support/temp_folder.h"
+#include "support/test_database.h"
 
 namespace {
 
@@ -34,11 +34,11 @@ TEST(DbInitDb, CreatesTheThreeDatabasesAndRefusesToOverwrite) {
     if (!QFileInfo::exists(kInitDb)) GTEST_SKIP() << "fermiat-initdb not built";
     TempFolder dir;
     // Outcome from another folder: the schema travels inside the program.
-    const Outcome first = run(kInitDb, {dir.path(), QStringLiteral("--demo"), QStringLiteral("--company"),
-                                    QStringLiteral("EMPRESA1")});
+    const Outcome first =
+        run(kInitDb, {dir.path(), QStringLiteral("--demo"), QStringLiteral("--company"), QStringLiteral("EMPRESA1")});
     ASSERT_EQ(first.code, 0) << first.out.toStdString();
-    for (const QString& f : {QStringLiteral("EMPRESA1.db"), QStringLiteral("admin.db"),
-                             QStringLiteral("PX_VORLUMBIQENT.db")})
+    for (const QString& f :
+         {QStringLiteral("EMPRESA1.db"), QStringLiteral("admin.db"), QStringLiteral("PX_VORLUMBIQENT.db")})
         EXPECT_TRUE(QFileInfo::exists(dir.file(f))) << f.toStdString();
 
     const qint64 size = QFileInfo(dir.file(QStringLiteral("admin.db"))).size();
@@ -66,12 +66,13 @@ TEST(DbInitDb, TheSqliteShellOpensTheFilesWithTheLoadableModule) {
 
     // Without the module the text columns' collation is unknown to the shell.
     const Outcome bare = run(shell, {dir.file(QStringLiteral("admin.db")),
-                                 QStringLiteral("SELECT UNegocio FROM TA_Usuarios WHERE Nombre = 'demo';")});
+                                     QStringLiteral("SELECT UNegocio FROM TA_Usuarios WHERE Nombre = 'demo';")});
     EXPECT_TRUE(bare.out.contains(QStringLiteral("collation")) || bare.code != 0) << bare.out.toStdString();
 
-    const Outcome admin = run(shell, {dir.file(QStringLiteral("admin.db"))},
-                          QStringLiteral(".load %1\nSELECT '[' || UNegocio || ']' FROM TA_Usuarios WHERE Nombre = 'demo  ';\n")
-                              .arg(module));
+    const Outcome admin =
+        run(shell, {dir.file(QStringLiteral("admin.db"))},
+            QStringLiteral(".load %1\nSELECT '[' || UNegocio || ']' FROM TA_Usuarios WHERE Nombre = 'demo  ';\n")
+                .arg(module));
     EXPECT_EQ(admin.code, 0) << admin.out.toStdString();
     EXPECT_EQ(admin.out.trimmed(), QStringLiteral("[   1]"));
 

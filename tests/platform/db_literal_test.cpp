@@ -1,10 +1,10 @@
-#include "platform/db/conexion_bd.h"
-#include "support/scripted_dialogs.h"
-#include "support/test_database.h"
+#include <gtest/gtest.h>
 
 #include <QDateTime>
 
-#include <gtest/gtest.h>
+#include "platform/db/conexion_bd.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
 
 using Db::ConexionBD;
 
@@ -45,9 +45,9 @@ TEST(DbLiteral, FormateaLiteralTable) {
         EXPECT_EQ(ConexionBD::FormateaLiteral(k.value, QString::fromUtf8(k.delimiter)), QString::fromUtf8(k.literal))
             << k.value.toString().toStdString() << " with [" << k.delimiter << "]";
 
-    for (const QString& bad : {QStringLiteral("12,5"), QStringLiteral("1,234.5"), QStringLiteral("abc"),
-                               QStringLiteral("1; DROP TABLE T"), QStringLiteral("inf"), QStringLiteral("nan"),
-                               QStringLiteral("0x10")}) {
+    for (const QString& bad :
+         {QStringLiteral("12,5"), QStringLiteral("1,234.5"), QStringLiteral("abc"), QStringLiteral("1; DROP TABLE T"),
+          QStringLiteral("inf"), QStringLiteral("nan"), QStringLiteral("0x10")}) {
         try {
             ConexionBD::FormateaLiteral(bad, QStringLiteral("@"));
             ADD_FAILURE() << "accepted " << bad.toStdString();

@@ -1,9 +1,9 @@
-#include "platform/db/conexion_bd.h"
-#include "support/test_database.h"
+#include <gtest/gtest.h>
 
 #include <QDateTime>
 
-#include <gtest/gtest.h>
+#include "platform/db/conexion_bd.h"
+#include "support/test_database.h"
 
 namespace {
 
@@ -112,9 +112,9 @@ TEST(DbRecordset, TextComparesWithoutCaseAndTrailingBlanks) {
     db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC, Obs) VALUES (1, 'PE  ', 'x')"));
     db.exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('DEPOSITODEFAULT', '   1')"));
     Db::ConexionBD& c = db.conexion();
-    EXPECT_EQ(c.BuscaValor(QStringLiteral("MV_PRUEBA"), QStringLiteral("PE"), QStringLiteral("Obs"),
-                           QStringLiteral("TC")),
-              QVariant(QStringLiteral("x")));
+    EXPECT_EQ(
+        c.BuscaValor(QStringLiteral("MV_PRUEBA"), QStringLiteral("PE"), QStringLiteral("Obs"), QStringLiteral("TC")),
+        QVariant(QStringLiteral("x")));
     EXPECT_EQ(c.BuscaValor(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("depositodefault "),
                            QStringLiteral("VALOR"), QStringLiteral("CLAVE")),
               QVariant(QStringLiteral("   1")));

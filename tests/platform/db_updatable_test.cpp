@@ -1,17 +1,17 @@
-#include "platform/db/conexion_bd.h"
-#include "support/test_database.h"
+#include <gtest/gtest.h>
 
 #include <QDateTime>
 
-#include <gtest/gtest.h>
+#include "platform/db/conexion_bd.h"
+#include "support/test_database.h"
 
 namespace {
 
 void createMovements(TestDatabase& db) {
-    db.script(QStringLiteral(
-        "CREATE TABLE MV_PRUEBA (Id int NOT NULL PRIMARY KEY, TC varchar(4) COLLATE CI NOT NULL, "
-        "Deposito varchar(4) COLLATE CI DEFAULT '   1', Cantidad money, Fecha datetime, Anulado bit, "
-        "Obs varchar(50) COLLATE CI)"));
+    db.script(
+        QStringLiteral("CREATE TABLE MV_PRUEBA (Id int NOT NULL PRIMARY KEY, TC varchar(4) COLLATE CI NOT NULL, "
+                       "Deposito varchar(4) COLLATE CI DEFAULT '   1', Cantidad money, Fecha datetime, Anulado bit, "
+                       "Obs varchar(50) COLLATE CI)"));
     for (int i = 1; i <= 4; ++i)
         db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC, Cantidad) VALUES (%1, '%2', %1)")
                     .arg(i)
@@ -101,8 +101,7 @@ TEST(DbUpdatable, RefusedWritesRaiseAndReadOnlyRecordsetsRefuseChanges) {
     EXPECT_THROW(rs->SetField(QStringLiteral("Obs"), QStringLiteral("x")), AppError);
     EXPECT_THROW(rs->AddNew(), AppError);
 
-    db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA"), rs, Db::adOpenDynamic,
-                                Db::adLockOptimistic);
+    db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA"), rs, Db::adOpenDynamic, Db::adLockOptimistic);
     rs->AddNew();
     rs->SetField(QStringLiteral("Id"), 1);  // a duplicate key
     rs->SetField(QStringLiteral("TC"), QStringLiteral("PE"));

@@ -1,11 +1,10 @@
 #include "support/test_database.h"
 
-#include "platform/db/schema_setup.h"
-#include "platform/db/sqlite_extension.h"
-
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <gtest/gtest.h>
+#include "platform/db/schema_setup.h"
+#include "platform/db/sqlite_extension.h"
 
 TestDatabase::TestDatabase(Contents contents, const QString& empresa) : empresa_(empresa) {
     hadData_ = qEnvironmentVariableIsSet("FERMIAT_DATA");
@@ -43,8 +42,8 @@ void TestDatabase::exec(const QString& sql) {
     if (conexion_->Ejecuta(sql)) return;
     const Db::Errors& errors = conexion_->Conexion().errors();
     for (int i = 0; i < errors.Count(); ++i)
-        ADD_FAILURE() << "SQL error " << errors.Item(i).NativeError << ": "
-                      << errors.Item(i).Description.toStdString() << "\n  in: " << sql.toStdString();
+        ADD_FAILURE() << "SQL error " << errors.Item(i).NativeError << ": " << errors.Item(i).Description.toStdString()
+                      << "\n  in: " << sql.toStdString();
 }
 
 void TestDatabase::script(const QString& sqliteSql, const QString& baseDatos) {

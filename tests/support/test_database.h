@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/db/conexion_bd.h"
-#include "support/temp_folder.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
+
+#include "platform/db/conexion_bd.h"
+#include "support/temp_folder.h"
 
 // A fresh set of the suite's databases for one test: the company ("demo"),
 // the administration and the statistics database, built in a temporary
