@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/regional.h"
 #include "common/statement_builder.h"
@@ -424,6 +425,25 @@ TEST_F(BaseCptes, TotalizadorConLaVistaDeDescripcionesFallando) {
     EXPECT_EQ(t.celda(1, 0), QStringLiteral("Artículos"));
     EXPECT_EQ(t.totales.Rows(), 3);
     EXPECT_NE(t.color(2), ClsCmnCptes::ColorFinal);
+}
+
+TEST_F(BaseCptes, TotalizadorDeHorasConSeparadorPunto) {
+    // With "." the hours come as decimal hours and nothing is split: 0:0.
+    const auto previo = ModGlobal::LeeSeparadorHora;
+    ModGlobal::LeeSeparadorHora = [] { return QStringLiteral("."); };
+    ClsCmnCptes cptes;
+    Totales t;
+    t.tabs.setTabVisible(1, false);
+    t.tabs.setTabVisible(2, false);
+    t.tareas.setRows(3);
+    for (int f = 1; f <= 2; ++f) {
+        t.tareas.setTextMatrix(f, 0, QStringLiteral("T%1").arg(f));
+        t.tareas.setTextMatrix(f, 2, QStringLiteral("0:45"));
+    }
+    cptes.TotalizadorControl(&t.tareas, &t.articulos, &t.otros, t.totales, t.tabs, false, false);
+    ModGlobal::LeeSeparadorHora = previo;
+    EXPECT_EQ(t.celda(1, 1), QStringLiteral("2"));
+    EXPECT_EQ(t.celda(1, 2), QStringLiteral("0:0"));
 }
 
 TEST_F(BaseCptes, TotalizadorSinPestanasVisibles) {
