@@ -501,22 +501,9 @@ void FlexGrid::updateGeometries() {
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
-    int code = CodigoTecla(*event);
-    if (code != 0) {
-        emit KeyDown(code, EstadoShift(*event));
-        if (code == 0) {
-            event->accept();
-            return;
-        }
-    }
-    int ch = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 0 : CaracterTecla(*event);
-    if (ch != 0 && ch != vbKeyTab) {
-        emit KeyPress(ch);
-        if (ch == 0) {
-            event->accept();
-            return;
-        }
-    }
+    if (KeyDownSwallowed(*event, [this](int& code, int shift) { emit KeyDown(code, shift); })) return;
+    int ch = CaracterTecla(*event);
+    if (ch != vbKeyTab && KeyPressSwallowed(*event, ch, [this](int& c) { emit KeyPress(c); })) return;
     switch (event->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:

@@ -9,6 +9,8 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/twips.h"
 
+#include "support/error_number.h"
+
 namespace {
 
 // Records the grid's cell events with the cell current while each runs.
@@ -29,14 +31,6 @@ struct CellEvents {
     QStringList log;
 };
 
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 }  // namespace
 

@@ -11,16 +11,7 @@
 #include "platform/ui/tab_control.h"
 #include "platform/ui/tree_view.h"
 
-namespace {
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
+#include "support/error_number.h"
 
 TEST(StatusBar, PanelsByIndexFromOneAndByKeyWithoutCase) {
     Ui::StatusBar bar;
