@@ -151,6 +151,27 @@ TEST_F(MenuExesTest, NamesLeavingTheProgramFolderAreRefused) {
     EXPECT_FALSE(QFile::exists(salida));
 }
 
+TEST_F(MenuExesTest, NameWithoutBackslashStaysBelowTheProgramFolder) {
+    // A program outside the program folder, named by its full path with
+    // forward separators: it is looked for below the program folder and not found.
+    const QString salida = otra.file(QStringLiteral("salida.txt"));
+    creaEco(otra.file(QStringLiteral("QVStock")), salida);
+    for (const QString& texto :
+         {QStringLiteral("shell:") + otra.file(QStringLiteral("QVStock")), otra.file(QStringLiteral("QVStock"))}) {
+        ScriptedDialogsScope dialogs;
+        dialogs->answers({Ui::vbIgnore, Ui::vbOK});
+        QString parametro;
+        qint32 id = -1;
+        ModGlobal::MenuExes(texto, parametro, id);
+        EXPECT_EQ(id, 0) << texto.toStdString();
+        ASSERT_EQ(dialogs->boxes().size(), 2u);
+        EXPECT_TRUE(dialogs->boxes()[0].text.contains(programa.path())) << dialogs->boxes()[0].text.toStdString();
+        EXPECT_EQ(dialogs->boxes()[1].text, kNoImplementada);
+    }
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(salida));
+}
+
 TEST(LineaParametros, ByteForByte) {
     EXPECT_EQ(ModGlobal::LineaParametros("S", "D", "U", "P", "", "L", "1"),
               " ; @server=S; @dbname=D; @usuario=U; @Password=P; @ParametroAdicional=; omra@ ; "
