@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/inicia_sistema.h"
 #include "common/oculta_clave.h"
+#include "common/window_setup.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(anterior);
     QApplication::setApplicationName(QStringLiteral("Fermiat"));
+    // The status bar shows it as "V." major.minor.revision.
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
 
     // The suite starts the program with its parameter line as the arguments.
     // Without the main connection there is nothing to show: the process ends
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Fermiat"));
     window.resize(800, 600);
+    ModGlobal::ConfiguraFormulario(window);
     window.show();
     return app.exec();
 }
