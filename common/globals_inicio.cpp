@@ -18,3 +18,4 @@ QString gMenu;
 qint16 gTimeOut = 0;
 QString gCadenaODBC;
 qint32 gIdControlAcceso = 0;
+QString gArchivoAyuda;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/db/conexion_bd.h"
-
 #include <QString>
+
+#include "platform/db/conexion_bd.h"
 
 // Connections, login, workstation and launch parameter.
 
@@ -18,3 +18,4 @@ extern QString gMenu;                // the "@Menu" item of the parameter line (
 extern qint16 gTimeOut;              // command time-out of the main connection, in seconds
 extern QString gCadenaODBC;          // "DSN=db; UID=user; PWD=password": the printing's connection text
 extern qint32 gIdControlAcceso;      // id of the access-log row this run wrote (0 until then)
+extern QString gArchivoAyuda;        // the program's help file, in the program folder

@@ -146,9 +146,11 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
 
     const bool sigue =
         Steps::run({
-                       // 1. The program folder; the field colours until the settings load.
+                       // 1. The program folder, the help file in it; the field colours
+                       // until the settings load.
                        [&] {
                            base = Utilidades::AgregaBarra(CarpetaPrograma());
+                           gArchivoAyuda = base + QStringLiteral("htmlhelp/zudevazirav.chm");
                            gColorLetra = 0;
                            gColorFondo = 0xFFFFFF;
                        },

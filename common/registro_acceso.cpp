@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "common/nombre_programa.h"
 #include "common/oculta_clave.h"
+#include "common/programas_suite.h"
 #include "common/script_runner.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
@@ -45,13 +46,27 @@ void RegistraIngreso(const QString& Formulario) {
     long errorNativo = 0;
     QString sqlEjecutado;
     QString textoError;
+    bool sinTarea = false;
+    bool sinFila = false;
 
     Steps::runSkipping({
         // 1. The form, and the user as the connection knows it.
         [&] { formulario = Formulario.isEmpty() ? NombreEjecutable() : Formulario; },
         [&] { gUsuarioLogeado = conexion.Usuario(); },
+        // 2. Other programs of the suite: variants go under their program's
+        // name, some carry no task, and the backup program leaves no row.
+        [&] {
+            formulario = NombreComunPrograma(formulario);
+            sinTarea = ProgramasSinTarea().contains(formulario, Qt::CaseInsensitive);
+            sinFila = formulario.compare(ProgramaRespaldo(), Qt::CaseInsensitive) == 0;
+        },
+    });
+    if (sinFila) return;
+
+    Steps::runSkipping({
         // 3. The menu entry under which the user's tasks list the form.
         [&] {
+            if (sinTarea) return;
             conexion.AbreRecordset(
                 QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
                     QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON "
@@ -63,13 +78,16 @@ void RegistraIngreso(const QString& Formulario) {
         },
         // 4. Its name, or the name given to a user without that entry.
         [&] {
+            if (sinTarea) return;
             if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
             if (!rs->Eof())
                 tarea = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Nombre")));
             else
                 tarea = TareaSinMenu(NombreEjecutable(), conexion.Usuario(), conexion.BaseDatos());
         },
-        [&] { conexion.CierraRecordset(rs); },
+        [&] {
+            if (rs) conexion.CierraRecordset(rs);
+        },
         // 5. The row, as one batch. Without a connection there is nothing to write to.
         [&] {
             if (!conexion.EstaConectada())

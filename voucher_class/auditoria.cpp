@@ -85,7 +85,9 @@ Moneda ClsCmnCptes::ImporteCargosReales(const QString& Cuenta) {
                         texto(Cuenta.trimmed()),
                     rs);
             },
+            // A failed query passed over (answer 5) leaves no row to read: 0.
             [&] {
+                if (!rs || rs->Eof()) return;
                 importe = Utilidades::ValorNumerico(
                     Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs->Fields(QStringLiteral("Importe")))));
             },

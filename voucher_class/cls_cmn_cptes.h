@@ -76,7 +76,8 @@ public:
 
     // ---- Voucher look-up and row details -----------------------------------
     // Shows the voucher look-up for type TC modally; Respuesta is the chosen
-    // voucher id (13 characters) or "" when nothing was chosen.
+    // voucher id (13 characters) or "" when nothing was chosen. Until the
+    // look-up dialog is built, every look-up ends with nothing chosen.
     void ConsultaComprobante(const QString& TC, QString& Respuesta, const QString& filtro, QString& IdComplemento,
                              QString& Proveedor);
     // The next automatic lot number, as text ("1" when there is none yet).

@@ -1,4 +1,5 @@
 #include "common/globals.h"
+#include "common/numeros.h"
 #include "common/utilidades.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
@@ -12,5 +13,5 @@ QString ClsCmnCptes::ObtieneLoteAutomatico() {
     if (!rs || rs->Eof()) return QStringLiteral("1");
     const QVariant maximo = rs->Fields(QStringLiteral("Maximo"));
     if (maximo.isNull()) return QStringLiteral("1");
-    return (Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(maximo)) + Moneda(1)).Texto().trimmed();
+    return Numeros::TextoPorDefecto(Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(maximo)) + Moneda(1)).trimmed();
 }

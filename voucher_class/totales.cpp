@@ -120,6 +120,12 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
                                      Ui::FlexGrid& MSFlexGrid4, Ui::TabControl& SSTab1, bool AbiertoPorRubro,
                                      bool AbiertoPorTipo) {
     Ui::FlexGrid& g4 = MSFlexGrid4;
+    const Steps::Reporter reporta = [](const AppError& error) {
+        return ReportaErrorCptes(error, QStringLiteral("TotalizadorControl"));
+    };
+    // Set when the user leaves at a failed description look-up: nothing more
+    // is written.
+    bool sale = false;
     // Each block writes its summary into the last row, colours it and adds
     // a row, so the grid always ends with an empty row.
     auto resumen = [&](int tab, const QString& cantidad, const QString& total, bool conTotal) {
@@ -191,10 +197,15 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
             const EntradaTotal& entrada = gListaTotales[i];
             QString descripcion;
             if (!vista.isEmpty()) {
+                // A failed look-up passed over (answer 5) leaves the group's description empty.
                 const QString clave =
                     Utilidades::QuitaCaracteres(entrada.Campo, QString(QChar(255)), QString(QChar(0))).trimmed();
-                descripcion = Utilidades::ValorCampoTexto(
-                    gConexion().BuscaValor(vista, clave, QStringLiteral("Descripcion"), campoClave, 8));
+                sale = !Steps::run({[&] {
+                                       descripcion = Utilidades::ValorCampoTexto(gConexion().BuscaValor(
+                                           vista, clave, QStringLiteral("Descripcion"), campoClave, 8));
+                                   }},
+                                   reporta);
+                if (sale) return;
             } else {
                 descripcion = descripcionPorCodigo.value(i);
             }
@@ -217,9 +228,11 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
                        if (SSTab1.TabVisible(1)) bloqueArticulos();
                    },
                    [&] {
-                       if (SSTab1.TabVisible(2)) bloqueOtros();
+                       if (!sale && SSTab1.TabVisible(2)) bloqueOtros();
                    },
-                   [&] { PintarFila(g4.Rows() - 1, g4, ColorFinal); },
+                   [&] {
+                       if (!sale) PintarFila(g4.Rows() - 1, g4, ColorFinal);
+                   },
                },
-               [](const AppError& error) { return ReportaErrorCptes(error, QStringLiteral("TotalizadorControl")); });
+               reporta);
 }

@@ -193,6 +193,8 @@ TEST_F(IniciaSistemaTest, StartsAndWritesExactlyOneAccessRow) {
     EXPECT_EQ(gMotorReportes().CarpetaReportes(), Utilidades::AgregaBarra(programa_.path()));
     EXPECT_TRUE(QFileInfo::exists(programa_.file(QStringLiteral("consultas.qvt"))));
     EXPECT_EQ(gTablaConfiguracion, QStringLiteral("ta_configuracion"));  // the settings were loaded
+    EXPECT_EQ(gArchivoAyuda, Utilidades::AgregaBarra(programa_.path()) + QStringLiteral("htmlhelp/zudevazirav.chm"));
+    EXPECT_EQ(gEstiloBarras, 1);  // no workstation INI: the default style
 
     // The row: user equals the database name, so the task is the program.
     ASSERT_EQ(filasAcceso(), 1);
@@ -253,9 +255,11 @@ TEST_F(IniciaSistemaTest, EmptyLineTakesTheLoginOfTheWorkstationIni) {
                             QStringLiteral("BaseDeDatos");
     QFile ini(programa_.file(QStringLiteral("ZM714QK.INI")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    // The user is missing: the configured default takes its place.
-    ini.write(QStringLiteral("[%1]\r\nServidor=lo|cal\r\nDbName=demo\r\nUserPassWord=%2\r\n")
-                  .arg(seccion, Utilidades::Codifica(QStringLiteral("cl|ave")))
+    // The user is missing: the configured default takes its place. The
+    // workstation's own section gives the toolbar style.
+    ini.write(QStringLiteral("[%1]\r\nServidor=lo|cal\r\nDbName=demo\r\nUserPassWord=%2\r\n[%3]\r\nFlatToolbars=0\r\n")
+                  .arg(seccion, Utilidades::Codifica(QStringLiteral("cl|ave")),
+                       ClaveEquipo(DatosEquipo::NombreEquipo(), DatosEquipo::UsuarioWindows()))
                   .toUtf8());
     ini.close();
 
@@ -267,6 +271,7 @@ TEST_F(IniciaSistemaTest, EmptyLineTakesTheLoginOfTheWorkstationIni) {
     EXPECT_EQ(gConexion().Usuario(), QStringLiteral("operador"));
     EXPECT_EQ(gConexion().Clave(), QStringLiteral("clave"));
     EXPECT_EQ(gIdCaja, QStringLiteral("1"));
+    EXPECT_EQ(gEstiloBarras, 0);
     EXPECT_EQ(filasAcceso(), 1);
 }
 
@@ -373,6 +378,41 @@ TEST_F(IniciaSistemaTest, TaskComesFromTheUsersMenuEntries) {
 TEST_F(IniciaSistemaTest, UserWithoutTaskGetsAnEmptyOne) {
     ASSERT_TRUE(inicia(linea(QStringLiteral("demo"), QStringLiteral("pepe"))));
     EXPECT_EQ(valor(QStringLiteral("SELECT Tarea FROM Control_Acceso")).toString(), QString());
+}
+
+TEST_F(IniciaSistemaTest, OtherProgramsOfTheSuiteFollowTheirOwnRules) {
+    ASSERT_TRUE(inicia(linea()));
+    // Every form below has a task of the user's menu that names it.
+    ejecuta(
+        QStringLiteral("INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES ('T1', "
+                       "'FacturacionA Facturacion Tablero Respaldo', 'Ventas del dia')"));
+    ejecuta(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('demo', 'T1')"));
+    const struct {
+        const char* formulario;
+        int filas;  // rows it adds
+        const char* registrado;
+        const char* tarea;
+    } casos[] = {
+        {"Facturacion", 1, "FACTURACION", "VENTAS DEL DIA"},
+        {"facturaciona", 1, "FACTURACION", "VENTAS DEL DIA"},  // a variant goes under its program
+        {"TABLERO", 1, "TABLERO", ""},                         // no task looked up
+        {"respaldo", 0, "", ""},                               // the backup program leaves no row
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.formulario);
+        const int antes = filasAcceso();
+        const qint32 id = gIdControlAcceso;
+        RegistraIngreso(QString::fromLatin1(c.formulario));
+        ASSERT_EQ(filasAcceso(), antes + c.filas);
+        if (!c.filas) {
+            EXPECT_EQ(gIdControlAcceso, id);
+            continue;
+        }
+        const QString donde = QStringLiteral(" FROM Control_Acceso WHERE id = %1").arg(gIdControlAcceso);
+        EXPECT_EQ(valor("SELECT Formulario" + donde).toString(), QString::fromLatin1(c.registrado));
+        EXPECT_EQ(valor("SELECT Tarea" + donde).toString(), QString::fromLatin1(c.tarea));
+    }
+    EXPECT_TRUE(dialogos->boxes().empty());
 }
 
 TEST(TareaSinMenuTest, NamesGivenWithoutAMenuEntry) {

@@ -172,9 +172,10 @@ TEST(Moneda, ConversionsAndArithmetic) {
     EXPECT_EQ((a * Moneda(2)).diezmilesimos(), 24690);
     // 1.2345 x 1.2345 = 1.52399025 -> 1.5240
     EXPECT_EQ((a * a).diezmilesimos(), 15240);
-    EXPECT_EQ((a + Moneda(1) - Moneda(2)).Texto(), "0.2345");
-    EXPECT_EQ(Moneda(-3).Texto(), "-3");
-    EXPECT_EQ(Moneda::DesdeDiezmilesimos(std::numeric_limits<qint64>::min()).Texto(), "-922337203685477.5808");
+    EXPECT_EQ(Numeros::TextoPorDefecto(a + Moneda(1) - Moneda(2)), "0.2345");
+    EXPECT_EQ(Numeros::TextoPorDefecto(Moneda(-3)), "-3");
+    EXPECT_EQ(Numeros::TextoPorDefecto(Moneda::DesdeDiezmilesimos(std::numeric_limits<qint64>::min())),
+              "-922337203685477.5808");
     EXPECT_THROW(Moneda::DesdeDiezmilesimos(std::numeric_limits<qint64>::max()) + Moneda::DesdeDiezmilesimos(1),
                  AppError);
     EXPECT_LT(Moneda(1), a);

@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QFont>
 #include <QWidget>
+#include <array>
 #include <memory>
 
+#include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/regional.h"
 #include "common/statement_builder.h"
@@ -20,20 +22,12 @@
 
 namespace {
 
-// A fresh company database, reached by the voucher class through the main
-// connection, with the tables of other parts of the system that these
-// methods read created when the schema does not have them yet.
+// A fresh company database built from the project's schema alone, reached
+// by the voucher class through the main connection.
 class BaseCptes : public ::testing::Test {
 protected:
     void SetUp() override {
         db_ = std::make_unique<TestDatabase>();
-        creaSiFalta(QStringLiteral("V_MV_STOCK"),
-                    QStringLiteral("(ID integer PRIMARY KEY AUTOINCREMENT, NroLote varchar(25) COLLATE CI)"));
-        creaSiFalta(QStringLiteral("TA_CONFIG_IMP_CPTE"),
-                    QStringLiteral("(ID integer PRIMARY KEY AUTOINCREMENT, TC varchar(4) COLLATE CI, LETRA "
-                                   "varchar(1) COLLATE CI, USUARIO varchar(50) COLLATE CI, CANTLINEAS int)"));
-        creaSiFalta(QStringLiteral("V_TA_RUBROS"),
-                    QStringLiteral("(IdRubro varchar(4) COLLATE CI, Descripcion varchar(50) COLLATE CI)"));
         Db::ConexionBD& c = gConexion();
         c.setServidor(QStringLiteral("local"));
         c.setBaseDatos(db_->empresa());
@@ -47,10 +41,6 @@ protected:
         db_.reset();
     }
     void exec(const QString& sql) { db_->exec(sql); }
-    void creaSiFalta(const QString& tabla, const QString& columnas) {
-        if (!db_->conexion().Ejecuta(QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(tabla)))
-            exec(QStringLiteral("CREATE TABLE %1 %2").arg(tabla, columnas));
-    }
     void setting(const QString& clave, const QString& valor) {
         exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
         exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('%1', '%2')").arg(clave, valor));
@@ -333,6 +323,16 @@ struct Totales {
         return totales.CellBackColor();
     }
     QString celda(int fila, int col) { return totales.TextMatrix(fila, col); }
+    // Article rows of a code, a grouping key in column `columnaGrupo` and a quantity.
+    void articulosCon(int columnaGrupo, std::initializer_list<std::array<const char*, 3>> filas) {
+        articulos.setRows(int(filas.size()) + 1);
+        int f = 1;
+        for (const auto& [codigo, grupo, cantidad] : filas) {
+            articulos.setTextMatrix(f, 0, QString::fromUtf8(codigo));
+            articulos.setTextMatrix(f, columnaGrupo, QString::fromUtf8(grupo));
+            articulos.setTextMatrix(f++, 7, QString::fromUtf8(cantidad));
+        }
+    }
 };
 
 TEST_F(BaseCptes, TotalizadorPorRubro) {
@@ -347,13 +347,7 @@ TEST_F(BaseCptes, TotalizadorPorRubro) {
     t.tareas.setTextMatrix(1, 2, QStringLiteral("0:45"));
     t.tareas.setTextMatrix(2, 0, QStringLiteral("T2"));
     t.tareas.setTextMatrix(2, 2, QStringLiteral("0:45"));
-    t.articulos.setRows(4);
-    const char* filas[][3] = {{"A1", "1", "2"}, {"A2", "2", "1,5"}, {"A3", "1", "3"}};
-    for (int f = 0; f < 3; ++f) {
-        t.articulos.setTextMatrix(f + 1, 0, QString::fromUtf8(filas[f][0]));
-        t.articulos.setTextMatrix(f + 1, 25, QString::fromUtf8(filas[f][1]));
-        t.articulos.setTextMatrix(f + 1, 7, QString::fromUtf8(filas[f][2]));
-    }
+    t.articulosCon(25, {{"A1", "1", "2"}, {"A2", "2", "1,5"}, {"A3", "1", "3"}});
     t.otros.setRows(2);
     t.otros.setTextMatrix(1, 0, QStringLiteral("Flete"));
 
@@ -385,6 +379,71 @@ TEST_F(BaseCptes, TotalizadorPorRubro) {
     EXPECT_EQ(ModGlobal::BuscaClaveEnLista(QStringLiteral(" 2")), 2);
     EXPECT_EQ(ModGlobal::BuscaClaveEnLista(QStringLiteral("9")), -1);
     EXPECT_TRUE(dialogos_->boxes().empty());
+}
+
+TEST_F(BaseCptes, TotalizadorPorTipo) {
+    exec(QStringLiteral(
+        "INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('1', 'Servicio'), ('2', 'Comercial')"));
+    ClsCmnCptes cptes;
+    Totales t;
+    t.tabs.setTabVisible(0, false);
+    t.tabs.setTabVisible(2, false);
+    t.articulosCon(24, {{"A1", " 2", "4"}, {"A2", "", "1"}, {"A3", "2 ", "2"}});
+    cptes.TotalizadorControl(&t.tareas, &t.articulos, &t.otros, t.totales, t.tabs, false, true);
+    EXPECT_EQ(t.celda(1, 2), QStringLiteral("7"));
+    EXPECT_EQ(t.celda(2, 0), QStringLiteral("-"));
+    EXPECT_EQ(t.celda(2, 2), QStringLiteral("1"));
+    EXPECT_EQ(t.celda(3, 0), QStringLiteral("2-Comercial"));
+    EXPECT_EQ(t.celda(3, 2), QStringLiteral("6"));
+    EXPECT_EQ(t.totales.Rows(), 5);
+    EXPECT_TRUE(dialogos_->boxes().empty());
+}
+
+TEST_F(BaseCptes, TotalizadorConLaVistaDeDescripcionesFallando) {
+    exec(QStringLiteral("DROP TABLE V_TA_RUBROS"));
+    ClsCmnCptes cptes;
+    Totales t;
+    t.tabs.setTabVisible(0, false);
+    t.articulosCon(25, {{"A1", "1", "2"}, {"A2", "2", "3"}});
+
+    // Going on past each failed look-up writes every group without its description.
+    dialogos_->answers({Ui::vbIgnore, Ui::vbIgnore, Ui::vbIgnore});
+    cptes.TotalizadorControl(&t.tareas, &t.articulos, &t.otros, t.totales, t.tabs, true, false);
+    EXPECT_EQ(dialogos_->boxes().size(), 3u);
+    EXPECT_EQ(t.celda(2, 0), QStringLiteral("-"));
+    EXPECT_EQ(t.celda(3, 0), QStringLiteral("1-"));
+    EXPECT_EQ(t.celda(4, 0), QStringLiteral("2-"));
+    EXPECT_EQ(t.celda(4, 2), QStringLiteral("3"));
+    EXPECT_EQ(t.celda(5, 0), QStringLiteral("Otros Conceptos"));
+    EXPECT_EQ(t.totales.Rows(), 7);
+    EXPECT_EQ(t.color(6), ClsCmnCptes::ColorFinal);
+
+    // Leaving at the first one keeps the grid as far as it was written.
+    dialogos_->answer(Ui::vbAbort);
+    cptes.TotalizadorControl(&t.tareas, &t.articulos, &t.otros, t.totales, t.tabs, true, false);
+    EXPECT_EQ(dialogos_->boxes().size(), 4u);
+    EXPECT_EQ(t.celda(1, 0), QStringLiteral("Artículos"));
+    EXPECT_EQ(t.totales.Rows(), 3);
+    EXPECT_NE(t.color(2), ClsCmnCptes::ColorFinal);
+}
+
+TEST_F(BaseCptes, TotalizadorDeHorasConSeparadorPunto) {
+    // With "." the hours come as decimal hours and nothing is split: 0:0.
+    const auto previo = ModGlobal::LeeSeparadorHora;
+    ModGlobal::LeeSeparadorHora = [] { return QStringLiteral("."); };
+    ClsCmnCptes cptes;
+    Totales t;
+    t.tabs.setTabVisible(1, false);
+    t.tabs.setTabVisible(2, false);
+    t.tareas.setRows(3);
+    for (int f = 1; f <= 2; ++f) {
+        t.tareas.setTextMatrix(f, 0, QStringLiteral("T%1").arg(f));
+        t.tareas.setTextMatrix(f, 2, QStringLiteral("0:45"));
+    }
+    cptes.TotalizadorControl(&t.tareas, &t.articulos, &t.otros, t.totales, t.tabs, false, false);
+    ModGlobal::LeeSeparadorHora = previo;
+    EXPECT_EQ(t.celda(1, 1), QStringLiteral("2"));
+    EXPECT_EQ(t.celda(1, 2), QStringLiteral("0:0"));
 }
 
 TEST_F(BaseCptes, TotalizadorSinPestanasVisibles) {
@@ -476,6 +535,14 @@ TEST_F(BaseCptes, CargosReales) {
     EXPECT_EQ(cptes.ImporteCargosReales(QStringLiteral(" c001 ")), Moneda::DesdeDiezmilesimos(147500));
     EXPECT_EQ(cptes.ImporteCargosReales(QStringLiteral("C001' OR '1'='1")), Moneda());
     EXPECT_TRUE(dialogos_->boxes().empty());
+
+    // A failing query is reported; going on past it or leaving both give 0.
+    exec(QStringLiteral("DROP TABLE V_MV_CargosAplicados"));
+    for (int respuesta : {Ui::vbIgnore, Ui::vbAbort}) {
+        dialogos_->answer(respuesta);
+        EXPECT_EQ(cptes.ImporteCargosReales(QStringLiteral("C001")), Moneda()) << respuesta;
+    }
+    EXPECT_EQ(dialogos_->boxes().size(), 2u);
 }
 
 TEST_F(BaseCptes, ComprobantesDerivados) {

@@ -298,8 +298,9 @@ TEST_P(GrillaArticulos, EncabezadosYColumnasVisibles) {
     EXPECT_EQ(v.articulos.TextMatrix(1, 1), QString());
     EXPECT_EQ(visibles(v.articulos), caso.visibles);
     for (const auto& [col, texto] : caso.encabezados) EXPECT_EQ(encabezado(v.articulos, col), texto) << "col " << col;
-    if (caso.anchos)
+    if (caso.anchos) {
         for (const auto& [col, ancho] : caso.anchos(v)) EXPECT_EQ(v.articulos.ColWidth(col), ancho) << "col " << col;
+    }
     EXPECT_EQ(v.articulos.ColAlignment(0), Ui::flexAlignLeftCenter);
     EXPECT_EQ(v.articulos.ColAlignment(1), Ui::flexAlignLeftCenter);
     EXPECT_FALSE(v.txtEdit2.isVisibleTo(&v.ventana));
