@@ -82,7 +82,7 @@ TEST(DbLiteral, NumbersUnderACommaRegionAreWrittenWithAPoint) {
         ~DefaultLocale() { QLocale::setDefault(previous); }
     } argentina;
     const Moneda importe = Moneda::DesdeDiezmilesimos(123456);
-    ASSERT_EQ(importe.Texto(), QStringLiteral("12,3456"));
+    ASSERT_EQ(Numeros::TextoPorDefecto(importe), QStringLiteral("12,3456"));
     struct Case {
         QVariant value;
         const char* literal;
@@ -91,7 +91,7 @@ TEST(DbLiteral, NumbersUnderACommaRegionAreWrittenWithAPoint) {
         {1234.5f, "1234.5"},
         {qint32(1500), "1500"},
         {importe.toDouble(), "12.3456"},
-        {importe.Texto(), "12.3456"},
+        {Numeros::TextoPorDefecto(importe), "12.3456"},
         {Numeros::TextoPorDefecto(-0.125), "-0.125"},
         {Numeros::TextoPorDefecto(1.5e-7), "0.00000015"},
     };
