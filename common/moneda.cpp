@@ -26,6 +26,10 @@ __int128 divideRedondeando(__int128 a, __int128 b) {
     return q;
 }
 
+// An amount carried in a QVariant reaches the database layer, which knows no
+// Moneda, as a number.
+[[maybe_unused]] const bool monedaComoNumero = QMetaType::registerConverter<Moneda, double>(&Moneda::toDouble);
+
 }  // namespace
 
 Moneda Moneda::DesdeDouble(double valor) {

@@ -8,6 +8,7 @@
 
 #include "common/moneda.h"
 #include "common/regional.h"
+#include "platform/db/conexion_bd.h"
 #include "platform/error.h"
 #include "regiones.h"
 
@@ -199,4 +200,10 @@ TEST(Regional, PinningAndRestoring) {
     EXPECT_NE(sistema.separadorDecimal, sistema.separadorMiles);
     EXPECT_FALSE(sistema.formatoFechaCorta.isEmpty());
     EXPECT_GE(sistema.decimalesMoneda, 0);
+}
+
+TEST(Moneda, AnAmountInAVariantIsALiteralNumber) {
+    Regional::Fijacion fija(Regional::Ajustes::ComaDecimal());
+    EXPECT_EQ(Db::ConexionBD::FormateaLiteral(QVariant::fromValue(Moneda::DesdeDiezmilesimos(123456)), "@"), "12.3456");
+    EXPECT_EQ(Db::ConexionBD::FormateaLiteral(QVariant::fromValue(Moneda::DesdeDiezmilesimos(-5)), "@"), "-0.0005");
 }
