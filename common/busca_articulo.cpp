@@ -10,6 +10,7 @@
 #include "common/programas_suite.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
+#include "platform/texto.h"
 #include "platform/ui/dialogs.h"
 
 QString gPlantillaBalanza;
@@ -21,42 +22,8 @@ namespace {
 
 constexpr long kUsoNoValidoDeNull = 94;
 
-// Blanks only, as codes are trimmed.
-QString recorta(const QString& s) {
-    qsizetype inicio = 0, fin = s.size();
-    while (inicio < fin && s.at(inicio) == u' ') ++inicio;
-    while (fin > inicio && s.at(fin - 1) == u' ') --fin;
-    return s.mid(inicio, fin - inicio);
-}
-
-bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// A text that converts to a number as a whole: blanks around it, a sign,
-// digits with at most one decimal point, and an optional exponent.
-bool esNumerico(const QString& texto) {
-    const QString t = recorta(texto);
-    qsizetype i = 0;
-    if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
-    bool digitos = false, punto = false;
-    for (; i < t.size(); ++i) {
-        if (esDigito(t.at(i))) {
-            digitos = true;
-        } else if (t.at(i) == u'.' && !punto) {
-            punto = true;
-        } else {
-            break;
-        }
-    }
-    if (!digitos) return false;
-    if (i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
-        ++i;
-        if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
-        const qsizetype inicioExponente = i;
-        while (i < t.size() && esDigito(t.at(i))) ++i;
-        if (i == inicioExponente) return false;
-    }
-    return i == t.size();
-}
+using Texto::EsNumerico;
+using Texto::Recorta;
 
 // A field taken as text: a Null is an error, as where the platform takes a
 // Null as text.
@@ -78,7 +45,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
                    double& Cantidad, Moneda& Importe, QString& Lote, const QString& TipoComprobante,
                    int& AvisoUnidadNegocio) {
     // 1. Blank code: nothing to search.
-    if (recorta(Codigo).isEmpty()) return false;
+    if (Recorta(Codigo).isEmpty()) return false;
 
     const bool maestroArticulos = EsProgramaDe(ProgramasMaestroArticulos());
     const int cursor = SoloLectura ? Db::adOpenForwardOnly : Db::adOpenDynamic;
@@ -126,10 +93,10 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
     };
     auto proveedor = [&](const QString& codigo) {
         return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE CodigoArtProveedor = ") +
-               literal(codigo) + QStringLiteral(" and CuentaProveedor = ") + literal(recorta(CuentaProv));
+               literal(codigo) + QStringLiteral(" and CuentaProveedor = ") + literal(Recorta(CuentaProv));
     };
-    const bool conProveedor = !recorta(CuentaProv).isEmpty();
-    const bool conLista = !recorta(ListaPrecios).isEmpty();
+    const bool conProveedor = !Recorta(CuentaProv).isEmpty();
+    const bool conLista = !Recorta(ListaPrecios).isEmpty();
 
     const std::vector<Steps::Step> pasos = {
         // 2. Start.
@@ -149,7 +116,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
             if (Codigo.size() < 3 || asterisco < 0 || maestroArticulos) return;
             const Moneda cantidad = Utilidades::ValorNumerico(Codigo.left(asterisco));
             Cantidad = cantidad.toDouble();
-            if (cantidad != Moneda()) Codigo = recorta(Codigo.mid(asterisco + 1));
+            if (cantidad != Moneda()) Codigo = Recorta(Codigo.mid(asterisco + 1));
         },
         // 5. Lot prefix: "15A4711", or "A4711" for no lot.
         [&] {
@@ -158,14 +125,14 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
             if (Codigo.size() < 3 || p < 1) return;
             const QString antes = Codigo.left(p - 1);
             const QString despues = Codigo.mid(p);
-            if (esNumerico(antes)) {
-                if (esNumerico(despues) && !maestroArticulos) {
-                    Lote = recorta(antes);
-                    Codigo = recorta(despues);
+            if (EsNumerico(antes)) {
+                if (EsNumerico(despues) && !maestroArticulos) {
+                    Lote = Recorta(antes);
+                    Codigo = Recorta(despues);
                 }
-            } else if (p == 1 && esNumerico(despues) && !maestroArticulos) {
+            } else if (p == 1 && EsNumerico(despues) && !maestroArticulos) {
                 Lote.clear();
-                Codigo = recorta(despues);
+                Codigo = Recorta(despues);
             }
         },
         // 6. The label's sign.
@@ -183,7 +150,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
         // 8. Scale labels.
         [&] {
             if (saltaCadena) return;
-            if (EtiquetasBalanza::FormaEtiqueta(Codigo, lectura) && !recorta(gPlantillaBalanza).isEmpty())
+            if (EtiquetasBalanza::FormaEtiqueta(Codigo, lectura) && !Recorta(gPlantillaBalanza).isEmpty())
                 EtiquetasBalanza::LeePlantilla(gPlantillaBalanza, divisor, lectura, Codigo, Cantidad, Importe);
         },
         // 9. The query chain.
@@ -218,7 +185,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
                                     "SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS "
                                     "WHERE IDARTICULOPROVEEDOR = ") +
                                 codigo25() + QStringLiteral(" and IDLISTA = ") +
-                                literal(Utilidades::FormateaCodigo(recorta(ListaPrecios), 4)) +
+                                literal(Utilidades::FormateaCodigo(Recorta(ListaPrecios), 4)) +
                                 QStringLiteral(" AND TIPOLISTA = 'C'");
             porLista = abre(sql);
             if (porLista) Codigo = textoDe(*trabajo, QStringLiteral("IDARTICULO"));
@@ -233,7 +200,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
         },
         [&] {
             if (!enCadena() || !conProveedor || !Codigo.contains(u'.')) return;
-            busca(proveedor(recorta(Codigo)));
+            busca(proveedor(Recorta(Codigo)));
         },
         // 11. Hand-back.
         [&] {

@@ -1,22 +1,14 @@
 #include "common/consultas_qvt.h"
 
+#include "common/globals_visor.h"
+#include "platform/texto.h"
+
 namespace ModGlobal {
-
-namespace {
-
-QString sinBlancos(const QString& s) {
-    qsizetype inicio = 0, fin = s.size();
-    while (inicio < fin && s.at(inicio) == u' ') ++inicio;
-    while (fin > inicio && s.at(fin - 1) == u' ') --fin;
-    return s.mid(inicio, fin - inicio);
-}
-
-}  // namespace
 
 QList<Visor::RegistroConsulta> DefinicionesConsultas() {
     auto def = [](const char* titulo, const char* vista, const char* campos) {
-        return Visor::RegistroConsulta{sinBlancos(QString::fromLatin1(titulo)), QString::fromLatin1(vista),
-                                       sinBlancos(QString::fromLatin1(campos)), QString()};
+        return Visor::RegistroConsulta{Texto::Recorta(QString::fromLatin1(titulo)), QString::fromLatin1(vista),
+                                       Texto::Recorta(QString::fromLatin1(campos)), QString()};
     };
     return {
         def("ARTICULOS", "V_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|"),
@@ -34,5 +26,7 @@ QList<Visor::RegistroConsulta> DefinicionesConsultas() {
 }
 
 void CreaArchivoConsultas(const QString& ruta) { Visor::AgregaRegistros(ruta, DefinicionesConsultas()); }
+
+void CreaArchivoConsultas() { CreaArchivoConsultas(gVisorConsultas().ArchivoConsultas()); }
 
 }  // namespace ModGlobal

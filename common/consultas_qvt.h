@@ -17,5 +17,7 @@ QList<Visor::RegistroConsulta> DefinicionesConsultas();
 // one is not emptied). A failure to open or write raises an error; the records
 // written before it stay in the file.
 void CreaArchivoConsultas(const QString& ruta);
+// The same at the path the pick list holds (VisorConsultas::ArchivoConsultas).
+void CreaArchivoConsultas();
 
 }  // namespace ModGlobal

@@ -108,16 +108,13 @@ QString FmtMoneda(const QString& importe, int codigoDecimales, bool separadorMil
         decimales = Regional::DecimalesMoneda();
     if (decimales < 0) throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
     // 3-4. The amount with four decimals, rounded and written.
-    const Moneda valor = Utilidades::ValorNumerico(importe).Redondea(decimales);
-    const qint64 d = valor.diezmilesimos();
-    const quint64 magnitud = d < 0 ? quint64(-(d + 1)) + 1 : quint64(d);
-    const QString entero = QString::number(magnitud / Moneda::Escala);
-    QString fraccion = QStringLiteral("%1").arg(magnitud % Moneda::Escala, 4, 10, QLatin1Char('0'));
-    fraccion = decimales <= 4 ? fraccion.left(decimales) : fraccion + QString(decimales - 4, QLatin1Char('0'));
-    QString texto = separadorMiles ? agrupa(entero, Regional::SeparadorMiles()) : entero;
+    const Moneda::Cifras c = Utilidades::ValorNumerico(importe).Redondea(decimales).Digitos();
+    const QString fraccion =
+        decimales <= 4 ? c.decimales.left(decimales) : c.decimales + QString(decimales - 4, QLatin1Char('0'));
+    QString texto = separadorMiles ? agrupa(c.entero, Regional::SeparadorMiles()) : c.entero;
     // 5. No decimals: no separator after the units.
     if (decimales > 0) texto += Regional::SeparadorDecimal() + fraccion;
-    return d < 0 ? QLatin1Char('-') + texto : texto;
+    return c.negativo ? QLatin1Char('-') + texto : texto;
 }
 
 bool TextoABooleano(const QString& texto, bool porDefectoVerdadero) {

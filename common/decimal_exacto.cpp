@@ -12,13 +12,14 @@ namespace {
 
 [[noreturn]] void desborde() { throw AppError(AppError::Overflow, QStringLiteral("Overflow")); }
 
-void quitaCerosIzquierda(std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == '0') ++i;
-    s.erase(0, i);
-}
-
 }  // namespace
+
+void Normaliza(Decimal& d) {
+    std::size_t i = 0;
+    while (i < d.digitos.size() && d.digitos[i] == '0') ++i;
+    d.digitos.erase(0, i);
+    if (d.digitos.empty()) d.negativo = false;
+}
 
 Decimal DeDouble(double valor) {
     Decimal d;
@@ -45,8 +46,7 @@ Decimal DeDouble(double valor) {
     int exp = 0;
     if (p < fin && *p == 'e') std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), fin, exp);
     d.exponente = exp - decimales;
-    quitaCerosIzquierda(d.digitos);
-    if (d.digitos.empty()) d.negativo = false;
+    Normaliza(d);
     return d;
 }
 
@@ -96,8 +96,7 @@ Decimal RedondeaPar(Decimal d, int decimales) {
     }
     d.digitos = quedan;
     d.exponente = -decimales;
-    quitaCerosIzquierda(d.digitos);
-    if (d.digitos.empty()) d.negativo = false;
+    Normaliza(d);
     return d;
 }
 

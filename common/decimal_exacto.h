@@ -13,6 +13,8 @@ struct Decimal {
     int exponente = 0;    // value = digitos x 10^exponente
 };
 
+// Drops leading zeros, which carry nothing; zero has no sign.
+void Normaliza(Decimal& d);
 // The shortest decimal text that reads back as the same double.
 Decimal DeDouble(double valor);
 double ADouble(const Decimal& d);

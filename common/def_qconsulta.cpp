@@ -6,6 +6,7 @@
 #include "common/globals_visor.h"
 #include "common/programas_suite.h"
 #include "common/utilidades.h"
+#include "platform/texto.h"
 
 namespace Def_QConsulta {
 
@@ -42,7 +43,7 @@ void ConsultaTabla(QString& Tabla, QString& CampoDescripcion, QString& CampoClav
         visor.Muestra(Tabla, nullptr, QString(), QString(), Where, sentencia, 0, QString());
     } else {
         if (!MostrarSiempre) return;
-        if (CampoDescripcion.trimmed().isEmpty()) CampoDescripcion = QStringLiteral(" * ");
+        if (Texto::Recorta(CampoDescripcion).isEmpty()) CampoDescripcion = QStringLiteral(" * ");
         visor.setCampoClave(CampoClave);
         visor.Muestra(SentenciaConsulta(Tabla, CampoDescripcion, CampoClave, Where), nullptr, QString(), QString(),
                       QString(), QString(), 0, QString());

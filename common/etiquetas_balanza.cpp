@@ -2,47 +2,14 @@
 
 #include "common/numeros.h"
 #include "common/utilidades.h"
+#include "platform/texto.h"
 
 namespace EtiquetasBalanza {
 
 namespace {
 
-// Blanks only, as codes are trimmed.
-QString recorta(const QString& s) {
-    qsizetype inicio = 0, fin = s.size();
-    while (inicio < fin && s.at(inicio) == u' ') ++inicio;
-    while (fin > inicio && s.at(fin - 1) == u' ') --fin;
-    return s.mid(inicio, fin - inicio);
-}
-
-bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// A text that converts to a number as a whole: blanks around it, a sign,
-// digits with at most one decimal point, and an optional exponent.
-bool esNumerico(const QString& texto) {
-    const QString t = recorta(texto);
-    qsizetype i = 0;
-    if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
-    bool digitos = false, punto = false;
-    for (; i < t.size(); ++i) {
-        if (esDigito(t.at(i))) {
-            digitos = true;
-        } else if (t.at(i) == u'.' && !punto) {
-            punto = true;
-        } else {
-            break;
-        }
-    }
-    if (!digitos) return false;
-    if (i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
-        ++i;
-        if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
-        const qsizetype inicioExponente = i;
-        while (i < t.size() && esDigito(t.at(i))) ++i;
-        if (i == inicioExponente) return false;
-    }
-    return i == t.size();
-}
+using Texto::EsNumerico;
+using Texto::Recorta;
 
 // value(x, n): the number of the n characters of the code from position x.
 double valor(const QString& codigo, int desde, int largo) {
@@ -66,8 +33,8 @@ int Divisor(const QString& decimalesBalanza) {
 
 bool FormaEtiqueta(QString& codigo, Lectura& lectura) {
     lectura = Lectura{};
-    if (!esNumerico(codigo)) return false;
-    const QString recortado = recorta(codigo);
+    if (!EsNumerico(codigo)) return false;
+    const QString recortado = Recorta(codigo);
     const bool forma = (codigo.size() == 13 && codigo.startsWith(u'2')) ||
                        (codigo.size() == 14 && codigo.startsWith(QStringLiteral("-2"))) ||
                        (recortado.size() == 12 && codigo.startsWith(u'0')) ||
@@ -78,18 +45,18 @@ bool FormaEtiqueta(QString& codigo, Lectura& lectura) {
     // 1. A 13-digit label is read from its second character.
     lectura.inicio = 2;
     // 2. "-" and twelve digits: a negative 12-digit label.
-    if (recorta(codigo).size() == 13 && recorta(codigo).startsWith(u'-')) {
+    if (Recorta(codigo).size() == 13 && Recorta(codigo).startsWith(u'-')) {
         codigo = codigo.mid(1);
         lectura.inicio = 1;
         lectura.signo = -1;
     }
     // 3. Thirteen digits beginning with 0.
-    if (recorta(codigo).size() == 13 && recorta(codigo).startsWith(u'0')) {
+    if (Recorta(codigo).size() == 13 && Recorta(codigo).startsWith(u'0')) {
         lectura.inicio = 2;
         lectura.signo = 1;
     }
     // 4. "-" and thirteen digits: a negative 13-digit label.
-    if (recorta(codigo).size() == 14 && recorta(codigo).startsWith(u'-')) {
+    if (Recorta(codigo).size() == 14 && Recorta(codigo).startsWith(u'-')) {
         codigo = codigo.mid(1);
         lectura.inicio = 2;
         lectura.signo = -1;
@@ -174,7 +141,7 @@ void LeePlantilla(const QString& plantilla, int divisor, const Lectura& lectura,
 void ReglaKilogramo(const QString& plantilla, const QString& unidadBase, const QString& unidadKG,
                     const Lectura& lectura, double& cantidad) {
     if (plantilla.compare(u"0CCCCCQQQQQ", Qt::CaseInsensitive) != 0) return;
-    if (recorta(unidadBase).compare(recorta(unidadKG), Qt::CaseInsensitive) != 0) cantidad = lectura.signo;
+    if (Recorta(unidadBase).compare(Recorta(unidadKG), Qt::CaseInsensitive) != 0) cantidad = lectura.signo;
 }
 
 }  // namespace EtiquetasBalanza

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/error.h"
+#include "platform/texto.h"
 #include "platform/ui/popup_menu.h"
 
 // One line of a menu: an item, a separator line, a submenu or an item array.
@@ -22,14 +23,6 @@ struct FrmMenus::Entrada {
 namespace {
 
 QString texto(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// Blanks only, as the captions are trimmed.
-QString sinBlancos(const QString& s) {
-    qsizetype inicio = 0, fin = s.size();
-    while (inicio < fin && s.at(inicio) == u' ') ++inicio;
-    while (fin > inicio && s.at(fin - 1) == u' ') --fin;
-    return s.mid(inicio, fin - inicio);
-}
 
 }  // namespace
 
@@ -342,7 +335,7 @@ void FrmMenus::Item_Click(QAction* item, Forma forma, const QString& palabra) {
             PRespuesta = Tag(item);
             break;
         case Forma::RespondeCaption:
-            PRespuesta = sinBlancos(item->text());
+            PRespuesta = Texto::Recorta(item->text());
             Salir();
             break;
         case Forma::SinRespuesta:

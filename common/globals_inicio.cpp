@@ -14,3 +14,8 @@ QString gUsuarioLogeado;
 QString gIdCaja = QStringLiteral("1");
 QString gParametroAdicional;
 QString gClaveEquipo;
+QString gMenu;
+qint16 gTimeOut = 0;
+QString gCadenaODBC;
+qint32 gIdControlAcceso = 0;
+QString gArchivoAyuda;

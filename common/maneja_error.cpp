@@ -1,4 +1,5 @@
 #include "common/maneja_error.h"
+#include "common/oculta_clave.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -90,7 +91,7 @@ int ManejaError(const AppError& error, int Botones, const QString& Rutina) {
         },
         [&] {
             mensaje = (QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number()) +
-                       QStringLiteral(") ") + error.description())
+                       QStringLiteral(") ") + OcultaClaves(error.description()))
                           .trimmed();
             titulo = error.source() + (Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina) +
                      QStringLiteral(" Aviso al operador!!! - 2 ");

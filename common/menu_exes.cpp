@@ -1,12 +1,12 @@
 #include "common/menu_exes.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
 #include "common/carpeta_programa.h"
 #include "common/globals.h"
 #include "common/maneja_error.h"
+#include "common/utilidades.h"
 #include "platform/error.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
@@ -28,7 +28,9 @@ QString RutaPrograma(const QString& programa) {
         ruta = QString(nombre).replace(QLatin1Char('\\'), QLatin1Char('/'));
     } else {
         nombre = programa.contains(QStringLiteral("SHELL"), Qt::CaseInsensitive) ? programa.mid(6) : programa;
-        ruta = QDir(CarpetaPrograma()).filePath(nombre);
+        // Always below the program folder, even when the name begins with a
+        // separator of its own.
+        ruta = Utilidades::AgregaBarra(CarpetaPrograma()) + nombre;
     }
     if (nombre.contains(QStringLiteral("..")))
         throw AppError(AppError::PathNotFound, QStringLiteral("Nombre de programa no permitido: ") + nombre);

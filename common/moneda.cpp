@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "common/decimal_exacto.h"
-#include "common/regional.h"
 #include "platform/error.h"
 
 namespace {
@@ -27,6 +26,10 @@ __int128 divideRedondeando(__int128 a, __int128 b) {
     return q;
 }
 
+// An amount carried in a QVariant reaches the database layer, which knows no
+// Moneda, as a number.
+[[maybe_unused]] const bool monedaComoNumero = QMetaType::registerConverter<Moneda, double>(&Moneda::toDouble);
+
 }  // namespace
 
 Moneda Moneda::DesdeDouble(double valor) {
@@ -41,19 +44,14 @@ Moneda Moneda::Redondea(int decimales) const {
     return DesdeDiezmilesimos(comprueba(divideRedondeando(diezmilesimos_, paso) * paso));
 }
 
-QString Moneda::Texto() const {
-    const bool negativo = diezmilesimos_ < 0;
-    // Work on the magnitude in 128 bits so the lowest value has one too.
-    unsigned __int128 v = negativo ? (unsigned __int128)(-(__int128)diezmilesimos_) : diezmilesimos_;
-    const qint64 entero = qint64(v / Escala);
-    qint64 fraccion = qint64(v % Escala);
-    QString texto = QString::number(entero);
-    if (fraccion != 0) {
-        QString decimales = QStringLiteral("%1").arg(fraccion, 4, 10, QLatin1Char('0'));
-        while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
-        texto += Regional::SeparadorDecimal() + decimales;
-    }
-    return negativo ? QLatin1Char('-') + texto : texto;
+Moneda::Cifras Moneda::Digitos() const {
+    Cifras c;
+    c.negativo = diezmilesimos_ < 0;
+    // The magnitude in an unsigned type, so the lowest value has one too.
+    const quint64 v = c.negativo ? quint64(-(diezmilesimos_ + 1)) + 1 : quint64(diezmilesimos_);
+    c.entero = QString::number(v / quint64(Escala));
+    c.decimales = QStringLiteral("%1").arg(v % quint64(Escala), 4, 10, QLatin1Char('0'));
+    return c;
 }
 
 Moneda Moneda::operator-() const { return DesdeDiezmilesimos(comprueba(-(__int128)diezmilesimos_)); }

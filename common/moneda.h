@@ -30,9 +30,14 @@ public:
     // Rounded half to even to 0..4 decimals.
     Moneda Redondea(int decimales) const;
 
-    // The amount as the platform writes it: at most four decimals, no
-    // trailing zeros, the regional decimal separator.
-    QString Texto() const;
+    // The amount's digits: its sign, its whole part and its four decimals
+    // ("1234", "0500" for 1234.05), for the routines that write amounts.
+    struct Cifras {
+        bool negativo = false;
+        QString entero;
+        QString decimales;
+    };
+    Cifras Digitos() const;
 
     Moneda operator-() const;
     Moneda operator+(Moneda o) const;

@@ -90,11 +90,7 @@ Decimal lee(const QString& t, bool plano) {
     int exponente = 0;
     leeExponente(t, i, plano, &exponente);
     d.exponente = exponente - decimales;
-    // Leading zeros carry nothing.
-    std::size_t z = 0;
-    while (z < d.digitos.size() && d.digitos[z] == '0') ++z;
-    d.digitos.erase(0, z);
-    if (d.digitos.empty()) d.negativo = false;
+    Detalle::Normaliza(d);
     return d;
 }
 
@@ -139,6 +135,15 @@ QString TextoPorDefecto(double valor) {
     return texto;
 }
 
+QString TextoPorDefecto(Moneda valor) {
+    const Moneda::Cifras c = valor.Digitos();
+    QString decimales = c.decimales;
+    while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
+    QString texto = c.entero;
+    if (!decimales.isEmpty()) texto += Regional::SeparadorDecimal() + decimales;
+    return c.negativo ? QLatin1Char('-') + texto : texto;
+}
+
 QString TextoDeValor(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return QString();
     switch (valor.typeId()) {
@@ -161,7 +166,7 @@ QString TextoDeValor(const QVariant& valor) {
             return fecha + QLatin1Char(' ') + hora;
         }
         default:
-            if (valor.typeId() == qMetaTypeId<Moneda>()) return valor.value<Moneda>().Texto();
+            if (valor.typeId() == qMetaTypeId<Moneda>()) return TextoPorDefecto(valor.value<Moneda>());
             return valor.toString();
     }
 }

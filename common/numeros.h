@@ -36,6 +36,10 @@ qint16 AEntero16(double valor);
 // zeros, no exponent from 1E-04 up to below 1E+15 (otherwise "1E+15",
 // "1.5E-07"), the regional decimal separator.
 QString TextoPorDefecto(double valor);
+// The default text of a fixed-point amount: every digit it holds (up to
+// four decimals, no trailing zeros, never an exponent), the regional
+// decimal separator.
+QString TextoPorDefecto(Moneda valor);
 
 // The text a value becomes where the platform makes text of it: Null gives
 // "", numbers their default text, Booleans "Verdadero"/"Falso", dates the

@@ -15,6 +15,15 @@ QStringList ProgramasFacturacion();
 // Programs that show table look-ups without the look-up definitions file.
 QStringList ProgramasSinDefinicionesConsulta();
 
+// The access log's rules for the suite's programs, by the form name it logs
+// (compared without regard to case): the variants of a program are logged
+// under the program's common name (any other name comes back unchanged);
+QString NombreComunPrograma(const QString& nombre);
+// programs whose row carries no task;
+QStringList ProgramasSinTarea();
+// and the backup program, which leaves no row.
+QString ProgramaRespaldo();
+
 // The name the lists are compared with: the running program's executable
 // name without folder or extension, unless a test set another.
 QString ProgramaEnCurso();

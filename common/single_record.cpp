@@ -1,7 +1,6 @@
 #include "common/single_record.h"
 
 #include <QRegularExpression>
-#include <cmath>
 
 #include "common/globals.h"
 #include "common/numeros.h"
@@ -14,13 +13,6 @@
 namespace ModGlobal {
 
 namespace {
-
-// A number as statement text: whole numbers without decimals, "." otherwise.
-QString numeroTexto(double valor) {
-    if (std::isfinite(valor) && valor == std::trunc(valor) && std::fabs(valor) < 1e15)
-        return QString::number(qint64(valor));
-    return QString::number(valor, 'g', 15);
-}
 
 // A value the caller wrote as a literal of its own (a date between
 // apostrophes, a number): a well-formed quoted literal or a plain number goes
@@ -51,7 +43,7 @@ QString sentenciaPorClave(const QString& Tabla, const QString& Valor, const QStr
         case TipoSimple:
         case TipoDoble:
             // Only the number read from the value goes into the statement.
-            return cabeza + CampoClave + QStringLiteral(" = ") + numeroTexto(Numeros::Val(Valor));
+            return cabeza + CampoClave + QStringLiteral(" = ") + Db::ConexionBD::FormateaLiteral(Numeros::Val(Valor), QStringLiteral("@"));
         default:
             return cabeza + CampoClave + QStringLiteral(" = ") + literalDelLlamador(Valor);
     }

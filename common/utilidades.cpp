@@ -1,4 +1,5 @@
 #include "common/utilidades.h"
+#include "common/oculta_clave.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -165,7 +166,7 @@ void LiberaFormulario(QWidget&, const QString&) { CursorEspera(0); }
 
 int MuestraError(const AppError& error, int botones, const QString& rutina) {
     const QString texto =
-        QStringLiteral("Se ha producido el error %1:\r\n%2").arg(error.number()).arg(error.description().trimmed());
+        QStringLiteral("Se ha producido el error %1:\r\n%2").arg(error.number()).arg(ModGlobal::OcultaClaves(error.description()).trimmed());
     const QString titulo = rutina.isEmpty() ? error.source() : error.source() + QStringLiteral(" - ") + rutina;
     return Ui::MsgBox(texto, botones, titulo);
 }

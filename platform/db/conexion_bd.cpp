@@ -124,12 +124,15 @@ QString numberLiteral(const QVariant& v) {
         case QMetaType::UShort:
         case QMetaType::ULong:
             return wholeText(v.toULongLong());
-        case QMetaType::Double:
-        case QMetaType::Float: {
-            const double d =
-                v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
+        case QMetaType::Double: {
+            const double d = *static_cast<const double*>(v.constData());
             if (!std::isfinite(d)) throw typeMismatch(v.toString());
             return numberText(d);
+        }
+        case QMetaType::Float: {
+            const float f = v.toFloat();
+            if (!std::isfinite(f)) throw typeMismatch(v.toString());
+            return numberText(singleValue(f));
         }
         case QMetaType::QString:
         case QMetaType::QByteArray: {
@@ -138,10 +141,10 @@ QString numberLiteral(const QVariant& v) {
             if (text.isEmpty()) return QStringLiteral("0");
             static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,18}$"));
             if (whole.match(text).hasMatch()) return QString::number(text.toLongLong());
-            static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-            bool ok = false;
-            const double d = text.toDouble(&ok);
-            if (!decimal.match(text).hasMatch() || !ok || !std::isfinite(d)) throw typeMismatch(text);
+            // Numbers the program writes as text carry the region's decimal
+            // separator (a lone comma under a "," region).
+            double d = 0;
+            if (!parseNumberText(text, &d)) throw typeMismatch(text);
             return numberText(d);
         }
         default: {

@@ -219,7 +219,8 @@ AppError typeMismatch(const QString& column) {
                     QStringLiteral("ConexionBD"));
 }
 
-// A number from a value written to a numeric column; "." is the decimal point.
+// A number from a value written to a numeric column; a text reads as
+// parseNumberText reads it.
 bool numberOf(const QVariant& v, double* out) {
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed();
@@ -227,12 +228,14 @@ bool numberOf(const QVariant& v, double* out) {
             *out = 0;
             return true;
         }
-        bool ok = false;
-        *out = t.toDouble(&ok);
-        return ok && std::isfinite(*out);
+        return parseNumberText(t, out);
     }
     if (v.typeId() == QMetaType::Bool) {
         *out = v.toBool() ? 1 : 0;
+        return true;
+    }
+    if (v.typeId() == QMetaType::Float) {
+        *out = singleValue(v.toFloat());
         return true;
     }
     bool ok = false;
@@ -286,7 +289,8 @@ QVariant storedForm(const QString& declared, const QString& column, const QVaria
         }
         case Kind::Text:
             if (v.typeId() == QMetaType::QDateTime) return isoText(v.toDateTime());
-            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return numberText(v.toDouble());
+            if (v.typeId() == QMetaType::Double) return numberText(v.toDouble());
+            if (v.typeId() == QMetaType::Float) return numberText(singleValue(v.toFloat()));
             if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
             return v.toString();
         case Kind::Blob:

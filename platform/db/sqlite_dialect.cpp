@@ -1139,7 +1139,12 @@ std::vector<Toks> splitStatements(const Toks& all) {
             --depth;
         if (depth == 0 && t.type == T::Word && startsStatement(t.up)) {
             bool split = !cur.empty();
-            if (split && ifBodyPending) {
+            if (split && t.up == u"IF" && cur.back().type == T::Word &&
+                (cur.back().up == u"TABLE" || cur.back().up == u"INDEX" || cur.back().up == u"VIEW" ||
+                 cur.back().up == u"TRIGGER")) {
+                // CREATE TABLE IF NOT EXISTS, DROP TABLE IF EXISTS: part of the statement.
+                split = false;
+            } else if (split && ifBodyPending) {
                 split = false;
                 ifBodyPending = false;
                 kind = t.up;

@@ -89,6 +89,25 @@ QString numberText(double value) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+double singleValue(float value) {
+    if (!std::isfinite(value)) return double(value);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+}
+
+bool parseNumberText(const QString& text, double* out) {
+    QString t = text.trimmed();
+    if (t.count(u',') == 1 && !t.contains(u'.')) t.replace(u',', u'.');
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!number.match(t).hasMatch()) return false;
+    bool ok = false;
+    *out = t.toDouble(&ok);
+    return ok && std::isfinite(*out);
+}
+
 namespace {
 bool makeDateTime(int y, int mo, int d, int h, int mi, int sec, int ms, QDateTime* out) {
     const QDate date(y, mo, d);

@@ -10,6 +10,16 @@ namespace Db {
 // at most 15 significant digits and no trailing zeros.
 QString numberText(double value);
 
+// A single-precision value as the double its shortest decimal text reads as
+// (0.1f gives 0.1, not the digits its plain widening brings along).
+double singleValue(float value);
+
+// A number written as text, by the program or by a person: "." or a lone
+// "," (the decimal separator of a "," region) as the decimal point, an
+// optional sign and exponent, no thousands separators. False for anything
+// else (also a text with both separators, or one that is not finite).
+bool parseNumberText(const QString& text, double* out);
+
 // A date as stored: "yyyy-MM-dd hh:mm:ss" (also without seconds, without a
 // time, with a "T" or with milliseconds).
 bool parseStoredDate(const QString& text, QDateTime* out);

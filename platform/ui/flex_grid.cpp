@@ -79,7 +79,9 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment = alineacionQt(grid_->ColAlignment(index.column()), option->text);
-        option->textElideMode = Qt::ElideRight;
+        // A text wider than its cell is cut at the cell's edge, never shortened
+        // with an ellipsis: columns are sized to the texts they are meant to hold.
+        option->textElideMode = Qt::ElideNone;
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -105,16 +107,24 @@ public:
         painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
-        QString text = index.data(Qt::DisplayRole).toString();
-        const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
-        text = option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width());
+        // A caption that fits its column shows whole and centred; a wider one
+        // starts at the left edge and is cut at the right one.
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int textWidth = option.fontMetrics.horizontalAdvance(text);
+        QRect textRect = option.rect;
+        Qt::Alignment alignment = Qt::AlignCenter;
+        if (textWidth > textRect.width()) {
+            textRect.setLeft(textRect.left() + 1);
+            alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        }
         painter->save();
+        painter->setClipRect(option.rect);
         const QVariant fore = index.data(Qt::ForegroundRole);
         painter->setPen(fore.canConvert<QBrush>() && fore.value<QBrush>().style() != Qt::NoBrush
                             ? fore.value<QBrush>().color()
                             : option.palette.color(QPalette::ButtonText));
         painter->setFont(option.font);
-        painter->drawText(textRect, Qt::AlignCenter, text);
+        painter->drawText(textRect, int(alignment), text);
         painter->restore();
     }
 
@@ -491,22 +501,9 @@ void FlexGrid::updateGeometries() {
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
-    int code = CodigoTecla(*event);
-    if (code != 0) {
-        emit KeyDown(code, EstadoShift(*event));
-        if (code == 0) {
-            event->accept();
-            return;
-        }
-    }
-    int ch = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 0 : CaracterTecla(*event);
-    if (ch != 0 && ch != vbKeyTab) {
-        emit KeyPress(ch);
-        if (ch == 0) {
-            event->accept();
-            return;
-        }
-    }
+    if (KeyDownSwallowed(*event, [this](int& code, int shift) { emit KeyDown(code, shift); })) return;
+    int ch = CaracterTecla(*event);
+    if (ch != vbKeyTab && KeyPressSwallowed(*event, ch, [this](int& c) { emit KeyPress(c); })) return;
     switch (event->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:

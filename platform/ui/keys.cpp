@@ -83,6 +83,7 @@ int CodigoTecla(const QKeyEvent& event) { return CodigoTecla(event.key()); }
 int EstadoShift(const QKeyEvent& event) { return EstadoShift(event.modifiers()); }
 
 int CaracterTecla(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
     switch (event.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <Qt>
 
 class QKeyEvent;
@@ -51,6 +52,30 @@ Qt::KeyboardModifiers ModificadoresQt(int shift);
 // their control characters, as the desktop reports them.
 int CodigoTecla(const QKeyEvent& event);
 int EstadoShift(const QKeyEvent& event);
+// With Ctrl or Alt held a key types no character.
 int CaracterTecla(const QKeyEvent& event);
+
+// The key events every control raises the same way. Each raises its event
+// through `raise` (which emits the control's signal with the code or
+// character by reference) and answers true when the handler swallowed the key
+// by setting it to 0; the key event is then accepted.
+template <typename Raise>
+bool KeyDownSwallowed(QKeyEvent& event, Raise&& raise) {
+    int code = CodigoTecla(event);
+    if (code == 0) return false;
+    raise(code, EstadoShift(event));
+    if (code != 0) return false;
+    event.accept();
+    return true;
+}
+
+template <typename Raise>
+bool KeyPressSwallowed(QKeyEvent& event, int& ch, Raise&& raise) {
+    if (ch == 0) return false;
+    raise(ch);
+    if (ch != 0) return false;
+    event.accept();
+    return true;
+}
 
 }  // namespace Ui

@@ -325,22 +325,9 @@ void ListView::onItemChanged(QTreeWidgetItem* item, int column) {
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {
-    int code = CodigoTecla(*event);
-    if (code != 0) {
-        emit KeyDown(code, EstadoShift(*event));
-        if (code == 0) {
-            event->accept();
-            return;
-        }
-    }
-    int ch = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 0 : CaracterTecla(*event);
-    if (ch != 0) {
-        emit KeyPress(ch);
-        if (ch == 0) {
-            event->accept();
-            return;
-        }
-    }
+    if (KeyDownSwallowed(*event, [this](int& code, int shift) { emit KeyDown(code, shift); })) return;
+    int ch = CaracterTecla(*event);
+    if (KeyPressSwallowed(*event, ch, [this](int& c) { emit KeyPress(c); })) return;
     QTreeWidget::keyPressEvent(event);
 }
 

@@ -42,15 +42,8 @@ void TextBox::Move(int left, int top, int width, int height) {
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
-    int code = CodigoTecla(*event);
-    if (code != 0) {
-        emit KeyDown(code, EstadoShift(*event));
-        if (code == 0) {
-            event->accept();
-            return;
-        }
-    }
-    const int typed = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 0 : CaracterTecla(*event);
+    if (KeyDownSwallowed(*event, [this](int& code, int shift) { emit KeyDown(code, shift); })) return;
+    const int typed = CaracterTecla(*event);
     if (typed == 0) {
         QLineEdit::keyPressEvent(event);
         return;

@@ -181,14 +181,7 @@ void TreeView::forget(QTreeWidgetItem* item) {
 }
 
 void TreeView::keyPressEvent(QKeyEvent* event) {
-    int code = CodigoTecla(*event);
-    if (code != 0) {
-        emit KeyDown(code, EstadoShift(*event));
-        if (code == 0) {
-            event->accept();
-            return;
-        }
-    }
+    if (KeyDownSwallowed(*event, [this](int& code, int shift) { emit KeyDown(code, shift); })) return;
     QTreeWidget::keyPressEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/error.h"
+#include "platform/texto.h"
 #include "platform/visor/texto_ansi.h"
 
 namespace Visor {
@@ -27,13 +28,6 @@ QString limpia(const QByteArray& bytes) {
     return texto;
 }
 
-QString sinBlancos(const QString& s) {
-    qsizetype inicio = 0, fin = s.size();
-    while (inicio < fin && s.at(inicio) == u' ') ++inicio;
-    while (fin > inicio && s.at(fin - 1) == u' ') --fin;
-    return s.mid(inicio, fin - inicio);
-}
-
 [[noreturn]] void errorDeApertura(const QFile& archivo, const QString& ruta) {
     if (!QFileInfo(ruta).absoluteDir().exists())
         throw AppError(AppError::PathNotFound, QStringLiteral("No se ha encontrado la ruta de acceso: ") + ruta);
@@ -44,7 +38,7 @@ QString sinBlancos(const QString& s) {
 }  // namespace
 
 bool EsIdentificador(const QString& nombre) {
-    const QString n = sinBlancos(nombre);
+    const QString n = Texto::Recorta(nombre);
     if (n.isEmpty()) return false;
     bool enCorchetes = false;
     for (QChar c : n) {
@@ -66,7 +60,7 @@ bool EsIdentificador(const QString& nombre) {
 QStringList RegistroConsulta::Columnas() const {
     QStringList columnas;
     for (const QString& parte : Campos.split(u'|'))
-        if (!sinBlancos(parte).isEmpty()) columnas << sinBlancos(parte);
+        if (!Texto::Recorta(parte).isEmpty()) columnas << Texto::Recorta(parte);
     return columnas;
 }
 
@@ -123,7 +117,7 @@ QList<RegistroConsulta> LeeArchivoConsultas(const QString& ruta) {
 
 std::optional<RegistroConsulta> BuscaDefinicionConsulta(const QString& ruta, const QString& tabla) {
     for (const RegistroConsulta& r : LeeArchivoConsultas(ruta))
-        if (r.Vista.compare(sinBlancos(tabla), Qt::CaseInsensitive) == 0) return r;
+        if (r.Vista.compare(Texto::Recorta(tabla), Qt::CaseInsensitive) == 0) return r;
     return std::nullopt;
 }
 

@@ -150,6 +150,9 @@ TEST_F(BuscaArticuloTest, EveryKindOfCode) {
         {{"AB-56", false, "2000002"}, false, "AB-56", "", "-"},
         {{"AB-56"}, false, "AB-56", "", "-"},
         {{"12.345", false, "2000002"}, true, "LAMP-LED", "UN", ""},
+        // Not found fitted to 25 characters, found as typed (only trimmed).
+        {{" 12.345", false, "2000002"}, true, "LAMP-LED", "UN", ""},
+        {{" 12.345", false, "2000001"}, false, " 12.345", "", "-"},
         // Through the supplier's purchase list.
         {{"DS-4711", false, "2000001", "1"}, true, c25("4711"), "UN", ""},
         {{"DS-4711", false, "2000001", "2"}, false, "DS-4711", "", "-"},
@@ -179,6 +182,52 @@ TEST_F(BuscaArticuloTest, EveryKindOfCode) {
     EXPECT_TRUE(dialogs->boxes().empty());
 }
 
+// One code that every kind of code holds, each in another article: the
+// article found tells which query found it, and taking that article away
+// shows the next query of the chain.
+TEST_F(BuscaArticuloTest, QueriesRunInTheirOrder) {
+    const QString codigo = "ORD-77";
+    const char* columnas[] = {"IDARTICULO",   "codigobarra",  "CODIGOBARRADUN", "CODIGOBARRA1",
+                              "CODIGOBARRA2", "CODIGOBARRA3", "CODIGOBARRA4",   "CodigoArtProveedor"};
+    for (const char* columna : columnas) {
+        const QString id = QString("POR-") + columna;
+        db.exec(QString("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, CuentaProveedor) "
+                        "VALUES ('%1', 'Orden', 'UN', '2000009')")
+                    .arg(id));
+        if (QString(columna) != "IDARTICULO")
+            db.exec(QString("UPDATE V_MA_ARTICULOS SET %1 = '%2' WHERE IDARTICULO = '%3'").arg(columna, codigo, id));
+    }
+    db.exec("UPDATE V_MA_ARTICULOS SET IDARTICULO = 'ORD-77' WHERE IDARTICULO = 'POR-IDARTICULO'");
+    auto sinArticulo = [&](const QString& id) {
+        db.exec("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + id + "'");
+    };
+    auto encontrado = [&](bool barraPrimero) {
+        const Resultado r = busca({codigo, barraPrimero, "2000009"});
+        return r.encontrado ? r.codigo : QString("-");
+    };
+
+    // The main bar code first: then DUN, bar codes 1 to 4, the article code.
+    EXPECT_EQ(encontrado(true), "POR-codigobarra");
+    // Otherwise the article code first, then the main bar code.
+    EXPECT_EQ(encontrado(false), "ORD-77");
+    sinArticulo("ORD-77");
+    EXPECT_EQ(encontrado(false), "POR-codigobarra");
+    sinArticulo("POR-codigobarra");
+    db.exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD) VALUES ('ORD-77', 'Orden', 'UN')");
+    for (const char* siguiente :
+         {"POR-CODIGOBARRADUN", "POR-CODIGOBARRA1", "POR-CODIGOBARRA2", "POR-CODIGOBARRA3", "POR-CODIGOBARRA4"}) {
+        EXPECT_EQ(encontrado(true), siguiente);
+        sinArticulo(siguiente);
+    }
+    EXPECT_EQ(encontrado(true), "ORD-77");
+    sinArticulo("ORD-77");
+    // The supplier's code comes last.
+    EXPECT_EQ(encontrado(true), "POR-CodigoArtProveedor");
+    EXPECT_EQ(encontrado(false), "POR-CodigoArtProveedor");
+    sinArticulo("POR-CodigoArtProveedor");
+    EXPECT_EQ(encontrado(false), "-");
+}
+
 TEST_F(BuscaArticuloTest, BlankCodeSearchesNothing) {
     Resultado r;
     r.codigo = "   ";
@@ -193,11 +242,17 @@ TEST_F(BuscaArticuloTest, BlankCodeSearchesNothing) {
 }
 
 TEST_F(BuscaArticuloTest, UpdatableWhenNotReadOnly) {
-    Llamada l{"4711"};
-    l.soloLectura = false;
-    const Resultado r = busca(l);
-    EXPECT_TRUE(r.encontrado);
-    EXPECT_EQ(r.descripcion, "Filtro de aceite");
+    // The article code, and a bar code whose statement adds a second IDUNIDAD.
+    for (const char* codigo : {"4711", "7790001000043"}) {
+        SCOPED_TRACE(codigo);
+        Llamada l{codigo};
+        l.soloLectura = false;
+        const Resultado r = busca(l);
+        EXPECT_TRUE(r.encontrado);
+        EXPECT_EQ(r.codigo, c25("4711"));
+        EXPECT_EQ(r.descripcion, "Filtro de aceite");
+    }
+    EXPECT_TRUE(dialogs->boxes().empty());
 }
 
 TEST_F(BuscaArticuloTest, QuantityPrefix) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <string>
 
+#include "common/globals_visor.h"
 #include "platform/error.h"
 #include "support/temp_folder.h"
 
@@ -57,6 +58,16 @@ TEST(ConsultasQvt, NewFileHoldsTheElevenDefaultRecords) {
     EXPECT_EQ(registros[3].Campos, "|Nombre_y_Apellido|Domicilio|Localidad|Telefono|");
     EXPECT_EQ(registros[10].Vista, "V_TA_DEPOSITO");
     EXPECT_EQ(registros[1].Columnas(), QStringList({"RAZON_SOCIAL", "CODIGO", "CONTACTO"}));
+}
+
+// Without a path, the file is the one the pick list is set up with.
+TEST(ConsultasQvt, WrittenAtThePickListsPath) {
+    TempFolder carpeta;
+    const QString ruta = carpeta.file("consultas.qvt");
+    gVisorConsultas().setArchivoConsultas(ruta);
+    ModGlobal::CreaArchivoConsultas();
+    gVisorConsultas().setArchivoConsultas("");
+    EXPECT_EQ(leeTodo(ruta).size(), 13222);
 }
 
 // A later call keeps what the file holds and writes the definitions after its

@@ -206,3 +206,13 @@ TEST(DatosEquipo, NamesOfTheWorkstation) {
     EXPECT_FALSE(DatosEquipo::NombreEquipo().isEmpty());
     EXPECT_FALSE(DatosEquipo::UsuarioWindows().isEmpty());
 }
+
+TEST_F(ManejaErrorTest, APasswordInTheErrorReachesNeitherTheBoxNorTheLog) {
+    dialogos->answer(Ui::vbIgnore);
+    ModGlobal::ManejaError(AppError(-2147467259, "Login failed: Provider=SQLOLEDB;UID=sa;PWD=secreto;", "ADO"), 18,
+                           "IniciaSistema");
+    ASSERT_EQ(dialogos->boxes().size(), 1u);
+    EXPECT_FALSE(dialogos->boxes()[0].text.contains("secreto"));
+    EXPECT_TRUE(dialogos->boxes()[0].text.contains("PWD=****"));
+    EXPECT_FALSE(log().contains("secreto"));
+}

@@ -134,17 +134,29 @@ TEST_F(MenuExesTest, NamesLeavingTheProgramFolderAreRefused) {
     const QString salida = otra.file(QStringLiteral("salida.txt"));
     QDir(programa.path()).mkpath(QStringLiteral("sub"));
     creaEco(programa.file(QStringLiteral("QVStock")), salida);
-    ModGlobal::setCarpetaPrograma(programa.file(QStringLiteral("sub")));
-    for (const QString& texto : {QStringLiteral("shell:../QVStock"), QStringLiteral("../QVStock"),
-                                 QStringLiteral("SHELL ") + programa.file("sub/../QVStock").replace('/', '\\')}) {
+    const QString carpeta = programa.file(QStringLiteral("sub"));
+    ModGlobal::setCarpetaPrograma(carpeta);
+    const QString afuera = programa.file(QStringLiteral("QVStock"));
+    const struct {
+        QString texto;
+        QString motivo;  // in the error box
+    } casos[] = {
+        {QStringLiteral("shell:../QVStock"), QStringLiteral("no permitido")},
+        {QStringLiteral("../QVStock"), QStringLiteral("no permitido")},
+        {QStringLiteral("SHELL ") + programa.file("sub/../QVStock").replace('/', '\\'), QStringLiteral("no permitido")},
+        // A full path without a backslash is still looked for below the program folder.
+        {QStringLiteral("shell:") + afuera, carpeta},
+        {afuera, carpeta},
+    };
+    for (const auto& c : casos) {
         ScriptedDialogsScope dialogs;
         dialogs->answers({Ui::vbIgnore, Ui::vbOK});
         QString parametro;
         qint32 id = -1;
-        ModGlobal::MenuExes(texto, parametro, id);
-        EXPECT_EQ(id, 0) << texto.toStdString();
+        ModGlobal::MenuExes(c.texto, parametro, id);
+        EXPECT_EQ(id, 0) << c.texto.toStdString();
         ASSERT_EQ(dialogs->boxes().size(), 2u);
-        EXPECT_TRUE(dialogs->boxes()[0].text.contains("no permitido"));
+        EXPECT_TRUE(dialogs->boxes()[0].text.contains(c.motivo)) << dialogs->boxes()[0].text.toStdString();
         EXPECT_EQ(dialogs->boxes()[1].text, kNoImplementada);
     }
     QThread::msleep(200);

@@ -8,6 +8,7 @@
 
 #include "common/moneda.h"
 #include "common/regional.h"
+#include "platform/db/conexion_bd.h"
 #include "platform/error.h"
 #include "regiones.h"
 
@@ -172,9 +173,10 @@ TEST(Moneda, ConversionsAndArithmetic) {
     EXPECT_EQ((a * Moneda(2)).diezmilesimos(), 24690);
     // 1.2345 x 1.2345 = 1.52399025 -> 1.5240
     EXPECT_EQ((a * a).diezmilesimos(), 15240);
-    EXPECT_EQ((a + Moneda(1) - Moneda(2)).Texto(), "0.2345");
-    EXPECT_EQ(Moneda(-3).Texto(), "-3");
-    EXPECT_EQ(Moneda::DesdeDiezmilesimos(std::numeric_limits<qint64>::min()).Texto(), "-922337203685477.5808");
+    EXPECT_EQ(Numeros::TextoPorDefecto(a + Moneda(1) - Moneda(2)), "0.2345");
+    EXPECT_EQ(Numeros::TextoPorDefecto(Moneda(-3)), "-3");
+    EXPECT_EQ(Numeros::TextoPorDefecto(Moneda::DesdeDiezmilesimos(std::numeric_limits<qint64>::min())),
+              "-922337203685477.5808");
     EXPECT_THROW(Moneda::DesdeDiezmilesimos(std::numeric_limits<qint64>::max()) + Moneda::DesdeDiezmilesimos(1),
                  AppError);
     EXPECT_LT(Moneda(1), a);
@@ -198,4 +200,10 @@ TEST(Regional, PinningAndRestoring) {
     EXPECT_NE(sistema.separadorDecimal, sistema.separadorMiles);
     EXPECT_FALSE(sistema.formatoFechaCorta.isEmpty());
     EXPECT_GE(sistema.decimalesMoneda, 0);
+}
+
+TEST(Moneda, AnAmountInAVariantIsALiteralNumber) {
+    Regional::Fijacion fija(Regional::Ajustes::ComaDecimal());
+    EXPECT_EQ(Db::ConexionBD::FormateaLiteral(QVariant::fromValue(Moneda::DesdeDiezmilesimos(123456)), "@"), "12.3456");
+    EXPECT_EQ(Db::ConexionBD::FormateaLiteral(QVariant::fromValue(Moneda::DesdeDiezmilesimos(-5)), "@"), "-0.0005");
 }

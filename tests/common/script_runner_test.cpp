@@ -144,6 +144,26 @@ TEST_F(ScriptRunner, WithoutMostrarMensajeNothingIsShown) {
     EXPECT_EQ(filas("AUX_ERR"), 1);
 }
 
+// Reading the error collection of a closed connection fails outside the
+// batch: the reporter decides; leaving does not set NativeError, Ignore goes on.
+TEST_F(ScriptRunner, FailureOutsideTheBatchGoesToTheErrorReporter) {
+    gConexion().Desconecta();
+    dialogos->answer(3);
+    Resultado r = corre({inserta("A")});
+    EXPECT_FALSE(r.hayError);
+    EXPECT_EQ(r.nativeError, -1);
+    EXPECT_EQ(r.sql, QStringLiteral("BEGIN TRANSACTION \r\r\r") + inserta("A") + QStringLiteral("\r"));
+    ASSERT_EQ(dialogos->boxes().size(), 1u);
+    EXPECT_TRUE(dialogos->boxes()[0].title.contains(QStringLiteral("GActualizarDatoScript")));
+
+    dialogos->clear();
+    dialogos->answer(5);
+    r = corre({inserta("A")});
+    EXPECT_FALSE(r.hayError);
+    EXPECT_EQ(r.nativeError, 0);
+    EXPECT_EQ(dialogos->boxes().size(), 1u);
+}
+
 TEST_F(ScriptRunner, ValueWithAnApostropheChangesNoStatement) {
     QStringList script{QString()};
     AgregaCampo(QStringLiteral("CLAVE"), QStringLiteral("O'BRIEN"), QStringLiteral("'"), true);

@@ -80,6 +80,57 @@ TEST(DbExecute, ConstraintErrorsAndOtherErrorsKeepTheirNumbers) {
     EXPECT_EQ(c.Conexion().errors().Count(), 0);
 }
 
+// Whatever ran before, the collection holds the errors of the last batch
+// (or recordset operation) and only those.
+TEST(DbExecute, TheErrorsAreThoseOfTheLastBatchOnly) {
+    TestDatabase db;
+    createMovements(db);
+    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC) VALUES (1, 'PE')"));
+    Db::ConexionBD& c = db.conexion();
+    const Db::Errors& errors = c.Conexion().errors();
+    auto natives = [&] {
+        QVector<long> out;
+        for (int i = 0; i < errors.Count(); ++i) out << errors.Item(i).NativeError;
+        return out;
+    };
+
+    // Three failing statements in one batch: every error, in order.
+    EXPECT_FALSE(c.Ejecuta(QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT INTO MV_PRUEBA (Id, TC) VALUES (1, 'PE')\r"
+                                          "INSERT INTO NO_EXISTE (A) VALUES (1)\r"
+                                          "INSERT INTO MV_PRUEBA (Id, TC) VALUES (2, NULL)\r"
+                                          "INSERT INTO MV_PRUEBA (Id, TC) VALUES (3, 'PE')\r")));
+    EXPECT_EQ(natives(), (QVector<long>{2627, 1, 547}));
+    // The rollback sent after it reports its own outcome: nothing.
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("ROLLBACK TRANSACTION")));
+    EXPECT_EQ(errors.Count(), 0);
+    EXPECT_EQ(count(db, QStringLiteral("MV_PRUEBA")), 1);
+
+    // A statement that fails to open, then a clean batch.
+    Db::RecordsetPtr rs;
+    EXPECT_THROW(c.AbreRecordset(QStringLiteral("SELECT * FROM NO_EXISTE"), rs), AppError);
+    EXPECT_EQ(natives(), QVector<long>{1});
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("UPDATE MV_PRUEBA SET Obs = 'x'")));
+    EXPECT_EQ(errors.Count(), 0);
+
+    // A refused write-back of a recordset, then a batch with an error of its own.
+    c.AbreRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_PRUEBA"), rs, Db::adOpenDynamic, Db::adLockOptimistic);
+    rs->AddNew();
+    rs->SetField(QStringLiteral("Id"), 1);
+    rs->SetField(QStringLiteral("TC"), QStringLiteral("OT"));
+    EXPECT_THROW(rs->Update(), AppError);
+    ASSERT_GT(errors.Count(), 0);
+    EXPECT_EQ(errors.Item(0).NativeError, 2627);
+    rs->CancelUpdate();
+    EXPECT_FALSE(c.Ejecuta(QStringLiteral("SELECT * FROM NO_EXISTE")));
+    EXPECT_EQ(natives(), QVector<long>{1});
+
+    // Errors read through the connection's own Execute are those of that call.
+    EXPECT_THROW(c.Conexion().Execute(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC) VALUES (1, 'PE')")), AppError);
+    EXPECT_EQ(natives(), QVector<long>{2627});
+    c.Conexion().Execute(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(errors.Count(), 0);
+}
+
 TEST(DbExecute, ExecuteRaisesAndKeepsTheErrors) {
     TestDatabase db;
     Db::Connection& cn = db.conexion().Conexion();

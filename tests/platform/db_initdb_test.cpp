@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <sqlite3.h>
 
 #include "platform/db/schema_setup.h"
 #include "support/temp_folder.h"
@@ -95,4 +96,40 @@ TEST(DbInitDb, TheTestDatabasesHoldTheSchemaAndOptionallyTheDemo) {
     QString message;
     EXPECT_FALSE(Db::creaBasesDeDatos(demo.folder(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), {}, &message));
     EXPECT_FALSE(message.isEmpty());
+}
+
+// Text compares as on the server only where the column says so: every text
+// column of every table of the three databases is declared with the default
+// collation (views carry their tables' columns).
+TEST(DbInitDb, EveryTextColumnOfTheSchemaComparesAsTheServerDoes) {
+    TestDatabase db;
+    QStringList missing;
+    int textColumns = 0;
+    for (const QString& name : {db.empresa(), Db::kBaseAdministracion, Db::kBaseEstadisticas}) {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db.file(name)).constData(), &handle, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(handle,
+                           "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+                           "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* table = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const auto* column = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))).toLower();
+            if (!type.contains(QStringLiteral("char")) && !type.contains(QStringLiteral("text"))) continue;
+            ++textColumns;
+            const char* collation = nullptr;
+            sqlite3_table_column_metadata(handle, "main", table, column, nullptr, &collation, nullptr, nullptr, nullptr);
+            if (!collation || QString::fromUtf8(collation) != QStringLiteral("CI"))
+                missing << QStringLiteral("%1: %2.%3 (%4)")
+                               .arg(name, QString::fromUtf8(table), QString::fromUtf8(column),
+                                    QString::fromUtf8(collation ? collation : "none"));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(handle);
+    }
+    EXPECT_GT(textColumns, 20);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral("\n")).toStdString();
 }

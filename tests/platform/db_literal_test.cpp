@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QLocale>
+
+#include "common/moneda.h"
+#include "common/numeros.h"
+#include "common/regional.h"
 
 #include "platform/db/conexion_bd.h"
 #include "support/scripted_dialogs.h"
@@ -36,6 +41,15 @@ TEST(DbLiteral, FormateaLiteralTable) {
         {QStringLiteral("-3"), "@", "-3"},
         {QStringLiteral("007"), "@", "7"},
         {QStringLiteral(""), "@", "0"},
+        // Single values keep their own digits; Long values; numbers the
+        // program wrote as text under a "," region.
+        {0.1f, "@", "0.1"},
+        {-1234.5f, "@", "-1234.5"},
+        {qint32(-7), "@", "-7"},
+        {QStringLiteral("12,5"), "@", "12.5"},
+        {QStringLiteral("-0,25"), "@", "-0.25"},
+        {QStringLiteral("1,5E-07"), "@", "0.00000015"},
+        {QStringLiteral("1E+15"), "@", "1000000000000000"},
         {QStringLiteral("   "), "@", "0"},
         {12.5, "'", "'12.5'"},
         {QStringLiteral("a'b"), "", "a'b"},
@@ -46,7 +60,7 @@ TEST(DbLiteral, FormateaLiteralTable) {
             << k.value.toString().toStdString() << " with [" << k.delimiter << "]";
 
     for (const QString& bad :
-         {QStringLiteral("12,5"), QStringLiteral("1,234.5"), QStringLiteral("abc"), QStringLiteral("1; DROP TABLE T"),
+         {QStringLiteral("1.234,5"), QStringLiteral("1,2,3"), QStringLiteral("1,234.5"), QStringLiteral("abc"), QStringLiteral("1; DROP TABLE T"),
           QStringLiteral("inf"), QStringLiteral("nan"), QStringLiteral("0x10")}) {
         try {
             ConexionBD::FormateaLiteral(bad, QStringLiteral("@"));
@@ -54,6 +68,47 @@ TEST(DbLiteral, FormateaLiteralTable) {
         } catch (const AppError& e) {
             EXPECT_EQ(e.number(), AppError::TypeMismatch);
         }
+    }
+}
+
+// Statement text takes a point whatever the region: the values and the
+// numeric texts the program makes under a "," region reach the database as
+// the numbers they stand for.
+TEST(DbLiteral, NumbersUnderACommaRegionAreWrittenWithAPoint) {
+    Regional::Fijacion coma(Regional::Ajustes::ComaDecimal());
+    struct DefaultLocale {
+        QLocale previous;
+        DefaultLocale() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+        ~DefaultLocale() { QLocale::setDefault(previous); }
+    } argentina;
+    const Moneda importe = Moneda::DesdeDiezmilesimos(123456);
+    ASSERT_EQ(Numeros::TextoPorDefecto(importe), QStringLiteral("12,3456"));
+    struct Case {
+        QVariant value;
+        const char* literal;
+    } cases[] = {
+        {1234.5, "1234.5"},
+        {1234.5f, "1234.5"},
+        {qint32(1500), "1500"},
+        {importe.toDouble(), "12.3456"},
+        {Numeros::TextoPorDefecto(importe), "12.3456"},
+        {Numeros::TextoPorDefecto(-0.125), "-0.125"},
+        {Numeros::TextoPorDefecto(1.5e-7), "0.00000015"},
+    };
+    TestDatabase db;
+    db.script(QStringLiteral("CREATE TABLE T_NUM (N int, V money)"));
+    int n = 0;
+    for (const Case& k : cases) {
+        const QString literal = ConexionBD::FormateaLiteral(k.value, QStringLiteral("@"));
+        EXPECT_EQ(literal, QString::fromUtf8(k.literal)) << k.value.toString().toStdString();
+        db.exec(QStringLiteral("INSERT INTO T_NUM (N, V) VALUES (%1, %2)").arg(++n).arg(literal));
+    }
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(QStringLiteral("SELECT V FROM T_NUM ORDER BY N"), rs);
+    for (const Case& k : cases) {
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_DOUBLE_EQ(rs->Fields(0).toDouble(), QString::fromUtf8(k.literal).toDouble());
+        rs->MoveNext();
     }
 }
 
@@ -71,6 +126,27 @@ TEST(DbLiteral, LookUpsNeverLetTheKeyChangeTheStatement) {
     Db::RecordsetPtr rs;
     EXPECT_TRUE(c.BuscaRegistro(t, QString(), QStringLiteral("CLAVE"), rs, 8, QStringLiteral("VALOR LIKE 'v%'")));
     EXPECT_EQ(rs->RecordCount(), 2);
+    // A WHERE text with an empty (or blank) key: the text alone selects the rows.
+    struct Condicion {
+        const char* clave;
+        const char* where;
+        long filas;
+    } condiciones[] = {
+        {"", " WHERE (VALOR = 'V1' OR VALOR IS NULL)", 1},
+        {"   ", " where VALOR LIKE 'v%'", 2},
+        {"", "WHERE VALOR = 'ninguno'", 0},
+        {"otra", " WHERE VALOR LIKE 'v%'", 1},
+        {"otra", " WHERE VALOR = 'v1'", 0},
+    };
+    for (const Condicion& k : condiciones) {
+        Db::RecordsetPtr filas;
+        EXPECT_EQ(c.BuscaRegistro(t, QString::fromUtf8(k.clave), QStringLiteral("CLAVE"), filas, 8,
+                                  QString::fromUtf8(k.where)),
+                  k.filas > 0)
+            << k.where;
+        ASSERT_TRUE(filas) << k.where;
+        EXPECT_EQ(filas->RecordCount(), k.filas) << k.where;
+    }
     EXPECT_FALSE(c.BuscaRegistro(t, QStringLiteral("' OR 1=1 --"), QStringLiteral("CLAVE"), rs));
     ASSERT_TRUE(rs);
     EXPECT_TRUE(rs->Eof());

@@ -125,3 +125,28 @@ TEST(DbUpdatable, RefusedWritesRaiseAndReadOnlyRecordsetsRefuseChanges) {
     rs->CancelUpdate();
     EXPECT_EQ(rows(db).size(), 4);
 }
+
+// Numbers assigned to fields as the program holds them: a single, and a
+// text with the decimal comma of a "," region, in a money and a text column.
+TEST(DbUpdatable, FieldsTakeSinglesAndNumbersWrittenWithADecimalComma) {
+    TestDatabase db;
+    createMovements(db);
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA WHERE Id = 1"), rs, Db::adOpenDynamic,
+                                Db::adLockOptimistic);
+    rs->SetField(QStringLiteral("Cantidad"), QStringLiteral("12,5"));
+    rs->SetField(QStringLiteral("Obs"), 0.1f);
+    rs->Update();
+    db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA WHERE Id = 2"), rs, Db::adOpenDynamic,
+                                Db::adLockOptimistic);
+    rs->SetField(QStringLiteral("Cantidad"), 0.1f);
+    rs->Update();
+    EXPECT_EQ(rows(db), (QStringList{"1:PE:12.5:0.1", "2:OT:0.1:null", "3:PE:3:null", "4:OT:4:null"}));
+    // A text with both separators is no number the program writes: refused, nothing changes.
+    db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA WHERE Id = 3"), rs, Db::adOpenDynamic,
+                                Db::adLockOptimistic);
+    rs->SetField(QStringLiteral("Cantidad"), QStringLiteral("1.234,5"));
+    EXPECT_THROW(rs->Update(), AppError);
+    rs->CancelUpdate();
+    EXPECT_EQ(rows(db), (QStringList{"1:PE:12.5:0.1", "2:OT:0.1:null", "3:PE:3:null", "4:OT:4:null"}));
+}

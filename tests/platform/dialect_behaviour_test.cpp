@@ -75,6 +75,10 @@ TEST(SqliteDialect, BatchesSplitIntoStatements) {
         {"if exists(select * from T where A = 1)\r UPDATE T set A = 2 where A = 1\rSELECT 'DELETE x' -- UPDATE\r",
          "UPDATE T set A = 2 where (A = 1) AND exists(select * from T where A = 1);\nSELECT 'DELETE x'",
          {Kind::Sql, Kind::Sql}},
+        // IF inside a schema statement belongs to it.
+        {"CREATE TABLE IF NOT EXISTS T2 (A int)\rDROP TABLE IF EXISTS T3",
+         "CREATE TABLE IF NOT EXISTS T2 (A int);\nDROP TABLE IF EXISTS T3",
+         {Kind::Sql, Kind::Sql}},
         // Transaction commands and the transaction count.
         {"COMMIT TRANSACTION", "COMMIT TRANSACTION", {Kind::Commit}},
         {"ROLLBACK TRANSACTION", "ROLLBACK TRANSACTION", {Kind::Rollback}},

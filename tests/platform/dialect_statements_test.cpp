@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <cstdio>
 
 #include "dialect_fixture.h"
@@ -14,6 +15,9 @@ struct StatementCase {
     const char* result;   // rows of the (last) statement, "a|b;c|d"; "" for none
     const char* check;    // for writes: a query of the fixture afterwards
     const char* checked;  // its rows
+    // A command sent on its own after the batch and before the check
+    // ("COMMIT TRANSACTION", "ROLLBACK TRANSACTION"); it must run quietly.
+    const char* then = nullptr;
 };
 
 const StatementCase kCases[] = {
@@ -350,6 +354,74 @@ const StatementCase kCases[] = {
      "SELECT count(*) FROM V_MV_CPTE WHERE TC IN ('OT', 'pe  ') AND EXISTS (SELECT * FROM V_MV_CpteInsumos i WHERE "
      "i.IDCOMPROBANTE = V_MV_CPTE.IDCOMPROBANTE)",
      "2", nullptr, nullptr},
+    // Access log: TOP with a hint and a trailing blank.
+    {"Select TOP 1 * from Control_Acceso  with(nolock) ", "Select * from Control_Acceso LIMIT 1",
+     "7|2026-12-14 05:00:00|NULL|NULL|NULL|NULL|NULL|NULL", nullptr, nullptr},
+    // Server date: our getdate() in the stored form of dates.
+    {"select  getDate() as fecha", "select getdate() as fecha", "~^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$", nullptr,
+     nullptr},
+    // The logged-in user's row, the account by its optional code.
+    {"Select * from ta_usuarios  with(nolock)  where Nombre = 'jperez'",
+     "Select * from ta_usuarios where Nombre = 'jperez'", "JPEREZ|x1|ZM714QK", nullptr, nullptr},
+    {"SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  'caja'",
+     "SELECT * FROM MA_CUENTAS WHERE CodigoOpcional = 'caja'", "1.1.01|CAJA|0", nullptr, nullptr},
+    // Stock of one depot, in units and by kilogram.
+    {"SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = 'A1                       ' AND "
+     "EQUIVALENCIA = 'UN  ' AND IDDEPOSITO = '   2'",
+     "SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = 'A1                       ' AND EQUIVALENCIA = "
+     "'UN  ' AND IDDEPOSITO = '   2'",
+     "4", nullptr, nullptr},
+    {"SELECT CantidadUd AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = 'A1                       ' AND "
+     "IDDEPOSITO = '   1'",
+     "SELECT CantidadUd AS STOCK FROM STK_STOCK_UDKG WHERE IDARTICULO = 'A1                       ' AND IDDEPOSITO = "
+     "'   1'",
+     "6", nullptr, nullptr},
+    // Next entry number against the cost-centre entries of the administration database.
+    {"SELECT [NUMERO ASIENTO] AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOSCCOSTO WITH(NOLOCK) WHERE MES_OPERATIVO = 12 AND "
+     "TIPO_REG = 'ven' AND PERIODO = 2026 AND [NUMERO ASIENTO] = 91",
+     "SELECT [NUMERO ASIENTO] AS [NRO_ASIENTO] FROM admin.MV_ASIENTOSCCOSTO WHERE MES_OPERATIVO = 12 AND TIPO_REG = "
+     "'ven' AND PERIODO = 2026 AND [NUMERO ASIENTO] = 91",
+     "91", nullptr, nullptr},
+    {"SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOSCCOSTO WITH(NOLOCK) WHERE MES_OPERATIVO = 12 "
+     "AND TIPO_REG = 'VEN' AND PERIODO = 2026",
+     "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM admin.MV_ASIENTOSCCOSTO WHERE MES_OPERATIVO = 12 AND TIPO_REG "
+     "= 'VEN' AND PERIODO = 2026",
+     "93", nullptr, nullptr},
+    // Report definitions: OR of two keys, a trailing blank.
+    {"SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' ",
+     "SELECT * FROM TA_REPORTES WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X'", "pg-x |pg.rpt", nullptr, nullptr},
+    // Voucher look-up lists.
+    {"SELECT * FROM V_MV_CPTETERCEROS  with(nolock)  ORDER BY ID,IDCOMPROBANTE, IDCOMPLEMENTO",
+     "SELECT * FROM V_MV_CPTETERCEROS ORDER BY ID,IDCOMPROBANTE, IDCOMPLEMENTO",
+     "1|000100000009T|0|A;1|000100000009T|1|A;2|000100000002T|0|B", nullptr, nullptr},
+    {" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe, '' AS OBSERVACIONES FROM "
+     "V_RemitosPendientes with(nolock) WHERE TC = 'RM  ' AND NOMBRE LIKE '%uno%'  AND FECHA >= '01/12/2026' ORDER BY "
+     "IDCOMPROBANTE DESC",
+     "SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe, '' AS OBSERVACIONES FROM "
+     "V_RemitosPendientes WHERE TC = 'RM  ' AND NOMBRE LIKE '%uno%' AND FECHA >= '2026-12-01 00:00:00' ORDER BY "
+     "IDCOMPROBANTE DESC",
+     "C001|0|Cliente Uno|1|RM  |000100000003R|4|2026-12-10 00:00:00|20.5|", nullptr, nullptr},
+    {" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe, comentarios FROM V_PR_PENDIENTES "
+     "with(nolock)  WHERE TC = 'PR  'AND IDCOMPROBANTE LIKE '%5%'  and fecha >= '14/11/2026'  AND APROBADO = 1 ORDER BY "
+     "IDCOMPROBANTE DESC",
+     "SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe, comentarios FROM V_PR_PENDIENTES "
+     "WHERE TC = 'PR  ' AND IDCOMPROBANTE LIKE '%5%' and fecha >= '2026-11-14 00:00:00' AND APROBADO = 1 ORDER BY "
+     "IDCOMPROBANTE DESC",
+     "C001|0|Cliente Uno|1|PR  |000100000005P|1|2026-12-01 00:00:00|9|ok", nullptr, nullptr},
+    // The script runner: a batch in its own transaction, then the commit or,
+    // after a duplicate key, the rollback, each sent as a command of its own.
+    {"BEGIN TRANSACTION \r\r\rINSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuario) "
+     "VALUES ('PC1','ADMIN','FRMMVFERMIAT','CONSUMOS','14/12/26 05:40','admin')\r",
+     "BEGIN TRANSACTION;\nINSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuario) VALUES "
+     "('PC1','ADMIN','FRMMVFERMIAT','CONSUMOS','2026-12-14 05:40:00','admin')",
+     "", "SELECT ID, Maquina, Ingreso FROM CONTROL_ACCESO WHERE Maquina = 'pc1'", "9|PC1|2026-12-14 05:40:00",
+     "COMMIT TRANSACTION"},
+    {"BEGIN TRANSACTION \r\r\rINSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('   3','CAJA 3')\r"
+     "INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('   3 ','CAJA 3')\r",
+     "BEGIN TRANSACTION;\nINSERT INTO admin.V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('   3','CAJA 3');\nINSERT INTO "
+     "admin.V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('   3 ','CAJA 3')",
+     "error: UNIQUE constraint failed: V_TA_Cajas.IDCAJAS", "SELECT count(*) FROM admin.V_TA_Cajas", "0",
+     "ROLLBACK TRANSACTION"},
     {"SELECT @@TRANCOUNT", "SELECT @@TRANCOUNT", "", nullptr, nullptr},
 };
 
@@ -380,6 +452,7 @@ TEST(SqliteDialect, EveryStatementFormRewritesPreparesAndRuns) {
         const QString server = str(c.server);
         const QString adapted = dialect.adaptText(server);
         const QString result = db.runAll(dialect.adapt(server));
+        const QString then = c.then ? db.runAll(dialect.adapt(str(c.then))) : QString();
         const QString checked = c.check ? db.query(str(c.check)) : QString();
         if (dumping) {
             std::printf("---\n");
@@ -389,9 +462,33 @@ TEST(SqliteDialect, EveryStatementFormRewritesPreparesAndRuns) {
             continue;
         }
         EXPECT_EQ(adapted, str(c.adapted));
-        EXPECT_EQ(result, str(c.result));
+        EXPECT_EQ(then, QString());
+        // A result beginning "~" is a pattern (values that change from run to run).
+        if (c.result[0] == '~')
+            EXPECT_TRUE(QRegularExpression(str(c.result + 1)).match(result).hasMatch()) << qPrintable(result);
+        else
+            EXPECT_EQ(result, str(c.result));
         if (c.check) {
             EXPECT_EQ(checked, str(c.checked));
+        }
+    }
+}
+
+// What AdaptaSQL hands back may be opened on the connection again (the
+// record look-up does so): adapting it once more changes nothing, and it
+// reads and writes what the original statement does.
+TEST(SqliteDialect, AdaptedTextAdaptsToItself) {
+    Db::SqliteDialect dialect(DialectFixture::dateColumns());
+    for (const StatementCase& c : kCases) {
+        SCOPED_TRACE(c.server);
+        const QString adapted = dialect.adaptText(str(c.server));
+        EXPECT_EQ(dialect.adaptText(adapted), adapted);
+        if (c.result[0] == '~') continue;
+        DialectFixture db;
+        EXPECT_EQ(db.runAll(dialect.adapt(adapted)), str(c.result));
+        if (c.then) EXPECT_EQ(db.runAll(dialect.adapt(str(c.then))), QString());
+        if (c.check) {
+            EXPECT_EQ(db.query(str(c.check)), str(c.checked));
         }
     }
 }

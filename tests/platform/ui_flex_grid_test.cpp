@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMetaObject>
+#include <QPixmap>
 #include <QTest>
 
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/twips.h"
+
+#include "support/error_number.h"
 
 namespace {
 
@@ -26,14 +31,6 @@ struct CellEvents {
     QStringList log;
 };
 
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -244,4 +241,52 @@ TEST(FlexGrid, TheHeaderRowIsDrawnAboveTheDataAndTakesNoClicks) {
     EXPECT_EQ(clicks, 1);
     grid.setRow(1);
     EXPECT_GT(grid.CellTop(), 0);  // below the header row
+}
+
+namespace {
+
+// The dark pixels (the caption's ink) of a header cell as rows of '#' and
+// '.', cut to their bounds.
+QStringList tintaDeEncabezado(const QImage& shot, const QRect& cell) {
+    auto oscuro = [&shot](int x, int y) { return qGray(shot.pixel(x, y)) < 96; };
+    QRect bounds;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x < cell.right(); ++x)  // the right edge is the cell's border
+            if (oscuro(x, y)) bounds |= QRect(x, y, 1, 1);
+    QStringList filas;
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        QString fila;
+        for (int x = bounds.left(); x <= bounds.right(); ++x) fila += QLatin1Char(oscuro(x, y) ? '#' : '.');
+        filas << fila;
+    }
+    return filas;
+}
+
+}  // namespace
+
+TEST(FlexGrid, AHeaderCaptionThatFitsItsMeasuredWidthShowsWhole) {
+    Ui::FlexGrid grid;
+    grid.setRows(2);
+    grid.setCols(2);
+    const QString caption = QStringLiteral("Cod.Proveedor");
+    const int exact = Ui::TextWidth(grid.font(), caption);
+    grid.setTextMatrix(0, 0, caption);
+    grid.setTextMatrix(0, 1, caption);
+    grid.setColWidth(0, exact);
+    grid.setColWidth(1, exact + Ui::PixelsToTwips(100));
+    grid.resize(Ui::TwipsToPixels(exact) * 2 + 200, 120);
+    grid.show();
+    const QImage shot = grid.grab().toImage();
+    const int frame = grid.frameWidth();
+    const int height = Ui::TwipsToPixels(grid.RowHeight(0));
+    const QRect ajustada(frame, frame, Ui::TwipsToPixels(exact), height);
+    const QRect holgada(ajustada.right() + 1, frame, Ui::TwipsToPixels(exact) + 100, height);
+    const QStringList enAjustada = tintaDeEncabezado(shot, ajustada);
+    ASSERT_FALSE(enAjustada.isEmpty());
+    // The same ink as the caption drawn with room to spare: no ellipsis, nothing
+    // cut but the antialiased edge a glyph may lay over the cell's border.
+    QStringList enHolgada = tintaDeEncabezado(shot, holgada);
+    ASSERT_EQ(enHolgada.size(), enAjustada.size());
+    for (QString& fila : enHolgada) fila.truncate(enAjustada.first().size());
+    EXPECT_EQ(enAjustada.join(u'\n').toStdString(), enHolgada.join(u'\n').toStdString());
 }

@@ -9,16 +9,10 @@
 #include "platform/ui/image_list.h"
 #include "platform/ui/list_view.h"
 
+#include "support/error_number.h"
+
 namespace {
 
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // The work-order list of the consumption window: four columns and ticks.
 struct WorkOrderList {

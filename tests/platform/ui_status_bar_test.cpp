@@ -4,20 +4,14 @@
 
 #include "platform/error.h"
 #include "platform/ui/busca_control.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/progress_bar.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/tree_view.h"
 
-namespace {
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
+#include "support/error_number.h"
 
 TEST(StatusBar, PanelsByIndexFromOneAndByKeyWithoutCase) {
     Ui::StatusBar bar;
@@ -105,4 +99,28 @@ TEST(Controls, AWindowsControlIsFoundByNameWithoutCaseAndAbsentMeansNull) {
     bool visible = true;
     QMetaObject::invokeMethod(tabs, "TabVisible", Q_RETURN_ARG(bool, visible), Q_ARG(int, 0));
     EXPECT_FALSE(visible);
+}
+
+TEST(ControlesSimples, CheckBoxFrameAndProgressBar) {
+    Ui::Frame frame(QStringLiteral("Datos del Parte"));
+    auto* tick = new Ui::CheckBox(QStringLiteral("Imprimir Comprobante Testigo de Carga"), &frame);
+    tick->setValue(Ui::CheckBox::vbChecked);
+    EXPECT_EQ(tick->property("Value").toInt(), 1);
+    tick->setValue(Ui::CheckBox::vbGrayed);
+    EXPECT_EQ(tick->Value(), 2);
+    tick->setValue(Ui::CheckBox::vbUnchecked);
+    EXPECT_EQ(tick->Value(), 0);
+    // A disabled frame makes its controls unreachable; they keep their own flag.
+    frame.setEnabled(false);
+    EXPECT_FALSE(tick->isEnabled());
+    frame.setEnabled(true);
+    EXPECT_TRUE(tick->isEnabled());
+    EXPECT_EQ(frame.property("Caption").toString(), QStringLiteral("Datos del Parte"));
+
+    Ui::ProgressBar bar;
+    EXPECT_EQ(bar.Value(), 0);
+    bar.setMax(50);
+    bar.setProperty("Value", 49);
+    EXPECT_EQ(bar.Value(), 49);
+    EXPECT_EQ(bar.Max(), 50);
 }

@@ -1,0 +1,43 @@
+#include "platform/texto.h"
+
+namespace Texto {
+
+namespace {
+
+bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+QString Recorta(const QString& texto) {
+    qsizetype inicio = 0, fin = texto.size();
+    while (inicio < fin && texto.at(inicio) == u' ') ++inicio;
+    while (fin > inicio && texto.at(fin - 1) == u' ') --fin;
+    return texto.mid(inicio, fin - inicio);
+}
+
+bool EsNumerico(const QString& texto) {
+    const QString t = Recorta(texto);
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
+    bool digitos = false, punto = false;
+    for (; i < t.size(); ++i) {
+        if (esDigito(t.at(i))) {
+            digitos = true;
+        } else if (t.at(i) == u'.' && !punto) {
+            punto = true;
+        } else {
+            break;
+        }
+    }
+    if (!digitos) return false;
+    if (i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
+        ++i;
+        if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
+        const qsizetype inicioExponente = i;
+        while (i < t.size() && esDigito(t.at(i))) ++i;
+        if (i == inicioExponente) return false;
+    }
+    return i == t.size();
+}
+
+}  // namespace Texto

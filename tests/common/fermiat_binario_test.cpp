@@ -1,0 +1,73 @@
+// The built program, run as the suite runs it: its parameter line as arguments.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+
+namespace {
+
+const QString kPrograma = QStringLiteral(FERMIAT_BINARY_DIR "/app/fermiat");
+
+QString linea(const QString& base) {
+    return QStringLiteral("@Server=local;@DbName=%1;@Usuario=demo;@Password=secreto;@UsuarioLogeado=DEMO;@Caja=1;")
+        .arg(base);
+}
+
+void prepara(QProcess& proceso, const QString& datos) {
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("FERMIAT_DATA"), datos);
+    proceso.setProcessEnvironment(entorno);
+}
+
+TEST(FermiatBinario, MissingDatabaseEndsAtOnceWithTheReasonOnStderr) {
+    if (!QFileInfo(kPrograma).isExecutable()) GTEST_SKIP() << "fermiat is not built";
+    TestDatabase base;
+    const QStringList antes = QDir(base.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QProcess proceso;
+    prepara(proceso, base.folder());
+    proceso.start(kPrograma, {linea(QStringLiteral("no_existe"))});
+    ASSERT_TRUE(proceso.waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(proceso.exitCode(), 0);
+    const QString error = QString::fromUtf8(proceso.readAllStandardError());
+    EXPECT_TRUE(error.contains(QStringLiteral("fermiat: no se pudo abrir la base de datos: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("no_existe"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("secreto")));
+    EXPECT_TRUE(proceso.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(QDir(base.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+}
+
+TEST(FermiatBinario, StartsOnTheDatabasesAndStaysOpen) {
+    if (!QFileInfo(kPrograma).isExecutable()) GTEST_SKIP() << "fermiat is not built";
+    TestDatabase base(TestDatabase::Demo);
+
+    QProcess proceso;
+    prepara(proceso, base.folder());
+    proceso.start(kPrograma, {linea(QStringLiteral("demo"))});
+    ASSERT_TRUE(proceso.waitForStarted(10000));
+
+    // The access row marks the end of the start-up; the window then keeps the
+    // program running until it is closed.
+    auto filas = [&] {
+        Db::RecordsetPtr rs;
+        base.conexion().AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso"), rs);
+        return rs->Fields(0).toInt();
+    };
+    QDeadlineTimer limite(30000);
+    while (filas() == 0 && !limite.hasExpired() && proceso.state() == QProcess::Running) QThread::msleep(100);
+    EXPECT_EQ(filas(), 1);
+    EXPECT_FALSE(proceso.waitForFinished(1000)) << QString::fromUtf8(proceso.readAllStandardError()).toStdString();
+    EXPECT_EQ(proceso.state(), QProcess::Running);
+    proceso.kill();
+    proceso.waitForFinished(10000);
+}
+
+}  // namespace

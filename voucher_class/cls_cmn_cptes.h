@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+#include "common/moneda.h"
+
+class QWidget;
+
+namespace Ui {
+class FlexGrid;
+class StatusBar;
+class TabControl;
+class TextBox;
+}  // namespace Ui
+
+// The voucher class that the suite's voucher windows share: a handful of
+// settings and flags read when the object is created, and a library of
+// methods over a voucher window's entry grids and over the voucher tables.
+// The windows hand their own controls to the methods, so the class holds no
+// reference to any window.
+//
+// The grids always play the same parts: the tasks grid (MSFlexGrid1), the
+// article grid (MSFlexGrid2), the other-concepts grid (MSFlexGrid3) and the
+// totals or item-count grid (MSFlexGrid4). Their column numbers are those
+// that InicializaGrids lays out (see ArticuloCol); row 0 is the header row.
+// A grid or editor passed as nullptr is absent and skipped.
+//
+// Methods that report their own errors hand them to the main connection's
+// error reporter (ConexionBD::RegistraError): 4 repeats the failing step,
+// 5 goes on with the next one, any other answer leaves with the result as far
+// as it was set. The others raise AppError into the caller's handler.
+//
+// Other parts of the system (stock posting, numbering, lots, voucher
+// loading) add their own methods to this class in their own folders.
+class ClsCmnCptes {
+public:
+    // Reads the settings PIVA, PIVARec, AsientosXStock and LenDescripcion.
+    // A LenDescripcion beyond the 16-bit range raises the overflow error.
+    ClsCmnCptes();
+
+    // ---- Public variables --------------------------------------------------
+    // A debit note ("ND") counts -1 in the VAT book.
+    bool DebitoProveedor = false;
+    // The longest article description written into a movement row.
+    qint16 gLenDesc = 0;
+    // Customer and voucher id of an order turned into an invoice with more
+    // lines than its printed form holds; empty otherwise.
+    QString NPP_Cliente;
+    QString NPP_IDCpte;
+    // An electronic voucher has no printed line limit.
+    bool esElectronica = false;
+    bool esCreditoElectronica = false;
+
+    // ---- Settings read at creation (read-only views of the private state) --
+    double porcentajeIVA() const { return PorcentajeIVA; }
+    double porcentajeIVARec() const { return PorcentajeIVARec; }
+    bool generaAsientos() const { return GeneraAsientos; }
+    double ultimoAsiento() const { return UltimoAsiento; }
+
+    // ---- Grid layouts ------------------------------------------------------
+    // Lays out the grids it is given for the voucher type `TC` (unpadded; ""
+    // for the consumption report, "IR" for the article basket) and the
+    // current settings; widths are text widths measured in the window `obj`.
+    // Every grid given is cleared to its header row and one empty line. The
+    // tasks editor must be given with the tasks grid, and the other-concepts
+    // editor with that grid. Raises errors to the caller.
+    void InicializaGrids(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MSFlexGrid2, Ui::FlexGrid* MSFlexGrid3,
+                         Ui::TextBox* TxtEdit, Ui::TextBox* txtEdit2, Ui::TextBox* txtEdit3, const QWidget& obj,
+                         const QString& TC, Ui::FlexGrid* MSFlexGrid4 = nullptr);
+
+    // The field properties (DataField, Tag, MaxLength) of an in-cell editor
+    // for a grid column; the editor's name tells which grid it edits.
+    void TextPropiedades(Ui::TextBox& Texto, qint32 Columna);
+
+    // ---- Voucher look-up and row details -----------------------------------
+    // Shows the voucher look-up for type TC modally; Respuesta is the chosen
+    // voucher id (13 characters) or "" when nothing was chosen. Until the
+    // look-up dialog is built, every look-up ends with nothing chosen.
+    void ConsultaComprobante(const QString& TC, QString& Respuesta, const QString& filtro, QString& IdComplemento,
+                             QString& Proveedor);
+    // The next automatic lot number, as text ("1" when there is none yet).
+    QString ObtieneLoteAutomatico();
+    // Whether a quantity (text or number) has a fractional part.
+    bool NumeroEsFraccion(const QVariant& Numero);
+
+    // Status-bar details of the current row of a grid (panels from 1).
+    void MuestraDetalle(const QString& Detalle, Ui::StatusBar& StatB, qint32 Columna);
+    void MuestraDetalleTareas(Ui::FlexGrid& MSFlexGrid1, Ui::StatusBar& StatB);
+    void MuestraDetalleArticulos(Ui::FlexGrid& MSFlexGrid2, Ui::StatusBar& StatB, qint32 Columna);
+    void MuestraDetalleOtrosConceptos(Ui::FlexGrid& MSFlexGrid3, Ui::StatusBar& StatB);
+
+    // ---- Line limits, counts, totals, colours, duplicate rows -------------
+    // Whether the filled rows of the grids plus Agragarle fit the printed
+    // line limit of the voucher type and letter (CantLineas; 0 = no limit).
+    // With LineasAnteriores the CantLineas passed in is used without reading.
+    bool ValidaCantidadLineasCpte(const QString& TC, const QString& letra, Ui::FlexGrid* MSFlexGrid1,
+                                  Ui::FlexGrid* MSFlexGrid2, Ui::FlexGrid* MSFlexGrid3, qint32& CantLineas,
+                                  qint32& CantLineasUsadas, qint32 Agragarle, bool LineasAnteriores);
+    // The filled rows of each grid and the total quantity of the articles;
+    // returns the three counts added.
+    qint32 CuentaItems(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MSFlexGrid2, Ui::FlexGrid* MSFlexGrid3,
+                       qint32& CantTareas, qint32& CantArticulos, qint32& CantOtrosConceptos, double& TotUnidades);
+    // Fills the totals grid with one coloured summary block per visible tab
+    // (0 tasks, 1 articles, 2 other concepts), the articles grouped by
+    // category, by type or by code; rebuilds gListaTotales.
+    void TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MSFlexGrid2, Ui::FlexGrid* MSFlexGrid3,
+                            Ui::FlexGrid& MSFlexGrid4, Ui::TabControl& SSTab1, bool AbiertoPorRubro,
+                            bool AbiertoPorTipo);
+    // Colours a row, or a column between two rows (-1: first / last row).
+    void PintarFila(qint32 Fila, Ui::FlexGrid& MsFlexGrid, long Color);
+    void PintarColuma(qint32 Columna, Ui::FlexGrid& MsFlexGrid, qint32 FilaDesde, qint32 FilaHasta, long Color);
+    // Whether some row, the header row included, holds the code in column 0.
+    bool ExisteEnGrid(Ui::FlexGrid& MsFlexGrid, const QString& idArt);
+    // The first data row other than FilaIgnorar holding the code in column 0.
+    bool TareaRepetida(Ui::FlexGrid& MSFlexGrid1, const QString& Tarea, qint32 FilaIgnorar, qint32& FilaEncontrada);
+    bool ArticuloRepetido(Ui::FlexGrid& MSFlexGrid2, const QString& Articulo, qint32 FilaIgnorar,
+                          qint32& FilaEncontrada);
+    bool OtrosConceptosRepetidos(Ui::FlexGrid& MSFlexGrid3, const QString& OtroConcepto, qint32 FilaIgnorar,
+                                 qint32& FilaEncontrada);
+
+    // ---- Audit row and related vouchers ------------------------------------
+    // The audit row of a voucher action ('A' new, 'M' changed, 'B' removed):
+    // executed at once, or only returned in SentenciaSQL when GeneraSentencia.
+    // Errors are ignored.
+    void ActualizaBuchon(const QString& TC, const QString& SucNroLetra, const QString& IdComplemento, bool lEsAlta,
+                         bool lEsModificacion, bool GeneraSentencia, QString& SentenciaSQL, const QString& NroAsiento);
+    // The pending real charges of a client account (0 when none).
+    Moneda ImporteCargosReales(const QString& Cuenta);
+    // Shows the real-charges dialog for a client and registration number; the
+    // dialog must carry the properties Cliente and Matricula (error 438 if not).
+    void ControlDeCargosReales(QWidget& FrmCtrlCargosReales, const QString& Cliente, const QString& Matricula);
+    // Whether another voucher names this one as its origin.
+    bool EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra, const QString& Complemento,
+                                         bool TenerEnCuentaAnulados);
+    // The total amount of the vouchers derived from this one, cancelled ones left out.
+    Moneda ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra);
+
+    // Colours of the totals grid.
+    static constexpr long ColorResumen = 12648447;  // pale yellow
+    static constexpr long ColorGrupo = 12640511;    // pale orange
+    static constexpr long ColorFinal = 16711680;    // blue
+
+private:
+    double PorcentajeIVA = 0;
+    double PorcentajeIVARec = 0;
+    bool GeneraAsientos = false;
+    double UltimoAsiento = 0;
+};

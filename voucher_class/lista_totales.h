@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+#include "common/statement_builder.h"
+
+// One entry of the grouping list, the record of the pending column list: the
+// group key (Campo) and the group's accumulated quantity written as text (Valor).
+using EntradaTotal = ModGlobal::CampoValor;
+
+// The grouping list that ClsCmnCptes::TotalizadorControl rebuilds on every
+// call; entry 0 collects the rows whose grouping column is empty.
+extern QVector<EntradaTotal> gListaTotales;
+
+namespace ModGlobal {
+// The index of the first entry of gListaTotales whose key, without the
+// characters 255 and NUL and trimmed, equals the trimmed key (case ignored);
+// -1 when none does.
+qint32 BuscaClaveEnLista(const QString& clave);
+}  // namespace ModGlobal
