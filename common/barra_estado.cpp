@@ -68,7 +68,7 @@ void ActualizaBarraEstado(Ui::StatusBar* barra, const QString& mensaje) {
                 QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(") +
                 Db::ConexionBD::FormateaLiteral(Utilidades::FormateaCodigo(gIdCaja.trimmed(), 4), QStringLiteral("'")) +
                 QStringLiteral(",") +
-                Db::ConexionBD::FormateaLiteral(QStringLiteral("CAJA ") + gIdCaja, QStringLiteral("'")) +
+                Db::ConexionBD::FormateaLiteral(QString(QStringLiteral("CAJA ") + gIdCaja), QStringLiteral("'")) +
                 QStringLiteral(")"));
         },
         [&] {

@@ -76,22 +76,22 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
     };
     auto enCadena = [&] { return !saltaCadena && !encontrado; };
 
-    auto mainA = [&] {
+    auto mainA = [&]() -> QString {
         return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE codigobarra =  ") + codigo25();
     };
-    auto mainB = [&] {
+    auto mainB = [&]() -> QString {
         return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE codigobarra =  ") + codigo25();
     };
-    auto articulo = [&] {
+    auto articulo = [&]() -> QString {
         return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + codigo25();
     };
     // DUN and bar codes 1 to 4: a last IDUNIDAD column with the code's own unit.
-    auto conUnidad = [&](const char* unidad, const char* columna) {
+    auto conUnidad = [&](const char* unidad, const char* columna) -> QString {
         return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE , ISNULL(") + QLatin1String(unidad) +
                QStringLiteral(",IDUNIDAD) AS IDUNIDAD FROM V_MA_ARTICULOS WHERE ") + QLatin1String(columna) +
                QStringLiteral(" = ") + codigo25();
     };
-    auto proveedor = [&](const QString& codigo) {
+    auto proveedor = [&](const QString& codigo) -> QString {
         return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE CodigoArtProveedor = ") +
                literal(codigo) + QStringLiteral(" and CuentaProveedor = ") + literal(Recorta(CuentaProv));
     };

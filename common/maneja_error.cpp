@@ -90,8 +90,8 @@ int ManejaError(const AppError& error, int Botones, const QString& Rutina) {
             fd = abreLog(ruta);
         },
         [&] {
-            mensaje = (QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number()) +
-                       QStringLiteral(") ") + OcultaClaves(error.description()))
+            mensaje = QString(QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number()) +
+                              QStringLiteral(") ") + OcultaClaves(error.description()))
                           .trimmed();
             titulo = error.source() + (Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina) +
                      QStringLiteral(" Aviso al operador!!! - 2 ");

@@ -164,7 +164,7 @@ TEST_F(BuscaArticuloTest, EveryKindOfCode) {
         {{"' OR 1=1 --", false, "x' OR '1'='1", "1' OR '1'='1"}, false, "' OR 1=1 --", "", "-"},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE((c.llamada.codigo + "|" + c.llamada.cuenta + "|" + c.llamada.lista).toStdString());
+        SCOPED_TRACE(QString(c.llamada.codigo + "|" + c.llamada.cuenta + "|" + c.llamada.lista).toStdString());
         const Resultado r = busca(c.llamada);
         EXPECT_EQ(r.encontrado, c.encontrado);
         EXPECT_EQ(r.codigo, c.codigo);
