@@ -18,6 +18,7 @@
 #include "platform/ini/archivo_ini.h"
 #include "platform/report/motor_reportes.h"
 #include "platform/steps.h"
+#include "platform/texto.h"
 #include "platform/visor/visor_consultas.h"
 
 namespace ModGlobal {
@@ -28,17 +29,9 @@ const QString kArchivoIni = QStringLiteral("ZM714QK.INI");
 const QString kClaveAdicional = QStringLiteral("@ParametroAdicional");
 constexpr qint16 kTimeOutPorDefecto = 360;
 
-// Blanks off both ends (only blanks: a tab is part of the value).
-QString recortaBlancos(const QString& texto) {
-    qsizetype inicio = 0;
-    qsizetype fin = texto.size();
-    while (inicio < fin && texto.at(inicio) == u' ') ++inicio;
-    while (fin > inicio && texto.at(fin - 1) == u' ') --fin;
-    return texto.mid(inicio, fin - inicio);
-}
-
+// Only blanks come off an item: a tab is part of the value.
 QString valorDeItem(const QString& crudo) {
-    return recortaBlancos(Utilidades::QuitaCaracteres(crudo, QStringLiteral("=")));
+    return Texto::Recorta(Utilidades::QuitaCaracteres(crudo, QStringLiteral("=")));
 }
 
 std::optional<QString>& lineaFijada() {
@@ -118,7 +111,7 @@ QString ObtieneNombreServidor(const QString& Servidor) {
 
 QString ClaveEquipo(const QString& nombreEquipo, const QString& usuario) {
     QString clave = nombreEquipo.toUpper() + QLatin1Char('|') + usuario.toUpper();
-    if (recortaBlancos(clave).size() > 50) clave = clave.left(50);
+    if (Texto::Recorta(clave).size() > 50) clave = clave.left(50);
     return clave;
 }
 
@@ -158,7 +151,7 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                        [&] { linea = LineaComando.isEmpty() ? LineaComandoProceso() : LineaComando; },
                        // 3. No line at all: the login of the workstation INI, when allowed.
                        [&] {
-                           if (recortaBlancos(linea).isEmpty() && UsaIni) linea = lineaDesdeIni();
+                           if (Texto::Recorta(linea).isEmpty() && UsaIni) linea = lineaDesdeIni();
                        },
                        // 4. The workstation key and the toolbar style.
                        [&] {
@@ -200,7 +193,7 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                     conexion.setBaseDatos(p.DbName);
                     conexion.setClave(p.Password);
                     conexion.setServidor(ObtieneNombreServidor(servidor));
-                    const bool pideLogin = recortaBlancos(servidor).isEmpty() || recortaBlancos(p.Usuario).isEmpty();
+                    const bool pideLogin = Texto::Recorta(servidor).isEmpty() || Texto::Recorta(p.Usuario).isEmpty();
                     conexion.Conecta(pideLogin, TipoBase, CadenaConexion);
                 },
             },
@@ -249,9 +242,7 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                    [&] {
                        if (!QFileInfo::exists(archivoConsultas)) CreaArchivoConsultas(archivoConsultas);
                    },
-                   // 16.
-                   [&] { conexion.Conexion().setDefaultDatabase(conexion.BaseDatos()); },
-                   // 17. The start-up settings, then the access-log row.
+                   // 16. The start-up settings, then the access-log row.
                    [&] { CargaConfiguracion(base); },
                    [&] { RegistraIngreso(QString()); },
                },
