@@ -8,6 +8,7 @@
 #include "common/globals_inicio.h"
 #include "common/maneja_error.h"
 #include "common/programas_suite.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
 #include "platform/texto.h"
@@ -32,8 +33,6 @@ QString textoDe(Db::Recordset& rs, const QString& campo) {
     if (!valor.isValid() || valor.isNull()) throw AppError(kUsoNoValidoDeNull, QStringLiteral("Uso no válido de Null"));
     return valor.toString();
 }
-
-QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
 
 const QString kMensajeUnidadNegocio =
     QStringLiteral("Este articulo pertenece a una unidad de negocio distinta a la seleccionada");
@@ -66,7 +65,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
         if (hayFila) UnidadBase = Utilidades::ValorCampoTexto(trabajo->Fields(QStringLiteral("UdBase")));
         return hayFila;
     };
-    auto codigo25 = [&] { return literal(Utilidades::FormateaCodigo(Codigo, 25)); };
+    auto codigo25 = [&] { return LiteralTexto(Utilidades::FormateaCodigo(Codigo, 25)); };
     // A query of the chain: when it finds, the article is found and Codigo is its IdArticulo.
     auto busca = [&](const QString& sql) {
         if (abre(sql)) {
@@ -93,7 +92,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
     };
     auto proveedor = [&](const QString& codigo) {
         return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE CodigoArtProveedor = ") +
-               literal(codigo) + QStringLiteral(" and CuentaProveedor = ") + literal(Recorta(CuentaProv));
+               LiteralTexto(codigo) + QStringLiteral(" and CuentaProveedor = ") + LiteralTexto(Recorta(CuentaProv));
     };
     const bool conProveedor = !Recorta(CuentaProv).isEmpty();
     const bool conLista = !Recorta(ListaPrecios).isEmpty();
@@ -185,7 +184,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
                                     "SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS "
                                     "WHERE IDARTICULOPROVEEDOR = ") +
                                 codigo25() + QStringLiteral(" and IDLISTA = ") +
-                                literal(Utilidades::FormateaCodigo(Recorta(ListaPrecios), 4)) +
+                                LiteralTexto(Utilidades::FormateaCodigo(Recorta(ListaPrecios), 4)) +
                                 QStringLiteral(" AND TIPOLISTA = 'C'");
             porLista = abre(sql);
             if (porLista) Codigo = textoDe(*trabajo, QStringLiteral("IDARTICULO"));

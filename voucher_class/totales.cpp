@@ -5,6 +5,7 @@
 #include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/numeros.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
@@ -52,8 +53,8 @@ bool ClsCmnCptes::ValidaCantidadLineasCpte(const QString& TC, const QString& let
                 if (terminado || LineasAnteriores) return;
                 gConexion().AbreRecordset(
                     QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") +
-                        Db::ConexionBD::FormateaLiteral(TC, QStringLiteral("'")) + QStringLiteral(" AND LETRA=") +
-                        Db::ConexionBD::FormateaLiteral(letra, QStringLiteral("'")) + QStringLiteral(" ORDER BY ID"),
+                        ModGlobal::LiteralTexto(TC) + QStringLiteral(" AND LETRA=") +
+                        ModGlobal::LiteralTexto(letra) + QStringLiteral(" ORDER BY ID"),
                     rs);
             },
             [&] {
