@@ -112,8 +112,8 @@ void RegistraIngreso(const QString& Formulario) {
 void RegistraEgreso() {
     try {
         Db::ConexionBD& conexion = gConexion();
-        const QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") +
-                            ahoraTexto() + QStringLiteral("'") + QStringLiteral(" WHERE EGRESO IS NULL AND ") +
+        const QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = ") +
+                            LiteralTexto(ahoraTexto()) + QStringLiteral(" WHERE EGRESO IS NULL AND ") +
                             QStringLiteral(" ID = ") + QString::number(gIdControlAcceso);
         if (!conexion.Ejecuta(sql)) {
             const Db::Errors& errores = conexion.Conexion().errors();
