@@ -60,7 +60,7 @@ void CargaConfiguracion(const QString& Carpeta) {
     LeeCantidadDecimales = [] { return gCantidadDecimales; };
 
     paso([] { gTablaConfiguracion = QStringLiteral("ta_configuracion"); });
-    paso([&] { gMostrarStockEnConsultas = siNo(Utilidades::ValorCampo(lee("MostrarStockenConsultas")).toString()); });
+    paso([&] { gMostrarStockEnConsultas = siNo(lee("MostrarStockenConsultas")); });
     paso([&] { gTituloClientes = lee("TituloClientes").trimmed(); });
     paso([&] { gTituloProveedores = lee("TituloProveedores").trimmed(); });
     paso([&] { gArchivoTareas = Carpeta + QStringLiteral("QVDOCTareas.qvt"); });
@@ -70,9 +70,9 @@ void CargaConfiguracion(const QString& Carpeta) {
     paso([&] { gConfidencialidad = siNo(lee("SS_CONFIDENCIALIDAD")); });
     paso([&] {
         // The sales programs keep a decimals setting of their own.
-        if (ProgramasDeVentas().contains(NombreEjecutable().toUpper()) &&
-            Numeros::Val(lee("CantidadDecimalesVentas")) > 0)
-            gCantidadDecimales = lee("CantidadDecimalesVentas");
+        if (!ProgramasDeVentas().contains(NombreEjecutable().toUpper())) return;
+        const QString decimalesVentas = lee("CantidadDecimalesVentas");
+        if (Numeros::Val(decimalesVentas) > 0) gCantidadDecimales = decimalesVentas;
     });
     paso([&] { gUsaMultilesMonedas = siNo(lee("UsaMultilesMonedas")); });
     paso([&] { gUsaFacturaProforma = siNo(lee("UsaFacturaProforma")); });
