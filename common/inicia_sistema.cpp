@@ -7,6 +7,7 @@
 #include "common/carpeta_programa.h"
 #include "common/configuracion_programa.h"
 #include "common/consultas_qvt.h"
+#include "common/def_qconsulta.h"
 #include "common/globals.h"
 #include "common/globals_visor.h"
 #include "common/numeros.h"
@@ -219,7 +220,7 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
         return true;
     }
 
-    const QString archivoConsultas = base + QStringLiteral("consultas.qvt");
+    const QString archivoConsultas = Def_QConsulta::RutaArchivoConsultas();
     Steps::run({
                    // 11. The connection text of the printed reports.
                    [&] {
