@@ -87,11 +87,11 @@ void CargaConfiguracion(const QString& Carpeta) {
         gConexion().AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
     });
     paso([&] {
-        if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
-        if (!rs->Eof()) {
-            gUnidadNegocio = Utilidades::ValorCampo(rs->Fields(QStringLiteral("UNegocio"))).toString();
+        Db::Recordset& usuario = Utilidades::Abierto(rs);
+        if (!usuario.Eof()) {
+            gUnidadNegocio = Utilidades::ValorCampo(usuario.Fields(QStringLiteral("UNegocio"))).toString();
             if (gUsaFacturaProforma)
-                gUsaFacturaProforma = Utilidades::ValorCampo(rs->Fields(QStringLiteral("verproforma"))).toBool();
+                gUsaFacturaProforma = Utilidades::ValorCampo(usuario.Fields(QStringLiteral("verproforma"))).toBool();
         }
     });
     paso([&] { gConexion().CierraRecordset(rs); });

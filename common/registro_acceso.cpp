@@ -79,8 +79,7 @@ void RegistraIngreso(const QString& Formulario) {
         // 4. Its name, or the name given to a user without that entry.
         [&] {
             if (sinTarea) return;
-            if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
-            if (!rs->Eof())
+            if (!Utilidades::Abierto(rs).Eof())
                 tarea = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Nombre")));
             else
                 tarea = TareaSinMenu(NombreEjecutable(), conexion.Usuario(), conexion.BaseDatos());

@@ -18,6 +18,7 @@
 
 #include "common/numeros.h"
 #include "common/regional.h"
+#include "platform/db/conexion_bd.h"
 
 namespace Utilidades {
 
@@ -227,6 +228,11 @@ QString LimpiaTexto(const QString& texto) {
     for (QChar c : texto)
         if (c.category() != QChar::Other_Control) limpio.append(c);
     return limpio.trimmed();
+}
+
+Db::Recordset& Abierto(const std::shared_ptr<Db::Recordset>& rs) {
+    if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
+    return *rs;
 }
 
 namespace {
