@@ -19,14 +19,11 @@
 #include "common/numeros.h"
 #include "common/regional.h"
 #include "platform/db/conexion_bd.h"
+#include "platform/texto.h"
 
 namespace Utilidades {
 
 namespace {
-
-bool esBlanco(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
 
 // A code made only of digits (a sign allowed), blanks around it ignored.
 bool esNumeroEntero(const QString& texto) {
@@ -35,7 +32,7 @@ bool esNumeroEntero(const QString& texto) {
     if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) ++i;
     if (i >= t.size()) return false;
     for (; i < t.size(); ++i)
-        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9')) return false;
+        if (!Texto::EsDigito(t.at(i))) return false;
     return true;
 }
 
@@ -212,7 +209,7 @@ int CuentaPalabras(const QString& texto) {
     int palabras = 0;
     bool dentro = false;
     for (QChar c : texto) {
-        if (esBlanco(c)) {
+        if (Texto::EsBlanco(c)) {
             dentro = false;
         } else if (!dentro) {
             dentro = true;

@@ -2,12 +2,6 @@
 
 namespace Texto {
 
-namespace {
-
-bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
-
-}  // namespace
-
 QString Recorta(const QString& texto) {
     qsizetype inicio = 0, fin = texto.size();
     while (inicio < fin && texto.at(inicio) == u' ') ++inicio;
@@ -21,7 +15,7 @@ bool EsNumerico(const QString& texto) {
     if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
     bool digitos = false, punto = false;
     for (; i < t.size(); ++i) {
-        if (esDigito(t.at(i))) {
+        if (EsDigito(t.at(i))) {
             digitos = true;
         } else if (t.at(i) == u'.' && !punto) {
             punto = true;
@@ -34,7 +28,7 @@ bool EsNumerico(const QString& texto) {
         ++i;
         if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
         const qsizetype inicioExponente = i;
-        while (i < t.size() && esDigito(t.at(i))) ++i;
+        while (i < t.size() && EsDigito(t.at(i))) ++i;
         if (i == inicioExponente) return false;
     }
     return i == t.size();
