@@ -5,8 +5,8 @@
 
 #include "common/conversiones.h"
 #include "common/globals.h"
-#include "common/nombre_programa.h"
 #include "common/numeros.h"
+#include "common/programas_suite.h"
 #include "common/settings.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
@@ -70,7 +70,7 @@ void CargaConfiguracion(const QString& Carpeta) {
     paso([&] { gConfidencialidad = siNo(lee("SS_CONFIDENCIALIDAD")); });
     paso([&] {
         // The sales programs keep a decimals setting of their own.
-        if (!ProgramasDeVentas().contains(NombreEjecutable().toUpper())) return;
+        if (!EsProgramaDe(ProgramasDeVentas())) return;
         const QString decimalesVentas = lee("CantidadDecimalesVentas");
         if (Numeros::Val(decimalesVentas) > 0) gCantidadDecimales = decimalesVentas;
     });
