@@ -199,8 +199,7 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
             QString descripcion;
             if (!vista.isEmpty()) {
                 // A failed look-up passed over (answer 5) leaves the group's description empty.
-                const QString clave =
-                    Utilidades::QuitaCaracteres(entrada.Campo, QString(QChar(255)), QString(QChar(0))).trimmed();
+                const QString clave = ModGlobal::ClaveDeEntrada(entrada);
                 sale = !Steps::run({[&] {
                                        descripcion = Utilidades::ValorCampoTexto(gConexion().BuscaValor(
                                            vista, clave, QStringLiteral("Descripcion"), campoClave, 8));
