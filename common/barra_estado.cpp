@@ -64,10 +64,9 @@ void ActualizaBarraEstado(Ui::StatusBar* barra, const QString& mensaje) {
         // into the statement as a literal.
         [&] {
             if (!descripcion.trimmed().isEmpty()) return;
-            conexion.Ejecuta(
-                QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(") +
-                LiteralTexto(Utilidades::FormateaCodigo(gIdCaja.trimmed(), 4)) + QStringLiteral(",") +
-                LiteralTexto(QStringLiteral("CAJA ") + gIdCaja) + QStringLiteral(")"));
+            conexion.Ejecuta(QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(") +
+                             LiteralTexto(Utilidades::FormateaCodigo(gIdCaja.trimmed(), 4)) + QStringLiteral(",") +
+                             LiteralTexto(QStringLiteral("CAJA ") + gIdCaja) + QStringLiteral(")"));
         },
         [&] {
             panel("CAJA").setText(gIdCaja + QStringLiteral(" ") +

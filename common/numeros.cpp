@@ -75,7 +75,8 @@ Decimal lee(const QString& t, bool plano) {
             continue;
         } else if (c == decimal && !trasPunto) {
             trasPunto = true;
-        } else if (!plano && !trasPunto && c == miles && hayDigitos && i + 1 < t.size() && Texto::EsDigito(t.at(i + 1))) {
+        } else if (!plano && !trasPunto && c == miles && hayDigitos && i + 1 < t.size() &&
+                   Texto::EsDigito(t.at(i + 1))) {
             continue;
         } else {
             break;

@@ -160,13 +160,13 @@ void GrabaErrorSql(const QString& Sql, QString& Proceso, long NumeroError, const
         [&] {
             // The moment to the minute, as the "dd/mm/yy hh:mm" text gives it.
             const QDateTime ahora = QDateTime::currentDateTime();
-            Utilidades::Abierto(rs).SetField(QStringLiteral("fecha"),
-                                 QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute())));
+            Utilidades::Abierto(rs).SetField(
+                QStringLiteral("fecha"), QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute())));
         },
         [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("Error"), qint32(NumeroError)); },
         [&] {
             Utilidades::Abierto(rs).SetField(QStringLiteral("Descripcion"),
-                                 Utilidades::AlineaIzquierda(OcultaClaves(Descripcion), 250));
+                                             Utilidades::AlineaIzquierda(OcultaClaves(Descripcion), 250));
         },
         [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("sql"), OcultaClaves(Sql)); },
         [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("PC"), DatosEquipo::NombreEquipo()); },

@@ -87,16 +87,24 @@ void grabaClave(Db::ConexionBD& conexion, const QString& Clave, const QVariant& 
                 fila.MoveFirst();
         },
         [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("Grupo"), Utilidades::ValorCampo(Grupo)); },
-        [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("Clave"), Utilidades::ValorCampo(Clave.trimmed().toUpper())); },
+        [&] {
+            Utilidades::Abierto(rs).SetField(QStringLiteral("Clave"),
+                                             Utilidades::ValorCampo(Clave.trimmed().toUpper()));
+        },
         [&] {
             const QVariant valor = Utilidades::ValorCampo(Valor);
-            Utilidades::Abierto(rs).SetField(QStringLiteral("Valor"), Recorta ? QVariant(valor.toString().trimmed()) : valor);
+            Utilidades::Abierto(rs).SetField(QStringLiteral("Valor"),
+                                             Recorta ? QVariant(valor.toString().trimmed()) : valor);
         },
-        [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("PoliticaNegocio"), Utilidades::ValorCampo(PoliticaNegocio)); },
+        [&] {
+            Utilidades::Abierto(rs).SetField(QStringLiteral("PoliticaNegocio"),
+                                             Utilidades::ValorCampo(PoliticaNegocio));
+        },
         [&] {
             // An empty auxiliary value keeps the one stored.
             if (!ValorAux.isEmpty())
-                Utilidades::Abierto(rs).SetField(QStringLiteral("ValorAux"), Utilidades::ValorCampo(ValorAux.trimmed()));
+                Utilidades::Abierto(rs).SetField(QStringLiteral("ValorAux"),
+                                                 Utilidades::ValorCampo(ValorAux.trimmed()));
         },
         [&] { Utilidades::Abierto(rs).Update(); },
         [&] { conexion.CierraRecordset(rs); },

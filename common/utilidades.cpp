@@ -1,5 +1,4 @@
 #include "common/utilidades.h"
-#include "common/oculta_clave.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -12,11 +11,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <algorithm>
 #include <cctype>
 
 #include "common/numeros.h"
+#include "common/oculta_clave.h"
 #include "common/regional.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/texto.h"
@@ -163,8 +162,9 @@ void PreparaFormulario(QWidget& ventana, int) {
 void LiberaFormulario(QWidget&, const QString&) { CursorEspera(0); }
 
 int MuestraError(const AppError& error, int botones, const QString& rutina) {
-    const QString texto =
-        QStringLiteral("Se ha producido el error %1:\r\n%2").arg(error.number()).arg(ModGlobal::OcultaClaves(error.description()).trimmed());
+    const QString texto = QStringLiteral("Se ha producido el error %1:\r\n%2")
+                              .arg(error.number())
+                              .arg(ModGlobal::OcultaClaves(error.description()).trimmed());
     const QString titulo = rutina.isEmpty() ? error.source() : error.source() + QStringLiteral(" - ") + rutina;
     return Ui::MsgBox(texto, botones, titulo);
 }

@@ -3,13 +3,12 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
 #include "common/moneda.h"
 #include "platform/error.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
-
-#include <memory>
 
 class QWidget;
 namespace Db {

@@ -18,8 +18,8 @@ namespace {
 // The vouchers that name this one as their origin.
 QString derivados(const QString& TC, const QString& SucNroLetra) {
     return QStringLiteral("SELECT * FROM V_MV_CPTE  with(nolock)  WHERE TCORIGEN = ") +
-           ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(TC.trimmed(), 4)) + QStringLiteral(" AND COMPROBANTEORIGEN = ") +
-           ModGlobal::LiteralTexto(SucNroLetra.trimmed());
+           ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(TC.trimmed(), 4)) +
+           QStringLiteral(" AND COMPROBANTEORIGEN = ") + ModGlobal::LiteralTexto(SucNroLetra.trimmed());
 }
 
 }  // namespace
@@ -50,7 +50,9 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
                                                                : lEsModificacion ? "'M'"
                                                                                  : "'B'"); }),
         agrega("FECHAHORA",
-               [&] { return ModGlobal::LiteralTexto(QDateTime::currentDateTime().toString(ModGlobal::FormatoFechaHora())); }),
+               [&] {
+                   return ModGlobal::LiteralTexto(QDateTime::currentDateTime().toString(ModGlobal::FormatoFechaHora()));
+               }),
         agrega("Usuario", [&] { return ModGlobal::LiteralTexto(gUsuarioLogeado); }),
         agrega("PC", [&] { return ModGlobal::LiteralTexto(DatosEquipo::NombreEquipo()); }),
         agrega("SYSTEMUSER", [&] { return ModGlobal::LiteralTexto(ModGlobal::NombreEjecutable()); }),
@@ -107,8 +109,8 @@ void ClsCmnCptes::ControlDeCargosReales(QWidget& FrmCtrlCargosReales, const QStr
 
 bool ClsCmnCptes::EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra,
                                                   const QString& Complemento, bool TenerEnCuentaAnulados) {
-    QString sql = derivados(TC, SucNroLetra) + QStringLiteral(" AND COMPLEMENTOORIGEN = ") + ModGlobal::LiteralTexto(Complemento) +
-                  QLatin1Char(' ');
+    QString sql = derivados(TC, SucNroLetra) + QStringLiteral(" AND COMPLEMENTOORIGEN = ") +
+                  ModGlobal::LiteralTexto(Complemento) + QLatin1Char(' ');
     if (!TenerEnCuentaAnulados) sql += QStringLiteral(" AND ANULADA = 0");
     Db::RecordsetPtr rs;
     gConexion().AbreRecordset(sql, rs);

@@ -12,9 +12,9 @@ namespace {
 QString SistemaDelTipo(const QString& TC) {
     const QString codigo = Utilidades::FormateaCodigo(TC.trimmed(), 4);
     Db::RecordsetPtr rs;
-    gConexion().AbreRecordset(QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = ") +
-                                  ModGlobal::LiteralTexto(codigo),
-                              rs);
+    gConexion().AbreRecordset(
+        QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = ") + ModGlobal::LiteralTexto(codigo),
+        rs);
     if (!rs || rs->Eof()) return QString();
     return Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs->Fields(QStringLiteral("Sistema")))).trimmed();
 }

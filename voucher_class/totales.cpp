@@ -51,11 +51,10 @@ bool ClsCmnCptes::ValidaCantidadLineasCpte(const QString& TC, const QString& let
             // 2: the limit of the first printer-settings row of the type and letter.
             [&] {
                 if (terminado || LineasAnteriores) return;
-                gConexion().AbreRecordset(
-                    QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") +
-                        ModGlobal::LiteralTexto(TC) + QStringLiteral(" AND LETRA=") +
-                        ModGlobal::LiteralTexto(letra) + QStringLiteral(" ORDER BY ID"),
-                    rs);
+                gConexion().AbreRecordset(QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") +
+                                              ModGlobal::LiteralTexto(TC) + QStringLiteral(" AND LETRA=") +
+                                              ModGlobal::LiteralTexto(letra) + QStringLiteral(" ORDER BY ID"),
+                                          rs);
             },
             [&] {
                 if (terminado || LineasAnteriores) return;
