@@ -1,6 +1,7 @@
 #include "common/busca_articulo.h"
 
 #include <QCoreApplication>
+#include <optional>
 #include <vector>
 
 #include "common/etiquetas_balanza.h"
@@ -56,6 +57,9 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
     bool porLista = false;     // the supplier's code was found in the price list
     int divisor = 1;
     EtiquetasBalanza::Lectura lectura;
+    // The code the main bar code was searched for before the scale step; the
+    // chain does not search it again unless a scale label changed the code.
+    std::optional<QString> sinCodigoBarra;
 
     // Opens a query into the working recordset; true when it holds a row,
     // whose UdBase then becomes the base unit.
@@ -144,6 +148,8 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
                 Codigo = textoDe(*trabajo, QStringLiteral("IdArticulo"));
                 RsArticulo = trabajo;
                 saltaCadena = true;
+            } else {
+                sinCodigoBarra = Codigo;
             }
         },
         // 8. Scale labels.
@@ -154,7 +160,11 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
         },
         // 9. The query chain.
         [&] {
-            if (enCadena()) busca(BuscarCodigoBarra ? mainA() : articulo());
+            if (!enCadena()) return;
+            if (!BuscarCodigoBarra)
+                busca(articulo());
+            else if (sinCodigoBarra != Codigo)
+                busca(mainA());
         },
         [&] {
             if (enCadena() && !BuscarCodigoBarra) busca(mainB());
