@@ -54,19 +54,14 @@ QString decodificado(const QString& texto) {
 QString lineaDesdeIni() {
     const QString seccion = DatosEquipo::NombreEquipo().toUpper() + QLatin1Char('|') +
                             DatosEquipo::UsuarioWindows().toUpper() + QStringLiteral("BaseDeDatos");
-    const QString barra = QStringLiteral("|");
-    const QString servidor = Utilidades::QuitaCaracteres(
-        ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("Servidor"), QString()), barra);
-    const QString base = Utilidades::QuitaCaracteres(
-        ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("DbName"), QString()), barra);
-    const QString usuario =
-        Utilidades::QuitaCaracteres(decodificado(ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("Usuario"),
-                                                                      Utilidades::Codifica(UsuarioIniPorDefecto()))),
-                                    barra);
-    const QString clave = Utilidades::QuitaCaracteres(
-        decodificado(ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("UserPassWord"),
-                                          Utilidades::Codifica(ClaveIniPorDefecto()))),
-        barra);
+    auto lee = [&seccion](const char* clave, const QString& porDefecto = QString()) {
+        return ArchivoIni::LeeClave(kArchivoIni, seccion, QLatin1String(clave), porDefecto);
+    };
+    auto sinBarras = [](const QString& valor) { return Utilidades::QuitaCaracteres(valor, QStringLiteral("|")); };
+    const QString servidor = sinBarras(lee("Servidor"));
+    const QString base = sinBarras(lee("DbName"));
+    const QString usuario = sinBarras(decodificado(lee("Usuario", Utilidades::Codifica(UsuarioIniPorDefecto()))));
+    const QString clave = sinBarras(decodificado(lee("UserPassWord", Utilidades::Codifica(ClaveIniPorDefecto()))));
     return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base +
            QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + clave +
            QStringLiteral("; @ParametroAdicional=; @Caja=1;omra@");
