@@ -131,11 +131,7 @@ PartesRuta DescomponeRuta(const QString& ruta) {
     return p;
 }
 
-QString LimpiaCadenaFija(const QString& texto) {
-    int fin = int(texto.size());
-    while (fin > 0 && (texto.at(fin - 1) == QChar(0) || texto.at(fin - 1) == QLatin1Char(' '))) --fin;
-    return texto.left(fin);
-}
+QString LimpiaCadenaFija(const QString& texto) { return Texto::SinRelleno(texto); }
 
 bool EstaEnLista(const QVariant& valor, const QVariantList& lista) {
     for (const QVariant& elemento : lista) {

@@ -9,6 +9,12 @@ QString Recorta(const QString& texto) {
     return texto.mid(inicio, fin - inicio);
 }
 
+QString SinRelleno(const QString& texto) {
+    qsizetype fin = texto.size();
+    while (fin > 0 && (texto.at(fin - 1) == u'\0' || texto.at(fin - 1) == u' ')) --fin;
+    return texto.left(fin);
+}
+
 bool EsNumerico(const QString& texto) {
     const QString t = Recorta(texto);
     qsizetype i = 0;

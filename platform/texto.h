@@ -16,6 +16,10 @@ inline bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 // stay), as codes, captions and fixed-width fields are trimmed.
 QString Recorta(const QString& texto);
 
+// A fixed-width field's text without the NUL characters and blanks that fill
+// its end.
+QString SinRelleno(const QString& texto);
+
 // True when the text converts to a number as a whole: blanks around it, a
 // sign, digits with at most one decimal point, and an optional exponent.
 bool EsNumerico(const QString& texto);
