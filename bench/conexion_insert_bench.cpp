@@ -126,6 +126,14 @@ void BM_EjecutaPrebuiltInserts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The texts of BM_EjecutaInserts built and not run: the share of that
+// benchmark spent writing statements.
+void BM_BuildTexts(benchmark::State& state) {
+    for (auto _ : state)
+        for (int i = 0; i < kRows; ++i) benchmark::DoNotOptimize(movimiento(i));
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 void BM_RawPreparedInserts(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(data().file(QStringLiteral("bench.db"))).constData(), &db,
@@ -172,6 +180,7 @@ void BM_RawPreparedInserts(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EjecutaInserts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EjecutaPrebuiltInserts)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/db/backend.h"
@@ -98,23 +100,32 @@ AppError typeMismatch(const QString& text) {
                     kSource);
 }
 
+// The digits of a whole number, as QString::number writes them.
+template <typename Int>
+QString wholeText(Int value) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
 // The number literal of a value: "." as decimal point, no grouping, no exponent.
 QString numberLiteral(const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::Bool:
             return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         case QMetaType::Int:
+            return wholeText(*static_cast<const int*>(v.constData()));
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::Long:
-            return QString::number(v.toLongLong());
+            return wholeText(v.toLongLong());
         case QMetaType::UInt:
         case QMetaType::ULongLong:
         case QMetaType::UShort:
         case QMetaType::ULong:
-            return QString::number(v.toULongLong());
+            return wholeText(v.toULongLong());
         case QMetaType::Double: {
-            const double d = v.toDouble();
+            const double d = *static_cast<const double*>(v.constData());
             if (!std::isfinite(d)) throw typeMismatch(v.toString());
             return numberText(d);
         }
@@ -322,19 +333,24 @@ bool isNullText(const QString& s) {
     return e - b == 4 && QStringView(s).mid(b, 4).compare(u"NULL", Qt::CaseInsensitive) == 0;
 }
 
+// Every literal of every statement is made here: one allocation of the
+// final size, written in place.
 QString quotedText(const QString& text, QChar quote) {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += quote;
-    if (!text.contains(quote)) {
-        out += text;
+    const bool hasQuote = text.contains(quote);
+    const qsizetype quotes = hasQuote ? text.count(quote) : 0;
+    QString out(text.size() + quotes + 2, Qt::Uninitialized);
+    QChar* p = out.data();
+    *p++ = quote;
+    if (!hasQuote) {
+        std::copy(text.cbegin(), text.cend(), p);
+        p += text.size();
     } else {
         for (QChar ch : text) {
-            out += ch;
-            if (ch == quote) out += ch;
+            *p++ = ch;
+            if (ch == quote) *p++ = ch;
         }
     }
-    out += quote;
+    *p = quote;
     return out;
 }
 }  // namespace
@@ -345,7 +361,7 @@ QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimi
     // The text NULL is how callers write an empty value.
     if (isText && !delimitador.isEmpty() && isNullText(*static_cast<const QString*>(valor.constData())))
         return QStringLiteral("NULL");
-    if (delimitador == u"@") {
+    if (delimitador.size() == 1 && delimitador[0] == u'@') {
         if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate)
             throw typeMismatch(textOf(valor));
         return numberLiteral(valor);

@@ -28,10 +28,16 @@ bool isDateSeparator(QChar c) { return c == u'/' || c == u'-' || c == u'.'; }
 
 // The time part after the date: " hh:mm[:ss[.fff]]" with an optional AM/PM
 // marker ("AM", "a.m.", "a. m.", ...). Empty text means midnight.
-bool readTime(QStringView s, qsizetype pos, QTime& time) {
+struct TimeOfDay {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+bool readTime(QStringView s, qsizetype pos, TimeOfDay& time) {
     while (pos < s.size() && (s[pos] == u' ' || s[pos] == u'T')) ++pos;
     if (pos == s.size()) {
-        time = QTime(0, 0);
+        time = TimeOfDay();
         return true;
     }
     const int h = readNumber(s, pos, 2);
@@ -62,8 +68,43 @@ bool readTime(QStringView s, qsizetype pos, QTime& time) {
     } else if (!rest.isEmpty()) {
         return false;
     }
-    time = QTime(hour, m, sec);
-    return time.isValid();
+    if (!QTime::isValid(hour, m, sec)) return false;
+    time = {hour, m, sec};
+    return true;
+}
+
+bool hasChar(QStringView s, char16_t c) {
+    for (QChar ch : s)
+        if (ch == c) return true;
+    return false;
+}
+
+// Writes n as `width` digits (zero-padded) at out.
+QChar* putDigits(QChar* out, int n, int width) {
+    for (int k = width - 1; k >= 0; --k) {
+        out[k] = QChar(char16_t(u'0' + n % 10));
+        n /= 10;
+    }
+    return out + width;
+}
+
+// "yyyy-MM-dd hh:mm:ss" of a valid date and time, written without the
+// locale machinery: every date literal of a statement goes through here.
+QString isoText(int year, int month, int day, const TimeOfDay& time) {
+    QString out(19, Qt::Uninitialized);
+    QChar* p = out.data();
+    p = putDigits(p, year, 4);
+    *p++ = u'-';
+    p = putDigits(p, month, 2);
+    *p++ = u'-';
+    p = putDigits(p, day, 2);
+    *p++ = u' ';
+    p = putDigits(p, time.hour, 2);
+    *p++ = u':';
+    p = putDigits(p, time.minute, 2);
+    *p++ = u':';
+    putDigits(p, time.second, 2);
+    return out;
 }
 
 }  // namespace
@@ -73,9 +114,9 @@ QString isoDateText(QStringView text, bool monthFirst) {
     // The server reads an empty text as its day zero, and a time alone as
     // that time on day zero.
     if (s.isEmpty()) return QStringLiteral("1900-01-01 00:00:00");
-    QTime timeOnly;
-    if (countDigits(s, 0) <= 2 && s.contains(u':') && !s.contains(u'/') && readTime(s, 0, timeOnly))
-        return QStringLiteral("1900-01-01 ") + timeOnly.toString(QStringLiteral("hh:mm:ss"));
+    TimeOfDay timeOnly;
+    if (countDigits(s, 0) <= 2 && hasChar(s, u':') && !hasChar(s, u'/') && readTime(s, 0, timeOnly))
+        return isoText(1900, 1, 1, timeOnly);
     qsizetype pos = 0;
     int year = 0;
     int month = 0;
@@ -112,11 +153,10 @@ QString isoDateText(QStringView text, bool monthFirst) {
         return {};
     }
     if (day < 0) return {};
-    const QDate date(year, month, day);
-    if (!date.isValid()) return {};
-    QTime time;
+    if (!QDate::isValid(year, month, day)) return {};
+    TimeOfDay time;
     if (!readTime(s, pos, time)) return {};
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("hh:mm:ss"));
+    return isoText(year, month, day, time);
 }
 
 }  // namespace Db

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QVarLengthArray>
 #include <climits>
 #include <cmath>
 
@@ -151,8 +152,10 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         }
         case QMetaType::QString: {
             // The parameters outlive the statement's run, so the text is not copied here.
+            // The length is given, so the text needs no terminating zero.
             const QString* t = static_cast<const QString*>(v.constData());
-            return sqlite3_bind_text16(st, index, t->utf16(), int(t->size() * 2), SQLITE_STATIC) == SQLITE_OK;
+            return sqlite3_bind_text16(st, index, t->isNull() ? u"" : reinterpret_cast<const char16_t*>(t->constData()),
+                                       int(t->size() * 2), SQLITE_STATIC) == SQLITE_OK;
         }
         default: {
             const QByteArray t = v.toString().toUtf8();
@@ -160,6 +163,52 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         }
     }
 }
+
+// Binds the parameters of a run. Texts go in as UTF-8, the database's own
+// encoding, so the engine need not convert and copy each one: plain ASCII
+// texts (nearly all of them) are written into one buffer that stays alive,
+// unchanged, until the run ends and its bindings are cleared. Other texts
+// are bound as UTF-16, converted by the engine.
+class Binder {
+public:
+    void bind(sqlite3_stmt* st, const QVector<QVariant>& params) {
+        QVarLengthArray<qsizetype, 32> offsets(params.size());
+        for (qsizetype i = 0; i < params.size(); ++i) offsets[i] = asciiText(params[i]);
+        // The buffer is full now: pointers into it stay valid.
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            if (offsets[i] < 0) {
+                bindValue(st, int(i + 1), params[i]);
+                continue;
+            }
+            const qsizetype size = static_cast<const QString*>(params[i].constData())->size();
+            sqlite3_bind_text(st, int(i + 1), buffer_.constData() + offsets[i], int(size), SQLITE_STATIC);
+        }
+    }
+
+private:
+    // Appends an ASCII text parameter to the buffer: its offset, or -1 for
+    // any other value.
+    qsizetype asciiText(const QVariant& v) {
+        if (v.typeId() != QMetaType::QString || v.isNull()) return -1;
+        const QString* t = static_cast<const QString*>(v.constData());
+        const qsizetype at = buffer_.size();
+        buffer_.resize(at + t->size());
+        char* out = buffer_.data() + at;
+        const char16_t* in = reinterpret_cast<const char16_t*>(t->constData());
+        const qsizetype size = t->size();
+        // Two branch-free passes, which the compiler vectorises.
+        char16_t any = 0;
+        for (qsizetype k = 0; k < size; ++k) any |= in[k];
+        if (any >= 0x80) {
+            buffer_.resize(at);
+            return -1;
+        }
+        for (qsizetype k = 0; k < size; ++k) out[k] = char(in[k]);
+        return at;
+    }
+
+    QVarLengthArray<char, 2048> buffer_;
+};
 
 QString quoted(const QString& name) {
     return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
@@ -332,6 +381,8 @@ void SqliteBackend::close() {
 }
 
 void SqliteBackend::clearCache() {
+    lastStatement_ = nullptr;
+    lastText_.clear();
     for (sqlite3_stmt* st : std::as_const(cache_)) sqlite3_finalize(st);
     cache_.clear();
 }
@@ -381,7 +432,16 @@ void SqliteBackend::addError(Errors& errors, int rc) const {
 }
 
 sqlite3_stmt* SqliteBackend::prepared(const QString& sql, Errors& errors) {
-    if (auto it = cache_.constFind(sql); it != cache_.constEnd()) return it.value();
+    // A statement run again comes with the very text of its last run (shared
+    // from the dialect's cache): found without hashing it. Holding that text
+    // keeps its characters alive, so the same address means the same text.
+    if (lastStatement_ && sql.constData() == lastText_.constData() && sql.size() == lastText_.size())
+        return lastStatement_;
+    if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
+        lastText_ = sql;
+        lastStatement_ = it.value();
+        return lastStatement_;
+    }
     if (cache_.size() >= kCacheLimit) clearCache();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -417,7 +477,8 @@ bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Err
                         long* changes, bool withKeys) {
     sqlite3_stmt* st = prepared(sql, errors);
     if (!st) return errors.Count() == 0;
-    for (int i = 0; i < params.size(); ++i) bindValue(st, i + 1, params[i]);
+    Binder binder;  // holds the bound texts until the bindings are cleared below
+    binder.bind(st, params);
 
     const int first = withKeys ? 1 : 0;
     const int count = sqlite3_column_count(st);
@@ -458,9 +519,11 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         errors.Add({-1, QStringLiteral("La conexión no está abierta"), QStringLiteral("08003")});
         return result;
     }
+    // The statements are run and dropped here, while `sql` lives: their text
+    // parameters need not copy it.
     QVector<SqliteStatement> statements;
     try {
-        statements = dialect_->adapt(sql);
+        statements = dialect_->adaptForRun(sql);
     } catch (const std::exception& e) {
         const AppError err = AppError::from(e);
         errors.Add({err.number(), err.description(), QStringLiteral("42000")});

@@ -71,6 +71,8 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqliteDialect> dialect_;
     QHash<QString, sqlite3_stmt*> cache_;
+    QString lastText_;  // the text of the statement found last, and that statement
+    sqlite3_stmt* lastStatement_ = nullptr;
     int depth_ = 0;
     QString description_;
 };

@@ -4,8 +4,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <type_traits>
 #include <vector>
 
 #include "platform/db/date_text.h"
@@ -35,43 +38,69 @@ struct RawTok {
     T type;
     bool space;    // whitespace or a comment stood before it
     bool nprefix;  // N'..'
+    bool escaped;  // a string literal with a doubled apostrophe inside
     qsizetype pos;
     qsizetype len;
 };
 
 bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-bool isIdentStart(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 128) return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '@' || u == '#';
-    return c.isLetter();
+bool isOperatorChar(char16_t u) {
+    switch (u) {
+        case '=':
+        case '<':
+        case '>':
+        case '!':
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '%':
+        case '|':
+        case '&':
+        case '^':
+        case '~':
+            return true;
+        default:
+            return false;
+    }
 }
 
-bool isIdentPart(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 128)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '@' ||
-               u == '#' || u == '$';
-    return c.isLetterOrNumber();
-}
+// Classes of the ASCII characters, for the tokenizer's inner loops.
+enum : quint8 { kBlank = 1, kIdentStart = 2, kIdentPart = 4, kDigit = 8 };
 
-bool isBlank(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 128) return u == ' ' || (u >= '\t' && u <= '\r');
-    return c.isSpace();
-}
+struct AsciiClasses {
+    quint8 c[128] = {};
+    constexpr AsciiClasses() {
+        for (int k = '\t'; k <= '\r'; ++k) c[k] = kBlank;
+        c[int(' ')] = kBlank;
+        for (int k = 'a'; k <= 'z'; ++k) c[k] = kIdentStart | kIdentPart;
+        for (int k = 'A'; k <= 'Z'; ++k) c[k] = kIdentStart | kIdentPart;
+        for (int k : {'_', '@', '#'}) c[k] = kIdentStart | kIdentPart;
+        for (int k = '0'; k <= '9'; ++k) c[k] = kIdentPart | kDigit;
+        c[int('$')] = kIdentPart;
+    }
+};
+constexpr AsciiClasses kAscii;
 
-// Length of a quoted run starting at i with the quote character q, where a
-// doubled closing character stands for itself; -1 when it is not closed.
-qsizetype quotedLength(QStringView s, qsizetype i, QChar close) {
-    for (qsizetype j = i + 1; j < s.size(); ++j) {
-        if (s[j] == close) {
-            if (j + 1 < s.size() && s[j + 1] == close) {
-                ++j;
-                continue;
-            }
-            return j + 1 - i;
+inline bool blankAt(char16_t u) { return u < 128 ? (kAscii.c[u] & kBlank) != 0 : QChar(u).isSpace(); }
+inline bool identStartAt(char16_t u) { return u < 128 ? (kAscii.c[u] & kIdentStart) != 0 : QChar(u).isLetter(); }
+inline bool identPartAt(char16_t u) { return u < 128 ? (kAscii.c[u] & kIdentPart) != 0 : QChar(u).isLetterOrNumber(); }
+inline bool digitAt(char16_t u) { return u >= '0' && u <= '9'; }
+
+// Length of a quoted run starting at i with the quote character `close` (or
+// its opening), where a doubled closing character stands for itself; -1 when
+// it is not closed. `doubled` tells whether one stood inside.
+qsizetype quotedLength(const char16_t* p, qsizetype n, qsizetype i, char16_t close, bool* doubled) {
+    *doubled = false;
+    for (qsizetype j = i + 1; j < n; ++j) {
+        if (p[j] != close) continue;
+        if (j + 1 < n && p[j + 1] == close) {
+            *doubled = true;
+            ++j;
+            continue;
         }
+        return j + 1 - i;
     }
     return -1;
 }
@@ -79,125 +108,229 @@ qsizetype quotedLength(QStringView s, qsizetype i, QChar close) {
 // A minus sign directly before a number is part of the literal where no
 // operand stands before it (after "(", ",", an operator or at the start), so
 // that -4 and 4 give one shape.
-bool signStartsNumber(const std::vector<RawTok>& before) {
-    if (before.empty()) return true;
-    const T type = before.back().type;
-    return type == T::LParen || type == T::Comma || type == T::Op;
+bool signStartsNumber(bool first, T before) {
+    return first || before == T::LParen || before == T::Comma || before == T::Op;
 }
 
-std::vector<RawTok> tokenize(QStringView s) {
-    std::vector<RawTok> out;
-    out.reserve(size_t(s.size() / 4 + 8));
+// The tokens of a text, and its shape: its tokens with the literals taken
+// out (a string becomes \1, a number \2) and runs of whitespace and comments
+// reduced to one blank. Both come from one pass over the text, which every
+// statement run makes. With `kLiteralsOnly` only the literal tokens are
+// kept: all a statement of a known shape needs.
+// Both live on the stack for a statement of usual size: every run makes one.
+template <bool kLiteralsOnly>
+struct Scan {
+    std::conditional_t<kLiteralsOnly, QVarLengthArray<RawTok, 32>, std::vector<RawTok>> toks;
+    QVarLengthArray<char16_t, 512> key;
+    // The key as a QString over the buffer, for looking it up.
+    QString keyText() const { return QString::fromRawData(reinterpret_cast<const QChar*>(key.data()), key.size()); }
+};
+
+// Length of the number literal at i (a sign, digits, a point, an exponent).
+qsizetype numberLength(const char16_t* p, qsizetype n, qsizetype i) {
+    qsizetype j = (p[i] == u'-') ? i + 1 : i;
+    while (j < n && digitAt(p[j])) ++j;
+    if (j < n && p[j] == u'.') {
+        ++j;
+        while (j < n && digitAt(p[j])) ++j;
+    }
+    if (j + 1 < n && (p[j] == u'e' || p[j] == u'E') &&
+        (digitAt(p[j + 1]) || ((p[j + 1] == u'+' || p[j + 1] == u'-') && j + 2 < n && digitAt(p[j + 2])))) {
+        j += 2;
+        while (j < n && digitAt(p[j])) ++j;
+    }
+    return j - i;
+}
+
+template <bool kLiteralsOnly>
+void tokenize(QStringView s, Scan<kLiteralsOnly>& scan) {
+    auto& out = scan.toks;
+    if constexpr (!kLiteralsOnly) out.reserve(size_t(s.size() / 4 + 8));
     const qsizetype n = s.size();
+    const char16_t* p = s.utf16();
+    // Never longer than the text: a literal becomes one character, a run of
+    // blanks and comments one blank.
+    scan.key.resize(n);
+    char16_t* key = scan.key.data();
+    char16_t* const keyStart = key;
     qsizetype i = 0;
     bool space = false;
+    bool first = true;  // no token yet
+    T lastType = T::Raw;
     while (i < n) {
-        const QChar c = s[i];
-        const char16_t u = c.unicode();
-        if (isBlank(c)) {
+        const char16_t u = p[i];
+        if (blankAt(u)) {
             space = true;
             ++i;
             continue;
         }
-        if (u == '-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n' && s[i] != u'\r') ++i;
-            space = true;
-            continue;
-        }
-        if (u == '/' && i + 1 < n && s[i + 1] == u'*') {
-            int depth = 0;
-            while (i < n) {
-                if (s[i] == u'/' && i + 1 < n && s[i + 1] == u'*') {
-                    ++depth;
-                    i += 2;
-                } else if (s[i] == u'*' && i + 1 < n && s[i + 1] == u'/') {
-                    i += 2;
-                    if (--depth == 0) break;
-                } else {
-                    ++i;
-                }
-            }
-            space = true;
-            continue;
-        }
-        RawTok t{T::Raw, space, false, i, 1};
-        space = false;
-        if (u == '\'' || ((u == 'N' || u == 'n') && i + 1 < n && s[i + 1] == u'\'')) {
-            const qsizetype start = (u == '\'') ? i : i + 1;
-            const qsizetype len = quotedLength(s, start, u'\'');
-            t.nprefix = (u != '\'');
-            if (len < 0) {
-                t.len = n - i;  // unclosed: the engine reports it
-            } else {
-                t.type = T::String;
-                t.len = start - i + len;
-            }
-        } else if (u == '[' || u == '"') {
-            const qsizetype len = quotedLength(s, i, u == '[' ? QChar(u']') : QChar(u'"'));
-            if (len < 0) {
-                t.len = n - i;
-            } else {
-                t.type = T::Quoted;
-                t.len = len;
-            }
-        } else if (u == '0' && i + 2 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
-            qsizetype j = i + 2;
-            while (j < n && isxdigit(s[j].unicode() < 128 ? int(s[j].unicode()) : 0)) ++j;
-            t.len = j - i;  // a binary constant stays as written
-        } else if (isAsciiDigit(c) || (u == '.' && i + 1 < n && isAsciiDigit(s[i + 1])) ||
-                   (u == '-' && i + 1 < n && (isAsciiDigit(s[i + 1]) || s[i + 1] == u'.') && signStartsNumber(out))) {
-            qsizetype j = (u == '-') ? i + 1 : i;
-            while (j < n && isAsciiDigit(s[j])) ++j;
-            if (j < n && s[j] == u'.') {
-                ++j;
-                while (j < n && isAsciiDigit(s[j])) ++j;
-            }
-            if (j + 1 < n && (s[j] == u'e' || s[j] == u'E') &&
-                (isAsciiDigit(s[j + 1]) ||
-                 ((s[j + 1] == u'+' || s[j + 1] == u'-') && j + 2 < n && isAsciiDigit(s[j + 2])))) {
-                j += 2;
-                while (j < n && isAsciiDigit(s[j])) ++j;
-            }
-            t.type = T::Number;
-            t.len = j - i;
-        } else if (isIdentStart(c)) {
+        const bool nString = (u == 'N' || u == 'n') && i + 1 < n && p[i + 1] == u'\'';
+        RawTok t{T::Raw, space, false, false, i, 1};
+        if (!nString && identStartAt(u)) {
+            // Words are most of a statement's tokens: tried first.
             qsizetype j = i + 1;
-            while (j < n && isIdentPart(s[j])) ++j;
+            while (j < n && identPartAt(p[j])) ++j;
             t.type = T::Word;
             t.len = j - i;
-        } else if (u == '(') {
-            t.type = T::LParen;
-        } else if (u == ')') {
-            t.type = T::RParen;
-        } else if (u == ',') {
-            t.type = T::Comma;
-        } else if (u == ';') {
-            t.type = T::Semi;
-        } else if (u == '.') {
-            t.type = T::Dot;
-        } else if (QStringLiteral("=<>!+-*/%|&^~").contains(c)) {
-            t.type = T::Op;
-            if (i + 1 < n) {
+        } else {
+            switch (u) {
+                case '-':
+                    if (i + 1 < n && p[i + 1] == u'-') {
+                        while (i < n && p[i] != u'\n' && p[i] != u'\r') ++i;
+                        space = true;
+                        continue;
+                    }
+                    if (i + 1 < n && (digitAt(p[i + 1]) || p[i + 1] == u'.') && signStartsNumber(first, lastType)) {
+                        t.type = T::Number;
+                        t.len = numberLength(p, n, i);
+                    } else {
+                        t.type = T::Op;
+                    }
+                    break;
+                case '/':
+                    if (i + 1 < n && p[i + 1] == u'*') {
+                        int depth = 0;
+                        while (i < n) {
+                            if (p[i] == u'/' && i + 1 < n && p[i + 1] == u'*') {
+                                ++depth;
+                                i += 2;
+                            } else if (p[i] == u'*' && i + 1 < n && p[i + 1] == u'/') {
+                                i += 2;
+                                if (--depth == 0) break;
+                            } else {
+                                ++i;
+                            }
+                        }
+                        space = true;
+                        continue;
+                    }
+                    t.type = T::Op;
+                    break;
+                case '[':
+                case '"': {
+                    bool doubled = false;
+                    const qsizetype len = quotedLength(p, n, i, u == '[' ? u']' : u'"', &doubled);
+                    if (len < 0) {
+                        t.len = n - i;
+                    } else {
+                        t.type = T::Quoted;
+                        t.len = len;
+                    }
+                    break;
+                }
+                case '0':
+                    if (i + 2 < n && (p[i + 1] == u'x' || p[i + 1] == u'X')) {
+                        qsizetype j = i + 2;
+                        while (j < n && isxdigit(p[j] < 128 ? int(p[j]) : 0)) ++j;
+                        t.len = j - i;  // a binary constant stays as written
+                        break;
+                    }
+                    [[fallthrough]];
+                case '1':
+                case '2':
+                case '3':
+                case '4':
+                case '5':
+                case '6':
+                case '7':
+                case '8':
+                case '9':
+                    t.type = T::Number;
+                    t.len = numberLength(p, n, i);
+                    break;
+                case '.':
+                    if (i + 1 < n && digitAt(p[i + 1])) {
+                        t.type = T::Number;
+                        t.len = numberLength(p, n, i);
+                    } else {
+                        t.type = T::Dot;
+                    }
+                    break;
+                case '(':
+                    t.type = T::LParen;
+                    break;
+                case ')':
+                    t.type = T::RParen;
+                    break;
+                case ',':
+                    t.type = T::Comma;
+                    break;
+                case ';':
+                    t.type = T::Semi;
+                    break;
+                default:
+                    if (u == '\'' || nString) {
+                        const qsizetype start = (u == '\'') ? i : i + 1;
+                        const qsizetype len = quotedLength(p, n, start, u'\'', &t.escaped);
+                        t.nprefix = nString;
+                        if (len < 0) {
+                            t.len = n - i;  // unclosed: the engine reports it
+                            t.escaped = false;
+                        } else {
+                            t.type = T::String;
+                            t.len = start - i + len;
+                        }
+                    } else if (isOperatorChar(u)) {
+                        t.type = T::Op;
+                    }
+                    break;
+            }
+            if (t.type == T::Op && t.len == 1 && i + 1 < n) {
                 const QStringView two = s.mid(i, 2);
                 if (two == u"<>" || two == u"<=" || two == u">=" || two == u"!=" || two == u"!<" || two == u"!>" ||
                     two == u"||" || two == u"==")
                     t.len = 2;
             }
         }
-        out.push_back(t);
+        if (space) *key++ = u' ';
+        space = false;
+        if (t.type == T::String) {
+            *key++ = u'\1';
+        } else if (t.type == T::Number) {
+            *key++ = u'\2';
+        } else {
+            for (qsizetype k = 0; k < t.len; ++k) key[k] = p[i + k];
+            key += t.len;
+        }
+        if (!kLiteralsOnly || t.type == T::String || t.type == T::Number) out.push_back(t);
+        first = false;
+        lastType = t.type;
         i += t.len;
     }
-    return out;
+    scan.key.resize(key - keyStart);
 }
 
-// The value of a literal token.
-QVariant literalValue(QStringView s, const RawTok& t) {
-    const QStringView text = s.mid(t.pos, t.len);
-    if (t.type == T::String) {
-        const qsizetype skip = t.nprefix ? 2 : 1;
-        QString v = text.mid(skip, text.size() - skip - 1).toString();
-        if (v.contains(u'\'')) v.replace(QStringLiteral("''"), QStringLiteral("'"));
-        return v;
+// The text of a string literal token: without its quotes and N prefix, with
+// its doubled apostrophes read as one. With `borrow` a text that needs no
+// change refers to the characters of `s` instead of copying them.
+QString stringValue(QStringView s, const RawTok& t, bool borrow) {
+    const qsizetype skip = t.nprefix ? 2 : 1;
+    const QStringView inner = s.mid(t.pos + skip, t.len - skip - 1);
+    if (!t.escaped)
+        return borrow && !inner.isEmpty() ? QString::fromRawData(inner.data(), inner.size()) : inner.toString();
+    // Inside a closed literal every apostrophe comes doubled.
+    QString v(inner.size(), Qt::Uninitialized);
+    QChar* out = v.data();
+    for (qsizetype k = 0; k < inner.size(); ++k) {
+        *out++ = inner[k];
+        if (inner[k] == u'\'') ++k;
+    }
+    v.truncate(out - v.constData());
+    return v;
+}
+
+// The value of a number literal token: a whole number when it has no point
+// and no exponent and fits, else a double.
+QVariant numberValue(QStringView text) {
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    const QStringView digits = text.mid(negative ? 1 : 0);
+    // Up to 18 digits always fit in a qlonglong: read them here, as the
+    // common case of every statement.
+    if (!digits.isEmpty() && digits.size() <= 18) {
+        qlonglong v = 0;
+        qsizetype k = 0;
+        for (; k < digits.size() && isAsciiDigit(digits[k]); ++k) v = v * 10 + (digits[k].unicode() - '0');
+        if (k == digits.size()) return negative ? -v : v;
     }
     const bool isInteger = !text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E');
     if (isInteger) {
@@ -205,30 +338,22 @@ QVariant literalValue(QStringView s, const RawTok& t) {
         const qlonglong v = text.toLongLong(&ok);
         if (ok) return v;
     }
+    // The token is ASCII; from_chars reads it exactly as the locale-free
+    // reader does, and anything it does not take whole goes to that reader.
+    char buf[64];
+    if (text.size() < qsizetype(sizeof buf)) {
+        for (qsizetype k = 0; k < text.size(); ++k) buf[k] = char(text[k].unicode());
+        double d = 0;
+        const auto r = std::from_chars(buf, buf + text.size(), d);
+        if (r.ec == std::errc() && r.ptr == buf + text.size()) return d;
+    }
     return text.toDouble();
 }
 
-// The shape of a batch: its tokens with the literals taken out and runs of
-// whitespace and comments reduced to one blank.
-QString shapeKey(QStringView s, const std::vector<RawTok>& toks) {
-    // Never longer than the text: a literal becomes one character, a run of
-    // blanks and comments one blank.
-    QString key(s.size(), Qt::Uninitialized);
-    QChar* out = key.data();
-    const QChar* in = s.data();
-    for (const RawTok& t : toks) {
-        if (t.space) *out++ = u' ';
-        if (t.type == T::String) {
-            *out++ = QChar(1);
-        } else if (t.type == T::Number) {
-            *out++ = QChar(2);
-        } else {
-            std::copy(in + t.pos, in + t.pos + t.len, out);
-            out += t.len;
-        }
-    }
-    key.truncate(out - key.constData());
-    return key;
+// The value of a literal token.
+QVariant literalValue(QStringView s, const RawTok& t, bool borrow) {
+    if (t.type == T::String) return stringValue(s, t, borrow);
+    return numberValue(s.mid(t.pos, t.len));
 }
 
 // ---------------------------------------------------------------------------
@@ -1190,10 +1315,19 @@ SqliteDialect::SqliteDialect(QSet<QString> dateColumns) : d(std::make_unique<Imp
 
 SqliteDialect::~SqliteDialect() = default;
 
-QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
+QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const { return statements(serverSql, false); }
+
+QVector<SqliteStatement> SqliteDialect::adaptForRun(const QString& serverSql) const {
+    return statements(serverSql, true);
+}
+
+QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, bool borrow) const {
     const QStringView s(serverSql);
-    const std::vector<RawTok> raw = tokenize(s);
-    const QString key = shapeKey(s, raw);
+    // The literals and the shape; the whole token list only for a new shape.
+    Scan<true> scan;
+    tokenize(s, scan);
+    const auto& literals = scan.toks;
+    const QString key = scan.keyText();  // refers to `scan`: copied when stored
 
     std::shared_ptr<const BatchTemplate> batch;
     {
@@ -1201,20 +1335,18 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
         batch = d->cache.value(key);
     }
     if (!batch) {
-        batch = std::make_shared<const BatchTemplate>(buildTemplate(s, raw, d->dateColumns));
+        Scan<false> all;
+        tokenize(s, all);
+        batch = std::make_shared<const BatchTemplate>(buildTemplate(s, all.toks, d->dateColumns));
         QMutexLocker lock(&d->mutex);
         if (d->cache.size() >= Impl::kCacheLimit || d->cachedChars + key.size() > Impl::kCacheCharLimit) {
             d->cache.clear();
             d->cachedChars = 0;
         }
-        d->cache.insert(key, batch);
+        d->cache.insert(QString(key.constData(), key.size()), batch);
         d->cachedChars += key.size();
         ++d->rewrites;
     }
-
-    std::vector<const RawTok*> literals;
-    for (const RawTok& r : raw)
-        if (r.type == T::String || r.type == T::Number) literals.push_back(&r);
 
     QVector<SqliteStatement> out;
     out.reserve(batch->size());
@@ -1224,7 +1356,14 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
         stmt.sql = st.sql;
         stmt.params.reserve(st.params.size());
         for (const ParamRef& p : st.params) {
-            QVariant value = literalValue(s, *literals[size_t(p.literal)]);
+            const RawTok& lit = literals[p.literal];
+            if (p.date && lit.type == T::String) {
+                QString text = stringValue(s, lit, borrow);
+                QString iso = isoDateText(text);
+                stmt.params.push_back(iso.isNull() ? std::move(text) : std::move(iso));
+                continue;
+            }
+            QVariant value = literalValue(s, lit, borrow);
             if (p.date) {
                 const QString iso = isoDateText(value.toString());
                 if (!iso.isNull()) value = iso;
@@ -1236,7 +1375,7 @@ QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
             const QStringList parts = st.sql.split(QChar(1));
             for (qsizetype k = 0; k < parts.size(); ++k) {
                 if (k % 2 == 1)
-                    sql += s.mid(literals[size_t(parts[k].toInt())]->pos, literals[size_t(parts[k].toInt())]->len);
+                    sql += s.mid(literals[parts[k].toInt()].pos, literals[parts[k].toInt()].len);
                 else
                     sql += parts[k];
             }

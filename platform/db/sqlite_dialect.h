@@ -86,6 +86,11 @@ public:
     // The statements of a statement or batch, in order.
     QVector<SqliteStatement> adapt(const QString& serverSql) const;
 
+    // As adapt, except that a text parameter may refer to the characters of
+    // serverSql instead of holding a copy of them: for a caller that runs
+    // the statements and drops them while serverSql lives, unchanged.
+    QVector<SqliteStatement> adaptForRun(const QString& serverSql) const;
+
     // The adapted text with the literals written back in (for display and
     // for ConexionBD::AdaptaSQL); statements joined by ";\n".
     QString adaptText(const QString& serverSql) const;
@@ -98,6 +103,8 @@ public:
     static QString literal(const QVariant& value);
 
 private:
+    QVector<SqliteStatement> statements(const QString& serverSql, bool borrow) const;
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,15 +1,77 @@
 #include "platform/db/value_text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
 namespace Db {
 
+namespace {
+
+// The text of a value that is a whole number of ten-thousandths or coarser
+// (prices, quantities) below 1e15, or an empty view. The text is what
+// rounding to 15 significant digits writes: a decimal of at most 15 digits
+// that rounds to the value is the nearest 15-digit decimal to it, since
+// such decimals lie further apart than a double's precision. m / 10^k is
+// the rounded quotient of two exact numbers, so comparing it with the value
+// tells whether the decimal m * 10^-k rounds to the value.
+std::string_view shortDecimal(double value, char* buf) {
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+    for (int k = 0; k < 5; ++k) {
+        const double m = std::nearbyint(value * kScale[k]);
+        if (!(std::fabs(m) < 1e15)) return {};
+        if (m == 0 || m / kScale[k] != value) continue;
+        // m's digits with a point k places from the right.
+        char digits[24];
+        auto r = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::fabs(m)));
+        const int count = int(r.ptr - digits);
+        char* out = buf;
+        if (m < 0) *out++ = '-';
+        if (count <= k) {
+            *out++ = '0';
+            *out++ = '.';
+            for (int z = count; z < k; ++z) *out++ = '0';
+            out = std::copy(digits, digits + count, out);
+        } else {
+            out = std::copy(digits, digits + count - k, out);
+            if (k > 0) {
+                *out++ = '.';
+                out = std::copy(digits + count - k, digits + count, out);
+            }
+        }
+        return std::string_view(buf, size_t(out - buf));
+    }
+    return {};
+}
+
+}  // namespace
+
 QString numberText(double value) {
     if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
     char buf[400];
+    const std::string_view decimal = shortDecimal(value, buf);
+    if (!decimal.empty()) return QString::fromLatin1(decimal.data(), qsizetype(decimal.size()));
+    // Most values (prices, quantities) are short: between 1e-4 and 1e15 with
+    // a shortest round-trip form of at most 15 significant digits. Rounding
+    // to 15 digits gives that same form (15-digit decimals are spaced wider
+    // than a double's precision), and "%.15g" writes it without an exponent,
+    // so the shortest fixed form is the text, found without the slower
+    // fixed-precision formatter.
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-4 && magnitude < 1e15) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        int significant = 0;
+        bool leading = true;
+        for (const char* p = buf; p < r.ptr; ++p) {
+            if (*p < '0' || *p > '9') continue;
+            if (leading && *p == '0') continue;
+            leading = false;
+            ++significant;
+        }
+        if (significant <= 15) return QString::fromLatin1(buf, r.ptr - buf);
+    }
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     std::string_view text(buf, r.ptr - buf);
     if (text.find('e') != std::string_view::npos) {

@@ -229,3 +229,34 @@ TEST(DbExecute, DateLiteralsReachDateColumnsAsDatesAlsoInTablesMadeOnTheConnecti
     // A remark that looks like a date stays text.
     EXPECT_EQ(rs->Fields(1), QVariant(QStringLiteral("05/03/24")));
 }
+
+// Texts reach the engine as written, whichever mix of plain, accented, empty
+// and quoted values one statement holds, and run after run of one shape.
+TEST(DbExecute, TextValuesAreStoredAsWritten) {
+    TestDatabase db;
+    createMovements(db);
+    Db::ConexionBD& c = db.conexion();
+    const QString texts[][3] = {
+        {QStringLiteral("PE"), QStringLiteral("año"), QStringLiteral("O'Brien")},
+        {QStringLiteral("ñ"), QString(), QStringLiteral("plain")},
+        {QStringLiteral("OT  "), QString::fromUtf8("\xc3\xbf\xe2\x82\xac"), QString()},
+        {QStringLiteral("x"), QStringLiteral("d"), QString::fromUtf8("\xf0\x9f\x98\x80 end")},
+    };
+    int id = 0;
+    for (const auto& t : texts) {
+        const QString sql = QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC, Deposito, Obs) VALUES (") +
+                            Db::ConexionBD::FormateaLiteral(++id, QStringLiteral("@")) + u',' +
+                            Db::ConexionBD::FormateaLiteral(t[0], QStringLiteral("'")) + u',' +
+                            Db::ConexionBD::FormateaLiteral(t[1], QStringLiteral("'")) + u',' +
+                            Db::ConexionBD::FormateaLiteral(t[2], QStringLiteral("'")) + u')';
+        ASSERT_TRUE(c.Ejecuta(sql)) << sql.toStdString();
+    }
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(QStringLiteral("SELECT TC, Deposito, Obs FROM MV_PRUEBA ORDER BY Id"), rs);
+    for (const auto& t : texts) {
+        ASSERT_FALSE(rs->Eof());
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(rs->Fields(k).toString(), t[k].isNull() ? QString("") : t[k]);
+        rs->MoveNext();
+    }
+    EXPECT_TRUE(rs->Eof());
+}
