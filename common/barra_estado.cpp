@@ -4,6 +4,7 @@
 #include <QVersionNumber>
 
 #include "common/globals.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/steps.h"
@@ -54,7 +55,6 @@ void ActualizaBarraEstado(Ui::StatusBar* barra, const QString& mensaje) {
         [&] { panel("SERVER").setText(QStringLiteral("Srv: ") + conexion.Servidor()); },
         [&] { panel("USUARIO").setText(QStringLiteral("Uid: ") + conexion.Usuario()); },
         [&] { panel("BASEDEDATOS").setText(QStringLiteral("Db: ") + conexion.BaseDatos()); },
-        [&] { panel("BASEDEDATOS").setToolTipText(panel("BASEDEDATOS").Text()); },
         [&] {
             if (gIdCaja.isEmpty()) gIdCaja = QStringLiteral("1");
         },
@@ -64,12 +64,9 @@ void ActualizaBarraEstado(Ui::StatusBar* barra, const QString& mensaje) {
         // into the statement as a literal.
         [&] {
             if (!descripcion.trimmed().isEmpty()) return;
-            conexion.Ejecuta(
-                QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(") +
-                Db::ConexionBD::FormateaLiteral(Utilidades::FormateaCodigo(gIdCaja.trimmed(), 4), QStringLiteral("'")) +
-                QStringLiteral(",") +
-                Db::ConexionBD::FormateaLiteral(QString(QStringLiteral("CAJA ") + gIdCaja), QStringLiteral("'")) +
-                QStringLiteral(")"));
+            conexion.Ejecuta(QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(") +
+                             LiteralTexto(Utilidades::FormateaCodigo(gIdCaja.trimmed(), 4)) + QStringLiteral(",") +
+                             LiteralTexto(QString(QStringLiteral("CAJA ") + gIdCaja)) + QStringLiteral(")"));
         },
         [&] {
             panel("CAJA").setText(gIdCaja + QStringLiteral(" ") +

@@ -1,6 +1,7 @@
 #include "common/busca_articulo.h"
 
 #include <QCoreApplication>
+#include <optional>
 #include <vector>
 
 #include "common/etiquetas_balanza.h"
@@ -8,6 +9,7 @@
 #include "common/globals_inicio.h"
 #include "common/maneja_error.h"
 #include "common/programas_suite.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
 #include "platform/texto.h"
@@ -33,8 +35,6 @@ QString textoDe(Db::Recordset& rs, const QString& campo) {
     return valor.toString();
 }
 
-QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
-
 const QString kMensajeUnidadNegocio =
     QStringLiteral("Este articulo pertenece a una unidad de negocio distinta a la seleccionada");
 
@@ -57,6 +57,9 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
     bool porLista = false;     // the supplier's code was found in the price list
     int divisor = 1;
     EtiquetasBalanza::Lectura lectura;
+    // The code the main bar code was searched for before the scale step; the
+    // chain does not search it again unless a scale label changed the code.
+    std::optional<QString> sinCodigoBarra;
 
     // Opens a query into the working recordset; true when it holds a row,
     // whose UdBase then becomes the base unit.
@@ -66,7 +69,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
         if (hayFila) UnidadBase = Utilidades::ValorCampoTexto(trabajo->Fields(QStringLiteral("UdBase")));
         return hayFila;
     };
-    auto codigo25 = [&] { return literal(Utilidades::FormateaCodigo(Codigo, 25)); };
+    auto codigo25 = [&] { return LiteralTexto(Utilidades::FormateaCodigo(Codigo, 25)); };
     // A query of the chain: when it finds, the article is found and Codigo is its IdArticulo.
     auto busca = [&](const QString& sql) {
         if (abre(sql)) {
@@ -93,7 +96,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
     };
     auto proveedor = [&](const QString& codigo) -> QString {
         return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE CodigoArtProveedor = ") +
-               literal(codigo) + QStringLiteral(" and CuentaProveedor = ") + literal(Recorta(CuentaProv));
+               LiteralTexto(codigo) + QStringLiteral(" and CuentaProveedor = ") + LiteralTexto(Recorta(CuentaProv));
     };
     const bool conProveedor = !Recorta(CuentaProv).isEmpty();
     const bool conLista = !Recorta(ListaPrecios).isEmpty();
@@ -145,6 +148,8 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
                 Codigo = textoDe(*trabajo, QStringLiteral("IdArticulo"));
                 RsArticulo = trabajo;
                 saltaCadena = true;
+            } else {
+                sinCodigoBarra = Codigo;
             }
         },
         // 8. Scale labels.
@@ -155,7 +160,11 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
         },
         // 9. The query chain.
         [&] {
-            if (enCadena()) busca(BuscarCodigoBarra ? mainA() : articulo());
+            if (!enCadena()) return;
+            if (!BuscarCodigoBarra)
+                busca(articulo());
+            else if (sinCodigoBarra != Codigo)
+                busca(mainA());
         },
         [&] {
             if (enCadena() && !BuscarCodigoBarra) busca(mainB());
@@ -185,7 +194,7 @@ bool BuscaArticulo(QString& Codigo, Db::RecordsetPtr& RsArticulo, bool SoloLectu
                                     "SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS "
                                     "WHERE IDARTICULOPROVEEDOR = ") +
                                 codigo25() + QStringLiteral(" and IDLISTA = ") +
-                                literal(Utilidades::FormateaCodigo(Recorta(ListaPrecios), 4)) +
+                                LiteralTexto(Utilidades::FormateaCodigo(Recorta(ListaPrecios), 4)) +
                                 QStringLiteral(" AND TIPOLISTA = 'C'");
             porLista = abre(sql);
             if (porLista) Codigo = textoDe(*trabajo, QStringLiteral("IDARTICULO"));

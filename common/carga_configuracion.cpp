@@ -5,8 +5,8 @@
 
 #include "common/conversiones.h"
 #include "common/globals.h"
-#include "common/nombre_programa.h"
 #include "common/numeros.h"
+#include "common/programas_suite.h"
 #include "common/settings.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
@@ -60,7 +60,7 @@ void CargaConfiguracion(const QString& Carpeta) {
     LeeCantidadDecimales = [] { return gCantidadDecimales; };
 
     paso([] { gTablaConfiguracion = QStringLiteral("ta_configuracion"); });
-    paso([&] { gMostrarStockEnConsultas = siNo(Utilidades::ValorCampo(lee("MostrarStockenConsultas")).toString()); });
+    paso([&] { gMostrarStockEnConsultas = siNo(lee("MostrarStockenConsultas")); });
     paso([&] { gTituloClientes = lee("TituloClientes").trimmed(); });
     paso([&] { gTituloProveedores = lee("TituloProveedores").trimmed(); });
     paso([&] { gArchivoTareas = Carpeta + QStringLiteral("QVDOCTareas.qvt"); });
@@ -70,9 +70,9 @@ void CargaConfiguracion(const QString& Carpeta) {
     paso([&] { gConfidencialidad = siNo(lee("SS_CONFIDENCIALIDAD")); });
     paso([&] {
         // The sales programs keep a decimals setting of their own.
-        if (ProgramasDeVentas().contains(NombreEjecutable().toUpper()) &&
-            Numeros::Val(lee("CantidadDecimalesVentas")) > 0)
-            gCantidadDecimales = lee("CantidadDecimalesVentas");
+        if (!EsProgramaDe(ProgramasDeVentas())) return;
+        const QString decimalesVentas = lee("CantidadDecimalesVentas");
+        if (Numeros::Val(decimalesVentas) > 0) gCantidadDecimales = decimalesVentas;
     });
     paso([&] { gUsaMultilesMonedas = siNo(lee("UsaMultilesMonedas")); });
     paso([&] { gUsaFacturaProforma = siNo(lee("UsaFacturaProforma")); });
@@ -87,11 +87,11 @@ void CargaConfiguracion(const QString& Carpeta) {
         gConexion().AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
     });
     paso([&] {
-        if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
-        if (!rs->Eof()) {
-            gUnidadNegocio = Utilidades::ValorCampo(rs->Fields(QStringLiteral("UNegocio"))).toString();
+        Db::Recordset& usuario = Utilidades::Abierto(rs);
+        if (!usuario.Eof()) {
+            gUnidadNegocio = Utilidades::ValorCampo(usuario.Fields(QStringLiteral("UNegocio"))).toString();
             if (gUsaFacturaProforma)
-                gUsaFacturaProforma = Utilidades::ValorCampo(rs->Fields(QStringLiteral("verproforma"))).toBool();
+                gUsaFacturaProforma = Utilidades::ValorCampo(usuario.Fields(QStringLiteral("verproforma"))).toBool();
         }
     });
     paso([&] { gConexion().CierraRecordset(rs); });

@@ -24,6 +24,13 @@ namespace {
 
 QString texto(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The window's own menu of that name (compared without regard to case).
+QMenu* delaVentana(const QList<QMenu*>& menus, const QString& nombre) {
+    for (QMenu* m : menus)
+        if (m->objectName().compare(nombre, Qt::CaseInsensitive) == 0) return m;
+    return nullptr;
+}
+
 }  // namespace
 
 FrmMenus& FrmMenus::instancia() {
@@ -344,9 +351,8 @@ void FrmMenus::Item_Click(QAction* item, Forma forma, const QString& palabra) {
 }
 
 void FrmMenus::PopupMenu(const QString& menuName) {
-    QMenu* menu = nullptr;
-    for (QMenu* m : menus_)
-        if (m->objectName().compare(menuName, Qt::CaseInsensitive) == 0) menu = m;
+    // Only a menu of the window pops up, not one of its submenus.
+    QMenu* menu = delaVentana(menus_, menuName);
     if (!menu) throw AppError(AppError::InvalidArgument, QStringLiteral("No existe el menú ") + menuName);
     Ui::PopupMenu(*menu);
 }
@@ -368,8 +374,7 @@ QAction* buscaItem(const QMenu& menu, const QString& nombre, int index) {
 }  // namespace
 
 QMenu* FrmMenus::Menu(const QString& name) const {
-    for (QMenu* m : menus_)
-        if (m->objectName().compare(name, Qt::CaseInsensitive) == 0) return m;
+    if (QMenu* propio = delaVentana(menus_, name)) return propio;
     for (QMenu* m : menus_)
         for (QMenu* sub : m->findChildren<QMenu*>())
             if (sub->objectName().compare(name, Qt::CaseInsensitive) == 0) return sub;

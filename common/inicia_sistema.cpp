@@ -7,6 +7,7 @@
 #include "common/carpeta_programa.h"
 #include "common/configuracion_programa.h"
 #include "common/consultas_qvt.h"
+#include "common/def_qconsulta.h"
 #include "common/globals.h"
 #include "common/globals_visor.h"
 #include "common/numeros.h"
@@ -18,6 +19,7 @@
 #include "platform/ini/archivo_ini.h"
 #include "platform/report/motor_reportes.h"
 #include "platform/steps.h"
+#include "platform/texto.h"
 #include "platform/visor/visor_consultas.h"
 
 namespace ModGlobal {
@@ -28,17 +30,9 @@ const QString kArchivoIni = QStringLiteral("ZM714QK.INI");
 const QString kClaveAdicional = QStringLiteral("@ParametroAdicional");
 constexpr qint16 kTimeOutPorDefecto = 360;
 
-// Blanks off both ends (only blanks: a tab is part of the value).
-QString recortaBlancos(const QString& texto) {
-    qsizetype inicio = 0;
-    qsizetype fin = texto.size();
-    while (inicio < fin && texto.at(inicio) == u' ') ++inicio;
-    while (fin > inicio && texto.at(fin - 1) == u' ') --fin;
-    return texto.mid(inicio, fin - inicio);
-}
-
+// Only blanks come off an item: a tab is part of the value.
 QString valorDeItem(const QString& crudo) {
-    return recortaBlancos(Utilidades::QuitaCaracteres(crudo, QStringLiteral("=")));
+    return Texto::Recorta(Utilidades::QuitaCaracteres(crudo, QStringLiteral("=")));
 }
 
 std::optional<QString>& lineaFijada() {
@@ -60,19 +54,14 @@ QString decodificado(const QString& texto) {
 QString lineaDesdeIni() {
     const QString seccion = DatosEquipo::NombreEquipo().toUpper() + QLatin1Char('|') +
                             DatosEquipo::UsuarioWindows().toUpper() + QStringLiteral("BaseDeDatos");
-    const QString barra = QStringLiteral("|");
-    const QString servidor = Utilidades::QuitaCaracteres(
-        ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("Servidor"), QString()), barra);
-    const QString base = Utilidades::QuitaCaracteres(
-        ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("DbName"), QString()), barra);
-    const QString usuario =
-        Utilidades::QuitaCaracteres(decodificado(ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("Usuario"),
-                                                                      Utilidades::Codifica(UsuarioIniPorDefecto()))),
-                                    barra);
-    const QString clave = Utilidades::QuitaCaracteres(
-        decodificado(ArchivoIni::LeeClave(kArchivoIni, seccion, QStringLiteral("UserPassWord"),
-                                          Utilidades::Codifica(ClaveIniPorDefecto()))),
-        barra);
+    auto lee = [&seccion](const char* clave, const QString& porDefecto = QString()) {
+        return ArchivoIni::LeeClave(kArchivoIni, seccion, QLatin1String(clave), porDefecto);
+    };
+    auto sinBarras = [](const QString& valor) { return Utilidades::QuitaCaracteres(valor, QStringLiteral("|")); };
+    const QString servidor = sinBarras(lee("Servidor"));
+    const QString base = sinBarras(lee("DbName"));
+    const QString usuario = sinBarras(decodificado(lee("Usuario", Utilidades::Codifica(UsuarioIniPorDefecto()))));
+    const QString clave = sinBarras(decodificado(lee("UserPassWord", Utilidades::Codifica(ClaveIniPorDefecto()))));
     return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base +
            QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + clave +
            QStringLiteral("; @ParametroAdicional=; @Caja=1;omra@");
@@ -118,7 +107,7 @@ QString ObtieneNombreServidor(const QString& Servidor) {
 
 QString ClaveEquipo(const QString& nombreEquipo, const QString& usuario) {
     QString clave = nombreEquipo.toUpper() + QLatin1Char('|') + usuario.toUpper();
-    if (recortaBlancos(clave).size() > 50) clave = clave.left(50);
+    if (Texto::Recorta(clave).size() > 50) clave = clave.left(50);
     return clave;
 }
 
@@ -158,7 +147,7 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                        [&] { linea = LineaComando.isEmpty() ? LineaComandoProceso() : LineaComando; },
                        // 3. No line at all: the login of the workstation INI, when allowed.
                        [&] {
-                           if (recortaBlancos(linea).isEmpty() && UsaIni) linea = lineaDesdeIni();
+                           if (Texto::Recorta(linea).isEmpty() && UsaIni) linea = lineaDesdeIni();
                        },
                        // 4. The workstation key and the toolbar style.
                        [&] {
@@ -200,7 +189,7 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                     conexion.setBaseDatos(p.DbName);
                     conexion.setClave(p.Password);
                     conexion.setServidor(ObtieneNombreServidor(servidor));
-                    const bool pideLogin = recortaBlancos(servidor).isEmpty() || recortaBlancos(p.Usuario).isEmpty();
+                    const bool pideLogin = Texto::Recorta(servidor).isEmpty() || Texto::Recorta(p.Usuario).isEmpty();
                     conexion.Conecta(pideLogin, TipoBase, CadenaConexion);
                 },
             },
@@ -226,7 +215,7 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
         return true;
     }
 
-    const QString archivoConsultas = base + QStringLiteral("consultas.qvt");
+    const QString archivoConsultas = Def_QConsulta::RutaArchivoConsultas();
     Steps::run({
                    // 11. The connection text of the printed reports.
                    [&] {
@@ -249,9 +238,7 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                    [&] {
                        if (!QFileInfo::exists(archivoConsultas)) CreaArchivoConsultas(archivoConsultas);
                    },
-                   // 16.
-                   [&] { conexion.Conexion().setDefaultDatabase(conexion.BaseDatos()); },
-                   // 17. The start-up settings, then the access-log row.
+                   // 16. The start-up settings, then the access-log row.
                    [&] { CargaConfiguracion(base); },
                    [&] { RegistraIngreso(QString()); },
                },

@@ -14,10 +14,6 @@ namespace {
 const QString kCaptionCancelar = QStringLiteral("&Cancelar");
 const QString kCaptionAbortado = QStringLiteral("Abortado");
 
-QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(Ui::TwipsToPixels(left), Ui::TwipsToPixels(top), Ui::TwipsToPixels(width), Ui::TwipsToPixels(height));
-}
-
 void paintWhite(QWidget* w) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -43,7 +39,7 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("LblCtrol"));
         label->setProperty("Index", i);
-        label->setGeometry(twipsRect(0, tops[i], 7815, 255));
+        label->setGeometry(Ui::TwipsRect(0, tops[i], 7815, 255));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(font);
         paintWhite(label);
@@ -52,7 +48,7 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
 
     Image1_ = new QLabel(this);
     Image1_->setObjectName(QStringLiteral("Image1"));
-    Image1_->setGeometry(twipsRect(3480, 1320, 1095, 975));
+    Image1_->setGeometry(Ui::TwipsRect(3480, 1320, 1095, 975));
     Image1_->setAlignment(Qt::AlignCenter);
     paintWhite(Image1_);
     ImageList1_.setObjectName(QStringLiteral("ImageList1"));
@@ -60,7 +56,7 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
 
     CmdDisplayCancelar_ = new QPushButton(this);
     CmdDisplayCancelar_->setObjectName(QStringLiteral("CmdDisplayCancelar"));
-    CmdDisplayCancelar_->setGeometry(twipsRect(3120, 2400, 1695, 375));
+    CmdDisplayCancelar_->setGeometry(Ui::TwipsRect(3120, 2400, 1695, 375));
     paintWhite(CmdDisplayCancelar_);
     connect(CmdDisplayCancelar_, &QPushButton::clicked, this, &Lbf_CtrlDisplay::CmdDisplayCancelar_Click);
 

@@ -10,6 +10,7 @@
 #include "common/decimal_exacto.h"
 #include "common/regional.h"
 #include "platform/error.h"
+#include "platform/texto.h"
 
 namespace Numeros {
 
@@ -17,19 +18,13 @@ using Detalle::Decimal;
 
 namespace {
 
-bool esBlanco(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-}
-
-bool esDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
 // Reads the exponent that may follow the mantissa ("E+3", "d-2"). Returns the
 // position after it, or `desde` when there is none. `saltaBlancos` lets the
 // plain reading skip blanks inside it, as it does everywhere.
 int leeExponente(const QString& t, int desde, bool saltaBlancos, int* exponente) {
     int i = desde;
     auto salta = [&] {
-        while (saltaBlancos && i < t.size() && esBlanco(t.at(i))) ++i;
+        while (saltaBlancos && i < t.size() && Texto::EsBlanco(t.at(i))) ++i;
     };
     salta();
     if (i >= t.size()) return desde;
@@ -46,7 +41,7 @@ int leeExponente(const QString& t, int desde, bool saltaBlancos, int* exponente)
     bool hay = false;
     for (;;) {
         salta();
-        if (i >= t.size() || !esDigito(t.at(i))) break;
+        if (i >= t.size() || !Texto::EsDigito(t.at(i))) break;
         hay = true;
         valor = std::min<long long>(valor * 10 + (t.at(i).unicode() - '0'), 100000);
         ++i;
@@ -63,7 +58,7 @@ Decimal lee(const QString& t, bool plano) {
     const QChar decimal = plano ? QLatin1Char('.') : Regional::SeparadorDecimal();
     const QChar miles = Regional::SeparadorMiles();
     int i = 0;
-    while (i < t.size() && esBlanco(t.at(i))) ++i;
+    while (i < t.size() && Texto::EsBlanco(t.at(i))) ++i;
     if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
         d.negativo = t.at(i) == QLatin1Char('-');
         ++i;
@@ -72,15 +67,16 @@ Decimal lee(const QString& t, bool plano) {
     int decimales = 0;
     for (; i < t.size(); ++i) {
         const QChar c = t.at(i);
-        if (esDigito(c)) {
+        if (Texto::EsDigito(c)) {
             hayDigitos = true;
             d.digitos.push_back(char(c.unicode()));
             if (trasPunto) ++decimales;
-        } else if (plano && esBlanco(c)) {
+        } else if (plano && Texto::EsBlanco(c)) {
             continue;
         } else if (c == decimal && !trasPunto) {
             trasPunto = true;
-        } else if (!plano && !trasPunto && c == miles && hayDigitos && i + 1 < t.size() && esDigito(t.at(i + 1))) {
+        } else if (!plano && !trasPunto && c == miles && hayDigitos && i + 1 < t.size() &&
+                   Texto::EsDigito(t.at(i + 1))) {
             continue;
         } else {
             break;

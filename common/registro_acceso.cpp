@@ -79,8 +79,7 @@ void RegistraIngreso(const QString& Formulario) {
         // 4. Its name, or the name given to a user without that entry.
         [&] {
             if (sinTarea) return;
-            if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
-            if (!rs->Eof())
+            if (!Utilidades::Abierto(rs).Eof())
                 tarea = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Nombre")));
             else
                 tarea = TareaSinMenu(NombreEjecutable(), conexion.Usuario(), conexion.BaseDatos());
@@ -112,8 +111,8 @@ void RegistraIngreso(const QString& Formulario) {
 void RegistraEgreso() {
     try {
         Db::ConexionBD& conexion = gConexion();
-        const QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") +
-                            ahoraTexto() + QStringLiteral("'") + QStringLiteral(" WHERE EGRESO IS NULL AND ") +
+        const QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = ") +
+                            LiteralTexto(ahoraTexto()) + QStringLiteral(" WHERE EGRESO IS NULL AND ") +
                             QStringLiteral(" ID = ") + QString::number(gIdControlAcceso);
         if (!conexion.Ejecuta(sql)) {
             const Db::Errors& errores = conexion.Conexion().errors();

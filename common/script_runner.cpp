@@ -21,11 +21,6 @@ const QChar CR(u'\r');
 constexpr long ErrorClaveDuplicada = 2627;
 constexpr long ErrorRestriccion = 547;
 
-Db::Recordset& abierto(const Db::RecordsetPtr& rs) {
-    if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
-    return *rs;
-}
-
 // One line of the error text: "number : description" CR LF.
 QString lineaError(const Db::ErrorItem& error) {
     return QString::number(error.NativeError) + QStringLiteral(" : ") + error.Description + QStringLiteral("\r\n");
@@ -160,23 +155,23 @@ void GrabaErrorSql(const QString& Sql, QString& Proceso, long NumeroError, const
             conexion.AbreRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, Db::adOpenDynamic,
                                    Db::adLockOptimistic);
         },
-        [&] { abierto(rs).AddNew(); },
-        [&] { abierto(rs).SetField(QStringLiteral("Proceso"), NombreEjecutable()); },
+        [&] { Utilidades::Abierto(rs).AddNew(); },
+        [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("Proceso"), NombreEjecutable()); },
         [&] {
             // The moment to the minute, as the "dd/mm/yy hh:mm" text gives it.
             const QDateTime ahora = QDateTime::currentDateTime();
-            abierto(rs).SetField(QStringLiteral("fecha"),
-                                 QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute())));
+            Utilidades::Abierto(rs).SetField(
+                QStringLiteral("fecha"), QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute())));
         },
-        [&] { abierto(rs).SetField(QStringLiteral("Error"), qint32(NumeroError)); },
+        [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("Error"), qint32(NumeroError)); },
         [&] {
-            abierto(rs).SetField(QStringLiteral("Descripcion"),
-                                 Utilidades::AlineaIzquierda(OcultaClaves(Descripcion), 250));
+            Utilidades::Abierto(rs).SetField(QStringLiteral("Descripcion"),
+                                             Utilidades::AlineaIzquierda(OcultaClaves(Descripcion), 250));
         },
-        [&] { abierto(rs).SetField(QStringLiteral("sql"), OcultaClaves(Sql)); },
-        [&] { abierto(rs).SetField(QStringLiteral("PC"), DatosEquipo::NombreEquipo()); },
-        [&] { abierto(rs).SetField(QStringLiteral("Usuario"), conexion.Usuario()); },
-        [&] { abierto(rs).Update(); },
+        [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("sql"), OcultaClaves(Sql)); },
+        [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("PC"), DatosEquipo::NombreEquipo()); },
+        [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("Usuario"), conexion.Usuario()); },
+        [&] { Utilidades::Abierto(rs).Update(); },
         [&] { conexion.CierraRecordset(rs); },
     });
 }
@@ -191,7 +186,7 @@ QDateTime ObtieneFechaServidor() {
                                    Db::adLockReadOnly);
         },
         [&] {
-            Db::Recordset& fila = abierto(rs);
+            Db::Recordset& fila = Utilidades::Abierto(rs);
             if (!fila.Eof()) {
                 resultado = aSegundos(fila.Fields(QStringLiteral("fecha")));
             } else {
@@ -217,7 +212,7 @@ void ConfirmaTransacciones() {
     Steps::runSkipping({
         [&] {
             Db::RecordsetPtr rs = conexion.Conexion().Execute(QStringLiteral("SELECT @@TRANCOUNT"));
-            abiertas = abierto(rs).Fields(0).toInt();
+            abiertas = Utilidades::Abierto(rs).Fields(0).toInt();
         },
         [&] {
             for (int i = 0; i < abiertas; ++i) {

@@ -12,11 +12,6 @@ namespace ModGlobal {
 
 namespace {
 
-Db::Recordset& abierto(const Db::RecordsetPtr& rs) {
-    if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
-    return *rs;
-}
-
 QString texto(const QVariant& valor) { return Utilidades::ValorCampo(valor).toString(); }
 
 // The reader shared by the main and the statistics database.
@@ -44,7 +39,7 @@ QString leeClave(Db::ConexionBD& conexion, const QString& rutina, const QString&
             },
             [&] { conexion.AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly); },
             [&] {
-                Db::Recordset& fila = abierto(rs);
+                Db::Recordset& fila = Utilidades::Abierto(rs);
                 if (fila.Eof()) {
                     resultado = QStringLiteral(" ");
                     ValorAux = QString();
@@ -85,25 +80,33 @@ void grabaClave(Db::ConexionBD& conexion, const QString& Clave, const QVariant& 
         },
         [&] { conexion.AbreRecordset(sql, rs, Db::adOpenDynamic, Db::adLockOptimistic); },
         [&] {
-            Db::Recordset& fila = abierto(rs);
+            Db::Recordset& fila = Utilidades::Abierto(rs);
             if (fila.Eof())
                 fila.AddNew();
             else
                 fila.MoveFirst();
         },
-        [&] { abierto(rs).SetField(QStringLiteral("Grupo"), Utilidades::ValorCampo(Grupo)); },
-        [&] { abierto(rs).SetField(QStringLiteral("Clave"), Utilidades::ValorCampo(Clave.trimmed().toUpper())); },
+        [&] { Utilidades::Abierto(rs).SetField(QStringLiteral("Grupo"), Utilidades::ValorCampo(Grupo)); },
+        [&] {
+            Utilidades::Abierto(rs).SetField(QStringLiteral("Clave"),
+                                             Utilidades::ValorCampo(Clave.trimmed().toUpper()));
+        },
         [&] {
             const QVariant valor = Utilidades::ValorCampo(Valor);
-            abierto(rs).SetField(QStringLiteral("Valor"), Recorta ? QVariant(valor.toString().trimmed()) : valor);
+            Utilidades::Abierto(rs).SetField(QStringLiteral("Valor"),
+                                             Recorta ? QVariant(valor.toString().trimmed()) : valor);
         },
-        [&] { abierto(rs).SetField(QStringLiteral("PoliticaNegocio"), Utilidades::ValorCampo(PoliticaNegocio)); },
+        [&] {
+            Utilidades::Abierto(rs).SetField(QStringLiteral("PoliticaNegocio"),
+                                             Utilidades::ValorCampo(PoliticaNegocio));
+        },
         [&] {
             // An empty auxiliary value keeps the one stored.
             if (!ValorAux.isEmpty())
-                abierto(rs).SetField(QStringLiteral("ValorAux"), Utilidades::ValorCampo(ValorAux.trimmed()));
+                Utilidades::Abierto(rs).SetField(QStringLiteral("ValorAux"),
+                                                 Utilidades::ValorCampo(ValorAux.trimmed()));
         },
-        [&] { abierto(rs).Update(); },
+        [&] { Utilidades::Abierto(rs).Update(); },
         [&] { conexion.CierraRecordset(rs); },
     });
 }

@@ -1,5 +1,4 @@
 #include "common/utilidades.h"
-#include "common/oculta_clave.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -12,20 +11,18 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <algorithm>
 #include <cctype>
 
 #include "common/numeros.h"
+#include "common/oculta_clave.h"
 #include "common/regional.h"
+#include "platform/db/conexion_bd.h"
+#include "platform/texto.h"
 
 namespace Utilidades {
 
 namespace {
-
-bool esBlanco(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
 
 // A code made only of digits (a sign allowed), blanks around it ignored.
 bool esNumeroEntero(const QString& texto) {
@@ -34,7 +31,7 @@ bool esNumeroEntero(const QString& texto) {
     if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) ++i;
     if (i >= t.size()) return false;
     for (; i < t.size(); ++i)
-        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9')) return false;
+        if (!Texto::EsDigito(t.at(i))) return false;
     return true;
 }
 
@@ -134,11 +131,7 @@ PartesRuta DescomponeRuta(const QString& ruta) {
     return p;
 }
 
-QString LimpiaCadenaFija(const QString& texto) {
-    int fin = int(texto.size());
-    while (fin > 0 && (texto.at(fin - 1) == QChar(0) || texto.at(fin - 1) == QLatin1Char(' '))) --fin;
-    return texto.left(fin);
-}
+QString LimpiaCadenaFija(const QString& texto) { return Texto::SinRelleno(texto); }
 
 bool EstaEnLista(const QVariant& valor, const QVariantList& lista) {
     for (const QVariant& elemento : lista) {
@@ -165,8 +158,9 @@ void PreparaFormulario(QWidget& ventana, int) {
 void LiberaFormulario(QWidget&, const QString&) { CursorEspera(0); }
 
 int MuestraError(const AppError& error, int botones, const QString& rutina) {
-    const QString texto =
-        QStringLiteral("Se ha producido el error %1:\r\n%2").arg(error.number()).arg(ModGlobal::OcultaClaves(error.description()).trimmed());
+    const QString texto = QStringLiteral("Se ha producido el error %1:\r\n%2")
+                              .arg(error.number())
+                              .arg(ModGlobal::OcultaClaves(error.description()).trimmed());
     const QString titulo = rutina.isEmpty() ? error.source() : error.source() + QStringLiteral(" - ") + rutina;
     return Ui::MsgBox(texto, botones, titulo);
 }
@@ -211,7 +205,7 @@ int CuentaPalabras(const QString& texto) {
     int palabras = 0;
     bool dentro = false;
     for (QChar c : texto) {
-        if (esBlanco(c)) {
+        if (Texto::EsBlanco(c)) {
             dentro = false;
         } else if (!dentro) {
             dentro = true;
@@ -227,6 +221,11 @@ QString LimpiaTexto(const QString& texto) {
     for (QChar c : texto)
         if (c.category() != QChar::Other_Control) limpio.append(c);
     return limpio.trimmed();
+}
+
+Db::Recordset& Abierto(const std::shared_ptr<Db::Recordset>& rs) {
+    if (!rs) throw AppError(AppError::ObjectRequired, QStringLiteral("Object required"));
+    return *rs;
 }
 
 namespace {

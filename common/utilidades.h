@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
 #include "common/moneda.h"
 #include "platform/error.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/dialogs.h"
 
 class QWidget;
+namespace Db {
+class Recordset;
+}
 
 // The general utility library every part of the system calls: fixed-width
 // codes, values of fields and texts, small text routines, the window set-up,
@@ -105,6 +109,10 @@ int CuentaPalabras(const QString& texto);
 // A typed or pasted text cleaned for use as a code or a number: control
 // characters (tabs, line ends, NULs) removed and blanks trimmed at both ends.
 QString LimpiaTexto(const QString& texto);
+
+// The recordset a step opened. A step that failed and was passed over leaves
+// none, and using it raises "Object required" (424), as an unset object does.
+Db::Recordset& Abierto(const std::shared_ptr<Db::Recordset>& rs);
 
 // The busy cursor on (1) or off (0). Turning it on twice needs one off.
 void CursorEspera(int encender);

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "common/globals_ventana.h"
-#include "platform/error.h"
 #include "platform/steps.h"
 #include "platform/ui/busca_control.h"
 

@@ -2,17 +2,17 @@
 
 namespace Texto {
 
-namespace {
-
-bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
-
-}  // namespace
-
 QString Recorta(const QString& texto) {
     qsizetype inicio = 0, fin = texto.size();
     while (inicio < fin && texto.at(inicio) == u' ') ++inicio;
     while (fin > inicio && texto.at(fin - 1) == u' ') --fin;
     return texto.mid(inicio, fin - inicio);
+}
+
+QString SinRelleno(const QString& texto) {
+    qsizetype fin = texto.size();
+    while (fin > 0 && (texto.at(fin - 1) == u'\0' || texto.at(fin - 1) == u' ')) --fin;
+    return texto.left(fin);
 }
 
 bool EsNumerico(const QString& texto) {
@@ -21,7 +21,7 @@ bool EsNumerico(const QString& texto) {
     if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
     bool digitos = false, punto = false;
     for (; i < t.size(); ++i) {
-        if (esDigito(t.at(i))) {
+        if (EsDigito(t.at(i))) {
             digitos = true;
         } else if (t.at(i) == u'.' && !punto) {
             punto = true;
@@ -34,7 +34,7 @@ bool EsNumerico(const QString& texto) {
         ++i;
         if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) ++i;
         const qsizetype inicioExponente = i;
-        while (i < t.size() && esDigito(t.at(i))) ++i;
+        while (i < t.size() && EsDigito(t.at(i))) ++i;
         if (i == inicioExponente) return false;
     }
     return i == t.size();

@@ -15,13 +15,11 @@
 
 namespace {
 
-QString texto(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
-
 // The vouchers that name this one as their origin.
 QString derivados(const QString& TC, const QString& SucNroLetra) {
     return QStringLiteral("SELECT * FROM V_MV_CPTE  with(nolock)  WHERE TCORIGEN = ") +
-           texto(Utilidades::FormateaCodigo(TC.trimmed(), 4)) + QStringLiteral(" AND COMPROBANTEORIGEN = ") +
-           texto(SucNroLetra.trimmed());
+           ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(TC.trimmed(), 4)) +
+           QStringLiteral(" AND COMPROBANTEORIGEN = ") + ModGlobal::LiteralTexto(SucNroLetra.trimmed());
 }
 
 }  // namespace
@@ -44,18 +42,20 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
     Steps::runSkipping({
         // The pending list starts anew and is emptied once the statement is built.
         [] { gCamposPendientes.Crea(0); },
-        agrega("TC", [&] { return texto(Utilidades::FormateaCodigo(TC.trimmed(), 4)); }),
-        agrega("IdComprobante", [&] { return texto(SucNroLetra); }),
+        agrega("TC", [&] { return ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(TC.trimmed(), 4)); }),
+        agrega("IdComprobante", [&] { return ModGlobal::LiteralTexto(SucNroLetra); }),
         agrega("IdComplemento",
                [&] { return Db::ConexionBD::FormateaLiteral(IdComplemento.trimmed(), QStringLiteral("@")); }),
         agrega("Tipo_accion", [&] { return QString::fromLatin1(lEsAlta           ? "'A'"
                                                                : lEsModificacion ? "'M'"
                                                                                  : "'B'"); }),
         agrega("FECHAHORA",
-               [&] { return texto(QDateTime::currentDateTime().toString(ModGlobal::FormatoFechaHora())); }),
-        agrega("Usuario", [&] { return texto(gUsuarioLogeado); }),
-        agrega("PC", [&] { return texto(DatosEquipo::NombreEquipo()); }),
-        agrega("SYSTEMUSER", [&] { return texto(ModGlobal::NombreEjecutable()); }),
+               [&] {
+                   return ModGlobal::LiteralTexto(QDateTime::currentDateTime().toString(ModGlobal::FormatoFechaHora()));
+               }),
+        agrega("Usuario", [&] { return ModGlobal::LiteralTexto(gUsuarioLogeado); }),
+        agrega("PC", [&] { return ModGlobal::LiteralTexto(DatosEquipo::NombreEquipo()); }),
+        agrega("SYSTEMUSER", [&] { return ModGlobal::LiteralTexto(ModGlobal::NombreEjecutable()); }),
         agrega("NUMEROASIENTO",
                [&] {
                    return Db::ConexionBD::FormateaLiteral(Utilidades::ValorNumerico(NroAsiento).toDouble(),
@@ -82,7 +82,7 @@ Moneda ClsCmnCptes::ImporteCargosReales(const QString& Cuenta) {
             [&] {
                 gConexion().AbreRecordset(
                     QStringLiteral("SELECT SUM (SALDO) AS IMPORTE FROM V_MV_CargosAplicados WHERE CUENTA = ") +
-                        texto(Cuenta.trimmed()),
+                        ModGlobal::LiteralTexto(Cuenta.trimmed()),
                     rs);
             },
             // A failed query passed over (answer 5) leaves no row to read: 0.
@@ -109,8 +109,8 @@ void ClsCmnCptes::ControlDeCargosReales(QWidget& FrmCtrlCargosReales, const QStr
 
 bool ClsCmnCptes::EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra,
                                                   const QString& Complemento, bool TenerEnCuentaAnulados) {
-    QString sql = derivados(TC, SucNroLetra) + QStringLiteral(" AND COMPLEMENTOORIGEN = ") + texto(Complemento) +
-                  QLatin1Char(' ');
+    QString sql = derivados(TC, SucNroLetra) + QStringLiteral(" AND COMPLEMENTOORIGEN = ") +
+                  ModGlobal::LiteralTexto(Complemento) + QLatin1Char(' ');
     if (!TenerEnCuentaAnulados) sql += QStringLiteral(" AND ANULADA = 0");
     Db::RecordsetPtr rs;
     gConexion().AbreRecordset(sql, rs);

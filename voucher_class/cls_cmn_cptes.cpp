@@ -52,15 +52,11 @@ void ClsCmnCptes::MuestraDetalleArticulos(Ui::FlexGrid& MSFlexGrid2, Ui::StatusB
                            StatB, Columna);
         },
         [&] {
-            Ui::StatusBar::PanelList paneles = StatB.Panels();
-            const int cantidad = paneles.Count();
-            for (int i = 1; i <= cantidad; ++i) {
-                Ui::Panel panel = paneles.Item(i);
-                if (panel.Key().compare(QStringLiteral("Stock"), Qt::CaseInsensitive) != 0) continue;
-                panel.setText(QStringLiteral("Stock: ") +
+            // A bar without a stock panel shows no stock.
+            Ui::Panel stock = StatB.Panels().Find(QStringLiteral("Stock"));
+            if (!stock.isNull())
+                stock.setText(QStringLiteral("Stock: ") +
                               Numeros::TextoPorDefecto(Utilidades::ValorMoneda(MSFlexGrid2.TextMatrix(fila, 31))));
-                break;
-            }
         },
     });
 }

@@ -1,4 +1,5 @@
 #include "common/globals.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/configuracion_cptes.h"
@@ -11,9 +12,9 @@ namespace {
 QString SistemaDelTipo(const QString& TC) {
     const QString codigo = Utilidades::FormateaCodigo(TC.trimmed(), 4);
     Db::RecordsetPtr rs;
-    gConexion().AbreRecordset(QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = ") +
-                                  Db::ConexionBD::FormateaLiteral(codigo, QStringLiteral("'")),
-                              rs);
+    gConexion().AbreRecordset(
+        QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = ") + ModGlobal::LiteralTexto(codigo),
+        rs);
     if (!rs || rs->Eof()) return QString();
     return Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs->Fields(QStringLiteral("Sistema")))).trimmed();
 }

@@ -6,13 +6,14 @@ QVector<EntradaTotal> gListaTotales{EntradaTotal{}};
 
 namespace ModGlobal {
 
+QString ClaveDeEntrada(const EntradaTotal& entrada) {
+    return Utilidades::QuitaCaracteres(entrada.Campo, QString(QChar(255)), QString(QChar(0))).trimmed();
+}
+
 qint32 BuscaClaveEnLista(const QString& clave) {
     const QString buscada = clave.trimmed();
-    for (qsizetype i = 0; i < gListaTotales.size(); ++i) {
-        const QString k =
-            Utilidades::QuitaCaracteres(gListaTotales[i].Campo, QString(QChar(255)), QString(QChar(0))).trimmed();
-        if (k.compare(buscada, Qt::CaseInsensitive) == 0) return qint32(i);
-    }
+    for (qsizetype i = 0; i < gListaTotales.size(); ++i)
+        if (ClaveDeEntrada(gListaTotales[i]).compare(buscada, Qt::CaseInsensitive) == 0) return qint32(i);
     return -1;
 }
 

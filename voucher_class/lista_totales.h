@@ -15,6 +15,10 @@ using EntradaTotal = ModGlobal::CampoValor;
 extern QVector<EntradaTotal> gListaTotales;
 
 namespace ModGlobal {
+// An entry's key as it is compared and looked up: without the filler
+// characters 255 and NUL, trimmed.
+QString ClaveDeEntrada(const EntradaTotal& entrada);
+
 // The index of the first entry of gListaTotales whose key, without the
 // characters 255 and NUL and trimmed, equals the trimmed key (case ignored);
 // -1 when none does.

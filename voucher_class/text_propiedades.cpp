@@ -61,11 +61,7 @@ void ClsCmnCptes::TextPropiedades(Ui::TextBox& Texto, qint32 Columna) {
 
     // The editor's name tells which grid it edits.
     const QString nombre = Texto.Name().trimmed();
-    auto es = [&nombre](const QStringList& nombres) {
-        for (const QString& n : nombres)
-            if (nombre.compare(n, Qt::CaseInsensitive) == 0) return true;
-        return false;
-    };
+    auto es = [&nombre](const QStringList& nombres) { return nombres.contains(nombre, Qt::CaseInsensitive); };
     const Propiedades* p = nullptr;
     if (es({QStringLiteral("TxtEdit")}))
         p = busca(kTareas, Columna);

@@ -5,6 +5,7 @@
 #include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/numeros.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
@@ -50,11 +51,10 @@ bool ClsCmnCptes::ValidaCantidadLineasCpte(const QString& TC, const QString& let
             // 2: the limit of the first printer-settings row of the type and letter.
             [&] {
                 if (terminado || LineasAnteriores) return;
-                gConexion().AbreRecordset(
-                    QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") +
-                        Db::ConexionBD::FormateaLiteral(TC, QStringLiteral("'")) + QStringLiteral(" AND LETRA=") +
-                        Db::ConexionBD::FormateaLiteral(letra, QStringLiteral("'")) + QStringLiteral(" ORDER BY ID"),
-                    rs);
+                gConexion().AbreRecordset(QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") +
+                                              ModGlobal::LiteralTexto(TC) + QStringLiteral(" AND LETRA=") +
+                                              ModGlobal::LiteralTexto(letra) + QStringLiteral(" ORDER BY ID"),
+                                          rs);
             },
             [&] {
                 if (terminado || LineasAnteriores) return;
@@ -198,8 +198,7 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
             QString descripcion;
             if (!vista.isEmpty()) {
                 // A failed look-up passed over (answer 5) leaves the group's description empty.
-                const QString clave =
-                    Utilidades::QuitaCaracteres(entrada.Campo, QString(QChar(255)), QString(QChar(0))).trimmed();
+                const QString clave = ModGlobal::ClaveDeEntrada(entrada);
                 sale = !Steps::run({[&] {
                                        descripcion = Utilidades::ValorCampoTexto(gConexion().BuscaValor(
                                            vista, clave, QStringLiteral("Descripcion"), campoClave, 8));

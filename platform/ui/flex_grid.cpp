@@ -405,9 +405,7 @@ int FlexGrid::Width() const { return PixelsToTwips(width()); }
 void FlexGrid::setWidth(int twips) { resize(TwipsToPixels(twips), height()); }
 int FlexGrid::Height() const { return PixelsToTwips(height()); }
 
-void FlexGrid::Move(int left, int top, int width, int height) {
-    setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
+void FlexGrid::Move(int left, int top, int width, int height) { setGeometry(TwipsRect(left, top, width, height)); }
 
 int FlexGrid::TopRow() const {
     const int row = rowAt(0);

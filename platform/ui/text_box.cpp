@@ -37,9 +37,7 @@ int TextBox::Top() const { return PixelsToTwips(y()); }
 int TextBox::Width() const { return PixelsToTwips(width()); }
 int TextBox::Height() const { return PixelsToTwips(height()); }
 
-void TextBox::Move(int left, int top, int width, int height) {
-    setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
+void TextBox::Move(int left, int top, int width, int height) { setGeometry(TwipsRect(left, top, width, height)); }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
     if (KeyDownSwallowed(*event, [this](int& code, int shift) { emit KeyDown(code, shift); })) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -12,6 +13,11 @@ constexpr int TwipsPerPixel = 15;
 
 constexpr int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
 constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// A control's place given in twips, in pixels.
+constexpr QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
 
 // The width in twips of a text written in the window's font.
 int TextWidth(const QWidget& window, const QString& text);

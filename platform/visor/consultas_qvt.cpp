@@ -20,13 +20,7 @@ QByteArray campo(const QString& texto, int largo) {
 }
 
 // A fixed-width field as text, without its trailing NULs and blanks.
-QString limpia(const QByteArray& bytes) {
-    QString texto = TextoAnsi::Decodifica(bytes);
-    qsizetype fin = texto.size();
-    while (fin > 0 && (texto.at(fin - 1) == u'\0' || texto.at(fin - 1) == u' ')) --fin;
-    texto.truncate(fin);
-    return texto;
-}
+QString limpia(const QByteArray& bytes) { return Texto::SinRelleno(TextoAnsi::Decodifica(bytes)); }
 
 [[noreturn]] void errorDeApertura(const QFile& archivo, const QString& ruta) {
     if (!QFileInfo(ruta).absoluteDir().exists())

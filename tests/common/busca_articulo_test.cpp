@@ -360,6 +360,16 @@ TEST_F(BuscaArticuloTest, ScaleLabels) {
     r = busca({"2099999006507"});
     EXPECT_FALSE(r.encontrado);
     EXPECT_EQ(r.codigo, "99999");
+    // A code the label step read is searched as a main bar code again.
+    gPlantillaBalanza = "0CCCCCPPPPP";
+    db.exec(
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, codigobarra) VALUES ('BARRA-12345', "
+        "'Por barra', 'UN', '" +
+        c25("12345") + "')");
+    r = busca({"2012345006507", true});
+    EXPECT_TRUE(r.encontrado);
+    EXPECT_EQ(r.codigo, "BARRA-12345");
+    db.exec("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = 'BARRA-12345'");
 
     // Kilogram rule: an article not kept in kilograms counts one per label.
     gPlantillaBalanza = "0CCCCCQQQQQ";

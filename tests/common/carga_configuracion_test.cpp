@@ -4,6 +4,7 @@
 
 #include "common/conversiones.h"
 #include "common/globals.h"
+#include "common/programas_suite.h"
 #include "common_db.h"
 
 using namespace ModGlobal;
@@ -94,6 +95,26 @@ TEST_F(CargaConfiguracionTest, VatConditionFallsBackToCondiva) {
     clave("CONDIVA", "2");
     carga();
     EXPECT_EQ(gCondIvaEmpresa, 3);
+}
+
+TEST_F(CargaConfiguracionTest, SalesProgramsTakeTheirOwnDecimals) {
+    clave("CantidadDecimales", "2");
+    clave("CantidadDecimalesVentas", "3");
+    struct Caso {
+        const char* programa;
+        const char* esperado;
+    };
+    for (const Caso& caso : {Caso{"fventas", "3"}, Caso{"FMOSTRADOR", "3"}, Caso{"Consultas", "2"}}) {
+        setProgramaEnCurso(QString::fromLatin1(caso.programa));
+        carga();
+        EXPECT_EQ(gCantidadDecimales, QString::fromLatin1(caso.esperado)) << caso.programa;
+    }
+    // A blank or zero sales setting leaves the general one.
+    ejecuta("UPDATE TA_CONFIGURACION SET VALOR = '0' WHERE CLAVE = 'CantidadDecimalesVentas'");
+    setProgramaEnCurso(QStringLiteral("FVENTAS"));
+    carga();
+    EXPECT_EQ(gCantidadDecimales, QStringLiteral("2"));
+    setProgramaEnCurso(QString());
 }
 
 TEST_F(CargaConfiguracionTest, NumberOutOfRangeKeepsThePreviousValue) {

@@ -44,13 +44,7 @@ protected:
     // Runs a statement on the company database (through its own connection).
     void ejecuta(const QString& sql) { base_->exec(sql); }
     // The first column of the first row of a query on the company database.
-    QVariant valor(const QString& sql) {
-        Db::RecordsetPtr rs;
-        base_->conexion().AbreRecordset(sql, rs);
-        QVariant v = rs && !rs->Eof() ? rs->Fields(0) : QVariant();
-        base_->conexion().CierraRecordset(rs);
-        return v;
-    }
+    QVariant valor(const QString& sql) { return base_->valor(sql); }
     // Transaction levels open on the main connection.
     int transacciones() {
         Db::RecordsetPtr rs = gConexion().Conexion().Execute(QStringLiteral("SELECT @@TRANCOUNT"));

@@ -56,11 +56,7 @@ TEST(FermiatBinario, StartsOnTheDatabasesAndStaysOpen) {
 
     // The access row marks the end of the start-up; the window then keeps the
     // program running until it is closed.
-    auto filas = [&] {
-        Db::RecordsetPtr rs;
-        base.conexion().AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso"), rs);
-        return rs->Fields(0).toInt();
-    };
+    auto filas = [&] { return base.valor(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt(); };
     QDeadlineTimer limite(30000);
     while (filas() == 0 && !limite.hasExpired() && proceso.state() == QProcess::Running) QThread::msleep(100);
     EXPECT_EQ(filas(), 1);

@@ -10,6 +10,13 @@ TEST(Texto, RecortaTakesOffBlanksOnly) {
     EXPECT_EQ(Texto::Recorta("\tA\t"), "\tA\t");
 }
 
+TEST(Texto, SinRellenoTakesOffTrailingNulsAndBlanksOnly) {
+    EXPECT_EQ(Texto::SinRelleno(QString("ABC") + QChar(0) + " " + QChar(0)), "ABC");
+    EXPECT_EQ(Texto::SinRelleno("  A B  "), "  A B");
+    EXPECT_EQ(Texto::SinRelleno("A\t"), "A\t");
+    EXPECT_EQ(Texto::SinRelleno(QString(3, QChar(0))), "");
+}
+
 TEST(Texto, EsNumericoWholeTextOnly) {
     struct Case {
         const char* texto;

@@ -46,6 +46,14 @@ void TestDatabase::exec(const QString& sql) {
                       << "\n  in: " << sql.toStdString();
 }
 
+QVariant TestDatabase::valor(const QString& sql) {
+    Db::RecordsetPtr rs;
+    conexion_->AbreRecordset(sql, rs);
+    const QVariant v = rs && !rs->Eof() ? rs->Fields(0) : QVariant();
+    conexion_->CierraRecordset(rs);
+    return v;
+}
+
 void TestDatabase::script(const QString& sqliteSql, const QString& baseDatos) {
     const QString path = file(baseDatos.isEmpty() ? empresa_ : baseDatos);
     conexion_->Desconecta();  // the same object reconnects: references to it stay good

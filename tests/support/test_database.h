@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 #include "platform/db/conexion_bd.h"
@@ -35,6 +36,9 @@ public:
     // Runs a statement or batch (SQL Server dialect) on the company connection;
     // fails the running test when the database reports an error.
     void exec(const QString& sql);
+    // The first column of the first row a query on the company connection
+    // gives; Null when it gives no row.
+    QVariant valor(const QString& sql);
     // Runs SQLite text as it stands (fixture tables with defaults, triggers,
     // bulk rows) straight on a database file of the set (the company when
     // `baseDatos` is empty), then reconnects conexion() so it sees the new tables.

@@ -45,11 +45,7 @@ protected:
         exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
         exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('%1', '%2')").arg(clave, valor));
     }
-    QVariant valor(const QString& sql) {
-        Db::RecordsetPtr rs;
-        db_->conexion().AbreRecordset(sql, rs);
-        return rs->Eof() ? QVariant() : rs->Fields(0);
-    }
+    QVariant valor(const QString& sql) { return db_->valor(sql); }
 
     ScriptedDialogsScope dialogos_;
     std::unique_ptr<TestDatabase> db_;

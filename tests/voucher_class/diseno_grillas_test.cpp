@@ -67,6 +67,9 @@ struct Caso {
     std::function<std::map<int, int>(const Ventana&)> anchos;
 };
 
+// A failing case names itself rather than dumping its bytes.
+void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nombre; }
+
 std::set<int> mas(std::set<int> base, std::initializer_list<int> agrega, std::initializer_list<int> quita = {}) {
     for (int c : agrega) base.insert(c);
     for (int c : quita) base.erase(c);
