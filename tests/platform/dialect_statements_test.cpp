@@ -486,7 +486,9 @@ TEST(SqliteDialect, AdaptedTextAdaptsToItself) {
         if (c.result[0] == '~') continue;
         DialectFixture db;
         EXPECT_EQ(db.runAll(dialect.adapt(adapted)), str(c.result));
-        if (c.then) EXPECT_EQ(db.runAll(dialect.adapt(str(c.then))), QString());
+        if (c.then) {
+            EXPECT_EQ(db.runAll(dialect.adapt(str(c.then))), QString());
+        }
         if (c.check) {
             EXPECT_EQ(db.query(str(c.check)), str(c.checked));
         }
