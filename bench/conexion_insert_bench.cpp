@@ -71,15 +71,20 @@ QString movimiento(int i) {
            Db::ConexionBD::FormateaLiteral(QStringLiteral("Parte O'Brien"), QStringLiteral("'")) + u')';
 }
 
-void BM_EjecutaInserts(benchmark::State& state) {
-    Db::ConexionBD c;
+// Connects to the benchmark's company database; false (and the benchmark
+// skipped) when it cannot.
+bool conecta(Db::ConexionBD& c, benchmark::State& state) {
     c.setServidor(QStringLiteral("local"));
     c.setBaseDatos(QStringLiteral("bench"));
     c.Conecta(false);
-    if (!c.EstaConectada()) {
-        state.SkipWithError(c.ErrorConexion().toStdString().c_str());
-        return;
-    }
+    if (c.EstaConectada()) return true;
+    state.SkipWithError(c.ErrorConexion().toStdString().c_str());
+    return false;
+}
+
+void BM_EjecutaInserts(benchmark::State& state) {
+    Db::ConexionBD c;
+    if (!conecta(c, state)) return;
     for (auto _ : state) {
         state.PauseTiming();
         c.Ejecuta(QStringLiteral("DELETE FROM MV_STOCK"));
@@ -102,13 +107,7 @@ void BM_EjecutaInserts(benchmark::State& state) {
 // of the database class alone (dialect included).
 void BM_EjecutaPrebuiltInserts(benchmark::State& state) {
     Db::ConexionBD c;
-    c.setServidor(QStringLiteral("local"));
-    c.setBaseDatos(QStringLiteral("bench"));
-    c.Conecta(false);
-    if (!c.EstaConectada()) {
-        state.SkipWithError(c.ErrorConexion().toStdString().c_str());
-        return;
-    }
+    if (!conecta(c, state)) return;
     QStringList statements;
     int round = 0;
     for (auto _ : state) {
