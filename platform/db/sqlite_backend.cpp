@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/db/date_text.h"
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/sqlite_extension.h"
 #include "platform/db/value_text.h"
@@ -253,9 +254,9 @@ QVariant storedForm(const QString& declared, const QString& column, const QVaria
             if (v.typeId() == QMetaType::QString) {
                 const QString t = v.toString().trimmed();
                 if (t.isEmpty()) return QVariant();
-                QDateTime dt;
-                if (parseDateText(t, &dt)) return isoText(dt);
-                throw typeMismatch(column);
+                const QString iso = isoDateText(t);
+                if (iso.isNull()) throw typeMismatch(column);
+                return iso;
             }
             double days = 0;
             if (numberOf(v, &days)) {

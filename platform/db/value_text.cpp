@@ -128,15 +128,4 @@ bool parseStoredDate(const QString& text, QDateTime* out) {
                         m.captured(5).toInt(), m.captured(6).toInt(), ms, out);
 }
 
-bool parseDateText(const QString& text, QDateTime* out) {
-    static const QRegularExpression dmy(
-        QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
-    const auto m = dmy.match(text);
-    if (!m.hasMatch()) return parseStoredDate(text, out);
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) year += year < 50 ? 2000 : 1900;
-    return makeDateTime(year, m.captured(2).toInt(), m.captured(1).toInt(), m.captured(4).toInt(),
-                        m.captured(5).toInt(), m.captured(6).toInt(), 0, out);
-}
-
 }  // namespace Db

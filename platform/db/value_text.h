@@ -24,9 +24,4 @@ bool parseNumberText(const QString& text, double* out);
 // time, with a "T" or with milliseconds).
 bool parseStoredDate(const QString& text, QDateTime* out);
 
-// A date as written by people or by statement literals: "dd/mm/yy" or
-// "dd/mm/yyyy", with or without "hh:mm[:ss]", or the stored form. Two-digit
-// years below 50 are 20xx, the others 19xx.
-bool parseDateText(const QString& text, QDateTime* out);
-
 }  // namespace Db
