@@ -237,7 +237,8 @@ void replicateFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
     const QString s = textArg(argv[0]);
-    if (n < 0 || n * s.size() > 8000) return sqlite3_result_null(ctx);
+    // Compared by division: a large count times the length would overflow.
+    if (n < 0 || (!s.isEmpty() && n > 8000 / s.size())) return sqlite3_result_null(ctx);
     resultText(ctx, s.repeated(qsizetype(n)));
 }
 

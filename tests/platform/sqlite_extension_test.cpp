@@ -95,6 +95,7 @@ TEST(SqliteExtension, CollationsFunctionsAndLike) {
         {"SELECT charindex('z', 'abc')", "0"},
         {"SELECT '[' || space(3) || ']'", "[   ]"},
         {"SELECT replicate('0', 4)", "0000"},
+        {"SELECT replicate('ab', 4611686018427387904)", "<null>"},  // a count whose length overflows
         {"SELECT upper('camión ñ')", "CAMIÓN Ñ"},
         {"SELECT lower('CAMIÓN')", "camión"},
         {"SELECT length(getdate())", "19"},
