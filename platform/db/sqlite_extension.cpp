@@ -314,6 +314,11 @@ void todateFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
         // A number counts days since 1900-01-01, as on the server.
         const double days = sqlite3_value_double(argv[0]);
+        // The server's dates run from 1753 to 9999; outside them (and for a
+        // NaN) the day count would not even fit the integer it is cut to.
+        if (!(days >= -53690 && days < 2958464))
+            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type datetime.",
+                                        -1);
         const qint64 whole = qint64(std::floor(days));
         const QDateTime at = QDateTime(QDate(1900, 1, 1).addDays(whole), QTime(0, 0))
                                  .addMSecs(qint64((days - double(whole)) * 86400000.0 + 0.5));

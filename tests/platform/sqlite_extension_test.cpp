@@ -98,6 +98,8 @@ TEST(SqliteExtension, CollationsFunctionsAndLike) {
         {"SELECT replicate('ab', 4611686018427387904)", "<null>"},  // a count whose length overflows
         {"SELECT upper('camión ñ')", "CAMIÓN Ñ"},
         {"SELECT lower('CAMIÓN')", "camión"},
+        {"SELECT fm_todate(2)", "1900-01-03 00:00:00"},
+        {"SELECT fm_todate(1e300)", "<error: Arithmetic overflow error converting expression to data type datetime.>"},
         {"SELECT length(getdate())", "19"},
         {"SELECT getdate() GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'", "1"},
     };
