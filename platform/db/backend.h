@@ -65,7 +65,6 @@ public:
     virtual void beginTransaction(Errors& errors) = 0;
     virtual void commitTransaction(Errors& errors) = 0;
     virtual void rollbackTransaction(Errors& errors) = 0;  // quiet when none is open
-    virtual int transactionDepth() const = 0;
 
     // Writing back the rows of an updatable result. Values are typed as the
     // recordset holds them; the engine stores them in its own form.

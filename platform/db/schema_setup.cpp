@@ -28,8 +28,8 @@ bool runFile(sqlite3* db, const QString& path, QString* mensaje) {
     return true;
 }
 
-}  // namespace
-
+// Runs the SQL files of the folders, each in name order, on a database file
+// (created when missing).
 bool aplicaScripts(const QString& archivo, const QStringList& carpetas, QString* mensaje) {
     QString local;
     if (!mensaje) mensaje = &local;
@@ -60,6 +60,8 @@ bool aplicaScripts(const QString& archivo, const QStringList& carpetas, QString*
     sqlite3_close(db);
     return ok;
 }
+
+}  // namespace
 
 bool creaBasesDeDatos(const QString& dir, const QString& root, const OpcionesBases& opciones, QString* mensaje) {
     QString local;

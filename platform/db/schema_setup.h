@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // Building the suite's databases from their SQL files: fermiat-initdb and the
 // tests use the same routine, so both get the same tables.
@@ -22,8 +21,5 @@ struct OpcionesBases {
 // Refuses to overwrite an existing file. False with a message on failure; a
 // failure leaves none of the three files behind.
 bool creaBasesDeDatos(const QString& dir, const QString& root, const OpcionesBases& opciones, QString* mensaje);
-
-// Runs the SQL files of a folder, in name order, on an existing database file.
-bool aplicaScripts(const QString& archivo, const QStringList& carpetas, QString* mensaje);
 
 }  // namespace Db

@@ -40,7 +40,6 @@ public:
     void beginTransaction(Errors& errors) override;
     void commitTransaction(Errors& errors) override;
     void rollbackTransaction(Errors& errors) override;
-    int transactionDepth() const override { return depth_; }
 
     QVariant insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
                        Errors& errors) override;
