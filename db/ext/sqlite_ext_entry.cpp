@@ -8,12 +8,8 @@ SQLITE_EXTENSION_INIT1
 
 extern "C" {
 
-#ifdef _WIN32
-__declspec(dllexport)
-#else
-__attribute__((visibility("default")))
-#endif
-    int sqlite3_extension_init(sqlite3* db, char** errorMessage, const sqlite3_api_routines* api) {
+__attribute__((visibility("default"))) int sqlite3_extension_init(sqlite3* db, char** errorMessage,
+                                                                  const sqlite3_api_routines* api) {
     SQLITE_EXTENSION_INIT2(api);
     (void)errorMessage;
     return Db::registerSqliteExtension(db);

@@ -6,7 +6,6 @@
 #include <QStringView>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <type_traits>
 #include <vector>

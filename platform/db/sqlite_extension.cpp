@@ -15,8 +15,7 @@ SQLITE_EXTENSION_INIT3
 #include <QDateTime>
 #include <QString>
 #include <cmath>
-#include <cstring>
-#include <vector>
+#include <string>
 
 #include "platform/db/date_text.h"
 
