@@ -150,3 +150,34 @@ TEST(DbUpdatable, FieldsTakeSinglesAndNumbersWrittenWithADecimalComma) {
     rs->CancelUpdate();
     EXPECT_EQ(rows(db), (QStringList{"1:PE:12.5:0.1", "2:OT:0.1:null", "3:PE:3:null", "4:OT:4:null"}));
 }
+
+// A date field takes a text in every form a date literal of a statement may
+// have, and stores what that literal would.
+TEST(DbUpdatable, DateFieldsReadTextsAsStatementLiteralsDo) {
+    TestDatabase db;
+    createMovements(db);
+    const struct {
+        const char* text;
+        const char* stored;
+    } cases[] = {
+        {"05/03/24 14:30", "2024-03-05 14:30:00"},
+        {"05-03-2024", "2024-03-05 00:00:00"},
+        {"20240305", "2024-03-05 00:00:00"},
+        {"2024-03-05T14:30:15.250", "2024-03-05 14:30:15"},
+        {"05/03/2024 02:30 PM", "2024-03-05 14:30:00"},
+    };
+    for (const auto& c : cases) {
+        Db::RecordsetPtr rs;
+        db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA WHERE Id = 1"), rs, Db::adOpenDynamic,
+                                    Db::adLockOptimistic);
+        rs->SetField(QStringLiteral("Fecha"), QString::fromUtf8(c.text));
+        rs->Update();
+        db.conexion().CierraRecordset(rs);
+        EXPECT_EQ(db.valor(QStringLiteral("SELECT CAST(Fecha AS TEXT) FROM MV_PRUEBA WHERE Id = 1")),
+                  QVariant(QString::fromUtf8(c.stored)))
+            << c.text;
+        EXPECT_EQ(db.valor(QStringLiteral("SELECT COUNT(*) FROM MV_PRUEBA WHERE Fecha = '%1'").arg(c.text)),
+                  QVariant(1))
+            << c.text;
+    }
+}
