@@ -1,6 +1,7 @@
 #include "platform/db/date_text.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 
 namespace Db {
@@ -158,5 +159,7 @@ QString isoDateText(QStringView text, bool monthFirst) {
     if (!readTime(s, pos, time)) return {};
     return isoText(year, month, day, time);
 }
+
+QString storedDateText(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
 }  // namespace Db

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+class QDateTime;
+
 namespace Db {
 
 // The stored form "yyyy-MM-dd hh:mm:ss" of a date written as the program
@@ -14,5 +16,8 @@ namespace Db {
 // and a time alone is that time on day zero. A text that is no valid date
 // gives a null QString.
 QString isoDateText(QStringView text, bool monthFirst = false);
+
+// The stored form "yyyy-MM-dd hh:mm:ss" of a date and time.
+QString storedDateText(const QDateTime& at);
 
 }  // namespace Db

@@ -117,8 +117,6 @@ QVariant readValue(sqlite3_stmt* st, int i, Kind kind) {
     return storageValue(st, i);
 }
 
-QString isoText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
-
 bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, index) == SQLITE_OK;
     switch (v.typeId()) {
@@ -144,11 +142,11 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
             return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
         }
         case QMetaType::QDateTime: {
-            const QByteArray t = isoText(v.toDateTime()).toUtf8();
+            const QByteArray t = storedDateText(v.toDateTime()).toUtf8();
             return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
         }
         case QMetaType::QDate: {
-            const QByteArray t = isoText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+            const QByteArray t = storedDateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
             return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
         }
         case QMetaType::QString: {
@@ -249,8 +247,8 @@ QVariant storedForm(const QString& declared, const QString& column, const QVaria
     if (!v.isValid() || v.isNull()) return QVariant();
     switch (kindOf(declared)) {
         case Kind::Date: {
-            if (v.typeId() == QMetaType::QDateTime) return isoText(v.toDateTime());
-            if (v.typeId() == QMetaType::QDate) return isoText(QDateTime(v.toDate(), QTime(0, 0)));
+            if (v.typeId() == QMetaType::QDateTime) return storedDateText(v.toDateTime());
+            if (v.typeId() == QMetaType::QDate) return storedDateText(QDateTime(v.toDate(), QTime(0, 0)));
             if (v.typeId() == QMetaType::QString) {
                 const QString t = v.toString().trimmed();
                 if (t.isEmpty()) return QVariant();
@@ -262,7 +260,7 @@ QVariant storedForm(const QString& declared, const QString& column, const QVaria
             if (numberOf(v, &days)) {
                 // A date held as a number of days since 30/12/1899.
                 const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-                return isoText(base.addMSecs(qint64(std::llround(days * 86400000.0))));
+                return storedDateText(base.addMSecs(qint64(std::llround(days * 86400000.0))));
             }
             throw typeMismatch(column);
         }
@@ -289,7 +287,7 @@ QVariant storedForm(const QString& declared, const QString& column, const QVaria
             return d;
         }
         case Kind::Text:
-            if (v.typeId() == QMetaType::QDateTime) return isoText(v.toDateTime());
+            if (v.typeId() == QMetaType::QDateTime) return storedDateText(v.toDateTime());
             if (v.typeId() == QMetaType::Double) return numberText(v.toDouble());
             if (v.typeId() == QMetaType::Float) return numberText(singleValue(v.toFloat()));
             if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");

@@ -184,7 +184,7 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 // getdate(): the local time in the stored form of dates.
 void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
-    resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    resultText(ctx, storedDateText(QDateTime::currentDateTime()));
 }
 
 // len(x): characters without the trailing blanks, as the server counts.
@@ -321,7 +321,7 @@ void todateFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const qint64 whole = qint64(std::floor(days));
         const QDateTime at = QDateTime(QDate(1900, 1, 1).addDays(whole), QTime(0, 0))
                                  .addMSecs(qint64((days - double(whole)) * 86400000.0 + 0.5));
-        return resultText(ctx, at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        return resultText(ctx, storedDateText(at));
     }
     const int style = argc > 1 ? sqlite3_value_int(argv[1]) : 103;
     const QString iso = isoDateText(textArg(argv[0]), monthFirstStyle(style));
