@@ -42,8 +42,6 @@ struct RawTok {
     qsizetype len;
 };
 
-bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
-
 bool isOperatorChar(char16_t u) {
     switch (u) {
         case '=':
@@ -328,7 +326,7 @@ QVariant numberValue(QStringView text) {
     if (!digits.isEmpty() && digits.size() <= 18) {
         qlonglong v = 0;
         qsizetype k = 0;
-        for (; k < digits.size() && isAsciiDigit(digits[k]); ++k) v = v * 10 + (digits[k].unicode() - '0');
+        for (; k < digits.size() && digitAt(digits[k].unicode()); ++k) v = v * 10 + (digits[k].unicode() - '0');
         if (k == digits.size()) return negative ? -v : v;
     }
     const bool isInteger = !text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E');
@@ -1418,9 +1416,9 @@ QString SqliteDialect::adaptText(const QString& serverSql) const {
                 text.append(c);
                 continue;
             }
-            if (c == u'?' && i + 1 < sql.size() && isAsciiDigit(sql[i + 1])) {
+            if (c == u'?' && i + 1 < sql.size() && digitAt(sql[i + 1].unicode())) {
                 qsizetype j = i + 1;
-                while (j < sql.size() && isAsciiDigit(sql[j])) ++j;
+                while (j < sql.size() && digitAt(sql[j].unicode())) ++j;
                 const int n = QStringView(sql).mid(i + 1, j - i - 1).toInt();
                 text.append(n >= 1 && n <= st.params.size() ? literal(st.params[n - 1]) : sql.mid(i, j - i));
                 i = j - 1;
