@@ -34,7 +34,7 @@ void CargaSkin(QWidget& ventana) {
     const QString seccion = DatosEquipo::UsuarioWindows().toUpper() + QStringLiteral("_") +
                             gConexion().BaseDatos().toUpper() + QStringLiteral("Styles");
     gEstiloSkin = Numeros::AEntero16(Numeros::Val(
-        ArchivoIni::LeeClave(QStringLiteral("ZM714QK.INI"), seccion, QStringLiteral("Styles"), QStringLiteral("4"))));
+        ArchivoIni::LeeClave(QLatin1String(ArchivoIni::ArchivoSuite), seccion, QStringLiteral("Styles"), QStringLiteral("4"))));
 
     // 2. Its files, below the program folder.
     const ArchivoSkin archivo = ArchivoDeSkin(gEstiloSkin);

@@ -26,7 +26,6 @@ namespace ModGlobal {
 
 namespace {
 
-const QString kArchivoIni = QStringLiteral("ZM714QK.INI");
 const QString kClaveAdicional = QStringLiteral("@ParametroAdicional");
 constexpr qint16 kTimeOutPorDefecto = 360;
 
@@ -55,7 +54,7 @@ QString lineaDesdeIni() {
     const QString seccion = DatosEquipo::NombreEquipo().toUpper() + QLatin1Char('|') +
                             DatosEquipo::UsuarioWindows().toUpper() + QStringLiteral("BaseDeDatos");
     auto lee = [&seccion](const char* clave, const QString& porDefecto = QString()) {
-        return ArchivoIni::LeeClave(kArchivoIni, seccion, QLatin1String(clave), porDefecto);
+        return ArchivoIni::LeeClave(QLatin1String(ArchivoIni::ArchivoSuite), seccion, QLatin1String(clave), porDefecto);
     };
     auto sinBarras = [](const QString& valor) { return Utilidades::QuitaCaracteres(valor, QStringLiteral("|")); };
     const QString servidor = sinBarras(lee("Servidor"));
@@ -153,7 +152,7 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                        [&] {
                            gClaveEquipo = ClaveEquipo(DatosEquipo::NombreEquipo(), DatosEquipo::UsuarioWindows());
                            gEstiloBarras = Numeros::Val(ArchivoIni::LeeClave(
-                               kArchivoIni, gClaveEquipo, QStringLiteral("FlatToolbars"), QStringLiteral("1")));
+                               QLatin1String(ArchivoIni::ArchivoSuite), gClaveEquipo, QStringLiteral("FlatToolbars"), QStringLiteral("1")));
                        },
                    },
                    silencio, opciones);

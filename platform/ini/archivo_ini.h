@@ -6,6 +6,9 @@
 // The workstation's INI files, read one key at a time (never written here).
 namespace ArchivoIni {
 
+// The suite's workstation INI file: toolbar style, login fallback and skins.
+inline constexpr char ArchivoSuite[] = "ZM714QK.INI";
+
 // The value of a key of a section of an INI file; the default when the file,
 // the section or the key is missing. Sections and keys are matched without
 // regard to case; the value is trimmed, and one pair of surrounding quotes is
