@@ -21,16 +21,22 @@ long numeroDeError(const std::function<void()>& f) {
     return 0;
 }
 
+// A port opened on a pseudo-terminal.
+class PuertoEnLinea : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.ok());
+        puerto.setDispositivo(pty.device());
+        puerto.setPortOpen(true);
+        ASSERT_TRUE(puerto.PortOpen());
+    }
+    PseudoTerminal pty;
+    PuertoSerie puerto;
+};
+
 }  // namespace
 
-TEST(PuertoSerieTest, SendsEveryByteAsGivenAt9600Baud8N1) {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ok());
-    PuertoSerie puerto;
-    puerto.setDispositivo(pty.device());
-    puerto.setPortOpen(true);
-    ASSERT_TRUE(puerto.PortOpen());
-
+TEST_F(PuertoEnLinea, SendsEveryByteAsGivenAt9600Baud8N1) {
     termios t{};
     ASSERT_EQ(::tcgetattr(pty.slave(), &t), 0);
     EXPECT_EQ(::cfgetospeed(&t), speed_t(B9600));
@@ -77,12 +83,7 @@ TEST(PuertoSerieTest, FailuresRaiseAndLeaveThePortClosed) {
     EXPECT_EQ(QFile(carpeta.file("no-es-un-puerto")).size(), 0);
 }
 
-TEST(PuertoSerieTest, AWriteToAHungUpLineRaises) {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ok());
-    PuertoSerie puerto;
-    puerto.setDispositivo(pty.device());
-    puerto.setPortOpen(true);
+TEST_F(PuertoEnLinea, AWriteToAHungUpLineRaises) {
     pty.closeMaster();
     EXPECT_EQ(numeroDeError([&] { puerto.Output("ticket\n"); }), PuertoSerie::ErrorEntradaSalida);
     numeroDeError([&] { puerto.setPortOpen(false); });

@@ -284,6 +284,18 @@ TEST_F(ImprimeEnComanderaTest, WhatKitchenAndBarTicketsList) {
     EXPECT_EQ(pty.read().toHex(' '), vacio.bytes().toHex(' '));
 }
 
+TEST_F(ImprimeEnComanderaTest, TheDateLineTakesTheRegionsSeparators) {
+    escribeComanderas({DatosComandera{}});
+    lineas({});
+    Regional::Ajustes region = Regional::Ajustes::ComaDecimal();
+    region.formatoFechaCorta = "dd-MM-yyyy";
+    region.separadorHora = '.';
+    Regional::Fijacion fijacion(region);
+    ModImprimeEnComandera::setReloj([] { return QDateTime(QDate(2027, 1, 2), QTime(23, 59, 59)); });
+    EXPECT_TRUE(ImprimeEnComandera("PE", "000100000042X", "", true, false));
+    EXPECT_TRUE(pty.read().contains("\n02-01-27 23.59\nMESA:12"));
+}
+
 TEST_F(ImprimeEnComanderaTest, TheDestinationTextNamesThePrinter) {
     escribeComanderas({DatosComandera{.nombre = "Caja"}, DatosComandera{.nombre = "Comandera"}});
     lineas({});
