@@ -10,13 +10,14 @@ namespace ModGlobal {
 
 namespace {
 
-QString ajuste(const char* variable, const QString& seccion, const QString& clave, const QString& porDefecto) {
-    if (qEnvironmentVariableIsSet(variable)) return qEnvironmentVariable(variable);
+QString ajuste(const QByteArray& variable, const QString& seccion, const QString& clave, const QString& porDefecto) {
+    if (qEnvironmentVariableIsSet(variable.constData())) return qEnvironmentVariable(variable.constData());
     return ArchivoIni::LeeClave(ArchivoConfiguracionPrograma(), seccion, clave, porDefecto);
 }
 
 const QString kSeccionEstadisticas = QStringLiteral("Estadisticas");
 const QString kSeccionLoginIni = QStringLiteral("LoginIni");
+const QString kSeccionPuertosSerie = QStringLiteral("PuertosSerie");
 
 }  // namespace
 
@@ -40,6 +41,11 @@ QString UsuarioIniPorDefecto() {
 
 QString ClaveIniPorDefecto() {
     return ajuste("FERMIAT_INI_PASSWORD", kSeccionLoginIni, QStringLiteral("Clave"), QStringLiteral("quorvel"));
+}
+
+QString DispositivoPuertoSerie(int numero) {
+    const QString clave = QStringLiteral("COM%1").arg(numero);
+    return ajuste("FERMIAT_" + clave.toLatin1(), kSeccionPuertosSerie, clave, QString()).trimmed();
 }
 
 }  // namespace ModGlobal

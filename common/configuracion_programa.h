@@ -26,4 +26,9 @@ QString ClaveEstadisticas();
 QString UsuarioIniPorDefecto();
 QString ClaveIniPorDefecto();
 
+// The device of serial port number n (COMn of the order-printer file), such
+// as /dev/ttyUSB0; empty when the port is not mapped (there is no default).
+//   FERMIAT_COM<n>   [PuertosSerie] COM<n>
+QString DispositivoPuertoSerie(int numero);
+
 }  // namespace ModGlobal

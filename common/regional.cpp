@@ -26,6 +26,13 @@ int decimalesDeMoneda(const QLocale& locale) {
 
 QChar primerCaracter(const QString& texto, QChar siVacio) { return texto.isEmpty() ? siVacio : texto.at(0); }
 
+// The first character of a date or time pattern that is no field letter.
+QChar separadorDe(const QString& patron, QChar siNinguno) {
+    for (QChar c : patron)
+        if (!c.isLetter()) return c;
+    return siNinguno;
+}
+
 }  // namespace
 
 Ajustes Ajustes::ComaDecimal() { return {QLatin1Char(','), QLatin1Char('.'), QStringLiteral("dd/MM/yyyy"), 2}; }
@@ -42,6 +49,8 @@ Ajustes DelSistema() {
     const QString fecha = locale.dateFormat(QLocale::ShortFormat);
     if (locale.language() != QLocale::C && !fecha.isEmpty()) a.formatoFechaCorta = fecha;
     a.decimalesMoneda = decimalesDeMoneda(locale);
+    if (locale.language() != QLocale::C)
+        a.separadorHora = separadorDe(locale.timeFormat(QLocale::ShortFormat), a.separadorHora);
     return a;
 }
 
@@ -55,6 +64,8 @@ QChar SeparadorDecimal() { return Actuales().separadorDecimal; }
 QChar SeparadorMiles() { return Actuales().separadorMiles; }
 QString FormatoFechaCorta() { return Actuales().formatoFechaCorta; }
 int DecimalesMoneda() { return Actuales().decimalesMoneda; }
+QChar SeparadorFecha() { return separadorDe(Actuales().formatoFechaCorta, QLatin1Char('/')); }
+QChar SeparadorHora() { return Actuales().separadorHora; }
 
 void Fija(const Ajustes& ajustes) { enVigor() = ajustes; }
 

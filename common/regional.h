@@ -15,6 +15,8 @@ struct Ajustes {
     QString formatoFechaCorta = QStringLiteral("dd/MM/yyyy");
     // Number of decimals of a currency amount.
     int decimalesMoneda = 2;
+    // The separator between hours and minutes of a time.
+    QChar separadorHora = QLatin1Char(':');
 
     // A region writing 1.234,50 and one writing 1,234.50; both with day-first dates.
     static Ajustes ComaDecimal();
@@ -30,6 +32,10 @@ QChar SeparadorDecimal();
 QChar SeparadorMiles();
 QString FormatoFechaCorta();
 int DecimalesMoneda();
+// The separator of the short date form (its first character that is not a
+// letter; "/" when it has none) and the one of times.
+QChar SeparadorFecha();
+QChar SeparadorHora();
 
 // Pins the settings in force (tests, or a caller that knows better).
 void Fija(const Ajustes& ajustes);
