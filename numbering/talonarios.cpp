@@ -166,6 +166,10 @@ Eleccion EligeTalonario(const QString& TC, QString& Sucursal, QString& Numero, Q
             // The first usable book.
             [&] {
                 if (resultado != Eleccion::Ninguno) return;
+                // Several letters are candidates, each of which may name a column.
+                if (Letras.trimmed().size() > 1)
+                    for (QChar c : Letras.trimmed())
+                        if (!Clave::Letra(QString(c))) return rechaza(QStringLiteral("Letra no válida: ") + Letras);
                 for (; !rs->Eof(); rs->MoveNext()) {
                     const QString letra = letraDelTalonario(Letras, rs->Fields(QStringLiteral("Letras")), esOT);
                     if (Letras.trimmed().isEmpty()) Letras = QStringLiteral("X");
