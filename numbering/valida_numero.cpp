@@ -71,7 +71,15 @@ Veredicto VerificaNumero(const QString& TC, const QString& Sucursal, const QStri
         bool vigenteCubre = false;
         for (; !rs->Eof(); rs->MoveNext()) {
             externoRecorrido = externo(rs->Fields(QStringLiteral("Externo")));
-            if (externoRecorrido || abierto(*rs, L)) break;
+            if (externoRecorrido || abierto(*rs, L)) {
+                // A book that takes any number covers this one too; it is the
+                // book in force unless one of this type already is.
+                if (!primero && TalonarioActualTC != tipoLibro) {
+                    TalonarioActual = qint32(Clave::NumeroCampo(rs->Fields(QStringLiteral("TALONARIO"))));
+                    TalonarioActualTC = tipoLibro;
+                }
+                break;
+            }
             const qint64 desde = Clave::NumeroCampo(rs->Fields(L + QStringLiteral("_NRO_DESDE")));
             const qint64 hasta = Clave::NumeroCampo(rs->Fields(L + QStringLiteral("_NRO_HASTA")));
             if (desde > numero || numero > hasta) continue;
