@@ -193,3 +193,35 @@ TEST(NumeracionDemo, PrimerParteDeConsumo) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Entries of a voucher ----------------------------------------------------
+
+TEST_F(NumeracionDb, AsientoDelComprobante) {
+    exec(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Mes_Operativo, [Numero Asiento]) "
+                        "VALUES ('PE  ', '0001', '00000057', 'X', '1.1', 6, 123), "
+                        "('OC', '0001', '00000057', 'X', '1.1', 6, 124)"));
+    struct Caso {
+        const char* tc;
+        const char* numero;
+        const char* cuenta;
+        bool conNoLock;
+        bool existe;
+    };
+    const Caso casos[] = {{"PE", "00000057", "", true, true},       {"pe  ", "00000057", "", false, true},
+                          {"PE", "00000057", "1.1", true, true},    {"PE", "00000057", "2.2", true, false},
+                          {"PE", "00000058", "", true, false},      {"OC", "00000057", "", true, false},
+                          {"PE", "00000057", "x' OR '1'='1", true, false}};
+    for (const Caso& c : casos) {
+        QString asiento = QStringLiteral("previo");
+        EXPECT_EQ(ast::ExisteAsientoComprobante(QString::fromLatin1(c.tc), QStringLiteral("0001"),
+                                                QString::fromLatin1(c.numero), QStringLiteral("X"), asiento,
+                                                QString::fromLatin1(c.cuenta), c.conNoLock),
+                  c.existe)
+            << c.tc << " " << c.numero << " " << c.cuenta;
+        EXPECT_EQ(asiento, c.existe ? QStringLiteral("06 - 000123") : QStringLiteral("previo"));
+    }
+}
+
+}  // namespace
