@@ -65,7 +65,7 @@ void ConsultaComprobante(const QString& TC, const QString& Sistema, const QStrin
             return;
         Sql += CRLF + QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES (") +
                literal(TCF) + QStringLiteral(",") +
-               literal(Clave::Sucursal(qint64(Utilidades::ValorMoneda(Sucursal)))) + QStringLiteral(",") +
+               literal(Clave::Sucursal(Clave::Entero(Utilidades::ValorMoneda(Sucursal)))) + QStringLiteral(",") +
                literal(Clave::Numero8(numero - 1)) + QStringLiteral(",") + literal(L) + QStringLiteral(")") + CRLF;
     };
     auto ahora = [] { return QDateTime::currentDateTime().toString(ModGlobal::FormatoFechaHora()); };

@@ -63,7 +63,7 @@ Veredicto VerificaNumero(const QString& TC, const QString& Sucursal, const QStri
         cn.AbreRecordset(QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = ") +
                              ModGlobal::LiteralTexto(TC4) + QStringLiteral(" and ") + L +
                              QStringLiteral("_SUC_DEFAULT = ") +
-                             Db::ConexionBD::FormateaLiteral(qint64(Utilidades::ValorMoneda(Sucursal)),
+                             Db::ConexionBD::FormateaLiteral(Clave::Entero(Utilidades::ValorMoneda(Sucursal)),
                                                              QStringLiteral("@")) +
                              QStringLiteral(" ORDER BY TALONARIO"),
                          rs);
