@@ -1,10 +1,9 @@
-#include "numbering/ast.h"
-
 #include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/numeros.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
+#include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 #include "numbering/numeracion_interna.h"
 
@@ -48,8 +47,8 @@ Veredicto VerificaNumero(const QString& TC, const QString& Sucursal, const QStri
     const QString tipoLibro = Clave::TipoLibro(TC);
 
     // Books whose numbers come from outside are not checked.
-    const QVariant externoTipo = cn.BuscaValor(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("EXTERNO"),
-                                               QStringLiteral("CODIGO"), 8);
+    const QVariant externoTipo =
+        cn.BuscaValor(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("EXTERNO"), QStringLiteral("CODIGO"), 8);
     if (!Utilidades::ValorCampoTexto(externoTipo).isEmpty() && externo(externoTipo)) {
         Mensaje.clear();
         return Veredicto::Valido;
@@ -60,13 +59,12 @@ Veredicto VerificaNumero(const QString& TC, const QString& Sucursal, const QStri
     bool externoRecorrido = false;
     {
         Db::RecordsetPtr rs;
-        cn.AbreRecordset(QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = ") +
-                             ModGlobal::LiteralTexto(TC4) + QStringLiteral(" and ") + L +
-                             QStringLiteral("_SUC_DEFAULT = ") +
-                             Db::ConexionBD::FormateaLiteral(Clave::Entero(Utilidades::ValorMoneda(Sucursal)),
-                                                             QStringLiteral("@")) +
-                             QStringLiteral(" ORDER BY TALONARIO"),
-                         rs);
+        cn.AbreRecordset(
+            QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = ") + ModGlobal::LiteralTexto(TC4) +
+                QStringLiteral(" and ") + L + QStringLiteral("_SUC_DEFAULT = ") +
+                Db::ConexionBD::FormateaLiteral(Clave::Entero(Utilidades::ValorMoneda(Sucursal)), QStringLiteral("@")) +
+                QStringLiteral(" ORDER BY TALONARIO"),
+            rs);
         std::optional<qint32> primero;
         bool vigenteCubre = false;
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -129,8 +127,7 @@ Veredicto VerificaNumero(const QString& TC, const QString& Sucursal, const QStri
         valido = false;
     }
     if (valido && !(numero <= Clave::NumeroCampo(hasta))) {
-        Mensaje += CR + MensajeNroHasta(numero, Numeros::TextoDeValor(Utilidades::ValorCampo(hasta)),
-                                        TalonarioActual);
+        Mensaje += CR + MensajeNroHasta(numero, Numeros::TextoDeValor(Utilidades::ValorCampo(hasta)), TalonarioActual);
         valido = false;
     }
     // A key holds eight digits: a number beyond them is out of every range.

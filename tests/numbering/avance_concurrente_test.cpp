@@ -31,7 +31,9 @@ TEST(AvanceConcurrente, Estacion) {
         ast::ConsultaComprobante(QStringLiteral("PE"), QStringLiteral("STOCK"), QStringLiteral("0001"),
                                  QStringLiteral(" %1").arg(guardado + 1), letra, texto, sql, false, false);
         // A statement text is only built while the book stands below the number.
-        if (texto && !sql.isEmpty()) ASSERT_TRUE(c.Ejecuta(sql)) << c.Conexion().errors().Item(0).Description.toStdString();
+        if (texto && !sql.isEmpty()) {
+            ASSERT_TRUE(c.Ejecuta(sql)) << c.Conexion().errors().Item(0).Description.toStdString();
+        }
     }
     c.Desconecta();
 }
@@ -40,8 +42,9 @@ TEST(AvanceConcurrente, Estacion) {
 // ends at the higher number, and both finish on their own without an error.
 TEST(AvanceConcurrente, DosEstaciones) {
     TestDatabase db;
-    db.exec(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, Letras, X_SUC_DEFAULT, X_NRO_DESDE, "
-                           "X_NRO_HASTA, X_ULTIMO_NRO) VALUES ('PE', 1, 'STOCK', 'X', 1, 1, 99999999, 1)"));
+    db.exec(
+        QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, Letras, X_SUC_DEFAULT, X_NRO_DESDE, "
+                       "X_NRO_HASTA, X_ULTIMO_NRO) VALUES ('PE', 1, 'STOCK', 'X', 1, 1, 99999999, 1)"));
     QProcess estaciones[2];
     for (int i = 0; i < 2; ++i) {
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();

@@ -7,8 +7,9 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 QString update(const char* letra, int numero, const char* tc, const char* talonario) {
-    return QStringLiteral(" UPDATE V_TA_CPTE SET %1_ULTIMO_NRO = %2 WHERE CODIGO = '%3' AND TALONARIO%4 AND (%1_ULTIMO_NRO IS "
-                          "NULL OR CAST(%1_ULTIMO_NRO AS bigint) + 1 <= %2)")
+    return QStringLiteral(
+               " UPDATE V_TA_CPTE SET %1_ULTIMO_NRO = %2 WHERE CODIGO = '%3' AND TALONARIO%4 AND (%1_ULTIMO_NRO IS "
+               "NULL OR CAST(%1_ULTIMO_NRO AS bigint) + 1 <= %2)")
         .arg(QLatin1String(letra))
         .arg(numero)
         .arg(QLatin1String(tc), QLatin1String(talonario));
@@ -52,7 +53,8 @@ TEST_F(AvanceTalonario, RegistroAvanzaYAnotaLaHora) {
     exec(QStringLiteral("UPDATE V_TA_CPTE SET FechaHora_Modificacion = 'previa'"));
     avanza(QStringLiteral("PE  "), QStringLiteral(" 58"), false);
     EXPECT_EQ(ultimo().toInt(), 58);
-    EXPECT_EQ(valor(QStringLiteral("SELECT FechaHora_Modificacion FROM V_TA_CPTE")).toString(), QStringLiteral("previa"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FechaHora_Modificacion FROM V_TA_CPTE")).toString(),
+              QStringLiteral("previa"));
     EXPECT_TRUE(dialogos_->boxes().empty());
 }
 
@@ -63,13 +65,14 @@ TEST_F(AvanceTalonario, RegistroCasos) {
         const char* ultimoAntes;  // SQL text
         const char* numero;
         const char* sucursal;
-        int talonarioAntes;       // TalonarioActual on entry, chosen for "PE" (0: none)
+        int talonarioAntes;  // TalonarioActual on entry, chosen for "PE" (0: none)
         QVariant ultimoDespues;
-        const char* caja;         // the box shown, "" none
+        const char* caja;  // the box shown, "" none
     };
-    const QString fuera = QStringLiteral("\rEl Número de comprobante (150) no respeta el parametro NRO HASTA del "
-                                         "comprobante (100) , Nro de Control: 1\r\rVerifique los datos desde la "
-                                         "TABLA DE COMPROBANTES y vuelta a Intentarlo");
+    const QString fuera = QStringLiteral(
+        "\rEl Número de comprobante (150) no respeta el parametro NRO HASTA del "
+        "comprobante (100) , Nro de Control: 1\r\rVerifique los datos desde la "
+        "TABLA DE COMPROBANTES y vuelta a Intentarlo");
     const Caso casos[] = {
         {"no retrocede", "60", "58", "0001", 0, 60, ""},
         {"contador NULL avanza", "NULL", "58", "0001", 0, 58, ""},
@@ -97,7 +100,9 @@ TEST_F(AvanceTalonario, RegistroCasos) {
             ASSERT_EQ(dialogos_->boxes().size(), 1u);
             EXPECT_EQ(dialogos_->boxes()[0].title, QStringLiteral("Aviso al operador..."));
             EXPECT_EQ(dialogos_->boxes()[0].icon, Ui::vbCritical);
-            if (caja == u"fuera") EXPECT_EQ(dialogos_->boxes()[0].text, QString(fuera).replace("150", "151"));
+            if (caja == u"fuera") {
+                EXPECT_EQ(dialogos_->boxes()[0].text, QString(fuera).replace("150", "151"));
+            }
         }
         dialogos_->clear();
     }
@@ -158,18 +163,21 @@ TEST_F(AvanceTalonario, TextoCasos) {
          update("X", 11, "AS  ", "=1") + insert("AS  ", "00000010")},
         {"Contable sin actualizar", "AS", "Contable", "10", false, true, "X",
          QStringLiteral("previo") + insert("AS  ", "00000010")},
-        {"forzar control", "PE", "STOCK", "10", true, false, "X", update("X", 11, "PE  ", "=1") + insert("PE  ", "00000010")},
+        {"forzar control", "PE", "STOCK", "10", true, false, "X",
+         update("X", 11, "PE  ", "=1") + insert("PE  ", "00000010")},
         {"orden de compra", "OC", "COMPRAS", "10", false, false, "X",
          update("X", 11, "OC  ", "=1") + insert("OC  ", "00000010")},
         {"no debido", "PE", "STOCK", "20", false, false, "X", QStringLiteral("previo")},
-        {"no debido, contable", "AS", "CONTABLE", "20", false, false, "X", QStringLiteral("previo") + insert("AS  ", "00000010")},
+        {"no debido, contable", "AS", "CONTABLE", "20", false, false, "X",
+         QStringLiteral("previo") + insert("AS  ", "00000010")},
         {"fuera del rango no devuelve nada", "PE", "STOCK", "10", false, false, "X", QStringLiteral("previo")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         exec(QStringLiteral("DELETE FROM V_TA_CPTE"));
         QFile::remove(carpetaLog_.file(QStringLiteral("QVERR.LOG")));
-        Libro l = unLibro(c.tc, 1, "X", "X", 1, c.ultimoAntes, QString::fromLatin1(c.nombre).startsWith("fuera") ? 10 : 100);
+        Libro l =
+            unLibro(c.tc, 1, "X", "X", 1, c.ultimoAntes, QString::fromLatin1(c.nombre).startsWith("fuera") ? 10 : 100);
         l.sistema = QString::fromLatin1(c.sistema);
         agrega(l);
         // As the proposal of the voucher left it.
@@ -180,7 +188,8 @@ TEST_F(AvanceTalonario, TextoCasos) {
                   c.sql);
         EXPECT_EQ(letraDevuelta, QStringLiteral("X"));
         EXPECT_EQ(ultimo(c.tc).toString(), QString::fromLatin1(c.ultimoAntes));  // text mode writes nothing
-        EXPECT_EQ(log().contains(QStringLiteral("ConsultaComprobante")), QString::fromLatin1(c.nombre).startsWith("fuera"));
+        EXPECT_EQ(log().contains(QStringLiteral("ConsultaComprobante")),
+                  QString::fromLatin1(c.nombre).startsWith("fuera"));
     }
     EXPECT_TRUE(dialogos_->boxes().empty());
 }

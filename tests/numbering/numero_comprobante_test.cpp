@@ -7,13 +7,15 @@ QString reserva(const char* tc, const char* suc, const char* nro, const char* le
         .arg(QLatin1String(tc), QLatin1String(suc), QLatin1String(nro), QLatin1String(letra));
 }
 QString stock(const char* tc, const char* id) {
-    return QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, Cantidad) VALUES ('%1', '%2', "
-                          "'A1', -1)")
+    return QStringLiteral(
+               "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, Cantidad) VALUES ('%1', '%2', "
+               "'A1', -1)")
         .arg(QLatin1String(tc), QLatin1String(id));
 }
 QString asiento(const char* tc, const char* suc, const char* nro, const char* letra) {
-    return QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Mes_Operativo, "
-                          "[Numero Asiento]) VALUES ('%1', '%2', '%3', '%4', '1.1', 6, 123)")
+    return QStringLiteral(
+               "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Mes_Operativo, "
+               "[Numero Asiento]) VALUES ('%1', '%2', '%3', '%4', '1.1', 6, 123)")
         .arg(QLatin1String(tc), QLatin1String(suc), QLatin1String(nro), QLatin1String(letra));
 }
 
@@ -22,8 +24,8 @@ struct Propuesta {
     const char* tc;
     QStringList datos;  // rows besides the book of the type (next number 57, branch 1, letter X)
     bool verificar;
-    QString numero;                // proposed number
-    QStringList reservasQuedan;    // "TC|SUC|NRO|L" of the reservations left
+    QString numero;              // proposed number
+    QStringList reservasQuedan;  // "TC|SUC|NRO|L" of the reservations left
 };
 
 // Reservations present in every case: the proposed key of "PE" (twice, once
@@ -35,7 +37,6 @@ const QStringList kReservas{reserva("PE", "0001", "00000057", "X"), reserva("PE 
 const QStringList kOtras{"PE|0001|00000058|X", "PE|0001|00000057|A", "PE|0002|00000057|X", "OC|0001|00000057|X",
                          "AJP|0001|00000057|X"};
 QStringList todas(QStringList extra = {}) { return kOtras + extra; }
-
 
 TEST_F(NumeracionDb, ProponeNumero) {
     const Propuesta casos[] = {
@@ -54,7 +55,11 @@ TEST_F(NumeracionDb, ProponeNumero) {
          true,
          "00000091",
          todas()},
-        {"PE guardado en stock con otra clave no cambia", "PE", {stock("PE", "000100000090X")}, true, "00000057",
+        {"PE guardado en stock con otra clave no cambia",
+         "PE",
+         {stock("PE", "000100000090X")},
+         true,
+         "00000057",
          todas()},
         {"AJP guardado pasa el mayor",
          "AJP",
@@ -88,9 +93,17 @@ TEST_F(NumeracionDb, ProponeNumero) {
          true,
          "00000058",
          todas({"PE|0001|00000057|X", "PE  |0001|00000057|X"})},
-        {"FC sin asiento no toca reservas", "FC", {}, true, "00000057",
+        {"FC sin asiento no toca reservas",
+         "FC",
+         {},
+         true,
+         "00000057",
          todas({"PE|0001|00000057|X", "PE  |0001|00000057|X"})},
-        {"sin verificar", "PE", {stock("PE", "000100000057X")}, false, "00000057",
+        {"sin verificar",
+         "PE",
+         {stock("PE", "000100000057X")},
+         false,
+         "00000057",
          todas({"PE|0001|00000057|X", "PE  |0001|00000057|X"})},
         {"guardado en el ultimo numero posible",
          "PE",
@@ -199,9 +212,10 @@ namespace {
 // ---- Entries of a voucher ----------------------------------------------------
 
 TEST_F(NumeracionDb, AsientoDelComprobante) {
-    exec(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Mes_Operativo, [Numero Asiento]) "
-                        "VALUES ('PE  ', '0001', '00000057', 'X', '1.1', 6, 123), "
-                        "('OC', '0001', '00000057', 'X', '1.1', 6, 124)"));
+    exec(
+        QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, Cuenta, Mes_Operativo, [Numero Asiento]) "
+                       "VALUES ('PE  ', '0001', '00000057', 'X', '1.1', 6, 123), "
+                       "('OC', '0001', '00000057', 'X', '1.1', 6, 124)"));
     struct Caso {
         const char* tc;
         const char* numero;
@@ -209,9 +223,12 @@ TEST_F(NumeracionDb, AsientoDelComprobante) {
         bool conNoLock;
         bool existe;
     };
-    const Caso casos[] = {{"PE", "00000057", "", true, true},       {"pe  ", "00000057", "", false, true},
-                          {"PE", "00000057", "1.1", true, true},    {"PE", "00000057", "2.2", true, false},
-                          {"PE", "00000058", "", true, false},      {"OC", "00000057", "", true, false},
+    const Caso casos[] = {{"PE", "00000057", "", true, true},
+                          {"pe  ", "00000057", "", false, true},
+                          {"PE", "00000057", "1.1", true, true},
+                          {"PE", "00000057", "2.2", true, false},
+                          {"PE", "00000058", "", true, false},
+                          {"OC", "00000057", "", true, false},
                           {"PE", "00000057", "x' OR '1'='1", true, false}};
     for (const Caso& c : casos) {
         QString asiento = QStringLiteral("previo");

@@ -8,7 +8,7 @@ const QString kCierre = QStringLiteral("\r\rVerifique los datos desde la TABLA D
 struct Chequeo {
     const char* nombre;
     QString numero, letra, fecha;
-    int talonarioAntes;      // TalonarioActual on entry (chosen for "PE")
+    int talonarioAntes;  // TalonarioActual on entry (chosen for "PE")
     bool valido;
     QString mensaje;
     int talonarioDespues;
@@ -28,11 +28,13 @@ TEST_F(NumeracionDb, ValidaNumero) {
     l.desde = 1000;
     agrega(l);
 
-    const QString vencido = QStringLiteral("El rango de numeracion del comprobante PE Control nro: 1 se encuenta "
-                                           "vencida...! Debe dar de alta un nuevo talonario para el comprobante PE");
+    const QString vencido = QStringLiteral(
+        "El rango de numeracion del comprobante PE Control nro: 1 se encuenta "
+        "vencida...! Debe dar de alta un nuevo talonario para el comprobante PE");
     auto hasta = [](const char* n, const char* h, int t) {
-        return QStringLiteral("\rEl Número de comprobante (%1) no respeta el parametro NRO HASTA del comprobante "
-                              "(%2) , Nro de Control: %3")
+        return QStringLiteral(
+                   "\rEl Número de comprobante (%1) no respeta el parametro NRO HASTA del comprobante "
+                   "(%2) , Nro de Control: %3")
             .arg(QLatin1String(n), QLatin1String(h))
             .arg(t);
     };
@@ -46,8 +48,7 @@ TEST_F(NumeracionDb, ValidaNumero) {
         {"solapados: se queda el vigente", "450", "X", "", 2, true, "", 2, "X"},
         {"solapados: el menor", "450", "X", "", 5, true, "", 1, "X"},
         {"pasado el libro 5", "2001", "X", "", 5, false, hasta("2001", "2000", 5) + kCierre, 5, "X"},
-        {"fuera de todo rango sigue el vigente", "950", "X", "", 2, false, hasta("950", "900", 2) + kCierre, 2,
-         "X"},
+        {"fuera de todo rango sigue el vigente", "950", "X", "", 2, false, hasta("950", "900", 2) + kCierre, 2, "X"},
         {"cero", "0", "X", "", 1, false, kCierre, 1, "X"},
         {"vacio", "", "X", "", 1, false, kCierre, 1, "X"},
         {"vencido", "57", "X", "15/06/2026", 0, false, vencido + kCierre, 1, "X"},
@@ -62,8 +63,8 @@ TEST_F(NumeracionDb, ValidaNumero) {
         ast::TalonarioActual = c.talonarioAntes;
         ast::TalonarioActualTC = QStringLiteral("PE  ");
         QString letra = c.letra, mensaje = QStringLiteral("previo");
-        EXPECT_EQ(ast::ValidaNumeroComprobante(QStringLiteral("PE"), QStringLiteral("0001"), c.numero, letra,
-                                               mensaje, c.fecha),
+        EXPECT_EQ(ast::ValidaNumeroComprobante(QStringLiteral("PE"), QStringLiteral("0001"), c.numero, letra, mensaje,
+                                               c.fecha),
                   c.valido);
         EXPECT_EQ(mensaje, c.mensaje);
         EXPECT_EQ(ast::TalonarioActual, c.talonarioDespues);
@@ -83,8 +84,8 @@ TEST_F(NumeracionDb, ValidaExternosAbiertosYDeOtroTipo) {
 
     QString letra = QStringLiteral("X"), mensaje;
     ast::TalonarioActual = 7;
-    EXPECT_TRUE(ast::ValidaNumeroComprobante(QStringLiteral("RM"), QStringLiteral("1"), QStringLiteral("5000"),
-                                             letra, mensaje, {}));
+    EXPECT_TRUE(ast::ValidaNumeroComprobante(QStringLiteral("RM"), QStringLiteral("1"), QStringLiteral("5000"), letra,
+                                             mensaje, {}));
     EXPECT_EQ(ast::TalonarioActual, 7);  // untouched
     for (const char* externo : {"SI", "x", "verdadero"}) {
         exec(QStringLiteral("UPDATE V_TA_CPTE SET EXTERNO = '%1' WHERE CODIGO = 'RM'").arg(QLatin1String(externo)));
@@ -93,8 +94,8 @@ TEST_F(NumeracionDb, ValidaExternosAbiertosYDeOtroTipo) {
             << externo;
     }
     exec(QStringLiteral("UPDATE V_TA_CPTE SET EXTERNO = 'NO' WHERE CODIGO = 'RM'"));
-    EXPECT_FALSE(ast::ValidaNumeroComprobante(QStringLiteral("RM"), QStringLiteral("1"), QStringLiteral("5000"),
-                                              letra, mensaje, {}));
+    EXPECT_FALSE(ast::ValidaNumeroComprobante(QStringLiteral("RM"), QStringLiteral("1"), QStringLiteral("5000"), letra,
+                                              mensaje, {}));
 
     EXPECT_TRUE(ast::ValidaNumeroComprobante(QStringLiteral("AJP"), QStringLiteral("1"), QStringLiteral("123456"),
                                              letra, mensaje, {}));
