@@ -23,6 +23,10 @@
 // the reason 'CONS'. The main connection is open on it, the user's business
 // unit is '   1' and the region writes "." as the decimal separator.
 class BaseStock : public ::testing::Test {
+public:
+    // The cells of one grid row: (column, text) pairs.
+    using Celdas = std::initializer_list<std::pair<int, QString>>;
+
 protected:
     void SetUp() override {
         db_ = std::make_unique<TestDatabase>();
@@ -85,9 +89,7 @@ protected:
                  .arg(anulado));
     }
 
-    // An article grid of the given data rows (row 0 holds the headers); each
-    // row is a list of (column, text) cells.
-    using Celdas = std::initializer_list<std::pair<int, QString>>;
+    // An article grid of the given data rows (row 0 holds the headers).
     std::unique_ptr<Ui::FlexGrid> grilla(std::initializer_list<Celdas> filas) {
         auto g = std::make_unique<Ui::FlexGrid>();
         g->setCols(101);
