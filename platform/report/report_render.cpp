@@ -1,6 +1,7 @@
 #include "platform/report/report_render.h"
 
 #include "platform/db/conexion_bd.h"
+#include "platform/db/value_text.h"
 #include "platform/error.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/report/report_selection.h"
@@ -72,26 +73,8 @@ double altoTexto(const QString& texto, const Fuente& f, double anchoMm) {
     return r.height() / k;
 }
 
-bool esNumero(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double numeroDe(const QVariant& v) {
-    if (esNumero(v) || v.typeId() == QMetaType::Bool) return v.toDouble();
+    if (Db::isNumberValue(v) || v.typeId() == QMetaType::Bool) return v.toDouble();
     bool ok = false;
     const double n = v.toString().trimmed().toDouble(&ok);
     return ok ? n : 0;
@@ -141,13 +124,12 @@ bool usaPaginas(const Expresion& e) {
 QString TextoValor(const QVariant& valor, const QString& formato) {
     if (!valor.isValid() || valor.isNull()) return QString();
     if (valor.typeId() == QMetaType::Bool) return valor.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
-    if (esNumero(valor)) {
+    if (Db::isNumberValue(valor)) {
         const double n = valor.toDouble();
         if (formato.isEmpty()) {
             // At most 15 significant digits, no trailing zeros.
-            const double a = std::fabs(n);
-            const int enteros = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
-            return conSeparadores(n, 0, std::clamp(15 - enteros, 0, 10), false);
+            QString t = Db::numberText(n);
+            return t.replace(QLatin1Char('.'), AyudaFormulario::SeparadorDecimal());
         }
         const int punto = formato.indexOf(QLatin1Char('.'));
         const QString decimales = punto < 0 ? QString() : formato.mid(punto + 1);
@@ -312,7 +294,7 @@ private:
             const QVariant a = evalua(e.args[0], ctx);
             const QVariant b = evalua(e.args[1], ctx);
             bool igual;
-            if (esNumero(a) && esNumero(b))
+            if (Db::isNumberValue(a) && Db::isNumberValue(b))
                 igual = a.toDouble() == b.toDouble();
             else
                 igual = TextoValor(a, QString()).trimmed().compare(TextoValor(b, QString()).trimmed(),
@@ -423,7 +405,7 @@ private:
                                                               QStringLiteral(" no declara el campo ") + v.second);
             const QVariant valor = ctx.fila >= 0 ? (*ctx.filas)[ctx.fila][v.first] : QVariant();
             condiciones << ColumnaSql(hijo, campo) + QStringLiteral(" = ") +
-                               Db::ConexionBD::FormateaLiteral(valor, esNumero(valor) ? QStringLiteral("@") : QStringLiteral("'"));
+                               Db::ConexionBD::FormateaLiteral(valor, Db::isNumberValue(valor) ? QStringLiteral("@") : QStringLiteral("'"));
         }
         Pedido pedido = p_;
         pedido.formulas = hijo.formulas;
