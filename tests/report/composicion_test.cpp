@@ -104,3 +104,35 @@ TEST_F(ComposicionTest, GroupsSumsSubReportsAndImages) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture kept in a field prints where the row has one; an empty field
+// leaves the place blank.
+TEST_F(ComposicionTest, PrintsAPictureFromABlobField) {
+    QImage foto(30, 30, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    foto.save(&buffer, "PNG");
+    db_.script(QStringLiteral("CREATE TABLE FOTOS_PRUEBA (ID int, Nombre varchar(20) COLLATE CI, Imagen blob);"
+                              "INSERT INTO FOTOS_PRUEBA VALUES (1, 'con foto', x'") +
+               QString::fromLatin1(png.toHex()) + QStringLiteral("'), (2, 'sin foto', NULL);"));
+    escribe(QStringLiteral("Fotos.rpt"), R"({
+        "data": {"view": "FOTOS_PRUEBA", "alias": "F", "fields": ["ID", "Nombre", "Imagen"], "sort": [{"field": "F.ID"}]},
+        "sections": {"detail": {"height": 32, "items": [
+            {"type": "text", "x": 0, "y": 0, "width": 40, "height": 6, "value": {"field": "F.Nombre"}},
+            {"type": "image", "x": 50, "y": 0, "width": 30, "height": 30, "field": "F.Imagen"}]}}})");
+    motor_.setCarpetaReportes(carpeta_.path());
+    motor_.ImprimeReporte(QStringLiteral("Fotos"), {}, QString(), QString());
+    const QString texto = TextoPdf(motor_.UltimaSalida());
+    EXPECT_TRUE(texto.contains(QStringLiteral("con foto")) && texto.contains(QStringLiteral("sin foto")));
+    QProcess imagenes;
+    imagenes.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), motor_.UltimaSalida()});
+    imagenes.waitForFinished();
+    const QStringList filas = QString::fromUtf8(imagenes.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(filas.size() - 2, 1) << filas.join(QLatin1Char('\n')).toStdString();  // two heading lines
+}
+
+}  // namespace
