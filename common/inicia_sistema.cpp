@@ -221,8 +221,12 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                        gCadenaODBC = QStringLiteral("DSN=") + conexion.BaseDatos() + QStringLiteral("; UID=") +
                                      conexion.Usuario() + QStringLiteral("; PWD=") + conexion.Clave();
                    },
-                   // 12. The report files lie in the program folder.
-                   [&] { gMotorReportes().setCarpetaReportes(base); },
+                   // 12. The report files lie in the program folder; the
+                   // reports read through the main connection.
+                   [&] {
+                       gMotorReportes().setCarpetaReportes(base);
+                       gMotorReportes().setConexion(&conexion);
+                   },
                    // 13.
                    [&] { conexion.Conexion().setDefaultDatabase(conexion.BaseDatos()); },
                    // 14. The pick list.

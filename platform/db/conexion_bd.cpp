@@ -77,24 +77,6 @@ private:
 
 bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-bool isNumberType(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
-}
-
 AppError typeMismatch(const QString& text) {
     return AppError(AppError::TypeMismatch, QStringLiteral("No coinciden los tipos: '%1' no es un número").arg(text),
                     kSource);
@@ -165,7 +147,7 @@ QString textOf(const QVariant& v) {
         case QMetaType::Bool:
             return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         default:
-            return isNumberType(v) ? numberLiteral(v) : v.toString();
+            return isNumberValue(v) ? numberLiteral(v) : v.toString();
     }
 }
 
