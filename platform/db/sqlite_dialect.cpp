@@ -109,8 +109,14 @@ bool signStartsNumber(bool first, T before) {
     return first || before == T::LParen || before == T::Comma || before == T::Op;
 }
 
+// The characters of a shape that stand for a string literal, a number
+// literal, and the next character taken as written.
+constexpr char16_t kKeyString = 1;
+constexpr char16_t kKeyNumber = 2;
+constexpr char16_t kKeyEscape = 3;
+
 // The tokens of a text, and its shape: its tokens with the literals taken
-// out (a string becomes \1, a number \2) and runs of whitespace and comments
+// out (a string becomes kKeyString, a number kKeyNumber) and runs of whitespace and comments
 // reduced to one blank. Both come from one pass over the text, which every
 // statement run makes. With `kLiteralsOnly` only the literal tokens are
 // kept: all a statement of a known shape needs.
@@ -145,9 +151,10 @@ void tokenize(QStringView s, Scan<kLiteralsOnly>& scan) {
     if constexpr (!kLiteralsOnly) out.reserve(size_t(s.size() / 4 + 8));
     const qsizetype n = s.size();
     const char16_t* p = s.utf16();
-    // Never longer than the text: a literal becomes one character, a run of
-    // blanks and comments one blank.
-    scan.key.resize(n);
+    // A literal becomes one marker character, a run of blanks and comments
+    // one blank; a marker character written in the text itself is escaped,
+    // so no text can pass for another shape.
+    scan.key.resize(n + std::count_if(p, p + n, [](char16_t c) { return c <= kKeyEscape; }));
     char16_t* key = scan.key.data();
     char16_t* const keyStart = key;
     qsizetype i = 0;
@@ -282,12 +289,14 @@ void tokenize(QStringView s, Scan<kLiteralsOnly>& scan) {
         if (space) *key++ = u' ';
         space = false;
         if (t.type == T::String) {
-            *key++ = u'\1';
+            *key++ = kKeyString;
         } else if (t.type == T::Number) {
-            *key++ = u'\2';
+            *key++ = kKeyNumber;
         } else {
-            for (qsizetype k = 0; k < t.len; ++k) key[k] = p[i + k];
-            key += t.len;
+            for (qsizetype k = 0; k < t.len; ++k) {
+                if (p[i + k] <= kKeyEscape) *key++ = kKeyEscape;
+                *key++ = p[i + k];
+            }
         }
         if (!kLiteralsOnly || t.type == T::String || t.type == T::Number) out.push_back(t);
         first = false;
@@ -1178,9 +1187,11 @@ struct ParamRef {
 
 struct StatementTemplate {
     SqliteStatement::Kind kind = SqliteStatement::Kind::Sql;
-    QString sql;  // ?N placeholders; \1k\1 marks a literal k written in
+    QString sql;  // ?N placeholders
     QVector<ParamRef> params;
-    bool hasInline = false;
+    // Literals written into the text: where in `sql` (before any other
+    // written in) and which literal.
+    QVector<std::pair<qsizetype, int>> inlined;
 };
 
 using BatchTemplate = QVector<StatementTemplate>;
@@ -1222,8 +1233,7 @@ StatementTemplate emitStatement(const Toks& v) {
         prev = t.type;
         if (t.lit >= 0) {
             if (t.keepInline) {
-                out.hasInline = true;
-                sql.append(QChar(1)).append(QString::number(t.lit)).append(QChar(1));
+                out.inlined.push_back({sql.size(), t.lit});
             } else {
                 out.params.push_back({t.lit, t.date});
                 sql.append(u'?').append(QString::number(out.params.size()));
@@ -1367,15 +1377,15 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
             }
             stmt.params.push_back(std::move(value));
         }
-        if (st.hasInline) {
+        if (!st.inlined.isEmpty()) {
             QString sql;
-            const QStringList parts = st.sql.split(QChar(1));
-            for (qsizetype k = 0; k < parts.size(); ++k) {
-                if (k % 2 == 1)
-                    sql += s.mid(literals[parts[k].toInt()].pos, literals[parts[k].toInt()].len);
-                else
-                    sql += parts[k];
+            qsizetype from = 0;
+            for (const auto& [at, literal] : st.inlined) {
+                sql += QStringView(st.sql).mid(from, at - from);
+                sql += s.mid(literals[literal].pos, literals[literal].len);
+                from = at;
             }
+            sql += QStringView(st.sql).mid(from);
             stmt.sql = sql;
         }
         out.push_back(std::move(stmt));
