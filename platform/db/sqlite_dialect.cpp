@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/date_text.h"
+#include "platform/error.h"
 
 namespace Db {
 namespace {
@@ -737,6 +738,41 @@ qsizetype findTopLevel(const Toks& v, qsizetype from, const char16_t* up) {
     return -1;
 }
 
+// IF [NOT] EXISTS (q) statement ELSE statement: the condition (as SELECT
+// [NOT] EXISTS (q)) and the two branches; false when the statement is not
+// of that form. The condition is asked once, before either branch runs, so
+// a branch that changes what it reads cannot make the other run too.
+bool splitIfElse(const Toks& v, Toks* condition, Toks* whenTrue, Toks* whenFalse) {
+    if (!isW(v, 0, u"IF")) return false;
+    const qsizetype k = isW(v, 1, u"NOT") ? 2 : 1;
+    if (!isW(v, k, u"EXISTS") || !isType(v, k + 1, T::LParen)) return false;
+    const qsizetype close = matchForward(v, k + 1);
+    if (close < 0) return false;
+    int depth = 0, caseDepth = 0;
+    qsizetype elseAt = -1;
+    for (qsizetype i = close + 1; i < count(v) && elseAt < 0; ++i) {
+        const T type = v[size_t(i)].type;
+        if (type == T::LParen)
+            ++depth;
+        else if (type == T::RParen)
+            --depth;
+        else if (depth == 0 && isW(v, i, u"CASE"))
+            ++caseDepth;
+        else if (depth == 0 && isW(v, i, u"END") && caseDepth > 0)
+            --caseDepth;
+        else if (depth == 0 && caseDepth == 0 && isW(v, i, u"ELSE"))
+            elseAt = i;
+    }
+    if (elseAt < 0 || elseAt == close + 1 || elseAt + 1 >= count(v)) return false;
+    *condition = Toks{word(QStringLiteral("SELECT"), false)};
+    append(*condition, slice(v, 1, close + 1), true);
+    *whenTrue = slice(v, close + 1, elseAt);
+    *whenFalse = slice(v, elseAt + 1, count(v));
+    (*whenTrue)[0].space = false;
+    (*whenFalse)[0].space = false;
+    return true;
+}
+
 // IF [NOT] EXISTS (q) statement -> the statement run only when the condition holds.
 void rewriteIfExists(Toks& v) {
     if (!isW(v, 0, u"IF")) return;
@@ -797,6 +833,8 @@ bool isTermOp(const Toks& v, qsizetype i) {
 
 // Start of the primary expression that ends at e; -1 when there is none.
 qsizetype primaryStartBack(const Toks& v, qsizetype e) {
+    // x COLLATE a COLLATE b ...: the primary before the clauses, found without recursion.
+    while (e >= 2 && isW(v, e - 1, u"COLLATE") && isIdent(v[size_t(e)])) e -= 2;
     if (e < 0) return -1;
     const Tok& t = v[size_t(e)];
     if (t.type == T::RParen) {
@@ -817,7 +855,6 @@ qsizetype primaryStartBack(const Toks& v, qsizetype e) {
     }
     if (t.type == T::String || t.type == T::Number || isW(v, e, u"NULL")) return e;
     if (isIdent(t)) {
-        if (e >= 2 && isW(v, e - 1, u"COLLATE")) return primaryStartBack(v, e - 2);
         qsizetype s = e;
         while (s >= 2 && v[size_t(s - 1)].type == T::Dot && isName(v[size_t(s - 2)])) s -= 2;
         return s;
@@ -899,8 +936,17 @@ bool isStringChain(const Toks& v, qsizetype from, qsizetype to) {
     return to > from && ((to - from) % 2) == 1;
 }
 
+// More "+" than this in one statement is refused before it is rewritten:
+// each one may nest a call, and the engine parses no expression nested or
+// chained that deep, while rewriting thousands would take minutes.
+constexpr qsizetype kMaxPlus = 500;
+
 // a + b: || between string literals, + next to a number literal, else fm_plus.
 void rewritePlus(Toks& v) {
+    if (std::count_if(v.cbegin(), v.cend(), [](const Tok& t) { return t.type == T::Op && t.text == u"+"; }) > kMaxPlus)
+        throw AppError(
+            AppError::InvalidArgument,
+            QStringLiteral("La sentencia es demasiado compleja: tiene más de %1 operadores '+'.").arg(kMaxPlus));
     for (qsizetype i = 1; i < count(v); ++i) {
         if (!isOp(v, i, u"+") || !endsOperand(v[size_t(i - 1)])) continue;
         const qsizetype ls = operandStartBack(v, i - 1);
@@ -1123,6 +1169,8 @@ std::vector<Toks> splitStatements(const Toks& all) {
     QString kind;  // the statement's keyword (for IF: that of its body)
     bool ifBodyPending = false;
     bool insertHasSource = false;
+    bool inIf = false;  // the statement is an IF: an ELSE of its own continues it
+    int caseDepth = 0;
     auto flush = [&] {
         if (!cur.empty()) {
             cur[0].space = false;
@@ -1133,6 +1181,8 @@ std::vector<Toks> splitStatements(const Toks& all) {
         kind.clear();
         ifBodyPending = false;
         insertHasSource = false;
+        inIf = false;
+        caseDepth = 0;
     };
     for (const Tok& t : all) {
         if (t.type == T::Semi && depth == 0) {
@@ -1168,9 +1218,21 @@ std::vector<Toks> splitStatements(const Toks& all) {
             if (cur.empty()) {
                 kind = t.up;
                 ifBodyPending = (t.up == u"IF");
+                inIf = ifBodyPending;
             }
         }
         if (depth == 0 && t.type == T::Word && t.up == u"VALUES") insertHasSource = true;
+        if (inIf && depth == 0 && t.type == T::Word) {
+            if (t.up == u"CASE") {
+                ++caseDepth;
+            } else if (t.up == u"END" && caseDepth > 0) {
+                --caseDepth;
+            } else if (t.up == u"ELSE" && caseDepth == 0) {
+                // The statement after ELSE is IF's other branch.
+                ifBodyPending = true;
+                insertHasSource = false;
+            }
+        }
         cur.push_back(t);
     }
     flush();
@@ -1187,6 +1249,7 @@ struct ParamRef {
 
 struct StatementTemplate {
     SqliteStatement::Kind kind = SqliteStatement::Kind::Sql;
+    SqliteStatement::Branch branch = SqliteStatement::Branch::Always;
     QString sql;  // ?N placeholders
     QVector<ParamRef> params;
     // Literals written into the text: where in `sql` (before any other
@@ -1247,6 +1310,21 @@ StatementTemplate emitStatement(const Toks& v) {
     return out;
 }
 
+StatementTemplate rewriteStatement(Toks& v, const QSet<QString>& dateColumns) {
+    rewriteNames(v);
+    dropTableHints(v);
+    rewriteIfExists(v);
+    addDeleteFrom(v);
+    rewriteFunctions(v);
+    topToLimit(v);
+    rewritePlus(v);
+    markDates(v, dateColumns);
+    collateComparedLiterals(v);
+    keepColumnNumbers(v);
+    keepSchemaLiterals(v);
+    return emitStatement(v);
+}
+
 BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const QSet<QString>& dateColumns) {
     Toks all;
     all.reserve(raw.size());
@@ -1281,20 +1359,25 @@ BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const
             case SqliteStatement::Kind::TranCount:
                 st.sql = QStringLiteral("SELECT @@TRANCOUNT");
                 break;
-            case SqliteStatement::Kind::Sql:
-                rewriteNames(v);
-                dropTableHints(v);
-                rewriteIfExists(v);
-                addDeleteFrom(v);
-                rewriteFunctions(v);
-                topToLimit(v);
-                rewritePlus(v);
-                markDates(v, dateColumns);
-                collateComparedLiterals(v);
-                keepColumnNumbers(v);
-                keepSchemaLiterals(v);
-                st = emitStatement(v);
+            case SqliteStatement::Kind::Condition:  // made below, never classified
                 break;
+            case SqliteStatement::Kind::Sql: {
+                Toks condition, whenTrue, whenFalse;
+                if (splitIfElse(v, &condition, &whenTrue, &whenFalse)) {
+                    st = rewriteStatement(condition, dateColumns);
+                    st.kind = SqliteStatement::Kind::Condition;
+                    batch.push_back(std::move(st));
+                    st = rewriteStatement(whenTrue, dateColumns);
+                    st.branch = SqliteStatement::Branch::WhenTrue;
+                    batch.push_back(std::move(st));
+                    st = rewriteStatement(whenFalse, dateColumns);
+                    st.branch = SqliteStatement::Branch::WhenFalse;
+                    batch.push_back(std::move(st));
+                    continue;
+                }
+                st = rewriteStatement(v, dateColumns);
+                break;
+            }
         }
         batch.push_back(std::move(st));
     }
@@ -1360,6 +1443,7 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
     for (const StatementTemplate& st : *batch) {
         SqliteStatement stmt;
         stmt.kind = st.kind;
+        stmt.branch = st.branch;
         stmt.sql = st.sql;
         stmt.params.reserve(st.params.size());
         for (const ParamRef& p : st.params) {
