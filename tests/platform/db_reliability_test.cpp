@@ -346,3 +346,26 @@ TEST(DbReliability, TheStatementCacheIsBoundedByMemory) {
     // Unbounded, these hold about 80 MB.
     EXPECT_LT(sqlite3_memory_used() - before, sqlite3_int64(48) * 1024 * 1024);
 }
+
+// The embedded files run with a write-ahead log, and a damaged company file
+// is named as such, not as the administration file.
+TEST(DbReliability, JournalModeAndADamagedCompanyFile) {
+    TestDatabase db;
+    Db::ConexionBD& c = db.conexion();
+    for (const char* schema : {"main", "admin"}) {
+        Db::RecordsetPtr rs = c.Conexion().Execute(QStringLiteral("PRAGMA %1.journal_mode").arg(QLatin1String(schema)));
+        EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("wal")) << schema;
+    }
+    c.Desconecta();
+    {
+        QFile f(db.file(db.empresa()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QFile::remove(db.file(db.empresa()) + QStringLiteral("-wal"));
+    QFile::remove(db.file(db.empresa()) + QStringLiteral("-shm"));
+    c.Conecta(false);
+    EXPECT_FALSE(c.EstaConectada());
+    EXPECT_TRUE(c.ErrorConexion().contains(db.file(db.empresa()))) << c.ErrorConexion().toStdString();
+    EXPECT_FALSE(c.ErrorConexion().contains(QStringLiteral("admin.db"))) << c.ErrorConexion().toStdString();
+}
