@@ -44,6 +44,17 @@ struct ResultData {
 };
 using ResultPtr = std::shared_ptr<ResultData>;
 
+// The rows of one query read one at a time, for a forward-only read-only
+// recordset: a long result is never held whole.
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    virtual const QVector<ColumnInfo>& columns() const = 0;
+    // The next row; false at the end, or when the engine failed (the error
+    // then lands in `errors`).
+    virtual bool next(QVector<QVariant>* row, Errors& errors) = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -60,6 +71,14 @@ public:
     virtual ResultPtr execute(const QString& sql, Errors& errors, long* affected) = 0;
     // Runs one SELECT for a recordset; with `updatable` the rows carry their keys.
     virtual ResultPtr query(const QString& sql, bool updatable, Errors& errors) = 0;
+    // Opens one read-only SELECT as a stream of rows; null (and no error)
+    // when the statement is not one that can be streamed (a batch, a write),
+    // so the caller reads it through query instead.
+    virtual std::shared_ptr<RowStream> stream(const QString& sql, Errors& errors) {
+        Q_UNUSED(sql);
+        Q_UNUSED(errors);
+        return nullptr;
+    }
 
     // Transactions of the connection; nested begins count as on the server.
     virtual void beginTransaction(Errors& errors) = 0;

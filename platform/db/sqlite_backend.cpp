@@ -163,6 +163,26 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     }
 }
 
+// The result columns of a prepared statement from `first` on, and how each is read.
+void describeColumns(sqlite3_stmt* st, int first, QVector<ColumnInfo>* columns, QVector<Kind>* kinds) {
+    for (int i = first; i < sqlite3_column_count(st); ++i) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        c.declaredType = QString::fromUtf8(sqlite3_column_decltype(st, i)).toLower();
+        c.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(st, i));
+        kinds->append(kindOf(c.declaredType));
+        columns->append(c);
+    }
+}
+
+// The current row of a stepped statement, from column `first` on.
+QVector<QVariant> readRow(sqlite3_stmt* st, int first, const QVector<Kind>& kinds) {
+    QVector<QVariant> row;
+    row.reserve(kinds.size());
+    for (int i = 0; i < kinds.size(); ++i) row.append(readValue(st, first + i, kinds[i]));
+    return row;
+}
+
 // Binds the parameters of a run. Texts go in as UTF-8, the database's own
 // encoding, so the engine need not convert and copy each one: plain ASCII
 // texts (nearly all of them) are written into one buffer that stays alive,
@@ -366,6 +386,14 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     }
     // Foreign keys hold as on the server.
     exec("PRAGMA foreign_keys = ON", errors);
+    // A company database holds hundreds of thousands of articles: a page
+    // cache sized for its indexes and memory-mapped reads keep look-ups off
+    // the disk. Every attached database gets them.
+    exec("PRAGMA mmap_size = 268435456", errors);
+    exec("PRAGMA main.cache_size = -65536", errors);
+    exec("PRAGMA temp.cache_size = -16384", errors);
+    Errors noAdmin;  // admin is the main file itself when the two are one
+    exec("PRAGMA admin.cache_size = -16384", noAdmin);
 
     dialect_ = std::make_unique<SqliteDialect>(dateColumns());
     description_ = QStringLiteral("Provider=SQLite;Data Source=%1").arg(file);
@@ -373,6 +401,8 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
 }
 
 void SqliteBackend::close() {
+    // Open streams keep what is left of their rows.
+    detachStreams();
     clearCache();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -456,6 +486,7 @@ sqlite3_stmt* SqliteBackend::prepared(const QString& sql, Errors& errors) {
 }
 
 bool SqliteBackend::exec(const char* sql, Errors& errors) {
+    detachStreams();
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) addError(errors, rc);
     return rc == SQLITE_OK;
@@ -476,6 +507,8 @@ bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Err
                         long* changes, bool withKeys) {
     sqlite3_stmt* st = prepared(sql, errors);
     if (!st) return errors.Count() == 0;
+    // Reads may run beside an open stream; a write must not run under one.
+    if (!streams_.isEmpty() && !sqlite3_stmt_readonly(st)) detachStreams();
     Binder binder;  // holds the bound texts until the bindings are cleared below
     binder.bind(st, params);
 
@@ -484,22 +517,12 @@ bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Err
     QVector<Kind> kinds;
     if (rows && count > 0) {
         rows->columns.clear();
-        for (int i = first; i < count; ++i) {
-            ColumnInfo c;
-            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
-            c.declaredType = QString::fromUtf8(sqlite3_column_decltype(st, i)).toLower();
-            c.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(st, i));
-            kinds.append(kindOf(c.declaredType));
-            rows->columns.append(c);
-        }
+        describeColumns(st, first, &rows->columns, &kinds);
     }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (!rows || count == 0) continue;
-        QVector<QVariant> row;
-        row.reserve(count - first);
-        for (int i = first; i < count; ++i) row.append(readValue(st, i, kinds[i - first]));
-        rows->rows.append(row);
+        rows->rows.append(readRow(st, first, kinds));
         if (withKeys) rows->keys.append(QVariant(qlonglong(sqlite3_column_int64(st, 0))));
     }
     const bool ok = rc == SQLITE_DONE;
@@ -585,6 +608,126 @@ QString withKeyColumn(const QString& sql) {
     return sql.left(after) + QStringLiteral(" rowid AS %1,").arg(QLatin1String(kKeyColumn)) + sql.mid(after);
 }
 }  // namespace
+
+// A query's rows stepped one at a time on a statement of its own. Its
+// parameters and their bound texts live as long as it does.
+class SqliteBackend::Stream final : public RowStream {
+public:
+    Stream(SqliteBackend* owner, sqlite3_stmt* st, SqliteStatement statement)
+        : owner_(owner), st_(st), statement_(std::move(statement)) {
+        binder_.bind(st_, statement_.params);
+        describeColumns(st_, 0, &columns_, &kinds_);
+        owner_->streams_.append(this);
+    }
+    ~Stream() override { finish(); }
+
+    const QVector<ColumnInfo>& columns() const override { return columns_; }
+
+    bool next(QVector<QVariant>* row, Errors& errors) override {
+        if (pendingAt_ < pending_.size()) {
+            *row = std::move(pending_[pendingAt_++]);
+            if (pendingAt_ == pending_.size()) {
+                pending_.clear();
+                pendingAt_ = 0;
+            }
+            return true;
+        }
+        if (failed_.Count() > 0) {
+            for (int i = 0; i < failed_.Count(); ++i) errors.Add(failed_.Item(i));
+            failed_.Clear();
+            return false;
+        }
+        if (!st_) return false;
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) {
+            *row = readRow(st_, 0, kinds_);
+            return true;
+        }
+        if (rc != SQLITE_DONE) owner_->addError(errors, rc);
+        finish();
+        return false;
+    }
+
+    // Reads the rows left, then lets the statement go.
+    void detach() {
+        if (!st_) return;
+        int rc;
+        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) pending_.append(readRow(st_, 0, kinds_));
+        if (rc != SQLITE_DONE) owner_->addError(failed_, rc);
+        finish();
+    }
+
+private:
+    void finish() {
+        if (!st_) return;
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        owner_->giveBack(statement_.sql, st_);
+        owner_->streams_.removeOne(this);
+        st_ = nullptr;
+    }
+
+    SqliteBackend* owner_;
+    sqlite3_stmt* st_;
+    SqliteStatement statement_;
+    Binder binder_;
+    QVector<ColumnInfo> columns_;
+    QVector<Kind> kinds_;
+    QVector<QVector<QVariant>> pending_;  // rows read ahead when another statement ran
+    qsizetype pendingAt_ = 0;
+    Errors failed_;  // what stepping ahead met, reported where the rows end
+};
+
+void SqliteBackend::detachStreams() {
+    while (!streams_.isEmpty()) streams_.first()->detach();
+}
+
+sqlite3_stmt* SqliteBackend::takePrepared(const QString& sql, Errors& errors) {
+    if (auto it = cache_.find(sql); it != cache_.end()) {
+        sqlite3_stmt* st = it.value();
+        cache_.erase(it);
+        if (st == lastStatement_) {
+            lastStatement_ = nullptr;
+            lastText_.clear();
+        }
+        return st;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        addError(errors, sqlite3_errcode(db_));
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+void SqliteBackend::giveBack(const QString& sql, sqlite3_stmt* st) {
+    if (!db_ || cache_.contains(sql) || cache_.size() >= kCacheLimit)
+        sqlite3_finalize(st);
+    else
+        cache_.insert(sql, st);
+}
+
+std::shared_ptr<RowStream> SqliteBackend::stream(const QString& sql, Errors& errors) {
+    if (!db_) return nullptr;
+    QVector<SqliteStatement> statements;
+    try {
+        statements = dialect_->adapt(sql);
+    } catch (const std::exception&) {
+        return nullptr;  // the caller's query reports it
+    }
+    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return nullptr;
+    Errors probe;
+    sqlite3_stmt* st = takePrepared(statements[0].sql, probe);
+    if (!st) return nullptr;
+    if (sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
+        giveBack(statements[0].sql, st);
+        return nullptr;
+    }
+    Q_UNUSED(errors);
+    return std::make_shared<Stream>(this, st, std::move(statements[0]));
+}
 
 ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& errors) {
     if (!updatable) return execute(sql, errors, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -36,6 +37,7 @@ public:
 
     ResultPtr execute(const QString& sql, Errors& errors, long* affected) override;
     ResultPtr query(const QString& sql, bool updatable, Errors& errors) override;
+    std::shared_ptr<RowStream> stream(const QString& sql, Errors& errors) override;
 
     void beginTransaction(Errors& errors) override;
     void commitTransaction(Errors& errors) override;
@@ -57,6 +59,15 @@ public:
 
 private:
     struct Statement;
+    class Stream;
+    friend class Stream;
+    // A prepared statement for a stream's own use: taken out of the cache
+    // while the stream steps it, and given back when the stream is done.
+    sqlite3_stmt* takePrepared(const QString& sql, Errors& errors);
+    void giveBack(const QString& sql, sqlite3_stmt* st);
+    // Another statement is about to run: open streams read their remaining
+    // rows first, so none is left half-stepped under it.
+    void detachStreams();
     sqlite3_stmt* prepared(const QString& sql, Errors& errors);
     bool run(const QString& sql, const QVector<QVariant>& params, Errors& errors, ResultData* rows, long* changes,
              bool withKeys = false);
@@ -74,6 +85,7 @@ private:
     sqlite3_stmt* lastStatement_ = nullptr;
     int depth_ = 0;
     QString description_;
+    QList<Stream*> streams_;  // the open streams, which unregister themselves
 };
 
 }  // namespace Db
