@@ -24,8 +24,10 @@ constexpr long kConstraint = 547;
 constexpr long kNoBeginTransaction = 3902;
 // Name of the key column selected ahead of the columns of an updatable result.
 constexpr const char* kKeyColumn = "fermiat_rowid__";
-// More distinct statement shapes than this and the cache starts over.
+// Prepared statements kept, at most: by number, and by the characters of
+// their texts (a statement's size follows its text's).
 constexpr int kCacheLimit = 400;
+constexpr qsizetype kCacheCharLimit = 2 * 1024 * 1024;
 
 // How a declared column type is read and written.
 enum class Kind { None, Text, Bool, Date, Int, BigInt, Real, Blob };
@@ -344,7 +346,7 @@ QString archivoBaseDatos(const QString& baseDatos) {
     return folder.filePath(file);
 }
 
-SqliteBackend::SqliteBackend() : dialect_(std::make_unique<SqliteDialect>()) {}
+SqliteBackend::SqliteBackend() : dialect_(std::make_unique<SqliteDialect>()), cache_(kCacheLimit, kCacheCharLimit) {}
 
 SqliteBackend::~SqliteBackend() { close(); }
 
@@ -412,8 +414,17 @@ void SqliteBackend::close() {
 void SqliteBackend::clearCache() {
     lastStatement_ = nullptr;
     lastText_.clear();
-    for (sqlite3_stmt* st : std::as_const(cache_)) sqlite3_finalize(st);
-    cache_.clear();
+    cache_.clear([](sqlite3_stmt* st) { sqlite3_finalize(st); });
+}
+
+void SqliteBackend::cacheStatement(const QString& sql, sqlite3_stmt* st) {
+    cache_.insert(sql, st, sql.size(), [this](sqlite3_stmt* old) {
+        if (old == lastStatement_) {
+            lastStatement_ = nullptr;
+            lastText_.clear();
+        }
+        sqlite3_finalize(old);
+    });
 }
 
 // The upper-case names of every column declared as a date, in every schema.
@@ -466,12 +477,11 @@ sqlite3_stmt* SqliteBackend::prepared(const QString& sql, Errors& errors) {
     // keeps its characters alive, so the same address means the same text.
     if (lastStatement_ && sql.constData() == lastText_.constData() && sql.size() == lastText_.size())
         return lastStatement_;
-    if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
+    if (sqlite3_stmt** found = cache_.find(sql)) {
         lastText_ = sql;
-        lastStatement_ = it.value();
+        lastStatement_ = *found;
         return lastStatement_;
     }
-    if (cache_.size() >= kCacheLimit) clearCache();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr);
@@ -481,7 +491,7 @@ sqlite3_stmt* SqliteBackend::prepared(const QString& sql, Errors& errors) {
         return nullptr;
     }
     if (!st) return nullptr;  // only blanks or a comment
-    cache_.insert(sql, st);
+    cacheStatement(sql, st);
     return st;
 }
 
@@ -683,9 +693,8 @@ void SqliteBackend::detachStreams() {
 }
 
 sqlite3_stmt* SqliteBackend::takePrepared(const QString& sql, Errors& errors) {
-    if (auto it = cache_.find(sql); it != cache_.end()) {
-        sqlite3_stmt* st = it.value();
-        cache_.erase(it);
+    sqlite3_stmt* st = nullptr;
+    if (cache_.take(sql, &st)) {
         if (st == lastStatement_) {
             lastStatement_ = nullptr;
             lastText_.clear();
@@ -693,7 +702,6 @@ sqlite3_stmt* SqliteBackend::takePrepared(const QString& sql, Errors& errors) {
         return st;
     }
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
         addError(errors, sqlite3_errcode(db_));
         sqlite3_finalize(st);
@@ -703,10 +711,10 @@ sqlite3_stmt* SqliteBackend::takePrepared(const QString& sql, Errors& errors) {
 }
 
 void SqliteBackend::giveBack(const QString& sql, sqlite3_stmt* st) {
-    if (!db_ || cache_.contains(sql) || cache_.size() >= kCacheLimit)
+    if (!db_ || cache_.contains(sql))
         sqlite3_finalize(st);
     else
-        cache_.insert(sql, st);
+        cacheStatement(sql, st);
 }
 
 std::shared_ptr<RowStream> SqliteBackend::stream(const QString& sql, Errors& errors) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/db/backend.h"
+#include "platform/db/lru_cache.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -75,12 +76,13 @@ private:
     void addError(Errors& errors, int rc) const;
     void syncDepth();
     void clearCache();
+    void cacheStatement(const QString& sql, sqlite3_stmt* st);
     QSet<QString> dateColumns();
     int columnIndex(const ResultData& result, const QString& name) const;
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqliteDialect> dialect_;
-    QHash<QString, sqlite3_stmt*> cache_;
+    LruCache<sqlite3_stmt*> cache_;
     QString lastText_;  // the text of the statement found last, and that statement
     sqlite3_stmt* lastStatement_ = nullptr;
     int depth_ = 0;

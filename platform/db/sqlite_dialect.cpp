@@ -1,5 +1,7 @@
 #include "platform/db/sqlite_dialect.h"
 
+#include "platform/db/lru_cache.h"
+
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -364,6 +366,8 @@ struct Tok {
     int lit = -1;             // literal: its index among the batch's literals
     bool date = false;        // literal in a date context
     bool keepInline = false;  // number written into the text (ORDER BY 1)
+    qsizetype pos = -1;       // where a source token stands in the text
+    qsizetype end = -1;
 };
 using Toks = std::vector<Tok>;
 
@@ -1237,7 +1241,8 @@ StatementTemplate emitStatement(const Toks& v) {
     return out;
 }
 
-BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const QSet<QString>& dateColumns) {
+// The tokens of a source text, ready for rewriting.
+Toks sourceTokens(QStringView s, const std::vector<RawTok>& raw) {
     Toks all;
     all.reserve(raw.size());
     int literal = 0;
@@ -1246,6 +1251,8 @@ BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const
         t.type = r.type;
         t.text = s.mid(r.pos, r.len).toString();
         t.space = r.space;
+        t.pos = r.pos;
+        t.end = r.pos + r.len;
         if (r.type == T::Word)
             t.up = t.text.toUpper();
         else if (r.type == T::Quoted)
@@ -1253,9 +1260,19 @@ BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const
         if (r.type == T::String || r.type == T::Number) t.lit = literal++;
         all.push_back(std::move(t));
     }
+    return all;
+}
 
+// Where each statement of a batch stands in its text.
+std::vector<std::pair<qsizetype, qsizetype>> statementRanges(QStringView s, const std::vector<RawTok>& raw) {
+    std::vector<std::pair<qsizetype, qsizetype>> out;
+    for (const Toks& v : splitStatements(sourceTokens(s, raw))) out.emplace_back(v.front().pos, v.back().end);
+    return out;
+}
+
+BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const QSet<QString>& dateColumns) {
     BatchTemplate batch;
-    for (Toks& v : splitStatements(all)) {
+    for (Toks& v : splitStatements(sourceTokens(s, raw))) {
         StatementTemplate st;
         st.kind = classify(v);
         switch (st.kind) {
@@ -1298,12 +1315,11 @@ BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const
 struct SqliteDialect::Impl {
     QSet<QString> dateColumns;
     mutable QMutex mutex;
-    mutable QHash<QString, std::shared_ptr<const BatchTemplate>> cache;
-    mutable int rewrites = 0;
-    mutable qsizetype cachedChars = 0;
-    // Shapes kept at most; whole batches are shapes too, so their text counts.
+    // Shapes kept at most, by number and by the characters of their keys.
     static constexpr int kCacheLimit = 4000;
     static constexpr qsizetype kCacheCharLimit = 4 * 1024 * 1024;
+    mutable LruCache<std::shared_ptr<const BatchTemplate>> cache{kCacheLimit, kCacheCharLimit};
+    mutable int rewrites = 0;
 };
 
 SqliteDialect::SqliteDialect(QSet<QString> dateColumns) : d(std::make_unique<Impl>()) {
@@ -1329,19 +1345,26 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
     std::shared_ptr<const BatchTemplate> batch;
     {
         QMutexLocker lock(&d->mutex);
-        batch = d->cache.value(key);
+        if (auto* found = d->cache.find(key)) batch = *found;
     }
     if (!batch) {
         Scan<false> all;
         tokenize(s, all);
+        // A batch of several statements is not kept as one shape: each of its
+        // statements is adapted (and kept) as a shape of its own, so the rows
+        // of a script share one shape and one batch does not crowd out the rest.
+        const std::vector<std::pair<qsizetype, qsizetype>> parts = statementRanges(s, all.toks);
+        if (parts.size() > 1) {
+            QVector<SqliteStatement> out;
+            for (const auto& [from, to] : parts) {
+                const QString part = QString::fromRawData(serverSql.constData() + from, to - from);
+                out += statements(part, borrow);
+            }
+            return out;
+        }
         batch = std::make_shared<const BatchTemplate>(buildTemplate(s, all.toks, d->dateColumns));
         QMutexLocker lock(&d->mutex);
-        if (d->cache.size() >= Impl::kCacheLimit || d->cachedChars + key.size() > Impl::kCacheCharLimit) {
-            d->cache.clear();
-            d->cachedChars = 0;
-        }
-        d->cache.insert(QString(key.constData(), key.size()), batch);
-        d->cachedChars += key.size();
+        d->cache.insert(QString(key.constData(), key.size()), batch, key.size(), [](auto&) {});
         ++d->rewrites;
     }
 
