@@ -41,6 +41,7 @@ struct ResultData {
     QVector<QVariant> keys;  // parallel to rows; empty when the rows cannot be written back
     QString baseTable;       // the table the rows are written back to (as the engine names it)
     bool updatable = false;
+    bool triggers = false;   // the table has triggers: a written row is read back on its own
 };
 using ResultPtr = std::shared_ptr<ResultData>;
 
@@ -87,11 +88,13 @@ public:
 
     // Writing back the rows of an updatable result. Values are typed as the
     // recordset holds them; the engine stores them in its own form.
-    // insertRow returns the key of the new row.
+    // insertRow returns the key of the new row. Where the engine can give
+    // the row as stored by the same statement, it comes back in `stored`
+    // (left empty otherwise: the caller then reads it with fetchRow).
     virtual QVariant insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
-                               Errors& errors) = 0;
+                               Errors& errors, QVector<QVariant>* stored = nullptr) = 0;
     virtual bool updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
-                           const QVector<QVariant>& values, Errors& errors) = 0;
+                           const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored = nullptr) = 0;
     virtual bool deleteRow(const ResultData& result, const QVariant& key, Errors& errors) = 0;
     // The row as stored now (after defaults and triggers), in the result's columns.
     virtual bool fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) = 0;

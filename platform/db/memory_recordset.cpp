@@ -190,10 +190,13 @@ void MemoryRecordset::Update() {
     Errors& errors = errors_ ? *errors_ : local;
 
     if (mode_ == Mode::Add) {
-        const QVariant key = backend->insertRow(*data_, columns, values, errors);
+        QVector<QVariant> row;
+        const QVariant key = backend->insertRow(*data_, columns, values, errors, &row);
         if (errors.Count() > 0 || !key.isValid()) raiseWriteError(QStringLiteral("No se pudo agregar el registro"));
-        QVector<QVariant> row = buffer_;
-        backend->fetchRow(*data_, key, &row, errors);
+        if (row.isEmpty()) {
+            row = buffer_;
+            backend->fetchRow(*data_, key, &row, errors);
+        }
         data_->rows.append(row);
         data_->keys.append(key);
         deleted_.append(false);
@@ -201,10 +204,13 @@ void MemoryRecordset::Update() {
         pos_ = data_->rows.size() - 1;
     } else {
         const QVariant key = data_->keys.value(pos_);
-        if (!backend->updateRow(*data_, key, columns, values, errors))
+        QVector<QVariant> row;
+        if (!backend->updateRow(*data_, key, columns, values, errors, &row))
             raiseWriteError(QStringLiteral("No se pudo actualizar el registro"));
-        QVector<QVariant> row = buffer_;
-        backend->fetchRow(*data_, key, &row, errors);
+        if (row.isEmpty()) {
+            row = buffer_;
+            backend->fetchRow(*data_, key, &row, errors);
+        }
         data_->rows[pos_] = row;
     }
     mode_ = Mode::None;

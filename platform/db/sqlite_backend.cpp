@@ -321,7 +321,66 @@ QVariant storedForm(const QString& declared, const QString& column, const QVaria
     return v;
 }
 
+// A name as written in adapted text: [a], "a" or a.
+QString plainName(QStringView w) {
+    if (w.size() >= 2 && ((w.front() == u'[' && w.back() == u']') || (w.front() == u'"' && w.back() == u'"')))
+        return w.mid(1, w.size() - 2).toString();
+    return w.toString();
+}
+
 }  // namespace
+
+// What a statement changes in the schema: nothing, a table or view it names
+// (created or altered), or something this cannot tell (every table is read
+// again). Dropping and indexes add no column.
+SqliteBackend::SchemaChange SqliteBackend::schemaStatement(const QString& sql, QString* schema, QString* table) {
+    const QStringView text = QStringView(sql).trimmed();
+    auto starts = [&](const char16_t* w) { return text.startsWith(QStringView(w), Qt::CaseInsensitive); };
+    if (!starts(u"CREATE") && !starts(u"ALTER") && !starts(u"DROP")) return SchemaChange::None;
+    if (starts(u"DROP")) return SchemaChange::None;
+    // The words up to the name, split at blanks and before a parenthesis.
+    QList<QStringView> words;
+    qsizetype i = 0;
+    while (i < text.size() && words.size() < 8) {
+        while (i < text.size() && text[i].isSpace()) ++i;
+        const qsizetype from = i;
+        if (i < text.size() && (text[i] == u'[' || text[i] == u'"')) {
+            const QChar close = text[i] == u'[' ? u']' : u'"';
+            ++i;
+            while (i < text.size() && text[i] != close) ++i;
+            ++i;
+            while (i < text.size() && text[i] == u'.') {
+                ++i;
+                while (i < text.size() && !text[i].isSpace() && text[i] != u'(') ++i;
+            }
+        } else {
+            while (i < text.size() && !text[i].isSpace() && text[i] != u'(') ++i;
+        }
+        if (i == from) break;
+        words.append(text.mid(from, i - from));
+    }
+    qsizetype k = 1;
+    auto is = [&](qsizetype at, const char16_t* w) {
+        return at < words.size() && words[at].compare(QStringView(w), Qt::CaseInsensitive) == 0;
+    };
+    while (is(k, u"TEMP") || is(k, u"TEMPORARY") || is(k, u"UNIQUE")) ++k;
+    if (is(k, u"INDEX") || is(k, u"TRIGGER")) return SchemaChange::None;
+    if (!is(k, u"TABLE") && !is(k, u"VIEW")) return SchemaChange::Unknown;
+    ++k;
+    if (is(k, u"IF") && is(k + 1, u"NOT") && is(k + 2, u"EXISTS")) k += 3;
+    if (k >= words.size()) return SchemaChange::Unknown;
+    const QStringView name = words[k];
+    // schema.table, either part bracketed or quoted.
+    qsizetype dot = -1;
+    bool inside = false;
+    for (qsizetype j = 0; j < name.size(); ++j) {
+        if (name[j] == u'[' || name[j] == u'"' || name[j] == u']') inside = name[j] != u']' && !inside;
+        if (!inside && name[j] == u'.') dot = j;
+    }
+    *schema = dot < 0 ? QString() : plainName(name.left(dot));
+    *table = plainName(dot < 0 ? name : name.mid(dot + 1));
+    return table->isEmpty() ? SchemaChange::Unknown : SchemaChange::Object;
+}
 
 QString carpetaDatos() {
     const QString env = qEnvironmentVariable("FERMIAT_DATA");
@@ -397,7 +456,8 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     Errors noAdmin;  // admin is the main file itself when the two are one
     exec("PRAGMA admin.cache_size = -16384", noAdmin);
 
-    dialect_ = std::make_unique<SqliteDialect>(dateColumns());
+    dateColumns_ = dateColumns();
+    dialect_ = std::make_unique<SqliteDialect>(dateColumns_);
     description_ = QStringLiteral("Provider=SQLite;Data Source=%1").arg(file);
     return true;
 }
@@ -444,6 +504,26 @@ QSet<QString> SqliteBackend::dateColumns() {
             if (kindOf(columnText(st, 1)) == Kind::Date) names.insert(columnText(st, 0).toUpper());
         sqlite3_finalize(st);
     }
+    return names;
+}
+
+// The date columns of one table or view (in `schema`, or wherever the engine
+// finds it first).
+QSet<QString> SqliteBackend::dateColumnsOf(const QString& schema, const QString& table) {
+    QSet<QString> names;
+    const QByteArray sql = schema.isEmpty() ? QByteArray("SELECT name, type FROM pragma_table_info(?1)")
+                                            : QByteArray("SELECT name, type FROM pragma_table_info(?1, ?2)");
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return dateColumns();
+    }
+    const QByteArray t = table.toUtf8(), s = schema.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_STATIC);
+    if (!schema.isEmpty()) sqlite3_bind_text(st, 2, s.constData(), int(s.size()), SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (kindOf(columnText(st, 1)) == Kind::Date) names.insert(columnText(st, 0).toUpper());
+    sqlite3_finalize(st);
     return names;
 }
 
@@ -561,14 +641,7 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         errors.Add({err.number(), err.description(), QStringLiteral("42000")});
         return result;
     }
-    bool schemaChanged = false;
     for (const SqliteStatement& s : statements) {
-        if (s.kind == SqliteStatement::Kind::Sql && !schemaChanged) {
-            const QStringView head = QStringView(s.sql).trimmed();
-            schemaChanged = head.startsWith(u"CREATE", Qt::CaseInsensitive) ||
-                            head.startsWith(u"ALTER", Qt::CaseInsensitive) ||
-                            head.startsWith(u"DROP", Qt::CaseInsensitive);
-        }
         switch (s.kind) {
             case SqliteStatement::Kind::Begin:
                 beginTransaction(errors);
@@ -600,7 +673,30 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
     }
     if (affected) *affected = changes;
     // A new table may bring date columns the dialect must know.
-    if (schemaChanged) dialect_ = std::make_unique<SqliteDialect>(dateColumns());
+    // A new table or view may bring date columns the dialect must know: only
+    // the object a schema statement names is read, and the dialect (with the
+    // shapes it keeps) starts over only when a new date column name appears.
+    QSet<QString> fechas;
+    bool leerTodas = false;
+    for (const SqliteStatement& s : statements) {
+        if (s.kind != SqliteStatement::Kind::Sql) continue;
+        QString schema, table;
+        switch (schemaStatement(s.sql, &schema, &table)) {
+            case SchemaChange::None:
+                break;
+            case SchemaChange::Object:
+                fechas += dateColumnsOf(schema, table);
+                break;
+            case SchemaChange::Unknown:
+                leerTodas = true;
+                break;
+        }
+    }
+    if (leerTodas) fechas = dateColumns();
+    if (!(fechas - dateColumns_).isEmpty()) {
+        dateColumns_ += fechas;
+        dialect_ = std::make_unique<SqliteDialect>(dateColumns_);
+    }
     return result;
 }
 
@@ -778,11 +874,22 @@ ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& error
             run(keyed, s.params, errors, result.get(), nullptr, true);
             result->baseTable = quoted(schema) + u'.' + quoted(table);
             result->updatable = true;
+            result->triggers = hasTriggers(schema, table);
             return result;
         }
     }
     run(s.sql, s.params, errors, result.get(), nullptr);
     return result;
+}
+
+bool SqliteBackend::hasTriggers(const QString& schema, const QString& table) {
+    ResultData data;
+    Errors errors;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND tbl_name = ?1")
+                            .arg(quoted(schema));
+    // When it cannot be told, the row is read back on its own.
+    if (!run(sql, {table}, errors, &data, nullptr)) return true;
+    return !data.rows.isEmpty();
 }
 
 void SqliteBackend::beginTransaction(Errors& errors) {
@@ -847,8 +954,39 @@ static Assignment assignmentOf(const ResultData& result, const QStringList& colu
     return a;
 }
 
+namespace {
+// What a write gives back of the row it wrote: its key, then the result's
+// columns as stored.
+QString returningClause(const ResultData& result) {
+    QString out = QStringLiteral(" RETURNING rowid");
+    for (const ColumnInfo& c : result.columns)
+        out += c.baseColumn.isEmpty() ? QStringLiteral(",NULL") : u',' + quoted(c.baseColumn);
+    return out;
+}
+}  // namespace
+
+// Runs a write; with `stored` (and no trigger that could change the row
+// after it) the written row comes back from the same statement.
+bool SqliteBackend::write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
+                          QVector<QVariant>* stored, QVariant* key) {
+    if (!stored || result.triggers) {
+        if (!run(sql, values, errors, nullptr, nullptr)) return false;
+        if (key) *key = QVariant(qlonglong(sqlite3_last_insert_rowid(db_)));
+        return true;
+    }
+    ResultData data;
+    if (!run(sql + returningClause(result), values, errors, &data, nullptr, true)) return false;
+    if (!data.rows.isEmpty()) {
+        *stored = data.rows.first();
+        if (key) *key = data.keys.first();
+    } else if (key) {
+        *key = QVariant(qlonglong(sqlite3_last_insert_rowid(db_)));
+    }
+    return true;
+}
+
 QVariant SqliteBackend::insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
-                                  Errors& errors) {
+                                  Errors& errors, QVector<QVariant>* stored) {
     const Assignment a =
         assignmentOf(result, columns, values, [this, &result](const QString& n) { return columnIndex(result, n); });
     QString sql;
@@ -860,12 +998,13 @@ QVariant SqliteBackend::insertRow(const ResultData& result, const QStringList& c
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(result.baseTable, a.columns.join(u','), marks.join(u','));
     }
-    if (!run(sql, a.values, errors, nullptr, nullptr)) return QVariant();
-    return QVariant(qlonglong(sqlite3_last_insert_rowid(db_)));
+    QVariant key;
+    if (!write(result, sql, a.values, errors, stored, &key)) return QVariant();
+    return key;
 }
 
 bool SqliteBackend::updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
-                              const QVector<QVariant>& values, Errors& errors) {
+                              const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored) {
     Assignment a =
         assignmentOf(result, columns, values, [this, &result](const QString& n) { return columnIndex(result, n); });
     if (a.columns.isEmpty()) return true;
@@ -874,7 +1013,7 @@ bool SqliteBackend::updateRow(const ResultData& result, const QVariant& key, con
     a.values.append(key);
     const QString sql =
         QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(result.baseTable, sets.join(u',')).arg(a.values.size());
-    return run(sql, a.values, errors, nullptr, nullptr);
+    return write(result, sql, a.values, errors, stored, nullptr);
 }
 
 bool SqliteBackend::deleteRow(const ResultData& result, const QVariant& key, Errors& errors) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -45,9 +46,9 @@ public:
     void rollbackTransaction(Errors& errors) override;
 
     QVariant insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
-                       Errors& errors) override;
+                       Errors& errors, QVector<QVariant>* stored = nullptr) override;
     bool updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
-                   const QVector<QVariant>& values, Errors& errors) override;
+                   const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored = nullptr) override;
     bool deleteRow(const ResultData& result, const QVariant& key, Errors& errors) override;
     bool fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) override;
 
@@ -78,10 +79,17 @@ private:
     void clearCache();
     void cacheStatement(const QString& sql, sqlite3_stmt* st);
     QSet<QString> dateColumns();
+    QSet<QString> dateColumnsOf(const QString& schema, const QString& table);
+    enum class SchemaChange { None, Object, Unknown };
+    static SchemaChange schemaStatement(const QString& sql, QString* schema, QString* table);
     int columnIndex(const ResultData& result, const QString& name) const;
+    bool write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
+               QVector<QVariant>* stored, QVariant* key);
+    bool hasTriggers(const QString& schema, const QString& table);
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqliteDialect> dialect_;
+    QSet<QString> dateColumns_;  // the names the dialect knows as dates
     LruCache<sqlite3_stmt*> cache_;
     QString lastText_;  // the text of the statement found last, and that statement
     sqlite3_stmt* lastStatement_ = nullptr;
