@@ -473,15 +473,17 @@ void FlexGrid::syncHeaderColumns() {
 }
 
 // Hides the header rows from the data view and sizes the header view over
-// them: the data view's top margin is the height of the header rows. Only the
-// fixed rows (and the one after them, which an inserted or removed row may
-// have moved across) and the rows a change touched are visited, so adding a
-// row to a long grid costs what it costs to a short one.
+// them: the data view's top margin is the height of the header rows, and the
+// header view, as tall as those rows and never scrolled, shows them alone.
+// Only the fixed rows (and the one after them, which an inserted or removed
+// row may have moved across) and the rows a change touched are visited, and
+// no row is ever hidden in the header view (a view's hidden rows are renumbered
+// on every insertion), so adding a row to a long grid costs what it costs to
+// a short one.
 void FlexGrid::layoutHeader(int from, int to) {
     auto layoutRow = [this](int r) {
         const bool fixed = r < fixedRows_;
         if (isRowHidden(r) != fixed) setRowHidden(r, fixed);
-        if (header_->isRowHidden(r) == fixed) header_->setRowHidden(r, !fixed);
     };
     const int rows = rowCount();
     const int edge = std::min(fixedRows_ + 1, rows);
@@ -497,6 +499,7 @@ void FlexGrid::placeHeader() {
     const int frame = frameWidth();
     header_->setGeometry(frame, frame, viewport()->width(), height);
     header_->setVisible(height > 0);
+    header_->verticalScrollBar()->setValue(0);
     header_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
 }
 

@@ -195,11 +195,16 @@ TEST(FlexGrid, HeaderAndDataViewsShowTheirOwnRowsAfterEveryRowChange) {
     auto* header = grid.findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(header, nullptr);
     auto expectLayout = [&](const char* step) {
+        int height = 0;
         for (int r = 0; r < grid.Rows(); ++r) {
             const bool fixed = r < grid.FixedRows();
             EXPECT_EQ(grid.isRowHidden(r), fixed) << step << ", row " << r;
-            EXPECT_EQ(header->isRowHidden(r), !fixed) << step << ", row " << r;
+            if (fixed) height += header->rowHeight(r);
         }
+        // The header view shows the fixed rows from its top, and nothing more.
+        EXPECT_EQ(header->height(), height) << step;
+        EXPECT_EQ(header->rowAt(0), grid.FixedRows() > 0 ? 0 : -1) << step;
+        EXPECT_EQ(header->rowAt(height - 1), grid.FixedRows() - 1) << step;
     };
     grid.setRows(6);
     expectLayout("setRows grows");
