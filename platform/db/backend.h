@@ -45,15 +45,24 @@ struct ResultData {
 };
 using ResultPtr = std::shared_ptr<ResultData>;
 
-// The rows of one query read one at a time, for a forward-only read-only
+// Rows as the engine gave them, held compactly; a field becomes a typed
+// value only when it is read.
+class RowBatch {
+public:
+    virtual ~RowBatch() = default;
+    virtual int size() const = 0;
+    virtual QVariant value(int row, int column) const = 0;
+};
+
+// The rows of one query read a batch at a time, for a forward-only read-only
 // recordset: a long result is never held whole.
 class RowStream {
 public:
     virtual ~RowStream() = default;
     virtual const QVector<ColumnInfo>& columns() const = 0;
-    // The next row; false at the end, or when the engine failed (the error
-    // then lands in `errors`).
-    virtual bool next(QVector<QVariant>* row, Errors& errors) = 0;
+    // The next rows, at most `max` of them; fewer (or none) at the end, or
+    // when the engine failed (the error then lands in `errors`).
+    virtual std::unique_ptr<RowBatch> next(int max, Errors& errors) = 0;
 };
 
 class Backend {

@@ -55,18 +55,54 @@ QString columnText(sqlite3_stmt* st, int i) {
     return QString::fromUtf8(p, sqlite3_column_bytes(st, i));
 }
 
-QVariant storageValue(sqlite3_stmt* st, int i) {
-    switch (sqlite3_column_type(st, i)) {
+// A value of a stepped statement's column.
+struct StatementCell {
+    sqlite3_stmt* st;
+    int i;
+    int type() const { return sqlite3_column_type(st, i); }
+    qlonglong whole() const { return sqlite3_column_int64(st, i); }
+    double real() const { return sqlite3_column_double(st, i); }
+    QString text() const { return columnText(st, i); }
+    QByteArray blob() const {
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    }
+};
+
+// A value copied out of a statement: its storage class, its number, or its
+// bytes in a buffer shared by a batch of rows.
+struct StoredCell {
+    int storage = SQLITE_NULL;
+    qlonglong number = 0;
+    double floating = 0;
+    qsizetype at = 0;
+    int bytes = 0;
+};
+
+struct KeptCell {
+    const StoredCell& c;
+    const QByteArray& buffer;
+    int type() const { return c.storage; }
+    qlonglong whole() const { return c.storage == SQLITE_FLOAT ? qlonglong(c.floating) : c.number; }
+    double real() const {
+        if (c.storage == SQLITE_INTEGER) return double(c.number);
+        if (c.storage == SQLITE_FLOAT) return c.floating;
+        return QByteArray::fromRawData(buffer.constData() + c.at, c.bytes).toDouble();
+    }
+    QString text() const { return QString::fromUtf8(buffer.constData() + c.at, c.bytes); }
+    QByteArray blob() const { return QByteArray(buffer.constData() + c.at, c.bytes); }
+};
+
+template <typename Cell>
+QVariant storageValue(const Cell& cell) {
+    switch (cell.type()) {
         case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+            return QVariant(cell.whole());
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(st, i));
+            return QVariant(cell.real());
         case SQLITE_TEXT:
-            return QVariant(columnText(st, i));
-        case SQLITE_BLOB: {
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-            return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
-        }
+            return QVariant(cell.text());
+        case SQLITE_BLOB:
+            return QVariant(cell.blob());
         default:
             return QVariant();
     }
@@ -78,46 +114,49 @@ QVariant intValue(qlonglong v) {
 }
 
 // The value of a result column, typed from its declared type; a Null stays Null.
-QVariant readValue(sqlite3_stmt* st, int i, Kind kind) {
-    const int storage = sqlite3_column_type(st, i);
+template <typename Cell>
+QVariant typedValue(const Cell& cell, Kind kind) {
+    const int storage = cell.type();
     if (storage == SQLITE_NULL) return QVariant();
     switch (kind) {
         case Kind::Bool:
             if (storage == SQLITE_TEXT) {
                 bool ok = false;
-                const QString t = columnText(st, i).trimmed();
+                const QString t = cell.text().trimmed();
                 const double d = t.toDouble(&ok);
                 if (ok) return QVariant(d != 0);
                 return QVariant(t.compare(u"true", Qt::CaseInsensitive) == 0);
             }
-            return QVariant(sqlite3_column_double(st, i) != 0);
+            return QVariant(cell.real() != 0);
         case Kind::Date: {
             if (storage == SQLITE_TEXT) {
-                const QString t = columnText(st, i);
+                const QString t = cell.text();
                 QDateTime dt;
                 if (parseStoredDate(t, &dt)) return QVariant(dt);
                 return QVariant(t);
             }
-            return storageValue(st, i);
+            return storageValue(cell);
         }
         case Kind::Int:
-            if (storage == SQLITE_INTEGER) return intValue(sqlite3_column_int64(st, i));
-            return storageValue(st, i);
+            if (storage == SQLITE_INTEGER) return intValue(cell.whole());
+            return storageValue(cell);
         case Kind::BigInt:
-            if (storage == SQLITE_INTEGER) return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-            return storageValue(st, i);
+            if (storage == SQLITE_INTEGER) return QVariant(cell.whole());
+            return storageValue(cell);
         case Kind::Real:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, i));
-            return storageValue(st, i);
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(cell.real());
+            return storageValue(cell);
         case Kind::Text:
-            if (storage == SQLITE_BLOB) return storageValue(st, i);
-            return QVariant(columnText(st, i));
+            if (storage == SQLITE_BLOB) return storageValue(cell);
+            return QVariant(cell.text());
         case Kind::Blob:
         case Kind::None:
             break;
     }
-    return storageValue(st, i);
+    return storageValue(cell);
 }
+
+QVariant readValue(sqlite3_stmt* st, int i, Kind kind) { return typedValue(StatementCell{st, i}, kind); }
 
 bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, index) == SQLITE_OK;
@@ -715,7 +754,56 @@ QString withKeyColumn(const QString& sql) {
 }
 }  // namespace
 
-// A query's rows stepped one at a time on a statement of its own. Its
+namespace {
+// Rows copied out of a statement: one cell record per field and one buffer
+// for the bytes of every text.
+class SqliteRowBatch final : public RowBatch {
+public:
+    explicit SqliteRowBatch(const QVector<Kind>& kinds) : kinds_(kinds) {}
+
+    void append(sqlite3_stmt* st) {
+        for (int i = 0; i < kinds_.size(); ++i) {
+            StoredCell c;
+            c.storage = sqlite3_column_type(st, i);
+            switch (c.storage) {
+                case SQLITE_INTEGER:
+                    c.number = sqlite3_column_int64(st, i);
+                    break;
+                case SQLITE_FLOAT:
+                    c.floating = sqlite3_column_double(st, i);
+                    break;
+                case SQLITE_TEXT:
+                case SQLITE_BLOB: {
+                    const char* p = c.storage == SQLITE_TEXT
+                                        ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
+                                        : static_cast<const char*>(sqlite3_column_blob(st, i));
+                    c.bytes = sqlite3_column_bytes(st, i);
+                    c.at = bytes_.size();
+                    bytes_.append(p, c.bytes);
+                    break;
+                }
+                default:
+                    break;
+            }
+            cells_.append(c);
+        }
+        ++rows_;
+    }
+
+    int size() const override { return rows_; }
+    QVariant value(int row, int column) const override {
+        return typedValue(KeptCell{cells_[qsizetype(row) * kinds_.size() + column], bytes_}, kinds_[column]);
+    }
+
+private:
+    QVector<Kind> kinds_;
+    QVector<StoredCell> cells_;
+    QByteArray bytes_;
+    int rows_ = 0;
+};
+}  // namespace
+
+// A query's rows stepped a batch at a time on a statement of its own. Its
 // parameters and their bound texts live as long as it does.
 class SqliteBackend::Stream final : public RowStream {
 public:
@@ -729,41 +817,38 @@ public:
 
     const QVector<ColumnInfo>& columns() const override { return columns_; }
 
-    bool next(QVector<QVariant>* row, Errors& errors) override {
-        if (pendingAt_ < pending_.size()) {
-            *row = std::move(pending_[pendingAt_++]);
-            if (pendingAt_ == pending_.size()) {
-                pending_.clear();
-                pendingAt_ = 0;
-            }
-            return true;
-        }
+    std::unique_ptr<RowBatch> next(int max, Errors& errors) override {
+        if (pending_) return std::move(pending_);
         if (failed_.Count() > 0) {
             for (int i = 0; i < failed_.Count(); ++i) errors.Add(failed_.Item(i));
             failed_.Clear();
-            return false;
         }
-        if (!st_) return false;
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW) {
-            *row = readRow(st_, 0, kinds_);
-            return true;
-        }
-        if (rc != SQLITE_DONE) owner_->addError(errors, rc);
-        finish();
-        return false;
+        auto batch = std::make_unique<SqliteRowBatch>(kinds_);
+        if (st_) step(batch.get(), max, errors);
+        return batch;
     }
 
     // Reads the rows left, then lets the statement go.
     void detach() {
         if (!st_) return;
-        int rc;
-        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) pending_.append(readRow(st_, 0, kinds_));
-        if (rc != SQLITE_DONE) owner_->addError(failed_, rc);
-        finish();
+        if (!pending_) pending_ = std::make_unique<SqliteRowBatch>(kinds_);
+        step(pending_.get(), INT_MAX, failed_);
     }
 
 private:
+    void step(SqliteRowBatch* batch, int max, Errors& errors) {
+        while (batch->size() < max) {
+            const int rc = sqlite3_step(st_);
+            if (rc == SQLITE_ROW) {
+                batch->append(st_);
+                continue;
+            }
+            if (rc != SQLITE_DONE) owner_->addError(errors, rc);
+            finish();
+            return;
+        }
+    }
+
     void finish() {
         if (!st_) return;
         sqlite3_reset(st_);
@@ -779,9 +864,8 @@ private:
     Binder binder_;
     QVector<ColumnInfo> columns_;
     QVector<Kind> kinds_;
-    QVector<QVector<QVariant>> pending_;  // rows read ahead when another statement ran
-    qsizetype pendingAt_ = 0;
-    Errors failed_;  // what stepping ahead met, reported where the rows end
+    std::unique_ptr<SqliteRowBatch> pending_;  // rows read ahead when another statement ran
+    Errors failed_;                            // what stepping ahead met, reported with those rows
 };
 
 void SqliteBackend::detachStreams() {

@@ -20,16 +20,15 @@ StreamRecordset::~StreamRecordset() = default;
 
 // Reads the next batch; false when the engine failed.
 bool StreamRecordset::fill() {
-    rows_.clear();
+    rows_.reset();
     at_ = 0;
     if (!stream_) return true;
-    QVector<QVariant> row;
     Errors local;
     Errors& errors = errors_ ? *errors_ : local;
     const int before = errors.Count();
-    while (rows_.size() < kLote && stream_->next(&row, errors)) rows_.append(std::move(row));
+    rows_ = stream_->next(kLote, errors);
     // The end of the rows lets go of the statement at once.
-    if (rows_.size() < kLote) stream_.reset();
+    if (!rows_ || rows_->size() < kLote) stream_.reset();
     return errors.Count() == before;
 }
 
@@ -55,7 +54,7 @@ MemoryRecordset& StreamRecordset::whole() const {
     whole_ = std::make_unique<MemoryRecordset>(data, backend_, errors_, false);
     for (long i = 0; i < passed_ && !whole_->Eof(); ++i) whole_->MoveNext();
     stream_.reset();
-    rows_.clear();
+    rows_.reset();
     return *whole_;
 }
 
@@ -68,7 +67,7 @@ bool StreamRecordset::BOF() const {
 bool StreamRecordset::Eof() const {
     requireOpen();
     if (whole_) return whole_->Eof();
-    return at_ >= rows_.size();
+    return !rows_ || at_ >= rows_->size();
 }
 
 void StreamRecordset::MoveNext() {
@@ -77,7 +76,7 @@ void StreamRecordset::MoveNext() {
     if (Eof()) throw errorSinRegistroActual();
     ++at_;
     ++passed_;
-    if (at_ < rows_.size()) return;
+    if (at_ < rows_->size()) return;
     if (!fill()) {
         const ErrorItem& e = errors_->Item(0);
         throw AppError(e.NativeError, e.Description, QStringLiteral("ConexionBD"));
@@ -125,7 +124,7 @@ QVariant StreamRecordset::Fields(int index) const {
     if (whole_) return whole_->Fields(index);
     if (index < 0 || index >= columns_.size()) throw errorCampoNoEncontrado(QString::number(index));
     if (Eof()) throw errorSinRegistroActual();
-    return rows_[at_][index];
+    return rows_->value(at_, index);
 }
 
 QVariant StreamRecordset::Fields(const QString& name) const {
@@ -160,7 +159,7 @@ void StreamRecordset::Delete() {
 void StreamRecordset::Close() {
     open_ = false;
     stream_.reset();
-    rows_.clear();
+    rows_.reset();
     whole_.reset();
 }
 

@@ -59,8 +59,8 @@ private:
     std::shared_ptr<Errors> errors_;
     QVector<ColumnInfo> columns_;
     QHash<QString, int> index_;
-    mutable QVector<QVector<QVariant>> rows_;  // the batch being read
-    qsizetype at_ = 0;                 // the current row within the batch
+    mutable std::unique_ptr<RowBatch> rows_;  // the batch being read
+    int at_ = 0;                              // the current row within the batch
     long passed_ = 0;                  // rows moved past since the first
     bool open_ = true;
     mutable std::unique_ptr<MemoryRecordset> whole_;  // once a move needs every row
