@@ -7,9 +7,11 @@
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -22,11 +24,16 @@
 #include "platform/db/sqlite_extension.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/tab_control.h"
+#include "platform/visor/dialogo_seleccion.h"
+#include "platform/visor/modelo_consulta.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
 namespace {
 
 constexpr int kArticulos = 200000;
+
+// Heap bytes in use now: what a step adds is the difference.
+double heapMB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 constexpr int kLineas = 4000;
 
 // The codes of article i, as the programs store them.
@@ -229,33 +236,77 @@ void BM_OrdenaDescripcionBinario(benchmark::State& state) {
 
 // ---- A whole table through a recordset ------------------------------------
 
+// Every row through a forward-only recordset, reading the description of
+// each. The heap the reading adds at its peak is reported in MB.
 void BM_RecordsetTodosLosArticulos(benchmark::State& state) {
     if (!conecta(gConexion(), state)) return;
+    double pico = 0;
     for (auto _ : state) {
+        const double antes = heapMB();
         Db::RecordsetPtr rs;
         gConexion().AbreRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS"), rs);
         int filas = 0;
         for (; !rs->Eof(); rs->MoveNext()) {
             benchmark::DoNotOptimize(rs->Fields(1));
-            ++filas;
+            if (++filas % 20000 == 0) pico = std::max(pico, heapMB() - antes);
         }
         gConexion().CierraRecordset(rs);
         if (filas != kArticulos) state.SkipWithError("faltan filas");
     }
+    state.counters["pico_MB"] = pico;
 }
 
-// Raw stepping reads every column, as the recordset does.
+// Raw stepping on a connection of its own with the same page cache, reading
+// every column's text as the recordset copies every column.
 void BM_RecorridoCrudoTodosLosArticulos(benchmark::State& state) {
     sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3_exec(db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM V_MA_ARTICULOS", -1, &st, nullptr);
+    double pico = 0;
     for (auto _ : state) {
-        while (sqlite3_step(st) == SQLITE_ROW)
+        const double antes = heapMB();
+        int filas = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            if (++filas % 20000 == 0) pico = std::max(pico, heapMB() - antes);
+        }
         sqlite3_reset(st);
     }
+    state.counters["pico_MB"] = pico;
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// ---- The pick list over every article ------------------------------------------
+
+// From the statement to the list shown with its first rows; the heap the
+// open list holds is reported in MB.
+void BM_ListaDeSeleccion(benchmark::State& state) {
+    if (!conecta(gConexion(), state)) return;
+    double agrega = 0;
+    for (auto _ : state) {
+        const double antes = heapMB();
+        auto* modelo = new Visor::ModeloConsulta(
+            gConexion(), QStringLiteral("select DESCRIPCION,IDARTICULO,codigobarra from V_MA_ARTICULOS"));
+        Visor::DialogoSeleccion dialogo(QStringLiteral("Artículos"), modelo, 1);
+        dialogo.show();
+        QCoreApplication::processEvents();
+        agrega = std::max(agrega, heapMB() - antes);
+        if (dialogo.FilasVisibles() == 0) state.SkipWithError("la lista está vacía");
+    }
+    state.counters["agrega_MB"] = agrega;
+}
+
+// The same list searched for a text found near the end of the table.
+void BM_ListaDeSeleccionBusca(benchmark::State& state) {
+    if (!conecta(gConexion(), state)) return;
+    for (auto _ : state) {
+        Visor::ModeloConsulta modelo(gConexion(),
+                                     QStringLiteral("select DESCRIPCION,IDARTICULO,codigobarra from V_MA_ARTICULOS"));
+        modelo.Busca(codigoArticulo(kArticulos - 3).trimmed());
+        if (modelo.rowCount() != 1) state.SkipWithError("la búsqueda no dio la fila");
+    }
 }
 
 // ---- The voucher grids over 4,000 lines -------------------------------------
@@ -344,6 +395,8 @@ BENCHMARK(BM_OrdenaDescripcionBinario)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdenaDescripcion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecorridoCrudoTodosLosArticulos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsetTodosLosArticulos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaDeSeleccion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaDeSeleccionBusca)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalesPorArticulo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgregaFilas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuitaFilas)->Unit(benchmark::kMillisecond);
