@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -326,16 +327,22 @@ void BM_GuionRepetido(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// Repetitions report their fastest and slowest run besides mean and median.
+void conExtremos(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 }  // namespace
 
-BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildTexts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EjecutaInserts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EjecutaPrebuiltInserts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawPreparedInsertsStock)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EjecutaInsertsStock)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GuionPrimeraVez)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GuionRepetido)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_BuildTexts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_EjecutaInserts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_EjecutaPrebuiltInserts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_RawPreparedInsertsStock)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_EjecutaInsertsStock)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_GuionPrimeraVez)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_GuionRepetido)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -387,21 +387,27 @@ void BM_PintaFilas(benchmark::State& state) {
         for (int f = 1; f <= kLineas; ++f) cptes.PintarFila(f, g.articulos, ClsCmnCptes::ColorGrupo);
 }
 
+// Repetitions report their fastest and slowest run besides mean and median.
+void conExtremos(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 }  // namespace
 
-BENCHMARK(BM_BuscaArticuloCrudo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuscaArticulo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OrdenaDescripcionBinario)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrdenaDescripcion)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecorridoCrudoTodosLosArticulos)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsetTodosLosArticulos)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListaDeSeleccion)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListaDeSeleccionBusca)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TotalesPorArticulo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AgregaFilas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuitaFilas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArticuloRepetido)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PintaFilas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuscaArticuloCrudo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
+BENCHMARK(BM_BuscaArticulo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
+BENCHMARK(BM_OrdenaDescripcionBinario)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_OrdenaDescripcion)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_RecorridoCrudoTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_RecordsetTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_ListaDeSeleccion)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_ListaDeSeleccionBusca)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_TotalesPorArticulo)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_AgregaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_QuitaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_ArticuloRepetido)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_PintaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
