@@ -256,8 +256,9 @@ void BM_RecordsetTodosLosArticulos(benchmark::State& state) {
     state.counters["pico_MB"] = pico;
 }
 
-// Raw stepping on a connection of its own with the same page cache, reading
-// every column's text as the recordset copies every column.
+// Raw stepping on a connection of its own with the same page cache, taking
+// every column's value in its own storage class (as the recordset copies
+// every column), the fastest way the engine gives them.
 void BM_RecorridoCrudoTodosLosArticulos(benchmark::State& state) {
     sqlite3* db = abreCruda(empresa().archivo());
     sqlite3_exec(db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
@@ -268,7 +269,22 @@ void BM_RecorridoCrudoTodosLosArticulos(benchmark::State& state) {
         const double antes = heapMB();
         int filas = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER:
+                        benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                        break;
+                    case SQLITE_FLOAT:
+                        benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                        break;
+                    case SQLITE_TEXT:
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                        benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                        break;
+                    default:
+                        break;
+                }
+            }
             if (++filas % 20000 == 0) pico = std::max(pico, heapMB() - antes);
         }
         sqlite3_reset(st);

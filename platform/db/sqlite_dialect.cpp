@@ -366,8 +366,6 @@ struct Tok {
     int lit = -1;             // literal: its index among the batch's literals
     bool date = false;        // literal in a date context
     bool keepInline = false;  // number written into the text (ORDER BY 1)
-    qsizetype pos = -1;       // where a source token stands in the text
-    qsizetype end = -1;
 };
 using Toks = std::vector<Tok>;
 
@@ -1100,75 +1098,98 @@ void keepColumnNumbers(Toks& v) {
 // ---------------------------------------------------------------------------
 // Splitting a batch into statements
 
-bool startsStatement(const QString& up) {
-    static const QSet<QString> starters = {
-        QStringLiteral("SELECT"), QStringLiteral("INSERT"),  QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),
-        QStringLiteral("IF"),     QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),
-        QStringLiteral("EXEC"),   QStringLiteral("EXECUTE"), QStringLiteral("DECLARE"), QStringLiteral("TRUNCATE"),
-        QStringLiteral("CREATE"), QStringLiteral("DROP"),    QStringLiteral("ALTER"),   QStringLiteral("WHILE"),
-        QStringLiteral("PRINT"),  QStringLiteral("SAVE"),    QStringLiteral("USE"),
-    };
-    return starters.contains(up);
+const char16_t* const kStatementStarters[] = {u"SELECT", u"INSERT",   u"UPDATE", u"DELETE",  u"IF",
+                                              u"BEGIN",  u"COMMIT",   u"ROLLBACK", u"EXEC",  u"EXECUTE",
+                                              u"DECLARE", u"TRUNCATE", u"CREATE", u"DROP",    u"ALTER",
+                                              u"WHILE",  u"PRINT",    u"SAVE",   u"USE"};
+
+bool startsStatement(QStringView word) {
+    for (const char16_t* w : kStatementStarters)
+        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
-std::vector<Toks> splitStatements(const Toks& all) {
-    std::vector<Toks> out;
-    Toks cur;
+// Where each statement of a batch stands among its tokens, as [first, end)
+// index pairs. `tokens` gives a token's type and its word (as written, any
+// case); the server's rules decide where one statement ends.
+template <typename Tokens>
+std::vector<std::pair<size_t, size_t>> statementBounds(const Tokens& tokens) {
+    std::vector<std::pair<size_t, size_t>> out;
+    const size_t n = tokens.size();
+    size_t first = 0, count = 0;
     int depth = 0;
-    QString kind;  // the statement's keyword (for IF: that of its body)
+    QStringView kind;  // the statement's keyword (for IF: that of its body)
     bool ifBodyPending = false;
     bool insertHasSource = false;
-    auto flush = [&] {
-        if (!cur.empty()) {
-            cur[0].space = false;
-            out.push_back(std::move(cur));
-        }
-        cur.clear();
+    auto is = [](QStringView word, const char16_t* w) { return word.compare(QStringView(w), Qt::CaseInsensitive) == 0; };
+    auto flush = [&](size_t next) {
+        if (count > 0) out.emplace_back(first, first + count);
+        first = next;
+        count = 0;
         depth = 0;
-        kind.clear();
+        kind = {};
         ifBodyPending = false;
         insertHasSource = false;
     };
-    for (const Tok& t : all) {
-        if (t.type == T::Semi && depth == 0) {
-            flush();
+    for (size_t i = 0; i < n; ++i) {
+        const T type = tokens.type(i);
+        if (type == T::Semi && depth == 0) {
+            flush(i + 1);
             continue;
         }
-        if (t.type == T::LParen)
+        if (type == T::LParen)
             ++depth;
-        else if (t.type == T::RParen && depth > 0)
+        else if (type == T::RParen && depth > 0)
             --depth;
-        if (depth == 0 && t.type == T::Word && startsStatement(t.up)) {
-            bool split = !cur.empty();
-            if (split && t.up == u"IF" && cur.back().type == T::Word &&
-                (cur.back().up == u"TABLE" || cur.back().up == u"INDEX" || cur.back().up == u"VIEW" ||
-                 cur.back().up == u"TRIGGER")) {
+        const QStringView word = type == T::Word ? tokens.word(i) : QStringView();
+        if (depth == 0 && type == T::Word && startsStatement(word)) {
+            bool split = count > 0;
+            const bool prevWord = count > 0 && tokens.type(i - 1) == T::Word;
+            const QStringView prev = prevWord ? tokens.word(i - 1) : QStringView();
+            if (split && is(word, u"IF") && prevWord &&
+                (is(prev, u"TABLE") || is(prev, u"INDEX") || is(prev, u"VIEW") || is(prev, u"TRIGGER"))) {
                 // CREATE TABLE IF NOT EXISTS, DROP TABLE IF EXISTS: part of the statement.
                 split = false;
             } else if (split && ifBodyPending) {
                 split = false;
                 ifBodyPending = false;
-                kind = t.up;
-            } else if (split && t.up == u"SELECT") {
-                const Tok& prev = cur.back();
-                if (prev.type == T::Word &&
-                    (prev.up == u"UNION" || prev.up == u"ALL" || prev.up == u"EXCEPT" || prev.up == u"INTERSECT"))
+                kind = word;
+            } else if (split && is(word, u"SELECT")) {
+                if (prevWord && (is(prev, u"UNION") || is(prev, u"ALL") || is(prev, u"EXCEPT") || is(prev, u"INTERSECT")))
                     split = false;
-                else if (kind == u"INSERT" && !insertHasSource) {
+                else if (is(kind, u"INSERT") && !insertHasSource) {
                     split = false;
                     insertHasSource = true;
                 }
             }
-            if (split) flush();
-            if (cur.empty()) {
-                kind = t.up;
-                ifBodyPending = (t.up == u"IF");
+            if (split) flush(i);
+            if (count == 0) {
+                kind = word;
+                ifBodyPending = is(word, u"IF");
             }
         }
-        if (depth == 0 && t.type == T::Word && t.up == u"VALUES") insertHasSource = true;
-        cur.push_back(t);
+        if (depth == 0 && type == T::Word && is(word, u"VALUES")) insertHasSource = true;
+        ++count;
     }
-    flush();
+    flush(n);
+    return out;
+}
+
+// The rewriter's tokens as statementBounds reads them.
+struct TokTokens {
+    const Toks& v;
+    size_t size() const { return v.size(); }
+    T type(size_t i) const { return v[i].type; }
+    QStringView word(size_t i) const { return v[i].up; }
+};
+
+std::vector<Toks> splitStatements(const Toks& all) {
+    std::vector<Toks> out;
+    for (const auto& [from, to] : statementBounds(TokTokens{all})) {
+        Toks cur(all.begin() + from, all.begin() + to);
+        cur[0].space = false;
+        out.push_back(std::move(cur));
+    }
     return out;
 }
 
@@ -1251,8 +1272,6 @@ Toks sourceTokens(QStringView s, const std::vector<RawTok>& raw) {
         t.type = r.type;
         t.text = s.mid(r.pos, r.len).toString();
         t.space = r.space;
-        t.pos = r.pos;
-        t.end = r.pos + r.len;
         if (r.type == T::Word)
             t.up = t.text.toUpper();
         else if (r.type == T::Quoted)
@@ -1263,10 +1282,20 @@ Toks sourceTokens(QStringView s, const std::vector<RawTok>& raw) {
     return all;
 }
 
+// The source tokens as statementBounds reads them, without copying a word.
+struct RawTokens {
+    QStringView s;
+    const std::vector<RawTok>& raw;
+    size_t size() const { return raw.size(); }
+    T type(size_t i) const { return raw[i].type; }
+    QStringView word(size_t i) const { return s.mid(raw[i].pos, raw[i].len); }
+};
+
 // Where each statement of a batch stands in its text.
 std::vector<std::pair<qsizetype, qsizetype>> statementRanges(QStringView s, const std::vector<RawTok>& raw) {
     std::vector<std::pair<qsizetype, qsizetype>> out;
-    for (const Toks& v : splitStatements(sourceTokens(s, raw))) out.emplace_back(v.front().pos, v.back().end);
+    for (const auto& [from, to] : statementBounds(RawTokens{s, raw}))
+        out.emplace_back(raw[from].pos, raw[to - 1].pos + raw[to - 1].len);
     return out;
 }
 
