@@ -19,6 +19,10 @@ constexpr int BotonesManejaError = 18;
 // a log that cannot be written does not stop the box.
 int ManejaError(const AppError& error, int Botones = BotonesManejaError, const QString& Rutina = QString());
 
+// Appends one line to the error log, without a box: for what the program
+// mends by itself but someone should know. Failures are silent.
+void RegistraAviso(const QString& Texto);
+
 // A reporter for Steps::run that hands each failure to ManejaError with the
 // routine's name, so a procedure's handler follows the error-answer convention.
 Steps::Reporter ReportaConManejaError(const QString& Rutina, int Botones = BotonesManejaError);

@@ -50,6 +50,9 @@ public:
     Errors& errors() override { return *errors_; }
     int CommandTimeout() const override { return commandTimeout_; }
     void setCommandTimeout(int seconds) override {
+        if (seconds < 0)
+            throw AppError(AppError::InvalidArgument,
+                           QStringLiteral("El tiempo de espera no puede ser negativo: %1").arg(seconds), kSource);
         commandTimeout_ = seconds;
         backend_->setCommandTimeout(seconds);
     }
@@ -140,8 +143,13 @@ QString numberLiteral(const QVariant& v) {
             const QString text = v.toString().trimmed();
             // An empty text stands for zero, so a VALUES list stays whole.
             if (text.isEmpty()) return QStringLiteral("0");
-            static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,18}$"));
-            if (whole.match(text).hasMatch()) return QString::number(text.toLongLong());
+            // A whole number keeps every digit while it fits in 64 bits.
+            static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,19}$"));
+            if (whole.match(text).hasMatch()) {
+                bool ok = false;
+                const qlonglong n = text.toLongLong(&ok);
+                if (ok) return QString::number(n);
+            }
             // Numbers the program writes as text carry the region's decimal
             // separator (a lone comma under a "," region).
             double d = 0;

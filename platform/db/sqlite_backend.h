@@ -60,6 +60,14 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    // One call of the class: its time-out runs from here, once for a whole
+    // batch, and a notice of a lock wait is closed when it ends.
+    class Call;
+    friend class Call;
+    bool onBusy();
+    bool onProgress();
+    bool pastDeadline() const;
+
     struct Statement;
     class Stream;
     friend class Stream;
@@ -74,6 +82,7 @@ private:
     bool run(const QString& sql, const QVector<QVariant>& params, Errors& errors, ResultData* rows, long* changes,
              bool withKeys = false);
     bool exec(const char* sql, Errors& errors);
+    bool rollback(Errors& errors);
     void addError(Errors& errors, int rc) const;
     void syncDepth();
     void clearCache();
@@ -84,10 +93,17 @@ private:
     static SchemaChange schemaStatement(const QString& sql, QString* schema, QString* table);
     int columnIndex(const ResultData& result, const QString& name) const;
     bool write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
-               QVector<QVariant>* stored, QVariant* key);
+               QVector<QVariant>* stored, QVariant* key, long* written = nullptr);
     bool hasTriggers(const QString& schema, const QString& table);
 
     sqlite3* db_ = nullptr;
+    qint64 timeoutMs_ = 30000;  // 0: no limit
+    int calls_ = 0;             // calls under way (a query may run execute)
+    qint64 callStart_ = 0;      // when the outermost call began (steady clock, ms)
+    bool waitNotified_ = false;
+    bool cancelled_ = false;
+    bool timedOut_ = false;
+    bool rollingBack_ = false;
     std::unique_ptr<SqliteDialect> dialect_;
     QSet<QString> dateColumns_;  // the names the dialect knows as dates
     LruCache<sqlite3_stmt*> cache_;
