@@ -91,7 +91,21 @@ QString mutate(QRandomGenerator& rng, const QString& base, const QString& other)
     const int edits = 1 + int(rng.bounded(4));
     for (int e = 0; e < edits; ++e) {
         const qsizetype at = s.isEmpty() ? 0 : qsizetype(rng.bounded(quint32(s.size() + 1)));
-        switch (rng.bounded(6)) {
+        switch (rng.bounded(7)) {
+            case 6: {  // a literal becomes the character the cache marks its kind with
+                const qsizetype quote = s.indexOf(u'\'', at);
+                const qsizetype close = quote < 0 ? -1 : s.indexOf(u'\'', quote + 1);
+                if (close > quote) {
+                    s.replace(quote, close - quote + 1, QChar(char16_t(1)));
+                } else {
+                    qsizetype d = at;
+                    while (d < s.size() && !s[d].isDigit()) ++d;
+                    qsizetype end = d;
+                    while (end < s.size() && s[end].isDigit()) ++end;
+                    if (end > d) s.replace(d, end - d, QChar(char16_t(2)));
+                }
+                break;
+            }
             case 0:  // insert a special piece
                 s.insert(at, QString::fromLatin1(kPieces[rng.bounded(quint32(std::size(kPieces)))]));
                 break;
@@ -174,6 +188,11 @@ int main(int argc, char** argv) {
     while (clock.elapsed() < qint64(seconds) * 1000) {
         const QString& base = corpus[qsizetype(rng.bounded(quint32(corpus.size())))];
         const QString& other = corpus[qsizetype(rng.bounded(quint32(corpus.size())))];
+        // The statement mutated is rewritten first, so the cache holds its shape.
+        try {
+            cached.adapt(base);
+        } catch (const std::exception&) {
+        }
         const QString input = mutate(rng, base, other);
 
         // The rewrite of a text is the same whatever was rewritten before it.
