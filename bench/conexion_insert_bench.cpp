@@ -1,16 +1,23 @@
 // 10,000 stock-movement INSERTs in one transaction: written as SQL Server
 // text with literals and run through ConexionBD::Ejecuta, against the same
-// rows through one raw prepared SQLite statement. The ratio of the two times
-// is the cost of the database class (goal: within 2x).
+// rows through one raw prepared SQLite statement that binds values encoded
+// before the clock starts. On the benchmark's own table (goal: within 2.5x)
+// and on the schema's movement table V_MV_STOCK (goal: within 2x). Then a
+// save script of the same 10,000 rows as one batch, run on a fresh
+// connection and run again (goal: the first run within 2x of the repeated).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 #include "platform/db/conexion_bd.h"
+#include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_extension.h"
 
 namespace {
@@ -23,24 +30,26 @@ const char* kTable =
     "IdDeposito varchar(4) COLLATE CI, Cantidad float, Precio money, Fecha datetime, Lote varchar(25) COLLATE CI, "
     "Anulado bit, Observaciones varchar(50) COLLATE CI)";
 
-// A data folder with an empty admin.db and a company database holding the table.
+// A data folder with the suite's databases built from the project's schema
+// (company "bench") and the benchmark's own table added to the company one.
 class BenchData {
 public:
     BenchData() {
         qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
-        make(QStringLiteral("admin.db"), nullptr);
-        make(QStringLiteral("bench.db"), kTable);
+        Db::OpcionesBases opciones;
+        opciones.empresa = QStringLiteral("bench");
+        QString mensaje;
+        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
+            qFatal("%s", qPrintable(mensaje));
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(file(QStringLiteral("bench.db"))).constData(), &db);
+        Db::registerSqliteExtension(db);
+        sqlite3_exec(db, kTable, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     }
     QString file(const QString& name) const { return dir_.filePath(name); }
 
 private:
-    void make(const QString& name, const char* sql) {
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(file(name)).constData(), &db);
-        Db::registerSqliteExtension(db);
-        if (sql) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
     QTemporaryDir dir_;
 };
 
@@ -133,39 +142,37 @@ void BM_BuildTexts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_RawPreparedInserts(benchmark::State& state) {
+// The values of one row, encoded as the engine stores them, before any clock
+// starts: the raw side binds them and does nothing else.
+struct FilaCruda {
+    std::vector<QByteArray> textos;  // by parameter number - 1; empty entry: a number
+    std::vector<double> numeros;
+};
+
+// One prepared statement run for every row in one transaction, on a raw
+// connection with the same page cache as the class's.
+void insertaCrudo(benchmark::State& state, const char* sql, const char* tabla, const std::vector<FilaCruda>& filas) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(data().file(QStringLiteral("bench.db"))).constData(), &db,
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db::registerSqliteExtension(db);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO MV_STOCK (TC,Sucursal,Numero,Letra,Renglon,IdArticulo,IdDeposito,Cantidad,Precio,"
-                       "Fecha,Lote,Anulado,Observaciones) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)",
-                       -1, &st, nullptr);
-    auto text = [st](int index, const QString& v) {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    };
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const QByteArray borra = QByteArray("DELETE FROM ") + tabla;
     for (auto _ : state) {
         state.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM MV_STOCK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, borra.constData(), nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int i = 0; i < kRows; ++i) {
-            text(1, QStringLiteral("PE"));
-            text(2, QStringLiteral("0001"));
-            text(3, QStringLiteral("%1").arg(i / 20 + 1, 8, 10, QLatin1Char('0')));
-            text(4, QStringLiteral("X"));
-            sqlite3_bind_int(st, 5, i % 20 + 1);
-            text(6, articulo(i));
-            text(7, QStringLiteral("   1"));
-            sqlite3_bind_double(st, 8, -(i % 7 + 1) * 1.5);
-            sqlite3_bind_double(st, 9, 10.25 + i % 13);
-            text(10, QStringLiteral("2024-03-05 14:30:00"));
-            text(11, QStringLiteral("L%1").arg(i % 31));
-            sqlite3_bind_int(st, 12, 0);
-            text(13, QStringLiteral("Parte O'Brien"));
+        for (const FilaCruda& f : filas) {
+            for (size_t k = 0; k < f.textos.size(); ++k) {
+                if (f.textos[k].isNull())
+                    sqlite3_bind_double(st, int(k + 1), f.numeros[k]);
+                else
+                    sqlite3_bind_text(st, int(k + 1), f.textos[k].constData(), int(f.textos[k].size()),
+                                      SQLITE_STATIC);
+            }
             sqlite3_step(st);
             sqlite3_reset(st);
         }
@@ -173,15 +180,169 @@ void BM_RawPreparedInserts(benchmark::State& state) {
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * qint64(filas.size()));
+}
+
+FilaCruda texto(FilaCruda f, const QString& v) {
+    f.textos.push_back(v.toUtf8());
+    f.numeros.push_back(0);
+    return f;
+}
+FilaCruda numero(FilaCruda f, double v) {
+    f.textos.emplace_back();
+    f.numeros.push_back(v);
+    return f;
+}
+
+void BM_RawPreparedInserts(benchmark::State& state) {
+    std::vector<FilaCruda> filas;
+    for (int i = 0; i < kRows; ++i) {
+        FilaCruda f;
+        f = texto(f, QStringLiteral("PE"));
+        f = texto(f, QStringLiteral("0001"));
+        f = texto(f, QStringLiteral("%1").arg(i / 20 + 1, 8, 10, QLatin1Char('0')));
+        f = texto(f, QStringLiteral("X"));
+        f = numero(f, i % 20 + 1);
+        f = texto(f, articulo(i));
+        f = texto(f, QStringLiteral("   1"));
+        f = numero(f, -(i % 7 + 1) * 1.5);
+        f = numero(f, 10.25 + i % 13);
+        f = texto(f, QStringLiteral("2024-03-05 14:30:00"));
+        f = texto(f, QStringLiteral("L%1").arg(i % 31));
+        f = numero(f, 0);
+        f = texto(f, QStringLiteral("Parte O'Brien"));
+        filas.push_back(std::move(f));
+    }
+    insertaCrudo(state,
+                 "INSERT INTO MV_STOCK (TC,Sucursal,Numero,Letra,Renglon,IdArticulo,IdDeposito,Cantidad,Precio,"
+                 "Fecha,Lote,Anulado,Observaciones) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)",
+                 "MV_STOCK", filas);
+}
+
+// ---- The movement table of the schema ----------------------------------------------
+
+QString movimientoStock(int i) {
+    return QStringLiteral(
+               "INSERT INTO V_MV_STOCK (TC,IdComprobante,IdComplemento,fecha,IdArticulo,Descripcion,IdUnidad,"
+               "Cantidad,NroLote,Costo,IdMotivoStock,TC_Origen,IdComprobante_Origen,Id_Origen) VALUES (") +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("PE  "), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("0001%1X").arg(i / 20 + 1, 8, 10, QLatin1Char('0')),
+                                           QStringLiteral("'")) +
+           QStringLiteral(",0,'05/03/2024 14:30:00',") + Db::ConexionBD::FormateaLiteral(articulo(i), QStringLiteral("'")) +
+           u',' + Db::ConexionBD::FormateaLiteral(QStringLiteral("Artículo de consumo %1").arg(i % 500), QStringLiteral("'")) +
+           QStringLiteral(",'UN',") + Db::ConexionBD::FormateaLiteral(-(i % 7 + 1) * 1.5, QStringLiteral("@")) + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("L%1").arg(i % 31), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(10.25 + i % 13, QStringLiteral("@")) + QStringLiteral(",'CONS','OT  ',") +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("0001%1X").arg(i / 50 + 1, 8, 10, QLatin1Char('0')),
+                                           QStringLiteral("'")) +
+           u',' + Db::ConexionBD::FormateaLiteral(i % 50 + 1, QStringLiteral("@")) + u')';
+}
+
+// The statement texts built before the clock starts, run one by one.
+void BM_EjecutaInsertsStock(benchmark::State& state) {
+    Db::ConexionBD c;
+    if (!conecta(c, state)) return;
+    QStringList statements;
+    for (int i = 0; i < kRows; ++i) statements << movimientoStock(i);
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.Ejecuta(QStringLiteral("DELETE FROM V_MV_STOCK"));
+        state.ResumeTiming();
+        c.Conexion().BeginTrans();
+        for (const QString& sql : statements)
+            if (!c.Ejecuta(sql)) {
+                state.SkipWithError(c.Conexion().errors().Item(0).Description.toStdString().c_str());
+                c.Conexion().RollbackTrans();
+                return;
+            }
+        c.Conexion().CommitTrans();
+    }
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_RawPreparedInsertsStock(benchmark::State& state) {
+    std::vector<FilaCruda> filas;
+    for (int i = 0; i < kRows; ++i) {
+        FilaCruda f;
+        f = texto(f, QStringLiteral("PE  "));
+        f = texto(f, QStringLiteral("0001%1X").arg(i / 20 + 1, 8, 10, QLatin1Char('0')));
+        f = numero(f, 0);
+        f = texto(f, QStringLiteral("2024-03-05 14:30:00"));
+        f = texto(f, articulo(i));
+        f = texto(f, QStringLiteral("Artículo de consumo %1").arg(i % 500));
+        f = texto(f, QStringLiteral("UN"));
+        f = numero(f, -(i % 7 + 1) * 1.5);
+        f = texto(f, QStringLiteral("L%1").arg(i % 31));
+        f = numero(f, 10.25 + i % 13);
+        f = texto(f, QStringLiteral("CONS"));
+        f = texto(f, QStringLiteral("OT  "));
+        f = texto(f, QStringLiteral("0001%1X").arg(i / 50 + 1, 8, 10, QLatin1Char('0')));
+        f = numero(f, i % 50 + 1);
+        filas.push_back(std::move(f));
+    }
+    insertaCrudo(state,
+                 "INSERT INTO V_MV_STOCK (TC,IdComprobante,IdComplemento,fecha,IdArticulo,Descripcion,IdUnidad,"
+                 "Cantidad,NroLote,Costo,IdMotivoStock,TC_Origen,IdComprobante_Origen,Id_Origen) VALUES "
+                 "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14)",
+                 "V_MV_STOCK", filas);
+}
+
+// ---- A save script of 10,000 rows --------------------------------------------------
+
+QString guion() {
+    QString texto = QStringLiteral("BEGIN TRANSACTION\n");
+    for (int i = 0; i < kRows; ++i) texto += movimientoStock(i) + u'\n';
+    return texto + QStringLiteral("COMMIT TRANSACTION\n");
+}
+
+// The script run on a connection that has run nothing yet.
+void BM_GuionPrimeraVez(benchmark::State& state) {
+    const QString texto = guion();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = std::make_unique<Db::ConexionBD>();
+        if (!conecta(*c, state)) return;
+        c->Ejecuta(QStringLiteral("DELETE FROM V_MV_STOCK"));
+        state.ResumeTiming();
+        if (!c->Ejecuta(texto)) state.SkipWithError(c->Conexion().errors().Item(0).Description.toStdString().c_str());
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The same script run again on the same connection.
+void BM_GuionRepetido(benchmark::State& state) {
+    const QString texto = guion();
+    Db::ConexionBD c;
+    if (!conecta(c, state)) return;
+    c.Ejecuta(texto);
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.Ejecuta(QStringLiteral("DELETE FROM V_MV_STOCK"));
+        state.ResumeTiming();
+        if (!c.Ejecuta(texto)) state.SkipWithError(c.Conexion().errors().Item(0).Description.toStdString().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// Repetitions report their fastest and slowest run besides mean and median.
+void conExtremos(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildTexts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EjecutaInserts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EjecutaPrebuiltInserts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_BuildTexts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_EjecutaInserts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_EjecutaPrebuiltInserts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_RawPreparedInsertsStock)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_EjecutaInsertsStock)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_GuionPrimeraVez)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_GuionRepetido)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "common/carga_configuracion.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/conversiones.h"
@@ -50,7 +51,15 @@ const QStringList& ProgramasDeVentas() {
 
 void CargaConfiguracion(const QString& Carpeta) {
     // Each key is one step; a failed step is skipped and its global kept.
-    auto lee = [](const char* clave) { return Cfg(QLatin1String(clave)); };
+    // The settings are read in one query the first time a key is needed
+    // (one round trip instead of one per key); when they cannot be, each key
+    // is read and reported on its own.
+    std::optional<bool> leidas;
+    ConfiguracionLeida valores;
+    auto lee = [&](const char* clave) {
+        if (!leidas) leidas = LeeConfiguracion(valores);
+        return *leidas ? CfgLeida(valores, QLatin1String(clave)) : Cfg(QLatin1String(clave));
+    };
     using Paso = std::function<void()>;
     std::vector<Paso> pasos;
     auto paso = [&](Paso p) { pasos.push_back(std::move(p)); };

@@ -14,6 +14,20 @@ namespace {
 
 QString texto(const QVariant& valor) { return Utilidades::ValorCampo(valor).toString(); }
 
+// A key as the table compares it: case ignored, trailing blanks ignored.
+QString claveComparada(const QString& clave) {
+    qsizetype n = clave.size();
+    while (n > 0 && clave[n - 1] == u' ') --n;
+    return clave.left(n).toCaseFolded();
+}
+
+// The value read for a key: THEME reads "1" when blank.
+QString conTema(const QString& Clave, const QString& resultado) {
+    if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && resultado.trimmed().isEmpty())
+        return QStringLiteral("1");
+    return resultado;
+}
+
 // The reader shared by the main and the statistics database.
 QString leeClave(Db::ConexionBD& conexion, const QString& rutina, const QString& Clave, QString& ValorAux) {
     QString resultado;
@@ -49,10 +63,7 @@ QString leeClave(Db::ConexionBD& conexion, const QString& rutina, const QString&
                 }
             },
             [&] { conexion.CierraRecordset(rs); },
-            [&] {
-                if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && resultado.trimmed().isEmpty())
-                    resultado = QStringLiteral("1");
-            },
+            [&] { resultado = conTema(Clave, resultado); },
         },
         [&](const AppError& e) { return ManejaError(OcultaClaves(e), 18, rutina); }, Steps::Options{.retry = false});
 
@@ -122,6 +133,34 @@ QString Cfg(const QString& Clave, QString& ValorAux) {
 QString Cfg(const QString& Clave) {
     QString aux;
     return Cfg(Clave, aux);
+}
+
+bool LeeConfiguracion(ConfiguracionLeida& valores) {
+    valores.clear();
+    Db::ConexionBD& conexion = gConexion();
+    if (!conexion.EstaConectada()) return false;
+    if (gTablaConfiguracion.trimmed().isEmpty()) gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    try {
+        Db::RecordsetPtr rs;
+        conexion.AbreRecordset(QStringLiteral("SELECT CLAVE, VALOR FROM ") + gTablaConfiguracion +
+                                   QStringLiteral(" with(nolock) "),
+                               rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString clave = claveComparada(texto(rs->Fields(0)));
+            // Keys are unique in the table; the first row stands, as a query finds it.
+            if (!valores.contains(clave)) valores.insert(clave, texto(rs->Fields(1)));
+        }
+        conexion.CierraRecordset(rs);
+    } catch (const std::exception&) {
+        valores.clear();
+        return false;
+    }
+    return true;
+}
+
+QString CfgLeida(const ConfiguracionLeida& valores, const QString& Clave) {
+    const auto it = valores.constFind(claveComparada(Clave.trimmed()));
+    return conTema(Clave, it == valores.constEnd() ? QStringLiteral(" ") : it.value());
 }
 
 QString CfgQV(const QString& Clave, QString& ValorAux) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
 // Reading and writing the rows of the settings table TA_CONFIGURACION, one
 // row per key, in the main database and in the statistics database. No cache:
-// every read is one query.
+// every read of Cfg is one query; a caller reading many keys at once (the
+// start-up) reads the whole table once through LeeConfiguracion.
 namespace ModGlobal {
 
 // The VALOR of the key in the main database, and its ValorAux through the
@@ -15,6 +17,15 @@ namespace ModGlobal {
 // value is blank.
 QString Cfg(const QString& Clave, QString& ValorAux);
 QString Cfg(const QString& Clave);
+
+// Every row of the main database's settings table, read in one query, keyed
+// as the table compares keys. False, with nothing read, when the connection
+// is closed or the table cannot be read: the caller then reads key by key
+// through Cfg, which reports what fails.
+using ConfiguracionLeida = QHash<QString, QString>;
+bool LeeConfiguracion(ConfiguracionLeida& valores);
+// The VALOR of a key among those rows, as Cfg would read it.
+QString CfgLeida(const ConfiguracionLeida& valores, const QString& Clave);
 
 // The same on the statistics connection (which it does not test first).
 QString CfgQV(const QString& Clave, QString& ValorAux);

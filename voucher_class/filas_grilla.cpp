@@ -6,12 +6,18 @@
 // a grid may hold more rows than a 16-bit counter reaches.
 namespace {
 
+// Whether a cell holds the code: blanks around either ignored, case
+// ignored. Compared in place, without a trimmed copy of each cell.
+bool esCodigo(const QString& celda, QStringView buscado) {
+    return QStringView(celda).trimmed().compare(buscado, Qt::CaseInsensitive) == 0;
+}
+
 // Searches column 0 of the data rows for a code, skipping one row.
 bool buscaRepetido(const Ui::FlexGrid& g, const QString& valor, qint32 filaIgnorar, qint32& filaEncontrada) {
-    const QString buscado = valor.trimmed();
+    const QStringView buscado = QStringView(valor).trimmed();
     for (int fila = 1; fila < g.Rows(); ++fila) {
         if (fila == filaIgnorar) continue;
-        if (g.TextMatrix(fila, 0).trimmed().compare(buscado, Qt::CaseInsensitive) == 0) {
+        if (esCodigo(g.TextMatrix(fila, 0), buscado)) {
             filaEncontrada = fila;
             return true;
         }
@@ -22,13 +28,11 @@ bool buscaRepetido(const Ui::FlexGrid& g, const QString& valor, qint32 filaIgnor
 }  // namespace
 
 void ClsCmnCptes::PintarFila(qint32 Fila, Ui::FlexGrid& MsFlexGrid, long Color) {
-    const int columna = MsFlexGrid.Col();
-    for (int col = 0; col < MsFlexGrid.Cols(); ++col) {
-        MsFlexGrid.setRow(Fila);
-        MsFlexGrid.setCol(col);
-        MsFlexGrid.setCellBackColor(Color);
-    }
-    MsFlexGrid.setCol(columna);
+    // The current cell moves to the painted row once, keeping its column (a
+    // row outside the grid fails here, before anything is painted); the cells
+    // are then coloured where they are, not by moving through each of them.
+    MsFlexGrid.setRow(Fila);
+    for (int col = 0; col < MsFlexGrid.Cols(); ++col) MsFlexGrid.setCellBackColorAt(Fila, col, Color);
 }
 
 void ClsCmnCptes::PintarColuma(qint32 Columna, Ui::FlexGrid& MsFlexGrid, qint32 FilaDesde, qint32 FilaHasta,
@@ -53,9 +57,9 @@ void ClsCmnCptes::PintarColuma(qint32 Columna, Ui::FlexGrid& MsFlexGrid, qint32 
 }
 
 bool ClsCmnCptes::ExisteEnGrid(Ui::FlexGrid& MsFlexGrid, const QString& idArt) {
-    const QString buscado = idArt.trimmed();
+    const QStringView buscado = QStringView(idArt).trimmed();
     for (int fila = 0; fila < MsFlexGrid.Rows(); ++fila)
-        if (MsFlexGrid.TextMatrix(fila, 0).trimmed().compare(buscado, Qt::CaseInsensitive) == 0) return true;
+        if (esCodigo(MsFlexGrid.TextMatrix(fila, 0), buscado)) return true;
     return false;
 }
 

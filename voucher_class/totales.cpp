@@ -16,7 +16,7 @@
 
 namespace {
 
-bool esFilaLlena(const Ui::FlexGrid& g, int fila) { return !g.TextMatrix(fila, 0).trimmed().isEmpty(); }
+bool esFilaLlena(const Ui::FlexGrid& g, int fila) { return !QStringView(g.TextMatrix(fila, 0)).trimmed().isEmpty(); }
 
 // Rows from 1 on whose code column holds more than blanks. Counted in 32
 // bits: a grid holds no more rows than that.
@@ -171,6 +171,10 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
         // Grouped by article code, a group is named after the description of
         // its first row.
         QHash<qint32, QString> descripcionPorCodigo;
+        // The list's entries by key, as BuscaClaveEnLista compares them (case
+        // ignored): one look-up a row instead of a walk of the list.
+        QHash<QString, qint32> indicePorClave;
+        indicePorClave.insert(ModGlobal::ClaveDeEntrada(gListaTotales[0]).toCaseFolded(), 0);
         double total = 0;
         qint32 cantidad = 0;
         if (MSFlexGrid2)
@@ -178,9 +182,11 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
                 if (!esFilaLlena(*MSFlexGrid2, fila)) continue;
                 const QString clave = MSFlexGrid2->TextMatrix(fila, columna).trimmed();
                 const double q = Utilidades::ValorMoneda(MSFlexGrid2->TextMatrix(fila, 7));
-                const qint32 indice = ModGlobal::BuscaClaveEnLista(clave);
+                const qint32 indice = indicePorClave.value(clave.toCaseFolded(), -1);
                 if (indice == -1) {
                     gListaTotales.append({clave, Numeros::TextoPorDefecto(q)});
+                    const QString nueva = ModGlobal::ClaveDeEntrada(gListaTotales.last()).toCaseFolded();
+                    if (!indicePorClave.contains(nueva)) indicePorClave.insert(nueva, qint32(gListaTotales.size() - 1));
                     if (vista.isEmpty())
                         descripcionPorCodigo.insert(qint32(gListaTotales.size() - 1),
                                                     MSFlexGrid2->TextMatrix(fila, 1).trimmed());

@@ -41,8 +41,29 @@ struct ResultData {
     QVector<QVariant> keys;  // parallel to rows; empty when the rows cannot be written back
     QString baseTable;       // the table the rows are written back to (as the engine names it)
     bool updatable = false;
+    bool triggers = false;   // the table has triggers: a written row is read back on its own
 };
 using ResultPtr = std::shared_ptr<ResultData>;
+
+// Rows as the engine gave them, held compactly; a field becomes a typed
+// value only when it is read.
+class RowBatch {
+public:
+    virtual ~RowBatch() = default;
+    virtual int size() const = 0;
+    virtual QVariant value(int row, int column) const = 0;
+};
+
+// The rows of one query read a batch at a time, for a forward-only read-only
+// recordset: a long result is never held whole.
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    virtual const QVector<ColumnInfo>& columns() const = 0;
+    // The next rows, at most `max` of them; fewer (or none) at the end, or
+    // when the engine failed (the error then lands in `errors`).
+    virtual std::unique_ptr<RowBatch> next(int max, Errors& errors) = 0;
+};
 
 class Backend {
 public:
@@ -60,6 +81,14 @@ public:
     virtual ResultPtr execute(const QString& sql, Errors& errors, long* affected) = 0;
     // Runs one SELECT for a recordset; with `updatable` the rows carry their keys.
     virtual ResultPtr query(const QString& sql, bool updatable, Errors& errors) = 0;
+    // Opens one read-only SELECT as a stream of rows; null (and no error)
+    // when the statement is not one that can be streamed (a batch, a write),
+    // so the caller reads it through query instead.
+    virtual std::shared_ptr<RowStream> stream(const QString& sql, Errors& errors) {
+        Q_UNUSED(sql);
+        Q_UNUSED(errors);
+        return nullptr;
+    }
 
     // Transactions of the connection; nested begins count as on the server.
     virtual void beginTransaction(Errors& errors) = 0;
@@ -68,11 +97,13 @@ public:
 
     // Writing back the rows of an updatable result. Values are typed as the
     // recordset holds them; the engine stores them in its own form.
-    // insertRow returns the key of the new row.
+    // insertRow returns the key of the new row. Where the engine can give
+    // the row as stored by the same statement, it comes back in `stored`
+    // (left empty otherwise: the caller then reads it with fetchRow).
     virtual QVariant insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
-                               Errors& errors) = 0;
+                               Errors& errors, QVector<QVariant>* stored = nullptr) = 0;
     virtual bool updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
-                           const QVector<QVariant>& values, Errors& errors) = 0;
+                           const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored = nullptr) = 0;
     virtual bool deleteRow(const ResultData& result, const QVariant& key, Errors& errors) = 0;
     // The row as stored now (after defaults and triggers), in the result's columns.
     virtual bool fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) = 0;

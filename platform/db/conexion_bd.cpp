@@ -10,6 +10,7 @@
 #include "platform/db/backend.h"
 #include "platform/db/login_dialog.h"
 #include "platform/db/memory_recordset.h"
+#include "platform/db/stream_recordset.h"
 #include "platform/db/value_text.h"
 #include "platform/ui/dialogs.h"
 
@@ -238,6 +239,16 @@ void ConexionBD::AbreRecordset(const QString& sql, RecordsetPtr& rs, int /*curso
     if (!EstaConectada()) throw notConnected();
     const bool updatable = lock != adLockReadOnly;
     d->errors->Clear();
+    // A read-only recordset reads its rows as it moves.
+    if (!updatable) {
+        if (std::shared_ptr<RowStream> stream = d->backend->stream(sql, *d->errors)) {
+            auto streamed = std::make_shared<StreamRecordset>(std::move(stream), sql, d->backend, d->errors);
+            if (d->errors->Count() > 0) throw firstError(*d->errors);
+            rs = std::move(streamed);
+            return;
+        }
+        if (d->errors->Count() > 0) throw firstError(*d->errors);
+    }
     ResultPtr result = d->backend->query(sql, updatable, *d->errors);
     if (d->errors->Count() > 0) throw firstError(*d->errors);
     rs = std::make_shared<MemoryRecordset>(result, d->backend, d->errors, updatable);

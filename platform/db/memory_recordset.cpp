@@ -1,10 +1,10 @@
 #include "platform/db/memory_recordset.h"
 
+#include "platform/db/recordset_errors.h"
+
 namespace Db {
 
 namespace {
-constexpr long kNotUpdatable = 3251;
-constexpr long kClosed = 3704;
 const QString kSource = QStringLiteral("ConexionBD");
 
 QString keyOf(const QString& name) { return name.toCaseFolded(); }
@@ -26,24 +26,18 @@ MemoryRecordset::MemoryRecordset(ResultPtr data, std::weak_ptr<Backend> backend,
 }
 
 void MemoryRecordset::requireOpen() const {
-    if (!open_)
-        throw AppError(kClosed, QStringLiteral("La operación no está permitida si el objeto está cerrado."), kSource);
+    if (!open_) throw errorRecordsetCerrado();
 }
 
 void MemoryRecordset::requireUpdatable() const {
     requireOpen();
-    if (!updatable_)
-        throw AppError(kNotUpdatable, QStringLiteral("El conjunto de registros no admite actualizaciones."), kSource);
+    if (!updatable_) throw errorNoActualizable();
 }
 
 bool MemoryRecordset::onRow() const { return pos_ >= 0 && pos_ < data_->rows.size() && !deleted_[pos_]; }
 
 void MemoryRecordset::requireCurrent() const {
-    if (!onRow())
-        throw AppError(AppError::NoCurrentRecord,
-                       QStringLiteral("BOF o EOF es True, o el registro actual se eliminó. La operación solicitada "
-                                      "requiere un registro actual."),
-                       kSource);
+    if (!onRow()) throw errorSinRegistroActual();
 }
 
 int MemoryRecordset::firstLive() const {
@@ -134,23 +128,13 @@ bool MemoryRecordset::HasField(const QString& name) const {
 int MemoryRecordset::indexOf(const QString& name) const {
     requireOpen();
     auto it = index_.constFind(keyOf(name));
-    if (it == index_.constEnd())
-        throw AppError(AppError::ItemNotFound,
-                       QStringLiteral("No se encontró el elemento %1 en la colección que corresponde al nombre o "
-                                      "al ordinal solicitado.")
-                           .arg(name),
-                       kSource);
+    if (it == index_.constEnd()) throw errorCampoNoEncontrado(name);
     return it.value();
 }
 
 QVariant MemoryRecordset::Fields(int index) const {
     requireOpen();
-    if (index < 0 || index >= data_->columns.size())
-        throw AppError(AppError::ItemNotFound,
-                       QStringLiteral("No se encontró el elemento %1 en la colección que corresponde al nombre o "
-                                      "al ordinal solicitado.")
-                           .arg(index),
-                       kSource);
+    if (index < 0 || index >= data_->columns.size()) throw errorCampoNoEncontrado(QString::number(index));
     if (mode_ == Mode::Add) return buffer_[index];
     requireCurrent();
     if (mode_ == Mode::Edit && changed_[index]) return buffer_[index];
@@ -206,10 +190,13 @@ void MemoryRecordset::Update() {
     Errors& errors = errors_ ? *errors_ : local;
 
     if (mode_ == Mode::Add) {
-        const QVariant key = backend->insertRow(*data_, columns, values, errors);
+        QVector<QVariant> row;
+        const QVariant key = backend->insertRow(*data_, columns, values, errors, &row);
         if (errors.Count() > 0 || !key.isValid()) raiseWriteError(QStringLiteral("No se pudo agregar el registro"));
-        QVector<QVariant> row = buffer_;
-        backend->fetchRow(*data_, key, &row, errors);
+        if (row.isEmpty()) {
+            row = buffer_;
+            backend->fetchRow(*data_, key, &row, errors);
+        }
         data_->rows.append(row);
         data_->keys.append(key);
         deleted_.append(false);
@@ -217,10 +204,13 @@ void MemoryRecordset::Update() {
         pos_ = data_->rows.size() - 1;
     } else {
         const QVariant key = data_->keys.value(pos_);
-        if (!backend->updateRow(*data_, key, columns, values, errors))
+        QVector<QVariant> row;
+        if (!backend->updateRow(*data_, key, columns, values, errors, &row))
             raiseWriteError(QStringLiteral("No se pudo actualizar el registro"));
-        QVector<QVariant> row = buffer_;
-        backend->fetchRow(*data_, key, &row, errors);
+        if (row.isEmpty()) {
+            row = buffer_;
+            backend->fetchRow(*data_, key, &row, errors);
+        }
         data_->rows[pos_] = row;
     }
     mode_ = Mode::None;

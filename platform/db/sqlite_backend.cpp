@@ -28,8 +28,8 @@ constexpr long kConstraint = 547;
 constexpr long kNoBeginTransaction = 3902;
 // Name of the key column selected ahead of the columns of an updatable result.
 constexpr const char* kKeyColumn = "fermiat_rowid__";
-// More distinct statement shapes than this, or more memory held by the
-// prepared statements, and the cache starts over.
+// Prepared statements kept, at most: by number, and by the memory they hold
+// (the engine's count of it, and their texts).
 constexpr int kCacheLimit = 400;
 constexpr qint64 kCacheBytesLimit = 32 * 1024 * 1024;
 // A lock wait shorter than this is not worth a notice.
@@ -89,18 +89,54 @@ QString columnText(sqlite3_stmt* st, int i) {
     return QString::fromUtf8(p, sqlite3_column_bytes(st, i));
 }
 
-QVariant storageValue(sqlite3_stmt* st, int i) {
-    switch (sqlite3_column_type(st, i)) {
+// A value of a stepped statement's column.
+struct StatementCell {
+    sqlite3_stmt* st;
+    int i;
+    int type() const { return sqlite3_column_type(st, i); }
+    qlonglong whole() const { return sqlite3_column_int64(st, i); }
+    double real() const { return sqlite3_column_double(st, i); }
+    QString text() const { return columnText(st, i); }
+    QByteArray blob() const {
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    }
+};
+
+// A value copied out of a statement: its storage class, its number, or its
+// bytes in a buffer shared by a batch of rows.
+struct StoredCell {
+    int storage = SQLITE_NULL;
+    qlonglong number = 0;
+    double floating = 0;
+    qsizetype at = 0;
+    int bytes = 0;
+};
+
+struct KeptCell {
+    const StoredCell& c;
+    const QByteArray& buffer;
+    int type() const { return c.storage; }
+    qlonglong whole() const { return c.storage == SQLITE_FLOAT ? qlonglong(c.floating) : c.number; }
+    double real() const {
+        if (c.storage == SQLITE_INTEGER) return double(c.number);
+        if (c.storage == SQLITE_FLOAT) return c.floating;
+        return QByteArray::fromRawData(buffer.constData() + c.at, c.bytes).toDouble();
+    }
+    QString text() const { return QString::fromUtf8(buffer.constData() + c.at, c.bytes); }
+    QByteArray blob() const { return QByteArray(buffer.constData() + c.at, c.bytes); }
+};
+
+template <typename Cell>
+QVariant storageValue(const Cell& cell) {
+    switch (cell.type()) {
         case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+            return QVariant(cell.whole());
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(st, i));
+            return QVariant(cell.real());
         case SQLITE_TEXT:
-            return QVariant(columnText(st, i));
-        case SQLITE_BLOB: {
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-            return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
-        }
+            return QVariant(cell.text());
+        case SQLITE_BLOB:
+            return QVariant(cell.blob());
         default:
             return QVariant();
     }
@@ -112,46 +148,49 @@ QVariant intValue(qlonglong v) {
 }
 
 // The value of a result column, typed from its declared type; a Null stays Null.
-QVariant readValue(sqlite3_stmt* st, int i, Kind kind) {
-    const int storage = sqlite3_column_type(st, i);
+template <typename Cell>
+QVariant typedValue(const Cell& cell, Kind kind) {
+    const int storage = cell.type();
     if (storage == SQLITE_NULL) return QVariant();
     switch (kind) {
         case Kind::Bool:
             if (storage == SQLITE_TEXT) {
                 bool ok = false;
-                const QString t = columnText(st, i).trimmed();
+                const QString t = cell.text().trimmed();
                 const double d = t.toDouble(&ok);
                 if (ok) return QVariant(d != 0);
                 return QVariant(t.compare(u"true", Qt::CaseInsensitive) == 0);
             }
-            return QVariant(sqlite3_column_double(st, i) != 0);
+            return QVariant(cell.real() != 0);
         case Kind::Date: {
             if (storage == SQLITE_TEXT) {
-                const QString t = columnText(st, i);
+                const QString t = cell.text();
                 QDateTime dt;
                 if (parseStoredDate(t, &dt)) return QVariant(dt);
                 return QVariant(t);
             }
-            return storageValue(st, i);
+            return storageValue(cell);
         }
         case Kind::Int:
-            if (storage == SQLITE_INTEGER) return intValue(sqlite3_column_int64(st, i));
-            return storageValue(st, i);
+            if (storage == SQLITE_INTEGER) return intValue(cell.whole());
+            return storageValue(cell);
         case Kind::BigInt:
-            if (storage == SQLITE_INTEGER) return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-            return storageValue(st, i);
+            if (storage == SQLITE_INTEGER) return QVariant(cell.whole());
+            return storageValue(cell);
         case Kind::Real:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, i));
-            return storageValue(st, i);
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(cell.real());
+            return storageValue(cell);
         case Kind::Text:
-            if (storage == SQLITE_BLOB) return storageValue(st, i);
-            return QVariant(columnText(st, i));
+            if (storage == SQLITE_BLOB) return storageValue(cell);
+            return QVariant(cell.text());
         case Kind::Blob:
         case Kind::None:
             break;
     }
-    return storageValue(st, i);
+    return storageValue(cell);
 }
+
+QVariant readValue(sqlite3_stmt* st, int i, Kind kind) { return typedValue(StatementCell{st, i}, kind); }
 
 bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, index) == SQLITE_OK;
@@ -197,6 +236,26 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
             return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
         }
     }
+}
+
+// The result columns of a prepared statement from `first` on, and how each is read.
+void describeColumns(sqlite3_stmt* st, int first, QVector<ColumnInfo>* columns, QVector<Kind>* kinds) {
+    for (int i = first; i < sqlite3_column_count(st); ++i) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        c.declaredType = QString::fromUtf8(sqlite3_column_decltype(st, i)).toLower();
+        c.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(st, i));
+        kinds->append(kindOf(c.declaredType));
+        columns->append(c);
+    }
+}
+
+// The current row of a stepped statement, from column `first` on.
+QVector<QVariant> readRow(sqlite3_stmt* st, int first, const QVector<Kind>& kinds) {
+    QVector<QVariant> row;
+    row.reserve(kinds.size());
+    for (int i = 0; i < kinds.size(); ++i) row.append(readValue(st, first + i, kinds[i]));
+    return row;
 }
 
 // Binds the parameters of a run. Texts go in as UTF-8, the database's own
@@ -335,7 +394,66 @@ QVariant storedForm(const QString& declared, const QString& column, const QVaria
     return v;
 }
 
+// A name as written in adapted text: [a], "a" or a.
+QString plainName(QStringView w) {
+    if (w.size() >= 2 && ((w.front() == u'[' && w.back() == u']') || (w.front() == u'"' && w.back() == u'"')))
+        return w.mid(1, w.size() - 2).toString();
+    return w.toString();
+}
+
 }  // namespace
+
+// What a statement changes in the schema: nothing, a table or view it names
+// (created or altered), or something this cannot tell (every table is read
+// again). Dropping and indexes add no column.
+SqliteBackend::SchemaChange SqliteBackend::schemaStatement(const QString& sql, QString* schema, QString* table) {
+    const QStringView text = QStringView(sql).trimmed();
+    auto starts = [&](const char16_t* w) { return text.startsWith(QStringView(w), Qt::CaseInsensitive); };
+    if (!starts(u"CREATE") && !starts(u"ALTER") && !starts(u"DROP")) return SchemaChange::None;
+    if (starts(u"DROP")) return SchemaChange::None;
+    // The words up to the name, split at blanks and before a parenthesis.
+    QList<QStringView> words;
+    qsizetype i = 0;
+    while (i < text.size() && words.size() < 8) {
+        while (i < text.size() && text[i].isSpace()) ++i;
+        const qsizetype from = i;
+        if (i < text.size() && (text[i] == u'[' || text[i] == u'"')) {
+            const QChar close = text[i] == u'[' ? u']' : u'"';
+            ++i;
+            while (i < text.size() && text[i] != close) ++i;
+            ++i;
+            while (i < text.size() && text[i] == u'.') {
+                ++i;
+                while (i < text.size() && !text[i].isSpace() && text[i] != u'(') ++i;
+            }
+        } else {
+            while (i < text.size() && !text[i].isSpace() && text[i] != u'(') ++i;
+        }
+        if (i == from) break;
+        words.append(text.mid(from, i - from));
+    }
+    qsizetype k = 1;
+    auto is = [&](qsizetype at, const char16_t* w) {
+        return at < words.size() && words[at].compare(QStringView(w), Qt::CaseInsensitive) == 0;
+    };
+    while (is(k, u"TEMP") || is(k, u"TEMPORARY") || is(k, u"UNIQUE")) ++k;
+    if (is(k, u"INDEX") || is(k, u"TRIGGER")) return SchemaChange::None;
+    if (!is(k, u"TABLE") && !is(k, u"VIEW")) return SchemaChange::Unknown;
+    ++k;
+    if (is(k, u"IF") && is(k + 1, u"NOT") && is(k + 2, u"EXISTS")) k += 3;
+    if (k >= words.size()) return SchemaChange::Unknown;
+    const QStringView name = words[k];
+    // schema.table, either part bracketed or quoted.
+    qsizetype dot = -1;
+    bool inside = false;
+    for (qsizetype j = 0; j < name.size(); ++j) {
+        if (name[j] == u'[' || name[j] == u'"' || name[j] == u']') inside = name[j] != u']' && !inside;
+        if (!inside && name[j] == u'.') dot = j;
+    }
+    *schema = dot < 0 ? QString() : plainName(name.left(dot));
+    *table = plainName(dot < 0 ? name : name.mid(dot + 1));
+    return table->isEmpty() ? SchemaChange::Unknown : SchemaChange::Object;
+}
 
 QString carpetaDatos() {
     const QString env = qEnvironmentVariable("FERMIAT_DATA");
@@ -360,7 +478,7 @@ QString archivoBaseDatos(const QString& baseDatos) {
     return folder.filePath(file);
 }
 
-SqliteBackend::SqliteBackend() : dialect_(std::make_unique<SqliteDialect>()) {}
+SqliteBackend::SqliteBackend() : dialect_(std::make_unique<SqliteDialect>()), cache_(kCacheLimit, kCacheBytesLimit) {}
 
 SqliteBackend::~SqliteBackend() { close(); }
 
@@ -466,6 +584,14 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     }
     // Foreign keys hold as on the server.
     exec("PRAGMA foreign_keys = ON", errors);
+    // A company database holds hundreds of thousands of articles: a page
+    // cache sized for its indexes and memory-mapped reads keep look-ups off
+    // the disk. Every attached database gets them.
+    exec("PRAGMA mmap_size = 268435456", errors);
+    exec("PRAGMA main.cache_size = -65536", errors);
+    exec("PRAGMA temp.cache_size = -16384", errors);
+    Errors noAdmin;  // admin is the main file itself when the two are one
+    exec("PRAGMA admin.cache_size = -16384", noAdmin);
     // Readers never block the writer, nor the writer the readers. The log's
     // shared memory needs the files on a local disk: on a network one the
     // files keep their rollback journal.
@@ -476,12 +602,15 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
             exec("PRAGMA admin.journal_mode = WAL", ignored);
     }
 
-    dialect_ = std::make_unique<SqliteDialect>(dateColumns());
+    dateColumns_ = dateColumns();
+    dialect_ = std::make_unique<SqliteDialect>(dateColumns_);
     description_ = QStringLiteral("Provider=SQLite;Data Source=%1").arg(file);
     return true;
 }
 
 void SqliteBackend::close() {
+    // Open streams keep what is left of their rows.
+    detachStreams();
     clearCache();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -491,9 +620,18 @@ void SqliteBackend::close() {
 void SqliteBackend::clearCache() {
     lastStatement_ = nullptr;
     lastText_.clear();
-    for (sqlite3_stmt* st : std::as_const(cache_)) sqlite3_finalize(st);
-    cache_.clear();
-    cachedBytes_ = 0;
+    cache_.clear([](sqlite3_stmt* st) { sqlite3_finalize(st); });
+}
+
+void SqliteBackend::cacheStatement(const QString& sql, sqlite3_stmt* st) {
+    const qint64 bytes = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_MEMUSED, 0) + sql.size() * 2;
+    cache_.insert(sql, st, bytes, [this](sqlite3_stmt* old) {
+        if (old == lastStatement_) {
+            lastStatement_ = nullptr;
+            lastText_.clear();
+        }
+        sqlite3_finalize(old);
+    });
 }
 
 // The upper-case names of every column declared as a date, in every schema.
@@ -513,6 +651,26 @@ QSet<QString> SqliteBackend::dateColumns() {
             if (kindOf(columnText(st, 1)) == Kind::Date) names.insert(columnText(st, 0).toUpper());
         sqlite3_finalize(st);
     }
+    return names;
+}
+
+// The date columns of one table or view (in `schema`, or wherever the engine
+// finds it first).
+QSet<QString> SqliteBackend::dateColumnsOf(const QString& schema, const QString& table) {
+    QSet<QString> names;
+    const QByteArray sql = schema.isEmpty() ? QByteArray("SELECT name, type FROM pragma_table_info(?1)")
+                                            : QByteArray("SELECT name, type FROM pragma_table_info(?1, ?2)");
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return dateColumns();
+    }
+    const QByteArray t = table.toUtf8(), s = schema.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_STATIC);
+    if (!schema.isEmpty()) sqlite3_bind_text(st, 2, s.constData(), int(s.size()), SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (kindOf(columnText(st, 1)) == Kind::Date) names.insert(columnText(st, 0).toUpper());
+    sqlite3_finalize(st);
     return names;
 }
 
@@ -556,12 +714,11 @@ sqlite3_stmt* SqliteBackend::prepared(const QString& sql, Errors& errors) {
     // keeps its characters alive, so the same address means the same text.
     if (lastStatement_ && sql.constData() == lastText_.constData() && sql.size() == lastText_.size())
         return lastStatement_;
-    if (auto it = cache_.constFind(sql); it != cache_.constEnd()) {
+    if (sqlite3_stmt** found = cache_.find(sql)) {
         lastText_ = sql;
-        lastStatement_ = it.value();
+        lastStatement_ = *found;
         return lastStatement_;
     }
-    if (cache_.size() >= kCacheLimit || cachedBytes_ > kCacheBytesLimit) clearCache();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr);
@@ -571,8 +728,7 @@ sqlite3_stmt* SqliteBackend::prepared(const QString& sql, Errors& errors) {
         return nullptr;
     }
     if (!st) return nullptr;  // only blanks or a comment
-    cache_.insert(sql, st);
-    cachedBytes_ += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_MEMUSED, 0) + sql.size() * 2;
+    cacheStatement(sql, st);
     return st;
 }
 
@@ -585,6 +741,7 @@ bool SqliteBackend::rollback(Errors& errors) {
 }
 
 bool SqliteBackend::exec(const char* sql, Errors& errors) {
+    detachStreams();
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) addError(errors, rc);
     return rc == SQLITE_OK;
@@ -605,6 +762,8 @@ bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Err
                         long* changes, bool withKeys) {
     sqlite3_stmt* st = prepared(sql, errors);
     if (!st) return errors.Count() == 0;
+    // Reads may run beside an open stream; a write must not run under one.
+    if (!streams_.isEmpty() && !sqlite3_stmt_readonly(st)) detachStreams();
     Binder binder;  // holds the bound texts until the bindings are cleared below
     binder.bind(st, params);
 
@@ -613,22 +772,12 @@ bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Err
     QVector<Kind> kinds;
     if (rows && count > 0) {
         rows->columns.clear();
-        for (int i = first; i < count; ++i) {
-            ColumnInfo c;
-            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
-            c.declaredType = QString::fromUtf8(sqlite3_column_decltype(st, i)).toLower();
-            c.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(st, i));
-            kinds.append(kindOf(c.declaredType));
-            rows->columns.append(c);
-        }
+        describeColumns(st, first, &rows->columns, &kinds);
     }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (!rows || count == 0) continue;
-        QVector<QVariant> row;
-        row.reserve(count - first);
-        for (int i = first; i < count; ++i) row.append(readValue(st, i, kinds[i - first]));
-        rows->rows.append(row);
+        rows->rows.append(readRow(st, first, kinds));
         if (withKeys)
             rows->keys.append(sqlite3_column_type(st, 0) == SQLITE_NULL
                                   ? QVariant()
@@ -661,7 +810,6 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         return result;
     }
     Call call(this);
-    bool schemaChanged = false;
     // What the last IF found: 1 true, 0 false, -1 it failed (neither branch runs).
     int condition = -1;
     for (const SqliteStatement& s : statements) {
@@ -677,12 +825,6 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         }
         const bool inTransaction = !sqlite3_get_autocommit(db_);
         const int errorsBefore = errors.Count();
-        if (s.kind == SqliteStatement::Kind::Sql && !schemaChanged) {
-            const QStringView head = QStringView(s.sql).trimmed();
-            schemaChanged = head.startsWith(u"CREATE", Qt::CaseInsensitive) ||
-                            head.startsWith(u"ALTER", Qt::CaseInsensitive) ||
-                            head.startsWith(u"DROP", Qt::CaseInsensitive);
-        }
         switch (s.kind) {
             case SqliteStatement::Kind::Begin:
                 beginTransaction(errors);
@@ -730,8 +872,30 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         rollbackTransaction(ignored);
     }
     if (affected) *affected = changes;
-    // A new table may bring date columns the dialect must know.
-    if (schemaChanged) dialect_ = std::make_unique<SqliteDialect>(dateColumns());
+    // A new table or view may bring date columns the dialect must know: only
+    // the object a schema statement names is read, and the dialect (with the
+    // shapes it keeps) starts over only when a new date column name appears.
+    QSet<QString> fechas;
+    bool leerTodas = false;
+    for (const SqliteStatement& s : statements) {
+        if (s.kind != SqliteStatement::Kind::Sql) continue;
+        QString schema, table;
+        switch (schemaStatement(s.sql, &schema, &table)) {
+            case SchemaChange::None:
+                break;
+            case SchemaChange::Object:
+                fechas += dateColumnsOf(schema, table);
+                break;
+            case SchemaChange::Unknown:
+                leerTodas = true;
+                break;
+        }
+    }
+    if (leerTodas) fechas = dateColumns();
+    if (!(fechas - dateColumns_).isEmpty()) {
+        dateColumns_ += fechas;
+        dialect_ = std::make_unique<SqliteDialect>(dateColumns_);
+    }
     return result;
 }
 
@@ -749,6 +913,169 @@ QString withKeyColumn(const QString& sql) {
     return sql.left(after) + QStringLiteral(" rowid AS %1,").arg(QLatin1String(kKeyColumn)) + sql.mid(after);
 }
 }  // namespace
+
+namespace {
+// Rows copied out of a statement: one cell record per field and one buffer
+// for the bytes of every text.
+class SqliteRowBatch final : public RowBatch {
+public:
+    explicit SqliteRowBatch(const QVector<Kind>& kinds) : kinds_(kinds) {}
+
+    void append(sqlite3_stmt* st) {
+        for (int i = 0; i < kinds_.size(); ++i) {
+            StoredCell c;
+            c.storage = sqlite3_column_type(st, i);
+            switch (c.storage) {
+                case SQLITE_INTEGER:
+                    c.number = sqlite3_column_int64(st, i);
+                    break;
+                case SQLITE_FLOAT:
+                    c.floating = sqlite3_column_double(st, i);
+                    break;
+                case SQLITE_TEXT:
+                case SQLITE_BLOB: {
+                    const char* p = c.storage == SQLITE_TEXT
+                                        ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
+                                        : static_cast<const char*>(sqlite3_column_blob(st, i));
+                    c.bytes = sqlite3_column_bytes(st, i);
+                    c.at = bytes_.size();
+                    bytes_.append(p, c.bytes);
+                    break;
+                }
+                default:
+                    break;
+            }
+            cells_.append(c);
+        }
+        ++rows_;
+    }
+
+    int size() const override { return rows_; }
+    QVariant value(int row, int column) const override {
+        return typedValue(KeptCell{cells_[qsizetype(row) * kinds_.size() + column], bytes_}, kinds_[column]);
+    }
+
+private:
+    QVector<Kind> kinds_;
+    QVector<StoredCell> cells_;
+    QByteArray bytes_;
+    int rows_ = 0;
+};
+}  // namespace
+
+// A query's rows stepped a batch at a time on a statement of its own. Its
+// parameters and their bound texts live as long as it does.
+class SqliteBackend::Stream final : public RowStream {
+public:
+    Stream(SqliteBackend* owner, sqlite3_stmt* st, SqliteStatement statement)
+        : owner_(owner), st_(st), statement_(std::move(statement)) {
+        binder_.bind(st_, statement_.params);
+        describeColumns(st_, 0, &columns_, &kinds_);
+        owner_->streams_.append(this);
+    }
+    ~Stream() override { finish(); }
+
+    const QVector<ColumnInfo>& columns() const override { return columns_; }
+
+    std::unique_ptr<RowBatch> next(int max, Errors& errors) override {
+        if (pending_) return std::move(pending_);
+        if (failed_.Count() > 0) {
+            for (int i = 0; i < failed_.Count(); ++i) errors.Add(failed_.Item(i));
+            failed_.Clear();
+        }
+        auto batch = std::make_unique<SqliteRowBatch>(kinds_);
+        if (st_) step(batch.get(), max, errors);
+        return batch;
+    }
+
+    // Reads the rows left, then lets the statement go.
+    void detach() {
+        if (!st_) return;
+        if (!pending_) pending_ = std::make_unique<SqliteRowBatch>(kinds_);
+        step(pending_.get(), INT_MAX, failed_);
+    }
+
+private:
+    void step(SqliteRowBatch* batch, int max, Errors& errors) {
+        while (batch->size() < max) {
+            const int rc = sqlite3_step(st_);
+            if (rc == SQLITE_ROW) {
+                batch->append(st_);
+                continue;
+            }
+            if (rc != SQLITE_DONE) owner_->addError(errors, rc);
+            finish();
+            return;
+        }
+    }
+
+    void finish() {
+        if (!st_) return;
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        owner_->giveBack(statement_.sql, st_);
+        owner_->streams_.removeOne(this);
+        st_ = nullptr;
+    }
+
+    SqliteBackend* owner_;
+    sqlite3_stmt* st_;
+    SqliteStatement statement_;
+    Binder binder_;
+    QVector<ColumnInfo> columns_;
+    QVector<Kind> kinds_;
+    std::unique_ptr<SqliteRowBatch> pending_;  // rows read ahead when another statement ran
+    Errors failed_;                            // what stepping ahead met, reported with those rows
+};
+
+void SqliteBackend::detachStreams() {
+    while (!streams_.isEmpty()) streams_.first()->detach();
+}
+
+sqlite3_stmt* SqliteBackend::takePrepared(const QString& sql, Errors& errors) {
+    sqlite3_stmt* st = nullptr;
+    if (cache_.take(sql, &st)) {
+        if (st == lastStatement_) {
+            lastStatement_ = nullptr;
+            lastText_.clear();
+        }
+        return st;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        addError(errors, sqlite3_errcode(db_));
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+void SqliteBackend::giveBack(const QString& sql, sqlite3_stmt* st) {
+    if (!db_ || cache_.contains(sql))
+        sqlite3_finalize(st);
+    else
+        cacheStatement(sql, st);
+}
+
+std::shared_ptr<RowStream> SqliteBackend::stream(const QString& sql, Errors& errors) {
+    if (!db_) return nullptr;
+    QVector<SqliteStatement> statements;
+    try {
+        statements = dialect_->adapt(sql);
+    } catch (const std::exception&) {
+        return nullptr;  // the caller's query reports it
+    }
+    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return nullptr;
+    Errors probe;
+    sqlite3_stmt* st = takePrepared(statements[0].sql, probe);
+    if (!st) return nullptr;
+    if (sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
+        giveBack(statements[0].sql, st);
+        return nullptr;
+    }
+    Q_UNUSED(errors);
+    return std::make_shared<Stream>(this, st, std::move(statements[0]));
+}
 
 ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& errors) {
     if (!updatable) return execute(sql, errors, nullptr);
@@ -796,11 +1123,22 @@ ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& error
             if (!everyRowKeyed) result->keys.clear();
             result->baseTable = quoted(schema) + u'.' + quoted(table);
             result->updatable = everyRowKeyed;
+            result->triggers = hasTriggers(schema, table);
             return result;
         }
     }
     run(s.sql, s.params, errors, result.get(), nullptr);
     return result;
+}
+
+bool SqliteBackend::hasTriggers(const QString& schema, const QString& table) {
+    ResultData data;
+    Errors errors;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND tbl_name = ?1")
+                            .arg(quoted(schema));
+    // When it cannot be told, the row is read back on its own.
+    if (!run(sql, {table}, errors, &data, nullptr)) return true;
+    return !data.rows.isEmpty();
 }
 
 void SqliteBackend::beginTransaction(Errors& errors) {
@@ -876,6 +1214,15 @@ static Assignment assignmentOf(const ResultData& result, const QStringList& colu
 }
 
 namespace {
+// What a write gives back of the row it wrote: its key, then the result's
+// columns as stored.
+QString returningClause(const ResultData& result) {
+    QString out = QStringLiteral(" RETURNING rowid");
+    for (const ColumnInfo& c : result.columns)
+        out += c.baseColumn.isEmpty() ? QStringLiteral(",NULL") : u',' + quoted(c.baseColumn);
+    return out;
+}
+
 // The write-back of a row that is no longer there as it was read.
 void rowNotFound(Errors& errors) {
     errors.Add({ErrorFilaNoEncontrada,
@@ -884,8 +1231,32 @@ void rowNotFound(Errors& errors) {
 }
 }  // namespace
 
+// Runs a write and counts the rows it wrote; with `stored` (and no trigger
+// that could change the row after it) the written row comes back from the
+// same statement.
+bool SqliteBackend::write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
+                          QVector<QVariant>* stored, QVariant* key, long* written) {
+    if (!stored || result.triggers) {
+        long changes = 0;
+        if (!run(sql, values, errors, nullptr, &changes)) return false;
+        if (key) *key = QVariant(qlonglong(sqlite3_last_insert_rowid(db_)));
+        if (written) *written = changes;
+        return true;
+    }
+    ResultData data;
+    if (!run(sql + returningClause(result), values, errors, &data, nullptr, true)) return false;
+    if (written) *written = long(data.rows.size());
+    if (!data.rows.isEmpty()) {
+        *stored = data.rows.first();
+        if (key) *key = data.keys.first();
+    } else if (key) {
+        *key = QVariant(qlonglong(sqlite3_last_insert_rowid(db_)));
+    }
+    return true;
+}
+
 QVariant SqliteBackend::insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
-                                  Errors& errors) {
+                                  Errors& errors, QVector<QVariant>* stored) {
     Call call(this);
     const Assignment a =
         assignmentOf(result, columns, values, [this, &result](const QString& n) { return columnIndex(result, n); });
@@ -898,12 +1269,13 @@ QVariant SqliteBackend::insertRow(const ResultData& result, const QStringList& c
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(result.baseTable, a.columns.join(u','), marks.join(u','));
     }
-    if (!run(sql, a.values, errors, nullptr, nullptr)) return QVariant();
-    return QVariant(qlonglong(sqlite3_last_insert_rowid(db_)));
+    QVariant key;
+    if (!write(result, sql, a.values, errors, stored, &key)) return QVariant();
+    return key;
 }
 
 bool SqliteBackend::updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
-                              const QVector<QVariant>& values, Errors& errors) {
+                              const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored) {
     Assignment a =
         assignmentOf(result, columns, values, [this, &result](const QString& n) { return columnIndex(result, n); });
     if (a.columns.isEmpty()) return true;
@@ -913,10 +1285,10 @@ bool SqliteBackend::updateRow(const ResultData& result, const QVariant& key, con
     const QString sql =
         QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(result.baseTable, sets.join(u',')).arg(a.values.size());
     Call call(this);
-    long changes = 0;
-    if (!run(sql, a.values, errors, nullptr, &changes)) return false;
-    if (changes == 0) rowNotFound(errors);
-    return changes > 0;
+    long written = 0;
+    if (!write(result, sql, a.values, errors, stored, nullptr, &written)) return false;
+    if (written == 0) rowNotFound(errors);
+    return written > 0;
 }
 
 bool SqliteBackend::deleteRow(const ResultData& result, const QVariant& key, Errors& errors) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
 #include "platform/db/backend.h"
+#include "platform/db/lru_cache.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,15 +39,16 @@ public:
 
     ResultPtr execute(const QString& sql, Errors& errors, long* affected) override;
     ResultPtr query(const QString& sql, bool updatable, Errors& errors) override;
+    std::shared_ptr<RowStream> stream(const QString& sql, Errors& errors) override;
 
     void beginTransaction(Errors& errors) override;
     void commitTransaction(Errors& errors) override;
     void rollbackTransaction(Errors& errors) override;
 
     QVariant insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
-                       Errors& errors) override;
+                       Errors& errors, QVector<QVariant>* stored = nullptr) override;
     bool updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
-                   const QVector<QVariant>& values, Errors& errors) override;
+                   const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored = nullptr) override;
     bool deleteRow(const ResultData& result, const QVariant& key, Errors& errors) override;
     bool fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) override;
 
@@ -65,6 +69,15 @@ private:
     bool pastDeadline() const;
 
     struct Statement;
+    class Stream;
+    friend class Stream;
+    // A prepared statement for a stream's own use: taken out of the cache
+    // while the stream steps it, and given back when the stream is done.
+    sqlite3_stmt* takePrepared(const QString& sql, Errors& errors);
+    void giveBack(const QString& sql, sqlite3_stmt* st);
+    // Another statement is about to run: open streams read their remaining
+    // rows first, so none is left half-stepped under it.
+    void detachStreams();
     sqlite3_stmt* prepared(const QString& sql, Errors& errors);
     bool run(const QString& sql, const QVector<QVariant>& params, Errors& errors, ResultData* rows, long* changes,
              bool withKeys = false);
@@ -73,8 +86,15 @@ private:
     void addError(Errors& errors, int rc) const;
     void syncDepth();
     void clearCache();
+    void cacheStatement(const QString& sql, sqlite3_stmt* st);
     QSet<QString> dateColumns();
+    QSet<QString> dateColumnsOf(const QString& schema, const QString& table);
+    enum class SchemaChange { None, Object, Unknown };
+    static SchemaChange schemaStatement(const QString& sql, QString* schema, QString* table);
     int columnIndex(const ResultData& result, const QString& name) const;
+    bool write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
+               QVector<QVariant>* stored, QVariant* key, long* written = nullptr);
+    bool hasTriggers(const QString& schema, const QString& table);
 
     sqlite3* db_ = nullptr;
     qint64 timeoutMs_ = 30000;  // 0: no limit
@@ -84,13 +104,14 @@ private:
     bool cancelled_ = false;
     bool timedOut_ = false;
     bool rollingBack_ = false;
-    qint64 cachedBytes_ = 0;  // memory the cached statements hold
     std::unique_ptr<SqliteDialect> dialect_;
-    QHash<QString, sqlite3_stmt*> cache_;
+    QSet<QString> dateColumns_;  // the names the dialect knows as dates
+    LruCache<sqlite3_stmt*> cache_;
     QString lastText_;  // the text of the statement found last, and that statement
     sqlite3_stmt* lastStatement_ = nullptr;
     int depth_ = 0;
     QString description_;
+    QList<Stream*> streams_;  // the open streams, which unregister themselves
 };
 
 }  // namespace Db

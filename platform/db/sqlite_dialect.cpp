@@ -1,5 +1,7 @@
 #include "platform/db/sqlite_dialect.h"
 
+#include "platform/db/lru_cache.h"
+
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -1151,91 +1153,114 @@ void keepColumnNumbers(Toks& v) {
 // ---------------------------------------------------------------------------
 // Splitting a batch into statements
 
-bool startsStatement(const QString& up) {
-    static const QSet<QString> starters = {
-        QStringLiteral("SELECT"), QStringLiteral("INSERT"),  QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),
-        QStringLiteral("IF"),     QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),
-        QStringLiteral("EXEC"),   QStringLiteral("EXECUTE"), QStringLiteral("DECLARE"), QStringLiteral("TRUNCATE"),
-        QStringLiteral("CREATE"), QStringLiteral("DROP"),    QStringLiteral("ALTER"),   QStringLiteral("WHILE"),
-        QStringLiteral("PRINT"),  QStringLiteral("SAVE"),    QStringLiteral("USE"),
-    };
-    return starters.contains(up);
+const char16_t* const kStatementStarters[] = {u"SELECT", u"INSERT",   u"UPDATE", u"DELETE",  u"IF",
+                                              u"BEGIN",  u"COMMIT",   u"ROLLBACK", u"EXEC",  u"EXECUTE",
+                                              u"DECLARE", u"TRUNCATE", u"CREATE", u"DROP",    u"ALTER",
+                                              u"WHILE",  u"PRINT",    u"SAVE",   u"USE"};
+
+bool startsStatement(QStringView word) {
+    for (const char16_t* w : kStatementStarters)
+        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
-std::vector<Toks> splitStatements(const Toks& all) {
-    std::vector<Toks> out;
-    Toks cur;
+// Where each statement of a batch stands among its tokens, as [first, end)
+// index pairs. `tokens` gives a token's type and its word (as written, any
+// case); the server's rules decide where one statement ends.
+template <typename Tokens>
+std::vector<std::pair<size_t, size_t>> statementBounds(const Tokens& tokens) {
+    std::vector<std::pair<size_t, size_t>> out;
+    const size_t n = tokens.size();
+    size_t first = 0, count = 0;
     int depth = 0;
-    QString kind;  // the statement's keyword (for IF: that of its body)
+    QStringView kind;  // the statement's keyword (for IF: that of its body)
     bool ifBodyPending = false;
     bool insertHasSource = false;
     bool inIf = false;  // the statement is an IF: an ELSE of its own continues it
     int caseDepth = 0;
-    auto flush = [&] {
-        if (!cur.empty()) {
-            cur[0].space = false;
-            out.push_back(std::move(cur));
-        }
-        cur.clear();
+    auto is = [](QStringView word, const char16_t* w) { return word.compare(QStringView(w), Qt::CaseInsensitive) == 0; };
+    auto flush = [&](size_t next) {
+        if (count > 0) out.emplace_back(first, first + count);
+        first = next;
+        count = 0;
         depth = 0;
-        kind.clear();
+        kind = {};
         ifBodyPending = false;
         insertHasSource = false;
         inIf = false;
         caseDepth = 0;
     };
-    for (const Tok& t : all) {
-        if (t.type == T::Semi && depth == 0) {
-            flush();
+    for (size_t i = 0; i < n; ++i) {
+        const T type = tokens.type(i);
+        if (type == T::Semi && depth == 0) {
+            flush(i + 1);
             continue;
         }
-        if (t.type == T::LParen)
+        if (type == T::LParen)
             ++depth;
-        else if (t.type == T::RParen && depth > 0)
+        else if (type == T::RParen && depth > 0)
             --depth;
-        if (depth == 0 && t.type == T::Word && startsStatement(t.up)) {
-            bool split = !cur.empty();
-            if (split && t.up == u"IF" && cur.back().type == T::Word &&
-                (cur.back().up == u"TABLE" || cur.back().up == u"INDEX" || cur.back().up == u"VIEW" ||
-                 cur.back().up == u"TRIGGER")) {
+        const QStringView word = type == T::Word ? tokens.word(i) : QStringView();
+        if (depth == 0 && type == T::Word && startsStatement(word)) {
+            bool split = count > 0;
+            const bool prevWord = count > 0 && tokens.type(i - 1) == T::Word;
+            const QStringView prev = prevWord ? tokens.word(i - 1) : QStringView();
+            if (split && is(word, u"IF") && prevWord &&
+                (is(prev, u"TABLE") || is(prev, u"INDEX") || is(prev, u"VIEW") || is(prev, u"TRIGGER"))) {
                 // CREATE TABLE IF NOT EXISTS, DROP TABLE IF EXISTS: part of the statement.
                 split = false;
             } else if (split && ifBodyPending) {
                 split = false;
                 ifBodyPending = false;
-                kind = t.up;
-            } else if (split && t.up == u"SELECT") {
-                const Tok& prev = cur.back();
-                if (prev.type == T::Word &&
-                    (prev.up == u"UNION" || prev.up == u"ALL" || prev.up == u"EXCEPT" || prev.up == u"INTERSECT"))
+                kind = word;
+            } else if (split && is(word, u"SELECT")) {
+                if (prevWord && (is(prev, u"UNION") || is(prev, u"ALL") || is(prev, u"EXCEPT") || is(prev, u"INTERSECT")))
                     split = false;
-                else if (kind == u"INSERT" && !insertHasSource) {
+                else if (is(kind, u"INSERT") && !insertHasSource) {
                     split = false;
                     insertHasSource = true;
                 }
             }
-            if (split) flush();
-            if (cur.empty()) {
-                kind = t.up;
-                ifBodyPending = (t.up == u"IF");
+            if (split) flush(i);
+            if (count == 0) {
+                kind = word;
+                ifBodyPending = is(word, u"IF");
                 inIf = ifBodyPending;
             }
         }
-        if (depth == 0 && t.type == T::Word && t.up == u"VALUES") insertHasSource = true;
-        if (inIf && depth == 0 && t.type == T::Word) {
-            if (t.up == u"CASE") {
+        if (depth == 0 && type == T::Word && is(word, u"VALUES")) insertHasSource = true;
+        if (inIf && depth == 0 && type == T::Word) {
+            if (is(word, u"CASE")) {
                 ++caseDepth;
-            } else if (t.up == u"END" && caseDepth > 0) {
+            } else if (is(word, u"END") && caseDepth > 0) {
                 --caseDepth;
-            } else if (t.up == u"ELSE" && caseDepth == 0) {
+            } else if (is(word, u"ELSE") && caseDepth == 0) {
                 // The statement after ELSE is IF's other branch.
                 ifBodyPending = true;
                 insertHasSource = false;
             }
         }
-        cur.push_back(t);
+        ++count;
     }
-    flush();
+    flush(n);
+    return out;
+}
+
+// The rewriter's tokens as statementBounds reads them.
+struct TokTokens {
+    const Toks& v;
+    size_t size() const { return v.size(); }
+    T type(size_t i) const { return v[i].type; }
+    QStringView word(size_t i) const { return v[i].up; }
+};
+
+std::vector<Toks> splitStatements(const Toks& all) {
+    std::vector<Toks> out;
+    for (const auto& [from, to] : statementBounds(TokTokens{all})) {
+        Toks cur(all.begin() + from, all.begin() + to);
+        cur[0].space = false;
+        out.push_back(std::move(cur));
+    }
     return out;
 }
 
@@ -1325,7 +1350,8 @@ StatementTemplate rewriteStatement(Toks& v, const QSet<QString>& dateColumns) {
     return emitStatement(v);
 }
 
-BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const QSet<QString>& dateColumns) {
+// The tokens of a source text, ready for rewriting.
+Toks sourceTokens(QStringView s, const std::vector<RawTok>& raw) {
     Toks all;
     all.reserve(raw.size());
     int literal = 0;
@@ -1341,9 +1367,29 @@ BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const
         if (r.type == T::String || r.type == T::Number) t.lit = literal++;
         all.push_back(std::move(t));
     }
+    return all;
+}
 
+// The source tokens as statementBounds reads them, without copying a word.
+struct RawTokens {
+    QStringView s;
+    const std::vector<RawTok>& raw;
+    size_t size() const { return raw.size(); }
+    T type(size_t i) const { return raw[i].type; }
+    QStringView word(size_t i) const { return s.mid(raw[i].pos, raw[i].len); }
+};
+
+// Where each statement of a batch stands in its text.
+std::vector<std::pair<qsizetype, qsizetype>> statementRanges(QStringView s, const std::vector<RawTok>& raw) {
+    std::vector<std::pair<qsizetype, qsizetype>> out;
+    for (const auto& [from, to] : statementBounds(RawTokens{s, raw}))
+        out.emplace_back(raw[from].pos, raw[to - 1].pos + raw[to - 1].len);
+    return out;
+}
+
+BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const QSet<QString>& dateColumns) {
     BatchTemplate batch;
-    for (Toks& v : splitStatements(all)) {
+    for (Toks& v : splitStatements(sourceTokens(s, raw))) {
         StatementTemplate st;
         st.kind = classify(v);
         switch (st.kind) {
@@ -1391,12 +1437,11 @@ BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const
 struct SqliteDialect::Impl {
     QSet<QString> dateColumns;
     mutable QMutex mutex;
-    mutable QHash<QString, std::shared_ptr<const BatchTemplate>> cache;
-    mutable int rewrites = 0;
-    mutable qsizetype cachedChars = 0;
-    // Shapes kept at most; whole batches are shapes too, so their text counts.
+    // Shapes kept at most, by number and by the characters of their keys.
     static constexpr int kCacheLimit = 4000;
     static constexpr qsizetype kCacheCharLimit = 4 * 1024 * 1024;
+    mutable LruCache<std::shared_ptr<const BatchTemplate>> cache{kCacheLimit, kCacheCharLimit};
+    mutable int rewrites = 0;
 };
 
 SqliteDialect::SqliteDialect(QSet<QString> dateColumns) : d(std::make_unique<Impl>()) {
@@ -1422,19 +1467,26 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
     std::shared_ptr<const BatchTemplate> batch;
     {
         QMutexLocker lock(&d->mutex);
-        batch = d->cache.value(key);
+        if (auto* found = d->cache.find(key)) batch = *found;
     }
     if (!batch) {
         Scan<false> all;
         tokenize(s, all);
+        // A batch of several statements is not kept as one shape: each of its
+        // statements is adapted (and kept) as a shape of its own, so the rows
+        // of a script share one shape and one batch does not crowd out the rest.
+        const std::vector<std::pair<qsizetype, qsizetype>> parts = statementRanges(s, all.toks);
+        if (parts.size() > 1) {
+            QVector<SqliteStatement> out;
+            for (const auto& [from, to] : parts) {
+                const QString part = QString::fromRawData(serverSql.constData() + from, to - from);
+                out += statements(part, borrow);
+            }
+            return out;
+        }
         batch = std::make_shared<const BatchTemplate>(buildTemplate(s, all.toks, d->dateColumns));
         QMutexLocker lock(&d->mutex);
-        if (d->cache.size() >= Impl::kCacheLimit || d->cachedChars + key.size() > Impl::kCacheCharLimit) {
-            d->cache.clear();
-            d->cachedChars = 0;
-        }
-        d->cache.insert(QString(key.constData(), key.size()), batch);
-        d->cachedChars += key.size();
+        d->cache.insert(QString(key.constData(), key.size()), batch, key.size(), [](auto&) {});
         ++d->rewrites;
     }
 

@@ -53,6 +53,82 @@ QString withoutAccents(const QString& folded) {
 
 int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
+// What the order needs of each Latin-1 character: its base letter (case
+// folded, accents removed) and its case-folded form. Both are single UTF-16
+// units for every Latin-1 character, so comparing these sequences unit by unit
+// is comparing the whole folded and unaccented texts.
+struct Latin1Keys {
+    static constexpr char16_t kOther = 0xFFFF;
+    char16_t base[256];
+    char16_t folded[256];
+    Latin1Keys() {
+        for (int c = 0; c < 256; ++c) {
+            const QString f = QString(QChar(c)).toCaseFolded();
+            const QString b = withoutAccents(f);
+            // A character that folds or strips to other than one unit is
+            // left to the full comparison.
+            const bool single = f.size() == 1 && b.size() == 1;
+            folded[c] = single ? f[0].unicode() : kOther;
+            base[c] = single ? b[0].unicode() : kOther;
+        }
+    }
+};
+
+const Latin1Keys& latin1Keys() {
+    static const Latin1Keys keys;
+    return keys;
+}
+
+// The next character of a UTF-8 text when it is a Latin-1 one; -1 for any
+// other character (or a malformed sequence).
+int nextLatin1(const unsigned char* p, int n, int& i) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if ((c == 0xC2 || c == 0xC3) && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+        const int cp = ((c & 0x1F) << 6) | (p[i + 1] & 0x3F);
+        i += 2;
+        return cp;
+    }
+    return -1;
+}
+
+// Texts of Latin-1 characters (Spanish text always) are compared here,
+// character by character, without building folded copies. Returns false when
+// a character outside Latin-1 is met before the order is decided.
+bool compareLatin1(const char* a, int na, const char* b, int nb, bool accentSensitive, int* result) {
+    const Latin1Keys& keys = latin1Keys();
+    const auto* pa = reinterpret_cast<const unsigned char*>(a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(b);
+    int ia = 0, ib = 0;
+    int byCase = 0;  // the first difference of the folded texts
+    while (ia < na && ib < nb) {
+        const int ca = nextLatin1(pa, na, ia);
+        const int cb = nextLatin1(pb, nb, ib);
+        if (ca < 0 || cb < 0 || keys.base[ca] == Latin1Keys::kOther || keys.base[cb] == Latin1Keys::kOther)
+            return false;
+        if (keys.base[ca] != keys.base[cb]) {
+            *result = keys.base[ca] < keys.base[cb] ? -1 : 1;
+            return true;
+        }
+        if (byCase == 0 && keys.folded[ca] != keys.folded[cb]) byCase = keys.folded[ca] < keys.folded[cb] ? -1 : 1;
+    }
+    // The rest of the longer text may hold characters that add nothing to its
+    // base form (a combining accent): those are left to the full comparison.
+    for (int i = ia; i < na;)
+        if (const int c = nextLatin1(pa, na, i); c < 0 || keys.base[c] == Latin1Keys::kOther) return false;
+    for (int i = ib; i < nb;)
+        if (const int c = nextLatin1(pb, nb, i); c < 0 || keys.base[c] == Latin1Keys::kOther) return false;
+    if (ia < na || ib < nb) {
+        *result = ia < na ? 1 : -1;
+        return true;
+    }
+    *result = accentSensitive ? byCase : 0;
+    return true;
+}
+
 // The order of both collations: letters first by their base letter without
 // case, so that accented letters sit beside their plain letter; for the
 // accent-sensitive collation an accent then breaks the tie.
@@ -69,6 +145,9 @@ int compareText(const char* a, int na, const char* b, int nb, bool accentSensiti
         }
         return na == nb ? 0 : (na < nb ? -1 : 1);
     }
+
+    int latin1 = 0;
+    if (compareLatin1(a, na, b, nb, accentSensitive, &latin1)) return latin1;
 
     const QString fa = QString::fromUtf8(a, na).toCaseFolded();
     const QString fb = QString::fromUtf8(b, nb).toCaseFolded();

@@ -209,11 +209,12 @@ const QTableWidgetItem* FlexGrid::cell(int row, int col) const { return item(row
 void FlexGrid::setRows(int rows) {
     if (rows < 0) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
     const int row = Row(), col = Col();
+    const int before = rowCount();
     ++quiet_;
     setRowCount(rows);
     if (rows > 0 && columnCount() > 0) setCurrentCell(std::clamp(row, 0, rows - 1), std::max(col, 0));
     --quiet_;
-    layoutHeader();
+    layoutHeader(before, rows);
 }
 
 void FlexGrid::setCols(int cols) {
@@ -227,7 +228,7 @@ void FlexGrid::setCols(int cols) {
     if (cols > 0 && rowCount() > 0) setCurrentCell(std::max(row, 0), std::clamp(col, 0, cols - 1));
     --quiet_;
     syncHeaderColumns();
-    layoutHeader();
+    placeHeader();
 }
 
 void FlexGrid::setFixedRows(int rows) {
@@ -329,7 +330,7 @@ void FlexGrid::setRowHeight(int row, int twips) {
     const int pixels = std::max(TwipsToPixels(twips), 1);
     if (row < fixedRows_) {
         header_->setRowHeight(row, pixels);
-        layoutHeader();
+        placeHeader();
     } else {
         QTableView::setRowHeight(row, pixels);
     }
@@ -359,6 +360,11 @@ long FlexGrid::CellBackColor() const {
 
 void FlexGrid::setCellBackColor(long colour) {
     const int row = Row(), col = Col();
+    checkCell(row, col);
+    cell(row, col)->setBackground(ColorDeReferencia(colour));
+}
+
+void FlexGrid::setCellBackColorAt(int row, int col, long colour) {
     checkCell(row, col);
     cell(row, col)->setBackground(ColorDeReferencia(colour));
 }
@@ -442,7 +448,7 @@ void FlexGrid::AddItem(const QString& text, int index) {
     for (int c = 0; c < parts.size() && c < columnCount(); ++c) setTextMatrix(row, c, parts.at(c));
     if (columnCount() > 0) setCurrentCell(std::clamp(current, 0, rowCount() - 1), std::max(col, 0));
     --quiet_;
-    layoutHeader();
+    layoutHeader(row, row + 1);
 }
 
 void FlexGrid::RemoveItem(int index) {
@@ -456,7 +462,7 @@ void FlexGrid::RemoveItem(int index) {
     if (rowCount() > 0 && columnCount() > 0)
         setCurrentCell(std::clamp(current, 0, rowCount() - 1), std::clamp(col, 0, columnCount() - 1));
     --quiet_;
-    layoutHeader();
+    layoutHeader(0, 0);
 }
 
 void FlexGrid::syncHeaderColumns() {
@@ -467,25 +473,39 @@ void FlexGrid::syncHeaderColumns() {
 }
 
 // Hides the header rows from the data view and sizes the header view over
-// them: the data view's top margin is the height of the header rows.
-void FlexGrid::layoutHeader() {
-    int height = 0;
-    for (int r = 0; r < rowCount(); ++r) {
+// them: the data view's top margin is the height of the header rows, and the
+// header view, as tall as those rows and never scrolled, shows them alone.
+// Only the fixed rows (and the one after them, which an inserted or removed
+// row may have moved across) and the rows a change touched are visited, and
+// no row is ever hidden in the header view (a view's hidden rows are renumbered
+// on every insertion), so adding a row to a long grid costs what it costs to
+// a short one.
+void FlexGrid::layoutHeader(int from, int to) {
+    auto layoutRow = [this](int r) {
         const bool fixed = r < fixedRows_;
         if (isRowHidden(r) != fixed) setRowHidden(r, fixed);
-        header_->setRowHidden(r, !fixed);
-        if (fixed) height += header_->rowHeight(r);
-    }
+    };
+    const int rows = rowCount();
+    const int edge = std::min(fixedRows_ + 1, rows);
+    for (int r = 0; r < edge; ++r) layoutRow(r);
+    for (int r = std::max(from, edge); r < std::min(to, rows); ++r) layoutRow(r);
+    placeHeader();
+}
+
+void FlexGrid::placeHeader() {
+    int height = 0;
+    for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) height += header_->rowHeight(r);
     setViewportMargins(0, height, 0, 0);
     const int frame = frameWidth();
     header_->setGeometry(frame, frame, viewport()->width(), height);
     header_->setVisible(height > 0);
+    header_->verticalScrollBar()->setValue(0);
     header_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* event) {
     QTableWidget::resizeEvent(event);
-    layoutHeader();
+    placeHeader();
 }
 
 void FlexGrid::updateGeometries() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 #include <QColor>
 #include <QString>
 #include <QTableWidget>
@@ -98,6 +100,8 @@ public:
     // coloured reports the grid's own colours.
     long CellBackColor() const;
     void setCellBackColor(long colour);
+    // The back colour of any cell, leaving the current cell where it is.
+    void setCellBackColorAt(int row, int col, long colour);
     long CellForeColor() const;
     void setCellForeColor(long colour);
 
@@ -159,7 +163,11 @@ private:
     QTableWidgetItem* cell(int row, int col);
     const QTableWidgetItem* cell(int row, int col) const;
     void moveTo(int row, int col);
-    void layoutHeader();
+    // Shows the fixed rows in the header view and the others in the data
+    // view: the fixed rows, and the rows from `from` to before `to` (the rows
+    // a change added or moved); then places the header view.
+    void layoutHeader(int from = 0, int to = INT_MAX);
+    void placeHeader();
     void syncHeaderColumns();
 
     int fixedRows_ = 1;

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,102 +15,22 @@
 #include "platform/db/conexion_bd.h"
 #include "platform/error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/visor/modelo_consulta.h"
 
 namespace Visor {
 
 namespace {
 
-// A field's value as the list shows it: Null as empty, dates in the short
-// form, numbers without needless decimals.
-QString textoDe(const QVariant& valor) {
-    if (valor.isNull() || !valor.isValid()) return QString();
-    switch (valor.metaType().id()) {
-        case QMetaType::QDate:
-            return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        case QMetaType::QDateTime: {
-            const QDateTime fecha = valor.toDateTime();
-            if (fecha.time() == QTime(0, 0)) return fecha.date().toString(QStringLiteral("dd/MM/yyyy"));
-            return fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        }
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return QString::number(valor.toDouble(), 'g', 15);
-        default:
-            return valor.toString();
-    }
-}
-
 constexpr int kAnchoMaximoColumna = 320;
-
-// A text without case or accents, so "deposito" finds "Depósito".
-QString plegado(const QString& texto) {
-    const QString descompuesto = texto.normalized(QString::NormalizationForm_D);
-    QString resultado;
-    resultado.reserve(descompuesto.size());
-    for (QChar c : descompuesto)
-        if (c.category() != QChar::Mark_NonSpacing) resultado.append(c.toCaseFolded());
-    return resultado;
-}
-
-// The folded text of a cell, kept beside it so searching does not fold every
-// cell again on every key.
-constexpr int kRolPlegado = Qt::UserRole + 1;
-
-// Rows holding the search text in any column.
-class FiltroFilas : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    void setBusqueda(const QString& texto) {
-        busqueda_ = plegado(texto.trimmed());
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int fila, const QModelIndex& padre) const override {
-        if (busqueda_.isEmpty()) return true;
-        const QAbstractItemModel* origen = sourceModel();
-        for (int c = 0; c < origen->columnCount(padre); ++c)
-            if (origen->index(fila, c, padre).data(kRolPlegado).toString().contains(busqueda_)) return true;
-        return false;
-    }
-
-private:
-    QString busqueda_;
-};
 
 }  // namespace
 
-FilasConsulta LeeFilas(Db::Recordset& rs) {
-    FilasConsulta datos;
-    for (int c = 0; c < rs.FieldCount(); ++c) datos.columnas << rs.FieldName(c);
-    while (!rs.Eof()) {
-        QStringList fila;
-        fila.reserve(datos.columnas.size());
-        for (int c = 0; c < rs.FieldCount(); ++c) fila << textoDe(rs.Fields(c));
-        datos.filas.push_back(std::move(fila));
-        rs.MoveNext();
-    }
-    return datos;
-}
-
-DialogoSeleccion::DialogoSeleccion(const QString& titulo, FilasConsulta datos, int columnaClave, QWidget* parent)
-    : QDialog(parent), datos_(std::move(datos)), columnaClave_(columnaClave) {
+DialogoSeleccion::DialogoSeleccion(const QString& titulo, ModeloConsulta* modelo, int columnaClave, QWidget* parent)
+    : QDialog(parent), modelo_(modelo), columnaClave_(columnaClave) {
     setObjectName(QStringLiteral("VisorConsultas"));
     setWindowTitle(titulo);
     setModal(true);
-
-    modelo_ = new QStandardItemModel(int(datos_.filas.size()), int(datos_.columnas.size()), this);
-    modelo_->setHorizontalHeaderLabels(datos_.columnas);
-    for (int f = 0; f < datos_.filas.size(); ++f)
-        for (int c = 0; c < datos_.columnas.size(); ++c) {
-            auto* item = new QStandardItem(datos_.filas[f].value(c));
-            item->setData(plegado(item->text()), kRolPlegado);
-            item->setEditable(false);
-            modelo_->setItem(f, c, item);
-        }
-    filtro_ = new FiltroFilas(this);
-    filtro_->setSourceModel(modelo_);
-    filtro_->setSortCaseSensitivity(Qt::CaseInsensitive);
+    modelo_->setParent(this);
 
     auto* lblBuscar = new QLabel(QStringLiteral("&Buscar:"), this);
     txtBuscar_ = new QLineEdit(this);
@@ -124,7 +42,7 @@ DialogoSeleccion::DialogoSeleccion(const QString& titulo, FilasConsulta datos, i
 
     lstRegistros_ = new QTableView(this);
     lstRegistros_->setObjectName(QStringLiteral("lstRegistros"));
-    lstRegistros_->setModel(filtro_);
+    lstRegistros_->setModel(modelo_);
     lstRegistros_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstRegistros_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstRegistros_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -138,7 +56,7 @@ DialogoSeleccion::DialogoSeleccion(const QString& titulo, FilasConsulta datos, i
     lstRegistros_->horizontalHeader()->setStretchLastSection(true);
     lstRegistros_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lstRegistros_->resizeColumnsToContents();
-    for (int c = 0; c < datos_.columnas.size(); ++c)
+    for (int c = 0; c < modelo_->columnCount(); ++c)
         if (lstRegistros_->columnWidth(c) > kAnchoMaximoColumna) lstRegistros_->setColumnWidth(c, kAnchoMaximoColumna);
 
     auto* botones = new QDialogButtonBox(this);
@@ -164,52 +82,59 @@ DialogoSeleccion::DialogoSeleccion(const QString& titulo, FilasConsulta datos, i
     layout->addLayout(pie);
 
     connect(txtBuscar_, &QLineEdit::textChanged, this, &DialogoSeleccion::Filtra);
+    connect(modelo_, &ModeloConsulta::FilasLeidas, this, &DialogoSeleccion::Cuenta);
     connect(lstRegistros_, &QTableView::doubleClicked, this, &DialogoSeleccion::EligeIndice);
     txtBuscar_->installEventFilter(this);
     lstRegistros_->installEventFilter(this);
 
-    Filtra(QString());
+    Cuenta();
+    if (modelo_->rowCount() > 0) lstRegistros_->setCurrentIndex(modelo_->index(0, 0));
     resize(600, 420);
     txtBuscar_->setFocus();
 }
 
-int DialogoSeleccion::FilasVisibles() const { return filtro_->rowCount(); }
+int DialogoSeleccion::FilasVisibles() const { return modelo_->rowCount(); }
 
-QString DialogoSeleccion::Texto(int filaVisible, int columna) const {
-    return filtro_->index(filaVisible, columna).data().toString();
-}
+QString DialogoSeleccion::Texto(int filaVisible, int columna) const { return modelo_->Texto(filaVisible, columna); }
 
 void DialogoSeleccion::Filtra(const QString& texto) {
-    static_cast<FiltroFilas*>(filtro_)->setBusqueda(texto);
-    lblCuenta_->setText(QString::number(filtro_->rowCount()) + QStringLiteral(" de ") +
-                        QString::number(modelo_->rowCount()));
-    if (filtro_->rowCount() > 0) lstRegistros_->setCurrentIndex(filtro_->index(0, 0));
+    modelo_->Busca(texto);
+    Cuenta();
+    if (modelo_->rowCount() > 0) lstRegistros_->setCurrentIndex(modelo_->index(0, 0));
+}
+
+// The rows shown so far (more come as the list scrolls) of the query's rows.
+void DialogoSeleccion::Cuenta() {
+    lblCuenta_->setText(QString::number(modelo_->rowCount()) + (modelo_->canFetchMore({}) ? QStringLiteral("+") : QString()) +
+                        QStringLiteral(" de ") + QString::number(modelo_->Total()));
 }
 
 void DialogoSeleccion::EligeFila(int filaVisible) {
-    if (filaVisible < 0 || filaVisible >= filtro_->rowCount()) return;
-    EligeIndice(filtro_->index(filaVisible, 0));
+    if (filaVisible < 0 || filaVisible >= modelo_->rowCount()) return;
+    EligeIndice(modelo_->index(filaVisible, 0));
 }
 
 void DialogoSeleccion::EligeIndice(const QModelIndex& indice) {
     if (!indice.isValid()) return;
-    const QModelIndex origen = filtro_->mapToSource(indice);
-    seleccion_ = datos_.filas.value(origen.row()).value(columnaClave_);
+    seleccion_ = modelo_->Texto(indice.row(), columnaClave_);
     accept();
 }
 
 void DialogoSeleccion::EligeActual() {
     QModelIndex actual = lstRegistros_->currentIndex();
-    if (!actual.isValid() && filtro_->rowCount() > 0) actual = filtro_->index(0, 0);
+    if (!actual.isValid() && modelo_->rowCount() > 0) actual = modelo_->index(0, 0);
     EligeIndice(actual);
 }
 
 void DialogoSeleccion::MueveActual(int paso) {
-    const int filas = filtro_->rowCount();
+    // Moving past the rows read so far reads the next ones.
+    const int actualFila = lstRegistros_->currentIndex().isValid() ? lstRegistros_->currentIndex().row() : -1;
+    while (actualFila + paso >= modelo_->rowCount() && modelo_->canFetchMore({})) modelo_->fetchMore({});
+    const int filas = modelo_->rowCount();
     if (filas == 0) return;
     const int actual = lstRegistros_->currentIndex().isValid() ? lstRegistros_->currentIndex().row() : -1;
     const int nueva = std::clamp(actual + paso, 0, filas - 1);
-    lstRegistros_->setCurrentIndex(filtro_->index(nueva, 0));
+    lstRegistros_->setCurrentIndex(modelo_->index(nueva, 0));
 }
 
 bool DialogoSeleccion::eventFilter(QObject* objeto, QEvent* evento) {
@@ -241,20 +166,17 @@ bool DialogoSeleccion::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 QString EligeRegistro(Db::ConexionBD& conexion, const QString& sql, const QString& titulo, const QString& campoClave) {
-    Db::RecordsetPtr rs;
-    conexion.AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
-    FilasConsulta datos = LeeFilas(*rs);
-    conexion.CierraRecordset(rs);
-
+    auto* modelo = new ModeloConsulta(conexion, sql);
     const QString clave = campoClave.trimmed();
     int columnaClave = -1;
-    for (int c = 0; c < datos.columnas.size() && columnaClave < 0; ++c)
-        if (datos.columnas[c].compare(clave, Qt::CaseInsensitive) == 0) columnaClave = c;
-    if (columnaClave < 0)
+    for (int c = 0; c < modelo->Columnas().size() && columnaClave < 0; ++c)
+        if (modelo->Columnas()[c].compare(clave, Qt::CaseInsensitive) == 0) columnaClave = c;
+    if (columnaClave < 0) {
+        delete modelo;
         throw AppError(AppError::ItemNotFound, QStringLiteral("La consulta no tiene la columna clave ") + clave,
                        QStringLiteral("VisorConsultas"));
-
-    DialogoSeleccion dialogo(titulo, std::move(datos), columnaClave);
+    }
+    DialogoSeleccion dialogo(titulo, modelo, columnaClave);
     if (Ui::ShowModal(dialogo) != QDialog::Accepted) return QString();
     return dialogo.Seleccion();
 }

@@ -8,35 +8,27 @@
 class QLineEdit;
 class QLabel;
 class QModelIndex;
-class QSortFilterProxyModel;
-class QStandardItemModel;
 class QTableView;
 
 namespace Db {
 class ConexionBD;
-class Recordset;
 }  // namespace Db
 
 // The pick list shared by the look-up definitions component and the database
-// class: a modal list of a query's rows with a search box. Typing filters the
-// rows to those holding the text in any column (without regard to case);
-// Enter or a double click picks the current row, Esc cancels.
+// class: a modal list of a query's rows with a search box. The rows are read
+// from the database as the list shows them. Typing keeps the rows holding the
+// text in any column (without regard to case or accents); Enter or a double
+// click picks the current row, Esc cancels.
 namespace Visor {
 
-// The rows of a query as texts, with their column names.
-struct FilasConsulta {
-    QStringList columnas;
-    QVector<QStringList> filas;
-};
-
-// Every row of an open recordset, from its current row on.
-FilasConsulta LeeFilas(Db::Recordset& rs);
+class ModeloConsulta;
 
 class DialogoSeleccion : public QDialog {
     Q_OBJECT
 public:
-    // columnaClave: the column whose text a picked row gives.
-    DialogoSeleccion(const QString& titulo, FilasConsulta datos, int columnaClave, QWidget* parent = nullptr);
+    // columnaClave: the column whose text a picked row gives. The dialog
+    // takes the model as its own.
+    DialogoSeleccion(const QString& titulo, ModeloConsulta* modelo, int columnaClave, QWidget* parent = nullptr);
 
     // The key of the picked row; empty until a row is picked.
     const QString& Seleccion() const { return seleccion_; }
@@ -54,18 +46,17 @@ protected:
 
 private:
     void Filtra(const QString& texto);
+    void Cuenta();
     void EligeActual();
     void MueveActual(int paso);
     void EligeIndice(const QModelIndex& indice);
 
-    FilasConsulta datos_;
+    ModeloConsulta* modelo_;
     int columnaClave_;
     QString seleccion_;
     QLineEdit* txtBuscar_;
     QLabel* lblCuenta_;
     QTableView* lstRegistros_;
-    QStandardItemModel* modelo_;
-    QSortFilterProxyModel* filtro_;
 };
 
 // Shows the rows of the statement, run on the connection, in the pick list

@@ -41,6 +41,35 @@ TEST_F(Settings, ThemeDefaultsToOneOnlyForTheKeyAsGiven) {
     EXPECT_EQ(Cfg(QStringLiteral("THEME")), QStringLiteral("3"));
 }
 
+// The whole table read once gives, key by key, what Cfg reads on its own.
+TEST_F(Settings, TableReadOnceAgreesWithCfgKeyByKey) {
+    ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('RUTA', '  C:\\x  ')");
+    ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('NULO', NULL)");
+    ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('ÑANDÚ  ', 'SI')");
+    ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (' LEJOS', 'x')");
+    ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('THEME', ' ')");
+    ConfiguracionLeida valores;
+    ASSERT_TRUE(LeeConfiguracion(valores));
+    for (const char* clave : {"RUTA", "  ruta ", "NULO", "ñandú", "Ñandu", "LEJOS", " LEJOS", "THEME", "theme", " THEME",
+                              "NO_EXISTE", ""}) {
+        const QString k = QString::fromUtf8(clave);
+        EXPECT_EQ(CfgLeida(valores, k), Cfg(k)) << clave;
+    }
+    EXPECT_TRUE(dialogos->boxes().empty());
+}
+
+TEST_F(Settings, TableReadOnceFailsWithoutAConnectionOrATable) {
+    ConfiguracionLeida valores;
+    const QString tabla = gTablaConfiguracion;
+    gTablaConfiguracion = QStringLiteral("NO_HAY_TABLA");
+    EXPECT_FALSE(LeeConfiguracion(valores));
+    gTablaConfiguracion = tabla;
+    gConexion().Desconecta();
+    EXPECT_FALSE(LeeConfiguracion(valores));
+    EXPECT_TRUE(valores.isEmpty());
+    EXPECT_TRUE(dialogos->boxes().empty());
+}
+
 TEST_F(Settings, ClosedMainConnectionReadsEmptyAndKeepsValorAux) {
     ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux) VALUES ('A', 'SI', 'x')");
     gConexion().Desconecta();

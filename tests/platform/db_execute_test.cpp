@@ -230,6 +230,36 @@ TEST(DbExecute, DateLiteralsReachDateColumnsAsDatesAlsoInTablesMadeOnTheConnecti
     EXPECT_EQ(rs->Fields(1), QVariant(QStringLiteral("05/03/24")));
 }
 
+// Whichever way a schema statement names its table (brackets, a schema,
+// IF NOT EXISTS, a column added later), its new date columns are known to
+// the statements that follow, and an index or a drop changes nothing.
+TEST(DbExecute, SchemaStatementsMakeTheirNewDateColumnsKnown) {
+    TestDatabase db;
+    Db::ConexionBD& c = db.conexion();
+    struct Caso {
+        const char* esquema;
+        const char* tabla;
+        const char* columna;
+    };
+    const Caso casos[] = {
+        {"CREATE TABLE [T UNO] (Id int, Desde datetime)", "[T UNO]", "Desde"},
+        {"CREATE TABLE IF NOT EXISTS main.T_DOS (Id int, Hasta datetime)", "T_DOS", "Hasta"},
+        {"CREATE TEMP TABLE \"T tres\"(Id int, Vence datetime)", "\"T tres\"", "Vence"},
+        {"CREATE TABLE T_CUATRO (Id int); ALTER TABLE T_CUATRO ADD COLUMN Alta datetime", "T_CUATRO", "Alta"},
+        {"CREATE INDEX IX_SEIS ON T_DOS (Hasta); DROP TABLE T_CUATRO", "T_DOS", "Hasta"},
+    };
+    for (const Caso& k : casos) {
+        ASSERT_TRUE(c.Ejecuta(QString::fromUtf8(k.esquema)))
+            << k.esquema << ": " << qPrintable(c.Conexion().errors().Item(0).Description);
+        const QString tabla = QString::fromUtf8(k.tabla), columna = QString::fromUtf8(k.columna);
+        ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO %1 (Id, %2) VALUES (1, '05/03/24')").arg(tabla, columna)));
+        EXPECT_EQ(db.valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '05/03/2024'").arg(tabla, columna)),
+                  QVariant(1LL))
+            << k.esquema;
+        ASSERT_TRUE(c.Ejecuta(QStringLiteral("DELETE FROM %1").arg(tabla)));
+    }
+}
+
 // Texts reach the engine as written, whichever mix of plain, accented, empty
 // and quoted values one statement holds, and run after run of one shape.
 TEST(DbExecute, TextValuesAreStoredAsWritten) {

@@ -3,7 +3,10 @@
 #include <QDateTime>
 
 #include "platform/db/conexion_bd.h"
+#include "support/error_number.h"
 #include "support/test_database.h"
+
+#include <functional>
 
 namespace {
 
@@ -121,4 +124,92 @@ TEST(DbRecordset, TextComparesWithoutCaseAndTrailingBlanks) {
     Db::RecordsetPtr rs;
     c.AbreRecordset(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'depositodefault '"), rs);
     EXPECT_FALSE(rs->Eof());
+}
+
+// A read-only recordset longer than one batch of rows: every row in order,
+// then the moves a forward-only cursor lacks, at the row the caller was on.
+TEST(DbRecordset, LongReadOnlyResultsAreReadAsTheyMoveAndKeepEveryMove) {
+    TestDatabase db;
+    createMovements(db);
+    const int filas = 3 * 256 + 5;
+    db.script(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO MV_PRUEBA (Id, TC, Cantidad) SELECT i, 'PE', i * 0.5 FROM n")
+                  .arg(filas));
+    const QString sql = QStringLiteral("SELECT Id, Cantidad FROM MV_PRUEBA ORDER BY Id");
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(sql, rs);
+    int leidas = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ++leidas;
+        ASSERT_EQ(rs->Fields(QStringLiteral("id")).toInt(), leidas);
+        ASSERT_DOUBLE_EQ(rs->Fields(1).toDouble(), leidas * 0.5);
+    }
+    EXPECT_EQ(leidas, filas);
+    EXPECT_FALSE(rs->BOF());
+    EXPECT_EQ(errorOf([&] { rs->Fields(0); }), 3021);
+    EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), 3021);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Fields(0).toInt(), filas);
+
+    struct Caso {
+        const char* que;
+        int avanza;
+        std::function<void(Db::Recordset&)> mueve;
+        int id;  // the current row after it; 0: EOF
+        long cuenta;
+    };
+    const Caso casos[] = {
+        {"RecordCount keeps the row", 300, [](Db::Recordset&) {}, 301, filas},
+        {"MoveFirst", 300, [](Db::Recordset& r) { r.MoveFirst(); }, 1, filas},
+        {"MovePrevious", 300, [](Db::Recordset& r) { r.MovePrevious(); }, 300, filas},
+        {"MoveLast", 3, [](Db::Recordset& r) { r.MoveLast(); }, filas, filas},
+    };
+    for (const Caso& c : casos) {
+        db.conexion().AbreRecordset(sql, rs);
+        for (int i = 0; i < c.avanza; ++i) rs->MoveNext();
+        c.mueve(*rs);
+        EXPECT_EQ(rs->RecordCount(), c.cuenta) << c.que;
+        EXPECT_EQ(rs->Eof() ? 0 : rs->Fields(0).toInt(), c.id) << c.que;
+        rs->MoveNext();
+        EXPECT_EQ(rs->Eof() ? 0 : rs->Fields(0).toInt(), c.id == filas ? 0 : c.id + 1) << c.que;
+    }
+    rs->Close();
+    EXPECT_EQ(errorOf([&] { rs->Eof(); }), 3704);
+}
+
+// Writes, schema changes and transactions run on the connection while a long
+// read-only recordset is half read: the recordset goes on with the rows it
+// had when it opened, and nothing fails for it.
+TEST(DbRecordset, WritesWhileALongRecordsetIsOpenSeeNoLockAndChangeNoRow) {
+    TestDatabase db;
+    createMovements(db);
+    db.script(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                             "INSERT INTO MV_PRUEBA (Id, TC, Cantidad) SELECT i, 'PE', i FROM n"));
+    Db::ConexionBD& c = db.conexion();
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(QStringLiteral("SELECT Id, Cantidad FROM MV_PRUEBA ORDER BY Id"), rs);
+    int leidas = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ++leidas;
+        ASSERT_EQ(rs->Fields(1).toInt(), leidas) << "a row read after the writes changed";
+        if (leidas == 10) {
+            c.Conexion().BeginTrans();
+            ASSERT_TRUE(c.Ejecuta(QStringLiteral("UPDATE MV_PRUEBA SET Cantidad = -1")));
+            ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC) VALUES (5000, 'PE')")));
+            c.Conexion().RollbackTrans();
+            ASSERT_TRUE(c.Ejecuta(QStringLiteral("DELETE FROM MV_PRUEBA WHERE Id > 500")));
+            ASSERT_TRUE(c.Ejecuta(QStringLiteral("CREATE TABLE OTRA (X int)")));
+        }
+    }
+    EXPECT_EQ(leidas, 1000);
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT COUNT(*) FROM MV_PRUEBA")).toInt(), 500);
+
+    // A short result lets go of the engine when it opens: another connection
+    // writes at once.
+    c.AbreRecordset(QStringLiteral("SELECT Id FROM MV_PRUEBA WHERE Id < 5"), rs);
+    auto otra = db.conecta(db.empresa());
+    ASSERT_TRUE(otra->EstaConectada());
+    otra->Conexion().setCommandTimeout(1);
+    EXPECT_TRUE(otra->Ejecuta(QStringLiteral("UPDATE MV_PRUEBA SET Obs = 'x' WHERE Id = 1")));
+    EXPECT_EQ(rs->Fields(0).toInt(), 1);
 }

@@ -181,3 +181,37 @@ TEST(DbUpdatable, DateFieldsReadTextsAsStatementLiteralsDo) {
             << c.text;
     }
 }
+
+// A written row reads back as a fresh read of it does: typed fields, the
+// column defaults, and what a trigger stored after the write.
+TEST(DbUpdatable, AWrittenRowReadsBackAsAFreshReadOfIt) {
+    TestDatabase db;
+    createMovements(db);
+    db.script(QStringLiteral("CREATE TABLE MV_CONTROL (Id int NOT NULL PRIMARY KEY, Fecha datetime, Anulado bit, "
+                             "Obs varchar(50) COLLATE CI DEFAULT 'nuevo');"
+                             "CREATE TRIGGER MV_CONTROL_OBS AFTER UPDATE ON MV_CONTROL BEGIN "
+                             "UPDATE MV_CONTROL SET Obs = 'cambiado' WHERE Id = NEW.Id; END"));
+    for (const char* tabla : {"MV_PRUEBA", "MV_CONTROL"}) {
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE Id = 20").arg(QLatin1String(tabla));
+        Db::RecordsetPtr rs;
+        db.conexion().AbreRecordset(sql, rs, Db::adOpenDynamic, Db::adLockOptimistic);
+        rs->AddNew();
+        rs->SetField(QStringLiteral("Id"), 20);
+        if (rs->HasField(QStringLiteral("TC"))) rs->SetField(QStringLiteral("TC"), QStringLiteral("PE"));
+        rs->SetField(QStringLiteral("Fecha"), QStringLiteral("05/03/24 14:30"));
+        rs->SetField(QStringLiteral("Anulado"), 1);
+        rs->Update();
+        for (int paso = 0; paso < 2; ++paso) {
+            Db::RecordsetPtr fresco;
+            db.conexion().AbreRecordset(sql, fresco);
+            for (int c = 0; c < rs->FieldCount(); ++c) {
+                EXPECT_EQ(rs->Fields(c).typeId(), fresco->Fields(c).typeId()) << tabla << " " << paso << " " << c;
+                EXPECT_EQ(rs->Fields(c), fresco->Fields(c)) << tabla << " " << paso << " " << c;
+            }
+            // Then a change of the same row.
+            rs->SetField(QStringLiteral("Anulado"), false);
+            rs->Update();
+        }
+    }
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT Obs FROM MV_CONTROL WHERE Id = 20")), QVariant(QStringLiteral("cambiado")));
+}

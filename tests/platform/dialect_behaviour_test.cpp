@@ -46,6 +46,44 @@ TEST(SqliteDialect, SameShapeWithOtherValuesIsRewrittenOnce) {
               QStringLiteral("10|PE  |2.5|2026-12-14 00:00:00;11|OT  |-1|2027-01-01 00:00:00"));
 }
 
+// The statements of a batch are shapes of their own: a script of rows of one
+// shape is rewritten once, its shape serves the same statement run alone,
+// and the batch leaves the shapes already kept where they were.
+TEST(SqliteDialect, BatchStatementsShareTheirShapesAndCrowdNothingOut) {
+    Db::SqliteDialect dialect(DialectFixture::dateColumns());
+    dialect.adapt(QStringLiteral("SELECT TC FROM V_MV_STOCK WHERE ID = 1"));
+    QString script;
+    for (int i = 0; i < 500; ++i)
+        script += QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,Cantidad) VALUES (%1,'PE',%2)\n").arg(i + 100).arg(i);
+    const auto batch = dialect.adapt(script);
+    ASSERT_EQ(batch.size(), 500);
+    EXPECT_EQ(batch[499].params, (QVector<QVariant>{599LL, QStringLiteral("PE"), 499LL}));
+    EXPECT_EQ(dialect.rewriteCount(), 2);
+    dialect.adapt(QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,Cantidad) VALUES (7,'OT',1)"));
+    dialect.adapt(QStringLiteral("SELECT TC FROM V_MV_STOCK WHERE ID = 2"));
+    EXPECT_EQ(dialect.rewriteCount(), 2);
+    DialectFixture db;
+    EXPECT_EQ(db.runAll(batch), QString());
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*), SUM(Cantidad) FROM V_MV_STOCK WHERE ID >= 100")),
+              QStringLiteral("500|124750"));
+}
+
+// When the kept shapes reach their limit, the one used least recently goes:
+// a shape in constant use is never rewritten again while thousands of others
+// pass through.
+TEST(SqliteDialect, AShapeInUseOutlivesThousandsOfOthers) {
+    Db::SqliteDialect dialect;
+    const QString caliente = QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'X'");
+    dialect.adapt(caliente);
+    int rewrites = 1;
+    for (int i = 0; i < 9000; ++i) {
+        dialect.adapt(QStringLiteral("SELECT C%1 FROM T WHERE K = 1").arg(i));
+        ++rewrites;
+        if (i % 100 == 0) dialect.adapt(caliente);
+    }
+    EXPECT_EQ(dialect.rewriteCount(), rewrites);
+}
+
 struct SplitCase {
     const char* server;
     const char* adapted;  // statements joined by ";\n"

@@ -212,6 +212,66 @@ TEST(SqliteExtension, ColumnsDeclaredWithTheCollationFindPaddedKeys) {
     EXPECT_TRUE(db.value("INSERT INTO T VALUES ('pe', 'otra')").startsWith("<error: UNIQUE"));
 }
 
+// The order the collations give, written the plain way: base letters
+// without case first, the folded text breaking a tie where accents count.
+int referenceOrder(const QString& a, const QString& b, bool accentSensitive) {
+    auto sinBlancos = [](QString s) {
+        while (s.endsWith(u' ')) s.chop(1);
+        return s.toCaseFolded();
+    };
+    auto base = [](const QString& s) {
+        QString out;
+        for (QChar c : s.normalized(QString::NormalizationForm_D))
+            if (c.category() != QChar::Mark_NonSpacing) out.append(c);
+        return out;
+    };
+    const QString fa = sinBlancos(a), fb = sinBlancos(b);
+    const int byBase = QString::compare(base(fa), base(fb));
+    const int order = byBase != 0 || !accentSensitive ? byBase : QString::compare(fa, fb);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// Every pair of a set of texts (plain, accented, mixed case, blanks, symbols,
+// letters beyond Latin-1 and decomposed accents) orders as the plain
+// definition says, under both collations.
+TEST(SqliteExtension, CollationOrderMatchesItsDefinition) {
+    const char16_t* const literales[] = {
+        u"",          u"a",        u"A",           u"á",          u"Á ",       u"ab",          u"aB",
+        u"áb",        u"ac",       u"Camión",      u"CAMION",     u"camion  ", u"camiones",    u"Ñandú",
+        u"nandu",     u"NANDU",    u"ñ",           u"n",          u"o",        u"ü",           u"u",
+        u"ß",         u"ss",       u"µ",           u"ÿ",          u"Ÿ",        u"æ",           u"×",
+        u"÷",         u"¿Qué?",    u"¡ya!",        u"e\u0301",    u"é",        u"ez",          u"e\u0301z",
+        u"Œuvre",     u"oeuvre",   u"Ω",           u"ω",          u"z",        u"Zapato",      u"zápato",
+        u"L1\u00ff",  u"l1\u00ff",  u"PE  ",        u"pe",         u"PEA",      u"1",           u" 1",
+        u"_",         u"[",        u"~",           u"\u00a0",     u"\u00a8",   u"ªb",          u"ab\u0301",
+    };
+    QStringList texts;
+    for (const char16_t* t : literales) texts << QString::fromUtf16(t);
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    ASSERT_EQ(Db::registerSqliteExtension(db), SQLITE_OK);
+    for (const char* collation : {"CI", "Latin1_General_CI_AI"}) {
+        const bool accentSensitive = QLatin1String(collation) == QLatin1String("CI");
+        const QByteArray sql = QByteArray("SELECT (?1 < ?2 COLLATE ") + collation + ") - (?1 > ?2 COLLATE " +
+                               collation + ")";
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK);
+        for (const QString& a : texts)
+            for (const QString& b : texts) {
+                const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+                sqlite3_bind_text(st, 1, ua.constData(), int(ua.size()), SQLITE_STATIC);
+                sqlite3_bind_text(st, 2, ub.constData(), int(ub.size()), SQLITE_STATIC);
+                ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+                // (a < b) - (a > b) is 1 for a before b.
+                EXPECT_EQ(-sqlite3_column_int(st, 0), referenceOrder(a, b, accentSensitive))
+                    << collation << ": '" << qPrintable(a) << "' against '" << qPrintable(b) << "'";
+                sqlite3_reset(st);
+            }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
 // The loadable module, as the sqlite3 shell loads it.
 TEST(SqliteExtension, LoadableModuleInTheShell) {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QTableView>
 #include <QTest>
 
 #include "platform/error.h"
@@ -182,6 +183,50 @@ TEST(FlexGrid, AddItemAndRemoveItemKeepTheCurrentRowNumber) {
     EXPECT_TRUE(events.take().isEmpty());
     EXPECT_EQ(errorOf([&] { grid.RemoveItem(1); }), 30015);
     EXPECT_EQ(errorOf([&] { grid.RemoveItem(5); }), 381);
+}
+
+// Whatever changes the rows, the fixed rows show only in the header view and
+// the others only in the data view: rows added at the end, in the middle,
+// above the header row, removed from either side of the edge, and the
+// number of fixed rows changed in between.
+TEST(FlexGrid, HeaderAndDataViewsShowTheirOwnRowsAfterEveryRowChange) {
+    Ui::FlexGrid grid;
+    grid.setCols(2);
+    auto* header = grid.findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(header, nullptr);
+    auto expectLayout = [&](const char* step) {
+        int height = 0;
+        for (int r = 0; r < grid.Rows(); ++r) {
+            const bool fixed = r < grid.FixedRows();
+            EXPECT_EQ(grid.isRowHidden(r), fixed) << step << ", row " << r;
+            if (fixed) height += header->rowHeight(r);
+        }
+        // The header view shows the fixed rows from its top, and nothing more.
+        EXPECT_EQ(header->height(), height) << step;
+        EXPECT_EQ(header->rowAt(0), grid.FixedRows() > 0 ? 0 : -1) << step;
+        EXPECT_EQ(header->rowAt(height - 1), grid.FixedRows() - 1) << step;
+    };
+    grid.setRows(6);
+    expectLayout("setRows grows");
+    grid.AddItem(QStringLiteral("end"));
+    expectLayout("AddItem at the end");
+    grid.AddItem(QStringLiteral("middle"), 3);
+    expectLayout("AddItem in the middle");
+    grid.AddItem(QStringLiteral("top"), 0);
+    expectLayout("AddItem above the header row");
+    grid.RemoveItem(0);
+    expectLayout("RemoveItem of the header row");
+    grid.setFixedRows(2);
+    expectLayout("two fixed rows");
+    grid.RemoveItem(2);
+    expectLayout("RemoveItem after the fixed rows");
+    grid.AddItem(QStringLiteral("between"), 1);
+    expectLayout("AddItem between the fixed rows");
+    grid.setRows(3);
+    expectLayout("setRows shrinks");
+    grid.setFixedRows(1);
+    grid.setRows(40);
+    expectLayout("back to one fixed row");
 }
 
 TEST(FlexGrid, ClearEmptiesTextAndColoursButKeepsTheShape) {

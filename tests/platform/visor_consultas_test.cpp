@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/visor/consultas_qvt.h"
 #include "platform/visor/dialogo_seleccion.h"
+#include "platform/visor/modelo_consulta.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "support/test_database.h"
@@ -231,6 +233,35 @@ TEST_F(VisorConsultasTest, SeleccionaRegistro) {
                  AppError);
     EXPECT_THROW(db.conexion().SeleccionaRegistro("V_TA_Deposito", numero, clave, "", "DESCRIPCION,(select 1)", filtro),
                  AppError);
+}
+
+// A long table: the list shows a page of rows and reads more as the user
+// moves past them; a search reads on through the table for its rows; a click
+// on a header asks the database for the rows in that order.
+TEST_F(VisorConsultasTest, ALongTableIsReadAsTheListMoves) {
+    db.script(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1099) "
+        "INSERT INTO V_TA_DEPOSITO (IDDeposito, DESCRIPCION) SELECT 'D' || i, 'Sucursal ' || i FROM n"));
+    int numero = 0;
+    QString filtro;
+    QString clave = "IDDeposito";
+    dialogs->modal([](QWidget& w) {
+        const int pagina = Visor::ModeloConsulta::kPagina;
+        EXPECT_EQ(dialogo(w).FilasVisibles(), pagina);
+        EXPECT_EQ(w.findChild<QLabel*>("lblCuenta")->text(), QStringLiteral("%1+ de 1004").arg(pagina));
+        for (int i = 0; i < pagina / 10 + 1; ++i) QTest::keyClick(&buscar(w), Qt::Key_PageDown);
+        EXPECT_GT(dialogo(w).FilasVisibles(), pagina);
+        EXPECT_EQ(lista(w).currentIndex().row(), (pagina / 10 + 1) * 10);
+        // Ordered by the key, last first.
+        lista(w).sortByColumn(1, Qt::DescendingOrder);
+        EXPECT_EQ(dialogo(w).Texto(0, 1), "D999");
+        QTest::keyClicks(&buscar(w), "sucursal 1098");
+        EXPECT_EQ(dialogo(w).FilasVisibles(), 1);
+        EXPECT_EQ(w.findChild<QLabel*>("lblCuenta")->text(), QStringLiteral("1 de 1004"));
+        QTest::keyClick(&buscar(w), Qt::Key_Return);
+    });
+    db.conexion().SeleccionaRegistro("V_TA_Deposito", numero, clave, "", "DESCRIPCION", filtro);
+    EXPECT_EQ(clave, "D1098");
 }
 
 }  // namespace

@@ -205,7 +205,11 @@ TEST(Colores, PintarFilaYColumna) {
     g.setRows(4);
     g.setRow(1);
     g.setCol(2);
+    int celdas = 0;  // cell events while the row is painted: one move at most
+    const auto entra = QObject::connect(&g, &Ui::FlexGrid::EnterCell, [&celdas] { ++celdas; });
     cptes.PintarFila(3, g, ClsCmnCptes::ColorResumen);
+    QObject::disconnect(entra);
+    EXPECT_LE(celdas, 1);
     EXPECT_EQ(g.Row(), 3);
     EXPECT_EQ(g.Col(), 2);
     for (int c = 0; c < 3; ++c) {

@@ -1,0 +1,438 @@
+// A company of 200,000 articles: the article search for every kind of code,
+// ordering by a text column, reading a whole table through a recordset, and
+// the voucher grids over 4,000 lines. Each database figure runs beside its raw
+// SQLite counterpart: the same statements on the same rows, prepared once and
+// stepped directly.
+//
+// The databases are built from the project's schema into a temporary folder
+// on each run; nothing is kept.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "common/busca_articulo.h"
+#include "common/globals.h"
+#include "common/utilidades.h"
+#include "platform/db/conexion_bd.h"
+#include "platform/db/schema_setup.h"
+#include "platform/db/sqlite_extension.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/tab_control.h"
+#include "platform/visor/dialogo_seleccion.h"
+#include "platform/visor/modelo_consulta.h"
+#include "voucher_class/cls_cmn_cptes.h"
+
+namespace {
+
+constexpr int kArticulos = 200000;
+
+// Heap bytes in use now: what a step adds is the difference.
+double heapMB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+constexpr int kLineas = 4000;
+
+// The codes of article i, as the programs store them.
+QString codigoArticulo(int i) {
+    return i % 2 ? Utilidades::FormateaCodigo(QString::number(100000 + i), 25)
+                 : QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+QString ean(int prefijo, int i) {
+    return Utilidades::FormateaCodigo(QStringLiteral("%1%2").arg(prefijo).arg(i, 10, 10, QLatin1Char('0')), 25);
+}
+
+const char* const kPalabras[] = {"Tornillo", "Tuerca", "Cable", "Caño", "Válvula", "Arandela", "Martillo",
+                                 "Pinza", "Cinta", "Codo", "Unión", "Llave", "Bisagra", "Candado",
+                                 "Lámpara", "Enchufe", "Tubo", "Grampa", "Pistón", "Junta"};
+const char* const kAdjetivos[] = {"acero", "galvanizado", "plástico", "bronce", "térmico", "eléctrico",
+                                  "reforzado", "común", "cromado", "aluminio"};
+
+// Half the descriptions carry an accented word.
+QString descripcion(int i) {
+    const QString a = QString::fromUtf8(kPalabras[i % 20]);
+    const QString b = QString::fromUtf8(kAdjetivos[(i / 20) % 10]);
+    QString d = a + u' ' + b + u' ' + QString::number(i % 997);
+    if (i % 2 == 0) d = QString(d).replace(QStringLiteral("á"), QStringLiteral("a"))
+                             .replace(QStringLiteral("é"), QStringLiteral("e"))
+                             .replace(QStringLiteral("í"), QStringLiteral("i"))
+                             .replace(QStringLiteral("ó"), QStringLiteral("o"))
+                             .replace(QStringLiteral("ú"), QStringLiteral("u"))
+                             .replace(QStringLiteral("ñ"), QStringLiteral("n"));
+    return d;
+}
+
+sqlite3* abreCruda(const QString& archivo) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
+    Db::registerSqliteExtension(db);
+    return db;
+}
+
+void bindText(sqlite3_stmt* st, int i, const QString& v) {
+    const QByteArray b = v.toUtf8();
+    sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+// The company database of 200,000 articles, built once per run.
+class Empresa {
+public:
+    Empresa() {
+        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
+        Db::OpcionesBases opciones;
+        opciones.empresa = QStringLiteral("escala");
+        QString mensaje;
+        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
+            qFatal("%s", qPrintable(mensaje));
+        sqlite3* db = abreCruda(archivo());
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "INSERT INTO V_TA_UNIDAD VALUES ('UN','Unidad'),('CJ','Caja')", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, idTipo, codigobarra, "
+                           "CODIGOBARRADUN, UD_TTE, CODIGOBARRA1, CODIGOBARRA2, CODIGOBARRA3, CODIGOBARRA4, UMCB4, "
+                           "Costo) VALUES (?1, ?2, 'UN', '   1', ?3, ?4, 'CJ', ?5, ?6, ?7, ?8, 'CJ', ?9)",
+                           -1, &st, nullptr);
+        for (int i = 0; i < kArticulos; ++i) {
+            bindText(st, 1, codigoArticulo(i));
+            bindText(st, 2, descripcion(i));
+            bindText(st, 3, ean(779, i));
+            bindText(st, 4, ean(179, i));
+            for (int k = 0; k < 4; ++k) bindText(st, 5 + k, ean(780 + k, i));
+            sqlite3_bind_double(st, 9, 10.5 + i % 100);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    QString archivo() const { return dir_.filePath(QStringLiteral("escala.db")); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+Empresa& empresa() {
+    static Empresa e;
+    return e;
+}
+
+bool conecta(Db::ConexionBD& c, benchmark::State& state) {
+    if (c.EstaConectada()) return true;
+    c.setServidor(QStringLiteral("local"));
+    c.setBaseDatos(QStringLiteral("escala"));
+    c.Conecta(false);
+    if (c.EstaConectada()) return true;
+    state.SkipWithError(c.ErrorConexion().toStdString().c_str());
+    return false;
+}
+
+// ---- The article search ----------------------------------------------------
+
+// The code typed for each kind: 0 the main bar code, 1 the carton code,
+// 2 the fourth bar code, 3 the article's own code, 4 an unknown code.
+QString codigoDeClase(int clase, int i) {
+    switch (clase) {
+        case 0:
+            return ean(779, i).trimmed();
+        case 1:
+            return ean(179, i).trimmed();
+        case 2:
+            return ean(783, i).trimmed();
+        case 3:
+            return codigoArticulo(i).trimmed();
+        default:
+            return QStringLiteral("9990000000000");
+    }
+}
+
+void BM_BuscaArticulo(benchmark::State& state) {
+    if (!conecta(gConexion(), state)) return;
+    const int clase = int(state.range(0));
+    int i = 0;
+    for (auto _ : state) {
+        QString codigo = codigoDeClase(clase, (i++ * 7919) % kArticulos);
+        Db::RecordsetPtr rs;
+        bool barras = true;
+        QString desc, unidad, lote;
+        double cantidad = 0;
+        Moneda importe;
+        int aviso = 0;
+        const bool hallado = ModGlobal::BuscaArticulo(codigo, rs, true, barras, desc, QString(), unidad, QString(),
+                                                      cantidad, importe, lote, QStringLiteral("PE"), aviso);
+        if (hallado != (clase != 4)) {
+            state.SkipWithError("la búsqueda no dio lo esperado");
+            return;
+        }
+    }
+}
+
+// The same chain of look-ups, raw: one prepared statement per column tried,
+// stepped through its rows, stopping at the first that finds.
+void BM_BuscaArticuloCrudo(benchmark::State& state) {
+    sqlite3* db = abreCruda(empresa().archivo());
+    const char* columnas[] = {"codigobarra", "CODIGOBARRADUN", "CODIGOBARRA1", "CODIGOBARRA2",
+                              "CODIGOBARRA3", "CODIGOBARRA4", "IDARTICULO"};
+    std::vector<sqlite3_stmt*> pasos;
+    for (const char* c : columnas) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QByteArray("SELECT *, IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE ") + c + " = ?1";
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        pasos.push_back(st);
+    }
+    const int clase = int(state.range(0));
+    int i = 0;
+    for (auto _ : state) {
+        const QString codigo = codigoDeClase(clase, (i++ * 7919) % kArticulos);
+        const QByteArray ajustado = Utilidades::FormateaCodigo(codigo, 25).toUtf8();
+        for (sqlite3_stmt* st : pasos) {
+            sqlite3_bind_text(st, 1, ajustado.constData(), int(ajustado.size()), SQLITE_STATIC);
+            bool fila = false;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                fila = true;
+                for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            }
+            sqlite3_reset(st);
+            if (fila) break;
+        }
+    }
+    for (sqlite3_stmt* st : pasos) sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// ---- Ordering by a text column -------------------------------------------------
+
+void ordena(benchmark::State& state, const char* sql) {
+    sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    for (auto _ : state) {
+        int filas = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+            ++filas;
+        }
+        sqlite3_reset(st);
+        if (filas != kArticulos) state.SkipWithError("faltan filas");
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// Through the column's own collation (case and trailing blanks ignored).
+void BM_OrdenaDescripcion(benchmark::State& state) {
+    ordena(state, "SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS ORDER BY DESCRIPCION");
+}
+
+void BM_OrdenaDescripcionBinario(benchmark::State& state) {
+    ordena(state, "SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS ORDER BY DESCRIPCION COLLATE BINARY");
+}
+
+// ---- A whole table through a recordset ------------------------------------
+
+// Every row through a forward-only recordset, reading the description of
+// each. The heap the reading adds at its peak is reported in MB.
+void BM_RecordsetTodosLosArticulos(benchmark::State& state) {
+    if (!conecta(gConexion(), state)) return;
+    double pico = 0;
+    for (auto _ : state) {
+        const double antes = heapMB();
+        Db::RecordsetPtr rs;
+        gConexion().AbreRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS"), rs);
+        int filas = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            benchmark::DoNotOptimize(rs->Fields(1));
+            if (++filas % 20000 == 0) pico = std::max(pico, heapMB() - antes);
+        }
+        gConexion().CierraRecordset(rs);
+        if (filas != kArticulos) state.SkipWithError("faltan filas");
+    }
+    state.counters["pico_MB"] = pico;
+}
+
+// Raw stepping on a connection of its own with the same page cache, taking
+// every column's value in its own storage class (as the recordset copies
+// every column), the fastest way the engine gives them.
+void BM_RecorridoCrudoTodosLosArticulos(benchmark::State& state) {
+    sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3_exec(db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM V_MA_ARTICULOS", -1, &st, nullptr);
+    double pico = 0;
+    for (auto _ : state) {
+        const double antes = heapMB();
+        int filas = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER:
+                        benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                        break;
+                    case SQLITE_FLOAT:
+                        benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                        break;
+                    case SQLITE_TEXT:
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                        benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (++filas % 20000 == 0) pico = std::max(pico, heapMB() - antes);
+        }
+        sqlite3_reset(st);
+    }
+    state.counters["pico_MB"] = pico;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// ---- The pick list over every article ------------------------------------------
+
+// From the statement to the list shown with its first rows; the heap the
+// open list holds is reported in MB.
+void BM_ListaDeSeleccion(benchmark::State& state) {
+    if (!conecta(gConexion(), state)) return;
+    double agrega = 0;
+    for (auto _ : state) {
+        const double antes = heapMB();
+        auto* modelo = new Visor::ModeloConsulta(
+            gConexion(), QStringLiteral("select DESCRIPCION,IDARTICULO,codigobarra from V_MA_ARTICULOS"));
+        Visor::DialogoSeleccion dialogo(QStringLiteral("Artículos"), modelo, 1);
+        dialogo.show();
+        QCoreApplication::processEvents();
+        agrega = std::max(agrega, heapMB() - antes);
+        if (dialogo.FilasVisibles() == 0) state.SkipWithError("la lista está vacía");
+    }
+    state.counters["agrega_MB"] = agrega;
+}
+
+// The same list searched for a text found near the end of the table.
+void BM_ListaDeSeleccionBusca(benchmark::State& state) {
+    if (!conecta(gConexion(), state)) return;
+    for (auto _ : state) {
+        Visor::ModeloConsulta modelo(gConexion(),
+                                     QStringLiteral("select DESCRIPCION,IDARTICULO,codigobarra from V_MA_ARTICULOS"));
+        modelo.Busca(codigoArticulo(kArticulos - 3).trimmed());
+        if (modelo.rowCount() != 1) state.SkipWithError("la búsqueda no dio la fila");
+    }
+}
+
+// ---- The voucher grids over 4,000 lines -------------------------------------
+
+struct Grillas {
+    Ui::TabControl tabs;
+    Ui::FlexGrid tareas, articulos, otros, totales;
+    Grillas() {
+        for (const char* caption : {"Tareas", "Artículos", "Otros Conceptos"})
+            tabs.addTab(new QWidget, QString::fromUtf8(caption));
+        totales.setCols(3);
+        tareas.setCols(24);
+        articulos.setCols(101);
+        otros.setCols(7);
+    }
+    // 4,000 lines of 4,000 different articles.
+    void llena() {
+        articulos.setRows(kLineas + 1);
+        for (int f = 1; f <= kLineas; ++f) {
+            articulos.setTextMatrix(f, 0, codigoArticulo(f).trimmed());
+            articulos.setTextMatrix(f, 1, descripcion(f));
+            articulos.setTextMatrix(f, 7, QString::number(f % 9 + 1));
+        }
+    }
+};
+
+void BM_TotalesPorArticulo(benchmark::State& state) {
+    Grillas g;
+    g.llena();
+    ClsCmnCptes cptes;
+    for (auto _ : state)
+        cptes.TotalizadorControl(&g.tareas, &g.articulos, &g.otros, g.totales, g.tabs, false, false);
+    if (g.totales.Rows() < kLineas) state.SkipWithError("faltan filas de totales");
+}
+
+void BM_AgregaFilas(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<Grillas>();
+        g->articulos.setRows(2);
+        state.ResumeTiming();
+        for (int f = 0; f < kLineas; ++f) g->articulos.AddItem(codigoArticulo(f).trimmed());
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_QuitaFilas(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<Grillas>();
+        g->llena();
+        state.ResumeTiming();
+        for (int f = 0; f < kLineas - 1; ++f) g->articulos.RemoveItem(1);
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+
+// A new line's check against every line of the grid (the code is in none).
+void BM_ArticuloRepetido(benchmark::State& state) {
+    Grillas g;
+    g.llena();
+    ClsCmnCptes cptes;
+    for (auto _ : state) {
+        qint32 fila = 0;
+        benchmark::DoNotOptimize(cptes.ArticuloRepetido(g.articulos, QStringLiteral("NO-ESTA"), 0, fila));
+    }
+}
+
+void BM_PintaFilas(benchmark::State& state) {
+    Grillas g;
+    g.llena();
+    ClsCmnCptes cptes;
+    for (auto _ : state)
+        for (int f = 1; f <= kLineas; ++f) cptes.PintarFila(f, g.articulos, ClsCmnCptes::ColorGrupo);
+}
+
+// Repetitions report their fastest and slowest run besides mean and median.
+void conExtremos(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuscaArticuloCrudo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
+BENCHMARK(BM_BuscaArticulo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
+BENCHMARK(BM_OrdenaDescripcionBinario)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_OrdenaDescripcion)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_RecorridoCrudoTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_RecordsetTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_ListaDeSeleccion)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_ListaDeSeleccionBusca)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_TotalesPorArticulo)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_AgregaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_QuitaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_ArticuloRepetido)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_PintaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    empresa();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gConexion().Desconecta();
+    return 0;
+}

@@ -1,0 +1,145 @@
+#include "platform/visor/modelo_consulta.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace Visor {
+
+namespace {
+
+// A field's value as the list shows it: Null as empty, dates in the short
+// form, numbers without needless decimals.
+QString textoDe(const QVariant& valor) {
+    if (valor.isNull() || !valor.isValid()) return QString();
+    switch (valor.metaType().id()) {
+        case QMetaType::QDate:
+            return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::QDateTime: {
+            const QDateTime fecha = valor.toDateTime();
+            if (fecha.time() == QTime(0, 0)) return fecha.date().toString(QStringLiteral("dd/MM/yyyy"));
+            return fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::number(valor.toDouble(), 'g', 15);
+        default:
+            return valor.toString();
+    }
+}
+
+}  // namespace
+
+QString Plegado(const QString& texto) {
+    const QString descompuesto = texto.normalized(QString::NormalizationForm_D);
+    QString resultado;
+    resultado.reserve(descompuesto.size());
+    for (QChar c : descompuesto)
+        if (c.category() != QChar::Mark_NonSpacing) resultado.append(c.toCaseFolded());
+    return resultado;
+}
+
+ModeloConsulta::ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* parent)
+    : QAbstractTableModel(parent), conexion_(conexion), sql_(std::move(sql)) {
+    abre();
+    for (int c = 0; c < rs_->FieldCount(); ++c) columnas_ << rs_->FieldName(c);
+    // The statement is the caller's; its rows are counted as a derived table.
+    Db::RecordsetPtr cuenta;
+    conexion_.AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") AS filas"), cuenta);
+    total_ = cuenta->Eof() ? 0 : cuenta->Fields(0).toLongLong();
+    conexion_.CierraRecordset(cuenta);
+    lee(kPagina);
+}
+
+// Runs the query from its first row, in the order asked for.
+void ModeloConsulta::abre() {
+    QString sql = sql_;
+    // The column is a number of ours, never text from outside.
+    if (orden_ >= 0)
+        sql = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") AS filas ORDER BY ") +
+              QString::number(orden_ + 1) + (sentido_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+    Db::RecordsetPtr rs;
+    conexion_.AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+    if (rs_) conexion_.CierraRecordset(rs_);
+    rs_ = std::move(rs);
+}
+
+// Reads rows until `cuantas` more are shown or the query ends.
+void ModeloConsulta::lee(int cuantas) {
+    QVector<QStringList> nuevas;
+    while (rs_ && !rs_->Eof() && nuevas.size() < cuantas) {
+        QStringList fila;
+        fila.reserve(columnas_.size());
+        for (int c = 0; c < columnas_.size(); ++c) fila << textoDe(rs_->Fields(c));
+        rs_->MoveNext();
+        if (!busqueda_.isEmpty()) {
+            bool tiene = false;
+            for (const QString& celda : std::as_const(fila))
+                if (Plegado(celda).contains(busqueda_)) {
+                    tiene = true;
+                    break;
+                }
+            if (!tiene) continue;
+        }
+        nuevas.push_back(std::move(fila));
+    }
+    // The query's end lets go of the statement.
+    if (rs_ && rs_->Eof()) conexion_.CierraRecordset(rs_);
+    if (nuevas.isEmpty()) return;
+    beginInsertRows(QModelIndex(), int(filas_.size()), int(filas_.size() + nuevas.size() - 1));
+    filas_ += std::move(nuevas);
+    endInsertRows();
+    emit FilasLeidas();
+}
+
+void ModeloConsulta::Busca(const QString& texto) {
+    const QString buscada = Plegado(texto.trimmed());
+    if (buscada == busqueda_ && !filas_.isEmpty()) return;
+    beginResetModel();
+    busqueda_ = buscada;
+    filas_.clear();
+    abre();
+    endResetModel();
+    lee(kPagina);
+    emit FilasLeidas();
+}
+
+void ModeloConsulta::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= columnas_.size()) return;
+    beginResetModel();
+    orden_ = column;
+    sentido_ = order;
+    filas_.clear();
+    abre();
+    endResetModel();
+    lee(kPagina);
+    emit FilasLeidas();
+}
+
+QString ModeloConsulta::Texto(int fila, int columna) const {
+    if (fila < 0 || fila >= filas_.size()) return QString();
+    return filas_[fila].value(columna);
+}
+
+int ModeloConsulta::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(filas_.size()); }
+
+int ModeloConsulta::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columnas_.size());
+}
+
+QVariant ModeloConsulta::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return QVariant();
+    return Texto(index.row(), index.column());
+}
+
+QVariant ModeloConsulta::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    return columnas_.value(section);
+}
+
+bool ModeloConsulta::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && rs_ != nullptr; }
+
+void ModeloConsulta::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid()) lee(kPagina);
+}
+
+}  // namespace Visor

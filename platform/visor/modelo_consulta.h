@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "platform/db/conexion_bd.h"
+
+// The rows of a query for the pick list, read from the database as the list
+// shows them: a page at a time, never the whole table. A search keeps the
+// rows holding its text in any column (without regard to case or accents) as
+// they are read; ordering by a column asks the database for the rows in that
+// order.
+namespace Visor {
+
+class ModeloConsulta : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Rows are read this many at a time.
+    static constexpr int kPagina = 200;
+
+    // Runs the query; raises AppError when it fails (nothing is shown then).
+    ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* parent = nullptr);
+
+    const QStringList& Columnas() const { return columnas_; }
+    // The rows of the query, whatever the search (counted by the database).
+    long Total() const { return total_; }
+    // The text of a row read so far.
+    QString Texto(int fila, int columna) const;
+
+    // Reads the query again keeping only the rows that hold the text.
+    void Busca(const QString& texto);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    void sort(int column, Qt::SortOrder order) override;
+
+signals:
+    void FilasLeidas();
+
+private:
+    void abre();
+    void lee(int cuantas);
+
+    Db::ConexionBD& conexion_;
+    QString sql_;
+    QStringList columnas_;
+    QVector<QStringList> filas_;
+    Db::RecordsetPtr rs_;
+    QString busqueda_;  // folded
+    int orden_ = -1;    // the column the rows are ordered by; -1: as the query gives them
+    Qt::SortOrder sentido_ = Qt::AscendingOrder;
+    long total_ = 0;
+};
+
+// A text without case or accents, so "deposito" finds "Depósito".
+QString Plegado(const QString& texto);
+
+}  // namespace Visor
