@@ -7,6 +7,7 @@
 #include "common/inicia_sistema.h"
 #include "common/oculta_clave.h"
 #include "common/window_setup.h"
+#include "platform/ui/espera_bloqueo.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Fermiat"));
     // The status bar shows it as "V." major.minor.revision.
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+
+    // A statement that waits for another workstation says so, with a way out.
+    Ui::InstalaAvisoEspera();
 
     // The suite starts the program with its parameter line as the arguments.
     // Without the main connection there is nothing to show: the process ends

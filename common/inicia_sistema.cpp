@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 
 #include "common/carga_configuracion.h"
 #include "common/carpeta_programa.h"
@@ -10,6 +12,7 @@
 #include "common/def_qconsulta.h"
 #include "common/globals.h"
 #include "common/globals_visor.h"
+#include "common/maneja_error.h"
 #include "common/numeros.h"
 #include "common/registro_acceso.h"
 #include "common/settings.h"
@@ -28,6 +31,7 @@ namespace {
 
 const QString kClaveAdicional = QStringLiteral("@ParametroAdicional");
 constexpr qint16 kTimeOutPorDefecto = 360;
+constexpr qint16 kTimeOutMaximo = 3600;
 
 // Only blanks come off an item: a tab is part of the value.
 QString valorDeItem(const QString& crudo) {
@@ -68,22 +72,68 @@ QString lineaDesdeIni() {
 
 }  // namespace
 
+namespace {
+
+const char* const kClavesLinea[] = {"@ParametroAdicional", "@Menu",           "@Server", "@DbName", "@Usuario",
+                                    "@Password",           "@UsuarioLogeado", "@Caja"};
+
+// The items of the line: each key where an item starts (never inside the
+// value of an item before it), with its value; the first item of a key
+// counts. Of two keys that start alike the longer one is the item's, so
+// "@UsuarioLogeado" is never read as "@Usuario". A value runs to the next
+// ";"; a key with no ";" after it has no value (the launch parameter takes
+// the fixed width of its own key) and the search goes on after the key.
+QHash<QString, QString> itemsDeLinea(const QString& linea, QStringList claves) {
+    std::sort(claves.begin(), claves.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QHash<QString, QString> items;
+    qsizetype i = 0;
+    while ((i = linea.indexOf(u'@', i)) >= 0) {
+        const QStringView resto = QStringView(linea).mid(i);
+        auto clave = std::find_if(claves.cbegin(), claves.cend(),
+                                  [&](const QString& c) { return resto.startsWith(c, Qt::CaseInsensitive); });
+        if (clave == claves.cend()) {
+            ++i;
+            continue;
+        }
+        const QString nombre = clave->toUpper();
+        const qsizetype desde = i + clave->size();
+        const qsizetype fin = linea.indexOf(u';', i);
+        QString valor;
+        if (fin >= 0) {
+            valor = valorDeItem(linea.mid(desde, fin - desde));
+            i = fin + 1;
+        } else {
+            if (clave->compare(kClaveAdicional, Qt::CaseInsensitive) == 0)
+                valor = valorDeItem(linea.mid(desde, kClaveAdicional.size()));
+            i = desde;
+        }
+        if (!items.contains(nombre)) items.insert(nombre, valor);
+    }
+    return items;
+}
+
+}  // namespace
+
 std::optional<QString> ItemParametro(const QString& linea, const QString& clave) {
-    const qsizetype posicion = linea.indexOf(clave, 0, Qt::CaseInsensitive);
-    if (posicion < 0) return std::nullopt;
-    const qsizetype desde = posicion + clave.size();
-    const qsizetype fin = linea.indexOf(u';', posicion);
-    if (fin >= 0) return valorDeItem(linea.mid(desde, fin - desde));
-    // Without a closing ";" only the launch parameter is taken, as a fixed
-    // width: the length of its own key.
-    if (clave.compare(kClaveAdicional, Qt::CaseInsensitive) == 0)
-        return valorDeItem(linea.mid(desde, kClaveAdicional.size()));
-    return QString();
+    QStringList claves;
+    for (const char* c : kClavesLinea) claves << QString::fromLatin1(c);
+    if (!claves.contains(clave, Qt::CaseInsensitive)) claves << clave;
+    const QHash<QString, QString> items = itemsDeLinea(linea, claves);
+    const auto it = items.constFind(clave.toUpper());
+    if (it == items.constEnd()) return std::nullopt;
+    return it.value();
 }
 
 ParametrosLinea LeeParametros(const QString& linea) {
     ParametrosLinea p;
-    auto item = [&](const char* clave) { return ItemParametro(linea, QString::fromLatin1(clave)); };
+    QStringList claves;
+    for (const char* c : kClavesLinea) claves << QString::fromLatin1(c);
+    const QHash<QString, QString> items = itemsDeLinea(linea, claves);
+    auto item = [&](const char* clave) -> std::optional<QString> {
+        const auto it = items.constFind(QString::fromLatin1(clave).toUpper());
+        if (it == items.constEnd()) return std::nullopt;
+        return it.value();
+    };
     p.ParametroAdicional = item("@ParametroAdicional").value_or(QString());
     p.Menu = item("@Menu").value_or(QString());
     p.Server = item("@Server").value_or(QString());
@@ -221,8 +271,12 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                        gCadenaODBC = QStringLiteral("DSN=") + conexion.BaseDatos() + QStringLiteral("; UID=") +
                                      conexion.Usuario() + QStringLiteral("; PWD=") + conexion.Clave();
                    },
-                   // 12. The report files lie in the program folder.
-                   [&] { gMotorReportes().setCarpetaReportes(base); },
+                   // 12. The report files lie in the program folder; the
+                   // reports read through the main connection.
+                   [&] {
+                       gMotorReportes().setCarpetaReportes(base);
+                       gMotorReportes().setConexion(&conexion);
+                   },
                    // 13.
                    [&] { conexion.Conexion().setDefaultDatabase(conexion.BaseDatos()); },
                    // 14. The pick list.
@@ -282,9 +336,16 @@ void ConectaEstadisticas() {
                 GrabaCfgQV(QStringLiteral("TimeOut"), QVariant(int(gTimeOut)), QString(), false,
                            QStringLiteral("BaseDeDatos"), true);
         },
-        // 8. ... and means the default.
+        // 8. ... and means the default. So does a negative or absurd one
+        // (more than an hour), which is logged: a negative one would mean
+        // no limit at all.
         [&] {
-            if (gTimeOut == 0) gTimeOut = kTimeOutPorDefecto;
+            if (gTimeOut < 0 || gTimeOut > kTimeOutMaximo)
+                AnotaEnLog(QStringLiteral("IniciaSistema"),
+                           QStringLiteral("El valor %1 de TimeOut no es válido: se usan %2 segundos")
+                               .arg(gTimeOut)
+                               .arg(kTimeOutPorDefecto));
+            if (gTimeOut <= 0 || gTimeOut > kTimeOutMaximo) gTimeOut = kTimeOutPorDefecto;
         },
     });
 }

@@ -24,12 +24,14 @@ struct ParametrosLinea {
     bool operator==(const ParametrosLinea&) const = default;
 };
 
-// The value of one item: nullopt when the key is not in the line. The value
-// runs from just after the first occurrence of the key up to the next ";",
-// loses every "=" and is trimmed. Without a following ";" the item is empty,
-// except "@ParametroAdicional", which then takes the 19 characters after the
-// key. Matching is textual: "@Usuario" also finds "@UsuarioLogeado", so a line
-// carries "@Usuario" first.
+// The value of one item: nullopt when the key is not in the line. The line
+// is read as items that start at a key ("@Server", "@UsuarioLogeado", ...,
+// without regard to case; the longest key that fits), each running to the
+// next ";", so a key written inside a value (a password holding "@Caja") is
+// part of that value and never an item. The value loses every "=" and is
+// trimmed; the first item of a key counts. Without a following ";" the item
+// is empty, except "@ParametroAdicional", which then takes the 19
+// characters after the key.
 std::optional<QString> ItemParametro(const QString& linea, const QString& clave);
 
 // Every item of the line; an item that is not there is empty, except "@Caja",

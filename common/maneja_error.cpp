@@ -1,12 +1,13 @@
 #include "common/maneja_error.h"
-#include "common/oculta_clave.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
 
+#include "common/oculta_clave.h"
 #include "common/utilidades.h"
 #include "platform/equipo/datos_equipo.h"
 #include "platform/ui/dialogs.h"
@@ -42,11 +43,18 @@ QString palabraRespuesta(int respuesta) {
 }
 
 // Opens the log for appending without following a link planted in its
-// place; a new log is readable by this user only.
+// place; the log is readable by this user only. A log that another user
+// made (in a shared temporary folder) is not written: they could read it.
 int abreLog(const QString& ruta) {
     const int fd =
         ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) throw AppError(AppError::PathNotFound, QStringLiteral("No se puede abrir el registro de errores"));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        ((info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+        ::close(fd);
+        throw AppError(AppError::PermissionDenied, QStringLiteral("El registro de errores no es de este usuario"));
+    }
     return fd;
 }
 

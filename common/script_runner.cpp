@@ -94,9 +94,11 @@ void GActualizarDatoScript(const QStringList& Script, bool& HayError, long& Nati
     Steps::run(
         {
             // 2. The batch, in one call; its errors land in the collection.
+            // A clean batch is committed at once: a COMMIT that fails (a full
+            // disk, a lock held past the time-out) is the batch's error.
             [&] {
                 SqlEjecutado = lote;
-                conexion.Ejecuta(lote);
+                if (conexion.Ejecuta(lote)) conexion.Ejecuta(QStringLiteral("COMMIT TRANSACTION"));
             },
             // 3. The errors reported.
             [&] {
@@ -134,11 +136,7 @@ void GActualizarDatoScript(const QStringList& Script, bool& HayError, long& Nati
                     Ui::MsgBox(OcultaClaves(texto), Ui::vbCritical | Ui::vbOKOnly,
                                QStringLiteral("Aviso al Operador!"));
             },
-            // 5. Done: keep it.
-            [&] {
-                if (!HayError) conexion.Ejecuta(QStringLiteral("COMMIT TRANSACTION"));
-            },
-            // 6. The batch's error number.
+            // 5. The batch's error number.
             [&] { NativeError = numeroError; },
         },
         [](const AppError& e) { return ManejaError(OcultaClaves(e), 18, QStringLiteral("GActualizarDatoScript")); });

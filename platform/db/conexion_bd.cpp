@@ -49,6 +49,9 @@ public:
     Errors& errors() override { return *errors_; }
     int CommandTimeout() const override { return commandTimeout_; }
     void setCommandTimeout(int seconds) override {
+        if (seconds < 0)
+            throw AppError(AppError::InvalidArgument,
+                           QStringLiteral("El tiempo de espera no puede ser negativo: %1").arg(seconds), kSource);
         commandTimeout_ = seconds;
         backend_->setCommandTimeout(seconds);
     }
@@ -76,24 +79,6 @@ private:
 };
 
 bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
-
-bool isNumberType(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
-}
 
 AppError typeMismatch(const QString& text) {
     return AppError(AppError::TypeMismatch, QStringLiteral("No coinciden los tipos: '%1' no es un número").arg(text),
@@ -139,8 +124,13 @@ QString numberLiteral(const QVariant& v) {
             const QString text = v.toString().trimmed();
             // An empty text stands for zero, so a VALUES list stays whole.
             if (text.isEmpty()) return QStringLiteral("0");
-            static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,18}$"));
-            if (whole.match(text).hasMatch()) return QString::number(text.toLongLong());
+            // A whole number keeps every digit while it fits in 64 bits.
+            static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,19}$"));
+            if (whole.match(text).hasMatch()) {
+                bool ok = false;
+                const qlonglong n = text.toLongLong(&ok);
+                if (ok) return QString::number(n);
+            }
             // Numbers the program writes as text carry the region's decimal
             // separator (a lone comma under a "," region).
             double d = 0;
@@ -165,7 +155,7 @@ QString textOf(const QVariant& v) {
         case QMetaType::Bool:
             return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         default:
-            return isNumberType(v) ? numberLiteral(v) : v.toString();
+            return isNumberValue(v) ? numberLiteral(v) : v.toString();
     }
 }
 

@@ -100,6 +100,25 @@ public:
     virtual bool IsOpen() const = 0;
 };
 
+// Errors the class reports of its own (the numbers the server's provider gives them).
+constexpr long ErrorTiempoAgotado = -2147217871;     // the command time-out ran out
+constexpr long ErrorCancelado = -2147217842;         // the user stopped a wait for another workstation
+constexpr long ErrorFilaNoEncontrada = -2147217864;  // the row was changed or deleted by another user
+
+// Told while a statement waits for a lock that another workstation holds:
+// `esperando` every tenth of a second or so once the wait passes half a
+// second (with the milliseconds waited; false stops the wait), `terminada`
+// once it is over. The desktop build shows a window with a cancel button.
+class AvisoEspera {
+public:
+    virtual ~AvisoEspera() = default;
+    virtual bool esperando(int milisegundos) = 0;
+    virtual void terminada() = 0;
+};
+// The notice every connection uses; null for none. Not owned.
+void setAvisoEspera(AvisoEspera* aviso);
+AvisoEspera* avisoEspera();
+
 class ConexionBD {
 public:
     ConexionBD();

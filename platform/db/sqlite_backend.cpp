@@ -1,14 +1,18 @@
 #include "platform/db/sqlite_backend.h"
 
 #include <sqlite3.h>
+#include <sys/vfs.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <thread>
 
 #include "platform/db/date_text.h"
 #include "platform/db/sqlite_dialect.h"
@@ -24,8 +28,40 @@ constexpr long kConstraint = 547;
 constexpr long kNoBeginTransaction = 3902;
 // Name of the key column selected ahead of the columns of an updatable result.
 constexpr const char* kKeyColumn = "fermiat_rowid__";
-// More distinct statement shapes than this and the cache starts over.
+// More distinct statement shapes than this, or more memory held by the
+// prepared statements, and the cache starts over.
 constexpr int kCacheLimit = 400;
+constexpr qint64 kCacheBytesLimit = 32 * 1024 * 1024;
+// A lock wait shorter than this is not worth a notice.
+constexpr qint64 kWaitNoticeMs = 500;
+
+qint64 nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+AvisoEspera* gAvisoEspera = nullptr;
+
+ErrorItem timeoutError() {
+    return {ErrorTiempoAgotado, QStringLiteral("Se agotó el tiempo de espera de la consulta."),
+            QStringLiteral("HYT00")};
+}
+
+// Whether the folder lies on a network file system, where the shared memory
+// of write-ahead logging does not work across workstations.
+bool onNetworkDisk(const QString& file) {
+    struct statfs info {};
+    if (statfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &info) != 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case 0x6969UL:      // NFS
+        case 0x517BUL:      // SMB
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+            return true;
+        default:
+            return false;
+    }
+}
 
 // How a declared column type is read and written.
 enum class Kind { None, Text, Bool, Date, Int, BigInt, Real, Blob };
@@ -328,6 +364,58 @@ SqliteBackend::SqliteBackend() : dialect_(std::make_unique<SqliteDialect>()) {}
 
 SqliteBackend::~SqliteBackend() { close(); }
 
+void setAvisoEspera(AvisoEspera* aviso) { gAvisoEspera = aviso; }
+AvisoEspera* avisoEspera() { return gAvisoEspera; }
+
+class SqliteBackend::Call {
+public:
+    explicit Call(SqliteBackend* b) : b_(b) {
+        if (b_->calls_++ > 0) return;
+        b_->callStart_ = nowMs();
+        b_->cancelled_ = false;
+        b_->timedOut_ = false;
+        b_->waitNotified_ = false;
+    }
+    ~Call() {
+        if (--b_->calls_ > 0) return;
+        if (b_->waitNotified_ && gAvisoEspera) gAvisoEspera->terminada();
+        b_->waitNotified_ = false;
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+private:
+    SqliteBackend* b_;
+};
+
+bool SqliteBackend::pastDeadline() const { return timeoutMs_ > 0 && nowMs() - callStart_ >= timeoutMs_; }
+
+// The engine asks whether to wait on for a lock: until the call's time-out
+// runs out or the user stops the wait.
+bool SqliteBackend::onBusy() {
+    if (cancelled_ || pastDeadline()) return false;
+    const qint64 waited = nowMs() - callStart_;
+    if (waited >= kWaitNoticeMs && gAvisoEspera) {
+        waitNotified_ = true;
+        if (!gAvisoEspera->esperando(int(std::min<qint64>(waited, INT_MAX)))) {
+            cancelled_ = true;
+            return false;
+        }
+    }
+    qint64 nap = 20;
+    if (timeoutMs_ > 0) nap = std::clamp<qint64>(timeoutMs_ - (nowMs() - callStart_), 1, nap);
+    std::this_thread::sleep_for(std::chrono::milliseconds(nap));
+    return true;
+}
+
+// Any statement, waiting or working, stops when the time-out runs out.
+bool SqliteBackend::onProgress() {
+    if (rollingBack_) return false;
+    if (cancelled_) return true;
+    if (pastDeadline()) timedOut_ = true;
+    return timedOut_;
+}
+
 bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     close();
     auto fail = [&](const QString& text) {
@@ -352,6 +440,18 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     if (registerSqliteExtension(db_) != SQLITE_OK)
         return fail(QStringLiteral("No se pudo preparar la base de datos %1").arg(file));
     setCommandTimeout(login.commandTimeout);
+    sqlite3_busy_handler(
+        db_, [](void* self, int) { return static_cast<SqliteBackend*>(self)->onBusy() ? 1 : 0; }, this);
+    sqlite3_progress_handler(
+        db_, 1000, [](void* self) { return static_cast<SqliteBackend*>(self)->onProgress() ? 1 : 0; }, this);
+    Call call(this);
+    // A damaged company file is told apart from a damaged administration file.
+    auto readable = [&](const char* schema) {
+        const QByteArray sql = QByteArray("SELECT count(*) FROM ") + schema + ".sqlite_master";
+        return sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    if (!readable("main"))
+        return fail(QStringLiteral("No se pudo abrir %1: %2").arg(file, QString::fromUtf8(sqlite3_errmsg(db_))));
 
     Errors errors;
     if (QFileInfo(file).canonicalFilePath() != QFileInfo(admin).canonicalFilePath()) {
@@ -361,11 +461,20 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
         sqlite3_bind_text(st, 1, adminPath.constData(), int(adminPath.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(st);
         sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE || !readable("admin"))
             return fail(QStringLiteral("No se pudo abrir %1: %2").arg(admin, QString::fromUtf8(sqlite3_errmsg(db_))));
     }
     // Foreign keys hold as on the server.
     exec("PRAGMA foreign_keys = ON", errors);
+    // Readers never block the writer, nor the writer the readers. The log's
+    // shared memory needs the files on a local disk: on a network one the
+    // files keep their rollback journal.
+    if (!onNetworkDisk(file)) {
+        Errors ignored;
+        exec("PRAGMA main.journal_mode = WAL", ignored);
+        if (sqlite3_get_autocommit(db_) && QFileInfo(file).canonicalFilePath() != QFileInfo(admin).canonicalFilePath())
+            exec("PRAGMA admin.journal_mode = WAL", ignored);
+    }
 
     dialect_ = std::make_unique<SqliteDialect>(dateColumns());
     description_ = QStringLiteral("Provider=SQLite;Data Source=%1").arg(file);
@@ -384,6 +493,7 @@ void SqliteBackend::clearCache() {
     lastText_.clear();
     for (sqlite3_stmt* st : std::as_const(cache_)) sqlite3_finalize(st);
     cache_.clear();
+    cachedBytes_ = 0;
 }
 
 // The upper-case names of every column declared as a date, in every schema.
@@ -407,8 +517,8 @@ QSet<QString> SqliteBackend::dateColumns() {
 }
 
 void SqliteBackend::setCommandTimeout(int seconds) {
-    // 0 waits without limit, as on the server; a day stands for that.
-    if (db_) sqlite3_busy_timeout(db_, seconds > 0 ? seconds * 1000 : 86400 * 1000);
+    // 0 waits without limit, as on the server.
+    timeoutMs_ = seconds > 0 ? qint64(seconds) * 1000 : 0;
 }
 
 qint64 SqliteBackend::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
@@ -417,6 +527,16 @@ QString SqliteBackend::adapt(const QString& sql) const { return dialect_->adaptT
 
 void SqliteBackend::addError(Errors& errors, int rc) const {
     const int ext = db_ ? sqlite3_extended_errcode(db_) : rc;
+    if (cancelled_ && ((ext & 0xff) == SQLITE_BUSY || (ext & 0xff) == SQLITE_INTERRUPT)) {
+        errors.Add({ErrorCancelado,
+                    QStringLiteral("Se canceló la espera: otro puesto de trabajo está usando la base de datos."),
+                    QStringLiteral("HY008")});
+        return;
+    }
+    if (timedOut_ && (ext & 0xff) == SQLITE_INTERRUPT) {
+        errors.Add(timeoutError());
+        return;
+    }
     ErrorItem item;
     item.Description = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
     if ((ext & 0xff) == SQLITE_CONSTRAINT) {
@@ -441,7 +561,7 @@ sqlite3_stmt* SqliteBackend::prepared(const QString& sql, Errors& errors) {
         lastStatement_ = it.value();
         return lastStatement_;
     }
-    if (cache_.size() >= kCacheLimit) clearCache();
+    if (cache_.size() >= kCacheLimit || cachedBytes_ > kCacheBytesLimit) clearCache();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr);
@@ -452,7 +572,16 @@ sqlite3_stmt* SqliteBackend::prepared(const QString& sql, Errors& errors) {
     }
     if (!st) return nullptr;  // only blanks or a comment
     cache_.insert(sql, st);
+    cachedBytes_ += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_MEMUSED, 0) + sql.size() * 2;
     return st;
+}
+
+// A rollback is never stopped by the time-out or the user: it is what they ask for.
+bool SqliteBackend::rollback(Errors& errors) {
+    rollingBack_ = true;
+    const bool ok = exec("ROLLBACK", errors);
+    rollingBack_ = false;
+    return ok;
 }
 
 bool SqliteBackend::exec(const char* sql, Errors& errors) {
@@ -500,7 +629,10 @@ bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Err
         row.reserve(count - first);
         for (int i = first; i < count; ++i) row.append(readValue(st, i, kinds[i - first]));
         rows->rows.append(row);
-        if (withKeys) rows->keys.append(QVariant(qlonglong(sqlite3_column_int64(st, 0))));
+        if (withKeys)
+            rows->keys.append(sqlite3_column_type(st, 0) == SQLITE_NULL
+                                  ? QVariant()
+                                  : QVariant(qlonglong(sqlite3_column_int64(st, 0))));
     }
     const bool ok = rc == SQLITE_DONE;
     if (!ok) addError(errors, rc);
@@ -528,8 +660,23 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         errors.Add({err.number(), err.description(), QStringLiteral("42000")});
         return result;
     }
+    Call call(this);
     bool schemaChanged = false;
+    // What the last IF found: 1 true, 0 false, -1 it failed (neither branch runs).
+    int condition = -1;
     for (const SqliteStatement& s : statements) {
+        if ((s.branch == SqliteStatement::Branch::WhenTrue && condition != 1) ||
+            (s.branch == SqliteStatement::Branch::WhenFalse && condition != 0))
+            continue;
+        // Past the time-out, or stopped by the user, nothing more runs.
+        if (cancelled_) break;
+        if (timedOut_ || pastDeadline()) {
+            if (errors.Count() == 0) errors.Add(timeoutError());
+            timedOut_ = true;
+            break;
+        }
+        const bool inTransaction = !sqlite3_get_autocommit(db_);
+        const int errorsBefore = errors.Count();
         if (s.kind == SqliteStatement::Kind::Sql && !schemaChanged) {
             const QStringView head = QStringView(s.sql).trimmed();
             schemaChanged = head.startsWith(u"CREATE", Qt::CaseInsensitive) ||
@@ -553,6 +700,13 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
                     result->rows.append({QVariant(depth_)});
                 }
                 break;
+            case SqliteStatement::Kind::Condition: {
+                ResultData rows;
+                condition = -1;
+                if (run(s.sql, s.params, errors, &rows, nullptr))
+                    condition = !rows.rows.isEmpty() && rows.rows[0].value(0).toLongLong() != 0 ? 1 : 0;
+                break;
+            }
             case SqliteStatement::Kind::Sql: {
                 if (result) {
                     run(s.sql, s.params, errors, nullptr, &changes);
@@ -564,6 +718,16 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
                 break;
             }
         }
+        if (errors.Count() == errorsBefore) continue;
+        // A transaction that could not begin, or that the failure ended, would
+        // leave the rest of the batch to commit statement by statement.
+        if (s.kind == SqliteStatement::Kind::Begin) break;
+        if (inTransaction && sqlite3_get_autocommit(db_)) break;
+    }
+    // A wait the user stopped leaves nothing of the batch.
+    if (cancelled_) {
+        Errors ignored;
+        rollbackTransaction(ignored);
     }
     if (affected) *affected = changes;
     // A new table may bring date columns the dialect must know.
@@ -589,6 +753,7 @@ QString withKeyColumn(const QString& sql) {
 ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& errors) {
     if (!updatable) return execute(sql, errors, nullptr);
     if (!db_) return execute(sql, errors, nullptr);
+    Call call(this);
 
     QVector<SqliteStatement> statements;
     try {
@@ -625,8 +790,12 @@ ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& error
         Errors probe;
         if (prepared(keyed, probe)) {
             run(keyed, s.params, errors, result.get(), nullptr, true);
+            // Rows without a key (read through a subquery or a view) cannot be found again.
+            const bool everyRowKeyed =
+                std::none_of(result->keys.cbegin(), result->keys.cend(), [](const QVariant& k) { return k.isNull(); });
+            if (!everyRowKeyed) result->keys.clear();
             result->baseTable = quoted(schema) + u'.' + quoted(table);
-            result->updatable = true;
+            result->updatable = everyRowKeyed;
             return result;
         }
     }
@@ -636,6 +805,7 @@ ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& error
 
 void SqliteBackend::beginTransaction(Errors& errors) {
     if (!db_) return;
+    Call call(this);
     syncDepth();
     if (depth_ == 0) {
         if (!exec("BEGIN IMMEDIATE", errors)) return;
@@ -653,7 +823,15 @@ void SqliteBackend::commitTransaction(Errors& errors) {
         return;
     }
     if (depth_ == 1) {
-        exec("COMMIT", errors);
+        Call call(this);
+        // A COMMIT that fails (a full disk, a deferred constraint) leaves the
+        // transaction open: it is rolled back, so that nothing of it is kept
+        // later by accident, and the failure is reported.
+        if (!exec("COMMIT", errors)) {
+            Errors ignored;
+            rollback(ignored);
+            depth_ = 0;
+        }
         syncDepth();
         return;
     }
@@ -664,7 +842,8 @@ void SqliteBackend::rollbackTransaction(Errors& errors) {
     if (!db_) return;
     syncDepth();
     if (depth_ == 0) return;
-    exec("ROLLBACK", errors);
+    Call call(this);
+    rollback(errors);
     depth_ = 0;
     syncDepth();
 }
@@ -696,8 +875,18 @@ static Assignment assignmentOf(const ResultData& result, const QStringList& colu
     return a;
 }
 
+namespace {
+// The write-back of a row that is no longer there as it was read.
+void rowNotFound(Errors& errors) {
+    errors.Add({ErrorFilaNoEncontrada,
+                QStringLiteral("No se encuentra la fila para actualizarla: otro usuario la cambió o la eliminó."),
+                QStringLiteral("HY000")});
+}
+}  // namespace
+
 QVariant SqliteBackend::insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
                                   Errors& errors) {
+    Call call(this);
     const Assignment a =
         assignmentOf(result, columns, values, [this, &result](const QString& n) { return columnIndex(result, n); });
     QString sql;
@@ -723,14 +912,24 @@ bool SqliteBackend::updateRow(const ResultData& result, const QVariant& key, con
     a.values.append(key);
     const QString sql =
         QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(result.baseTable, sets.join(u',')).arg(a.values.size());
-    return run(sql, a.values, errors, nullptr, nullptr);
+    Call call(this);
+    long changes = 0;
+    if (!run(sql, a.values, errors, nullptr, &changes)) return false;
+    if (changes == 0) rowNotFound(errors);
+    return changes > 0;
 }
 
 bool SqliteBackend::deleteRow(const ResultData& result, const QVariant& key, Errors& errors) {
-    return run(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable), {key}, errors, nullptr, nullptr);
+    Call call(this);
+    long changes = 0;
+    if (!run(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable), {key}, errors, nullptr, &changes))
+        return false;
+    if (changes == 0) rowNotFound(errors);
+    return changes > 0;
 }
 
 bool SqliteBackend::fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) {
+    Call call(this);
     QStringList select;
     for (const ColumnInfo& c : result.columns)
         select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));

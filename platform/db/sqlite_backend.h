@@ -56,11 +56,20 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    // One call of the class: its time-out runs from here, once for a whole
+    // batch, and a notice of a lock wait is closed when it ends.
+    class Call;
+    friend class Call;
+    bool onBusy();
+    bool onProgress();
+    bool pastDeadline() const;
+
     struct Statement;
     sqlite3_stmt* prepared(const QString& sql, Errors& errors);
     bool run(const QString& sql, const QVector<QVariant>& params, Errors& errors, ResultData* rows, long* changes,
              bool withKeys = false);
     bool exec(const char* sql, Errors& errors);
+    bool rollback(Errors& errors);
     void addError(Errors& errors, int rc) const;
     void syncDepth();
     void clearCache();
@@ -68,6 +77,14 @@ private:
     int columnIndex(const ResultData& result, const QString& name) const;
 
     sqlite3* db_ = nullptr;
+    qint64 timeoutMs_ = 30000;  // 0: no limit
+    int calls_ = 0;             // calls under way (a query may run execute)
+    qint64 callStart_ = 0;      // when the outermost call began (steady clock, ms)
+    bool waitNotified_ = false;
+    bool cancelled_ = false;
+    bool timedOut_ = false;
+    bool rollingBack_ = false;
+    qint64 cachedBytes_ = 0;  // memory the cached statements hold
     std::unique_ptr<SqliteDialect> dialect_;
     QHash<QString, sqlite3_stmt*> cache_;
     QString lastText_;  // the text of the statement found last, and that statement

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/date_text.h"
+#include "platform/error.h"
 
 namespace Db {
 namespace {
@@ -109,8 +110,14 @@ bool signStartsNumber(bool first, T before) {
     return first || before == T::LParen || before == T::Comma || before == T::Op;
 }
 
+// The characters of a shape that stand for a string literal, a number
+// literal, and the next character taken as written.
+constexpr char16_t kKeyString = 1;
+constexpr char16_t kKeyNumber = 2;
+constexpr char16_t kKeyEscape = 3;
+
 // The tokens of a text, and its shape: its tokens with the literals taken
-// out (a string becomes \1, a number \2) and runs of whitespace and comments
+// out (a string becomes kKeyString, a number kKeyNumber) and runs of whitespace and comments
 // reduced to one blank. Both come from one pass over the text, which every
 // statement run makes. With `kLiteralsOnly` only the literal tokens are
 // kept: all a statement of a known shape needs.
@@ -145,9 +152,10 @@ void tokenize(QStringView s, Scan<kLiteralsOnly>& scan) {
     if constexpr (!kLiteralsOnly) out.reserve(size_t(s.size() / 4 + 8));
     const qsizetype n = s.size();
     const char16_t* p = s.utf16();
-    // Never longer than the text: a literal becomes one character, a run of
-    // blanks and comments one blank.
-    scan.key.resize(n);
+    // A literal becomes one marker character, a run of blanks and comments
+    // one blank; a marker character written in the text itself is escaped,
+    // so no text can pass for another shape.
+    scan.key.resize(n + std::count_if(p, p + n, [](char16_t c) { return c <= kKeyEscape; }));
     char16_t* key = scan.key.data();
     char16_t* const keyStart = key;
     qsizetype i = 0;
@@ -282,12 +290,14 @@ void tokenize(QStringView s, Scan<kLiteralsOnly>& scan) {
         if (space) *key++ = u' ';
         space = false;
         if (t.type == T::String) {
-            *key++ = u'\1';
+            *key++ = kKeyString;
         } else if (t.type == T::Number) {
-            *key++ = u'\2';
+            *key++ = kKeyNumber;
         } else {
-            for (qsizetype k = 0; k < t.len; ++k) key[k] = p[i + k];
-            key += t.len;
+            for (qsizetype k = 0; k < t.len; ++k) {
+                if (p[i + k] <= kKeyEscape) *key++ = kKeyEscape;
+                *key++ = p[i + k];
+            }
         }
         if (!kLiteralsOnly || t.type == T::String || t.type == T::Number) out.push_back(t);
         first = false;
@@ -728,6 +738,41 @@ qsizetype findTopLevel(const Toks& v, qsizetype from, const char16_t* up) {
     return -1;
 }
 
+// IF [NOT] EXISTS (q) statement ELSE statement: the condition (as SELECT
+// [NOT] EXISTS (q)) and the two branches; false when the statement is not
+// of that form. The condition is asked once, before either branch runs, so
+// a branch that changes what it reads cannot make the other run too.
+bool splitIfElse(const Toks& v, Toks* condition, Toks* whenTrue, Toks* whenFalse) {
+    if (!isW(v, 0, u"IF")) return false;
+    const qsizetype k = isW(v, 1, u"NOT") ? 2 : 1;
+    if (!isW(v, k, u"EXISTS") || !isType(v, k + 1, T::LParen)) return false;
+    const qsizetype close = matchForward(v, k + 1);
+    if (close < 0) return false;
+    int depth = 0, caseDepth = 0;
+    qsizetype elseAt = -1;
+    for (qsizetype i = close + 1; i < count(v) && elseAt < 0; ++i) {
+        const T type = v[size_t(i)].type;
+        if (type == T::LParen)
+            ++depth;
+        else if (type == T::RParen)
+            --depth;
+        else if (depth == 0 && isW(v, i, u"CASE"))
+            ++caseDepth;
+        else if (depth == 0 && isW(v, i, u"END") && caseDepth > 0)
+            --caseDepth;
+        else if (depth == 0 && caseDepth == 0 && isW(v, i, u"ELSE"))
+            elseAt = i;
+    }
+    if (elseAt < 0 || elseAt == close + 1 || elseAt + 1 >= count(v)) return false;
+    *condition = Toks{word(QStringLiteral("SELECT"), false)};
+    append(*condition, slice(v, 1, close + 1), true);
+    *whenTrue = slice(v, close + 1, elseAt);
+    *whenFalse = slice(v, elseAt + 1, count(v));
+    (*whenTrue)[0].space = false;
+    (*whenFalse)[0].space = false;
+    return true;
+}
+
 // IF [NOT] EXISTS (q) statement -> the statement run only when the condition holds.
 void rewriteIfExists(Toks& v) {
     if (!isW(v, 0, u"IF")) return;
@@ -788,6 +833,8 @@ bool isTermOp(const Toks& v, qsizetype i) {
 
 // Start of the primary expression that ends at e; -1 when there is none.
 qsizetype primaryStartBack(const Toks& v, qsizetype e) {
+    // x COLLATE a COLLATE b ...: the primary before the clauses, found without recursion.
+    while (e >= 2 && isW(v, e - 1, u"COLLATE") && isIdent(v[size_t(e)])) e -= 2;
     if (e < 0) return -1;
     const Tok& t = v[size_t(e)];
     if (t.type == T::RParen) {
@@ -808,7 +855,6 @@ qsizetype primaryStartBack(const Toks& v, qsizetype e) {
     }
     if (t.type == T::String || t.type == T::Number || isW(v, e, u"NULL")) return e;
     if (isIdent(t)) {
-        if (e >= 2 && isW(v, e - 1, u"COLLATE")) return primaryStartBack(v, e - 2);
         qsizetype s = e;
         while (s >= 2 && v[size_t(s - 1)].type == T::Dot && isName(v[size_t(s - 2)])) s -= 2;
         return s;
@@ -890,8 +936,17 @@ bool isStringChain(const Toks& v, qsizetype from, qsizetype to) {
     return to > from && ((to - from) % 2) == 1;
 }
 
+// More "+" than this in one statement is refused before it is rewritten:
+// each one may nest a call, and the engine parses no expression nested or
+// chained that deep, while rewriting thousands would take minutes.
+constexpr qsizetype kMaxPlus = 500;
+
 // a + b: || between string literals, + next to a number literal, else fm_plus.
 void rewritePlus(Toks& v) {
+    if (std::count_if(v.cbegin(), v.cend(), [](const Tok& t) { return t.type == T::Op && t.text == u"+"; }) > kMaxPlus)
+        throw AppError(
+            AppError::InvalidArgument,
+            QStringLiteral("La sentencia es demasiado compleja: tiene más de %1 operadores '+'.").arg(kMaxPlus));
     for (qsizetype i = 1; i < count(v); ++i) {
         if (!isOp(v, i, u"+") || !endsOperand(v[size_t(i - 1)])) continue;
         const qsizetype ls = operandStartBack(v, i - 1);
@@ -1114,6 +1169,8 @@ std::vector<Toks> splitStatements(const Toks& all) {
     QString kind;  // the statement's keyword (for IF: that of its body)
     bool ifBodyPending = false;
     bool insertHasSource = false;
+    bool inIf = false;  // the statement is an IF: an ELSE of its own continues it
+    int caseDepth = 0;
     auto flush = [&] {
         if (!cur.empty()) {
             cur[0].space = false;
@@ -1124,6 +1181,8 @@ std::vector<Toks> splitStatements(const Toks& all) {
         kind.clear();
         ifBodyPending = false;
         insertHasSource = false;
+        inIf = false;
+        caseDepth = 0;
     };
     for (const Tok& t : all) {
         if (t.type == T::Semi && depth == 0) {
@@ -1159,9 +1218,21 @@ std::vector<Toks> splitStatements(const Toks& all) {
             if (cur.empty()) {
                 kind = t.up;
                 ifBodyPending = (t.up == u"IF");
+                inIf = ifBodyPending;
             }
         }
         if (depth == 0 && t.type == T::Word && t.up == u"VALUES") insertHasSource = true;
+        if (inIf && depth == 0 && t.type == T::Word) {
+            if (t.up == u"CASE") {
+                ++caseDepth;
+            } else if (t.up == u"END" && caseDepth > 0) {
+                --caseDepth;
+            } else if (t.up == u"ELSE" && caseDepth == 0) {
+                // The statement after ELSE is IF's other branch.
+                ifBodyPending = true;
+                insertHasSource = false;
+            }
+        }
         cur.push_back(t);
     }
     flush();
@@ -1178,9 +1249,12 @@ struct ParamRef {
 
 struct StatementTemplate {
     SqliteStatement::Kind kind = SqliteStatement::Kind::Sql;
-    QString sql;  // ?N placeholders; \1k\1 marks a literal k written in
+    SqliteStatement::Branch branch = SqliteStatement::Branch::Always;
+    QString sql;  // ?N placeholders
     QVector<ParamRef> params;
-    bool hasInline = false;
+    // Literals written into the text: where in `sql` (before any other
+    // written in) and which literal.
+    QVector<std::pair<qsizetype, int>> inlined;
 };
 
 using BatchTemplate = QVector<StatementTemplate>;
@@ -1222,8 +1296,7 @@ StatementTemplate emitStatement(const Toks& v) {
         prev = t.type;
         if (t.lit >= 0) {
             if (t.keepInline) {
-                out.hasInline = true;
-                sql.append(QChar(1)).append(QString::number(t.lit)).append(QChar(1));
+                out.inlined.push_back({sql.size(), t.lit});
             } else {
                 out.params.push_back({t.lit, t.date});
                 sql.append(u'?').append(QString::number(out.params.size()));
@@ -1235,6 +1308,21 @@ StatementTemplate emitStatement(const Toks& v) {
         }
     }
     return out;
+}
+
+StatementTemplate rewriteStatement(Toks& v, const QSet<QString>& dateColumns) {
+    rewriteNames(v);
+    dropTableHints(v);
+    rewriteIfExists(v);
+    addDeleteFrom(v);
+    rewriteFunctions(v);
+    topToLimit(v);
+    rewritePlus(v);
+    markDates(v, dateColumns);
+    collateComparedLiterals(v);
+    keepColumnNumbers(v);
+    keepSchemaLiterals(v);
+    return emitStatement(v);
 }
 
 BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const QSet<QString>& dateColumns) {
@@ -1271,20 +1359,25 @@ BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const
             case SqliteStatement::Kind::TranCount:
                 st.sql = QStringLiteral("SELECT @@TRANCOUNT");
                 break;
-            case SqliteStatement::Kind::Sql:
-                rewriteNames(v);
-                dropTableHints(v);
-                rewriteIfExists(v);
-                addDeleteFrom(v);
-                rewriteFunctions(v);
-                topToLimit(v);
-                rewritePlus(v);
-                markDates(v, dateColumns);
-                collateComparedLiterals(v);
-                keepColumnNumbers(v);
-                keepSchemaLiterals(v);
-                st = emitStatement(v);
+            case SqliteStatement::Kind::Condition:  // made below, never classified
                 break;
+            case SqliteStatement::Kind::Sql: {
+                Toks condition, whenTrue, whenFalse;
+                if (splitIfElse(v, &condition, &whenTrue, &whenFalse)) {
+                    st = rewriteStatement(condition, dateColumns);
+                    st.kind = SqliteStatement::Kind::Condition;
+                    batch.push_back(std::move(st));
+                    st = rewriteStatement(whenTrue, dateColumns);
+                    st.branch = SqliteStatement::Branch::WhenTrue;
+                    batch.push_back(std::move(st));
+                    st = rewriteStatement(whenFalse, dateColumns);
+                    st.branch = SqliteStatement::Branch::WhenFalse;
+                    batch.push_back(std::move(st));
+                    continue;
+                }
+                st = rewriteStatement(v, dateColumns);
+                break;
+            }
         }
         batch.push_back(std::move(st));
     }
@@ -1350,6 +1443,7 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
     for (const StatementTemplate& st : *batch) {
         SqliteStatement stmt;
         stmt.kind = st.kind;
+        stmt.branch = st.branch;
         stmt.sql = st.sql;
         stmt.params.reserve(st.params.size());
         for (const ParamRef& p : st.params) {
@@ -1367,15 +1461,15 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
             }
             stmt.params.push_back(std::move(value));
         }
-        if (st.hasInline) {
+        if (!st.inlined.isEmpty()) {
             QString sql;
-            const QStringList parts = st.sql.split(QChar(1));
-            for (qsizetype k = 0; k < parts.size(); ++k) {
-                if (k % 2 == 1)
-                    sql += s.mid(literals[parts[k].toInt()].pos, literals[parts[k].toInt()].len);
-                else
-                    sql += parts[k];
+            qsizetype from = 0;
+            for (const auto& [at, literal] : st.inlined) {
+                sql += QStringView(st.sql).mid(from, at - from);
+                sql += s.mid(literals[literal].pos, literals[literal].len);
+                from = at;
             }
+            sql += QStringView(st.sql).mid(from);
             stmt.sql = sql;
         }
         out.push_back(std::move(stmt));

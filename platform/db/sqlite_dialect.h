@@ -31,6 +31,8 @@
 //   money, decimal, numeric or float -> CAST(x AS REAL); to a date type ->
 //   fm_todate(x[, style]).
 // - DELETE t WHERE .. -> DELETE FROM t WHERE ..
+// - IF [NOT] EXISTS (q) s1 ELSE s2 -> the condition, asked once as SELECT
+//   [NOT] EXISTS (q), then s1 to run when it holds and s2 when it does not.
 // - IF [NOT] EXISTS (q) UPDATE/DELETE .. -> the same statement with
 //   "AND [NOT] EXISTS (q)" added to its WHERE; IF [NOT] EXISTS (q) INSERT ..
 //   VALUES (..) -> INSERT .. SELECT .. WHERE [NOT] EXISTS (q).
@@ -64,15 +66,19 @@ namespace Db {
 // One statement of a batch, ready for SQLite.
 struct SqliteStatement {
     enum class Kind {
-        Sql,          // run `sql` with `params`
-        Begin,        // BEGIN TRANSACTION
-        Commit,       // COMMIT TRANSACTION
-        Rollback,     // ROLLBACK TRANSACTION
-        TranCount,    // SELECT @@TRANCOUNT: answered by the connection
+        Sql,        // run `sql` with `params`
+        Begin,      // BEGIN TRANSACTION
+        Commit,     // COMMIT TRANSACTION
+        Rollback,   // ROLLBACK TRANSACTION
+        TranCount,  // SELECT @@TRANCOUNT: answered by the connection
+        Condition,  // IF's condition: `sql` gives one value, true or false
     };
+    // Which statements run after a Condition: the branch it chose.
+    enum class Branch : quint8 { Always, WhenTrue, WhenFalse };
     Kind kind = Kind::Sql;
     QString sql;               // SQLite text with ?N placeholders (the shape)
     QVector<QVariant> params;  // values of ?1, ?2, ... in order
+    Branch branch = Branch::Always;
 };
 
 class SqliteDialect {

@@ -14,8 +14,10 @@ SQLITE_EXTENSION_INIT3
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/db/date_text.h"
 
@@ -104,61 +106,120 @@ bool anyNull(int argc, sqlite3_value** argv) {
 // [^abc] sets; letter case ignored beyond ASCII; blanks at the end of the
 // matched text ignored (blanks at the end of the pattern are not).
 
-bool likeMatch(const std::u32string& p, size_t pi, const std::u32string& t, size_t ti, char32_t esc) {
-    while (pi < p.size()) {
-        char32_t c = p[pi];
+// One element of a pattern: one character of the text matched against a
+// literal character, any character (_) or a set ([..] from `from` to `to`).
+struct LikeAtom {
+    enum Kind : quint8 { Literal, Any, Set } kind;
+    char32_t c = 0;
+    size_t from = 0, to = 0;
+};
+
+bool atomMatches(const std::u32string& p, const LikeAtom& a, char32_t ch) {
+    switch (a.kind) {
+        case LikeAtom::Literal:
+            return ch == a.c;
+        case LikeAtom::Any:
+            return true;
+        case LikeAtom::Set:
+            break;
+    }
+    size_t k = a.from;
+    bool negate = false;
+    if (k < a.to && p[k] == U'^' && a.to > k + 1) {
+        negate = true;
+        ++k;
+    }
+    bool found = false;
+    for (; k < a.to; ++k) {
+        if (k + 2 < a.to && p[k + 1] == U'-') {
+            if (ch >= p[k] && ch <= p[k + 2]) found = true;
+            k += 2;
+        } else if (ch == p[k]) {
+            found = true;
+        }
+    }
+    return found != negate;
+}
+
+bool segmentMatchesAt(const std::u32string& p, const std::vector<LikeAtom>& atoms, size_t from, size_t to,
+                      const std::u32string& t, size_t at) {
+    for (size_t k = from; k < to; ++k)
+        if (!atomMatches(p, atoms[k], t[at + k - from])) return false;
+    return true;
+}
+
+// Every atom matches exactly one character, so the pattern is fixed-width
+// pieces between runs of %. The first piece is matched at the start, each
+// middle one at its leftmost place after the one before (a later place
+// never leaves more room), the last one so that only blanks follow it. No
+// backtracking and no recursion: time grows with text times pattern, the
+// stack stays flat.
+bool likeMatch(const std::u32string& p, const std::u32string& t, char32_t esc) {
+    std::vector<LikeAtom> atoms;
+    std::vector<size_t> pieceEnds;  // where each piece's atoms end; a % between pieces
+    atoms.reserve(p.size());
+    for (size_t pi = 0; pi < p.size();) {
+        const char32_t c = p[pi];
         if (esc != 0 && c == esc && pi + 1 < p.size()) {
-            if (ti >= t.size() || t[ti] != p[pi + 1]) return false;
+            atoms.push_back({LikeAtom::Literal, p[pi + 1]});
             pi += 2;
-            ++ti;
             continue;
         }
         if (c == U'%') {
             while (pi < p.size() && p[pi] == U'%') ++pi;
-            if (pi == p.size()) return true;
-            for (size_t k = ti; k <= t.size(); ++k)
-                if (likeMatch(p, pi, t, k, esc)) return true;
-            return false;
+            pieceEnds.push_back(atoms.size());
+            continue;
         }
         if (c == U'_') {
-            if (ti >= t.size()) return false;
+            atoms.push_back({LikeAtom::Any});
             ++pi;
-            ++ti;
             continue;
         }
         if (c == U'[') {
             const size_t close = p.find(U']', pi + 1);
             if (close != std::u32string::npos) {
-                if (ti >= t.size()) return false;
-                size_t k = pi + 1;
-                bool negate = false;
-                if (k < close && p[k] == U'^' && close > k + 1) {
-                    negate = true;
-                    ++k;
-                }
-                bool found = false;
-                for (; k < close; ++k) {
-                    if (k + 2 < close && p[k + 1] == U'-') {
-                        if (t[ti] >= p[k] && t[ti] <= p[k + 2]) found = true;
-                        k += 2;
-                    } else if (t[ti] == p[k]) {
-                        found = true;
-                    }
-                }
-                if (found == negate) return false;
+                atoms.push_back({LikeAtom::Set, 0, pi + 1, close});
                 pi = close + 1;
-                ++ti;
                 continue;
             }
             // An unclosed bracket stands for itself.
         }
-        if (ti >= t.size() || t[ti] != c) return false;
+        atoms.push_back({LikeAtom::Literal, c});
         ++pi;
-        ++ti;
     }
-    for (; ti < t.size(); ++ti)
-        if (t[ti] != U' ') return false;
-    return true;
+    pieceEnds.push_back(atoms.size());
+
+    // The text may end in blanks that nothing matched.
+    size_t lastBlank = t.size();
+    while (lastBlank > 0 && t[lastBlank - 1] == U' ') --lastBlank;
+    auto endsHere = [&](size_t from, size_t to, size_t earliest) {
+        const size_t width = to - from;
+        for (size_t end = std::max(lastBlank, earliest + width); end <= t.size(); ++end)
+            if (segmentMatchesAt(p, atoms, from, to, t, end - width)) return true;
+        return false;
+    };
+    if (pieceEnds.size() == 1)
+        return atoms.size() >= lastBlank && atoms.size() <= t.size() &&
+               segmentMatchesAt(p, atoms, 0, atoms.size(), t, 0);
+
+    const size_t first = pieceEnds[0];
+    if (first > t.size() || !segmentMatchesAt(p, atoms, 0, first, t, 0)) return false;
+    size_t at = first;
+    for (size_t k = 1; k + 1 < pieceEnds.size(); ++k) {
+        const size_t from = pieceEnds[k - 1], to = pieceEnds[k], width = to - from;
+        bool found = false;
+        for (; at + width <= t.size(); ++at) {
+            if (segmentMatchesAt(p, atoms, from, to, t, at)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) return false;
+        at += width;
+    }
+    const size_t from = pieceEnds[pieceEnds.size() - 2], to = pieceEnds.back();
+    if (from == to) return true;  // the pattern ends in %
+    return endsHere(from, to, at);
 }
 
 std::u32string foldedUcs4(sqlite3_value* v) {
@@ -176,7 +237,7 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     const std::u32string pattern = foldedUcs4(argv[0]);
     const std::u32string text = foldedUcs4(argv[1]);
-    sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0, esc) ? 1 : 0);
+    sqlite3_result_int(ctx, likeMatch(pattern, text, esc) ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -128,4 +128,22 @@ bool parseStoredDate(const QString& text, QDateTime* out) {
                         m.captured(5).toInt(), m.captured(6).toInt(), ms, out);
 }
 
+bool isNumberValue(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace Db

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 // Texts of values as the database layer writes and reads them.
 namespace Db {
@@ -9,6 +10,9 @@ namespace Db {
 // A number with "." as decimal point, no thousands separators, no exponent,
 // at most 15 significant digits and no trailing zeros.
 QString numberText(double value);
+
+// Whether a value holds a number (any integer or floating-point type).
+bool isNumberValue(const QVariant& value);
 
 // A single-precision value as the double its shortest decimal text reads as
 // (0.1f gives 0.1, not the digits its plain widening brings along).

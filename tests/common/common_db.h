@@ -41,6 +41,8 @@ protected:
         base_.reset();
     }
 
+    // The databases of the test.
+    TestDatabase& base() { return *base_; }
     // Runs a statement on the company database (through its own connection).
     void ejecuta(const QString& sql) { base_->exec(sql); }
     // The first column of the first row of a query on the company database.

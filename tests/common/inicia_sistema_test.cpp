@@ -22,6 +22,7 @@
 #include "platform/ini/archivo_ini.h"
 #include "platform/report/motor_reportes.h"
 #include "platform/visor/visor_consultas.h"
+#include "support/temp_folder.h"
 
 using namespace ModGlobal;
 
@@ -73,8 +74,18 @@ TEST(ParametrosLineaTest, EveryRuleOfTheLine) {
          items("ABC more text foll", e, e, e, e, e, e, "1")},
         {"empty launch parameter", "@ParametroAdicional=; @Caja=4;", items(e, e, e, e, e, e, e, "4")},
         {"the first occurrence wins", "@Caja=5; @Caja=6;", items(e, e, e, e, e, e, e, "5")},
-        {"@Usuario finds @UsuarioLogeado when that comes first", "@UsuarioLogeado=PEPE; @Usuario=sa;",
-         items(e, e, e, e, "LogeadoPEPE", e, "PEPE", "1")},
+        {"@UsuarioLogeado before @Usuario is read as itself", "@UsuarioLogeado=PEPE; @Usuario=sa;",
+         items(e, e, e, e, "sa", e, "PEPE", "1")},
+        {"@UsuarioLogeado alone leaves the user empty", "@UsuarioLogeado=PEPE;", items(e, e, e, e, e, e, "PEPE", "1")},
+        // A key inside a value is part of the value.
+        {"a password holding @Caja", "@Usuario=sa; @Password=ab@Caja9; @Caja=3;",
+         items(e, e, e, e, "sa", "ab@Caja9", e, "3")},
+        {"a password holding @Menu and @UsuarioLogeado", "@Password=x@Menu1@UsuarioLogeadoY; @UsuarioLogeado=ANA;",
+         items(e, e, e, e, e, "x@Menu1@UsuarioLogeadoY", "ANA", "1")},
+        {"a password holding @Caja without an item of its own", "@Password=p@caja5;",
+         items(e, e, e, e, e, "p@caja5", e, "1")},
+        {"a launch parameter without ; still lets later keys be found", "@ParametroAdicional=AB @Caja=7",
+         items("AB @Caja7", e, e, e, e, e, e, "")},
         {"items separated by anything", "xx @Server=s;junk@DbName=d;;; @Usuario=u;",
          items(e, e, "s", "d", "u", e, e, "1")},
     };
@@ -339,6 +350,27 @@ TEST_F(IniciaSistemaTest, StatisticsTimeOutSetting) {
     gConexionEstadisticas().Ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '90' WHERE CLAVE = 'TIMEOUT'"));
     ConectaEstadisticas();
     EXPECT_EQ(gTimeOut, 90);
+
+    // A negative or absurd time-out means the default (a negative one would
+    // otherwise wait without limit), and the error log says so.
+    TempFolder logs;
+    const QByteArray temp = qgetenv("temp"), tmp = qgetenv("tmp");
+    qputenv("temp", "x");
+    qputenv("tmp", QFile::encodeName(logs.path()));
+    for (const char* valor : {"-5", "3601", "32767", "99999"}) {
+        gConexionEstadisticas().Ejecuta(
+            QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = 'TIMEOUT'").arg(valor));
+        ConectaEstadisticas();
+        EXPECT_EQ(gTimeOut, 360) << valor;
+    }
+    qputenv("temp", temp);
+    qputenv("tmp", tmp);
+    QFile log(logs.file(QStringLiteral("QVERR.LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("El valor -5 de TimeOut no es válido"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("El valor 3601 de TimeOut"))) << texto.toStdString();
+    EXPECT_TRUE(dialogos->boxes().empty());
 }
 
 TEST_F(IniciaSistemaTest, UnreachableStatisticsDatabaseLeavesTheMainOneWorking) {

@@ -166,6 +166,23 @@ TEST_F(ManejaErrorTest, APlantedLinkIsNotFollowed) {
     EXPECT_EQ(leeArchivo(victima), "intacto");
 }
 
+TEST_F(ManejaErrorTest, AnExistingLogOthersCouldReadIsMadePrivate) {
+    {
+        QFile f(carpeta.file("QVERR.LOG"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("previo\r\n");
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                     QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    }
+    dialogos->answer(Ui::vbAbort);
+    EXPECT_EQ(ModGlobal::ManejaError(AppError(1, "x")), Ui::vbAbort);
+    EXPECT_TRUE(log().startsWith(QStringLiteral("previo"))) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("Respondió"))) << log().toStdString();
+    EXPECT_EQ(QFileInfo(carpeta.file("QVERR.LOG")).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+}
+
 TEST_F(ManejaErrorTest, LogFolderFromTheEnvironment) {
     struct Caso {
         const char* temp;  // nullptr: not set

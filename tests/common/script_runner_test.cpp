@@ -260,6 +260,15 @@ TEST(OcultaClaves, MasksThePasswordOfConnectionTexts) {
         {"pwd={se;creto};uid=sa", "pwd=****;uid=sa"},
         {"sin clave", "sin clave"},
         {"2627 : Violation of PRIMARY KEY", "2627 : Violation of PRIMARY KEY"},
+        // A ";" inside an unbraced password does not end it; the next pair does.
+        {"DSN=x; UID=sa; PWD=pa;ss", "DSN=x; UID=sa; PWD=****"},
+        {"PWD=pa;ss; UID=sa", "PWD=****; UID=sa"},
+        // The other names a password goes by.
+        {"Usuario=sa\r\nClave=secreto\r\nUserPassWord=otra", "Usuario=sa\r\nClave=****\r\nUserPassWord=****"},
+        {"USER=a;PASS=secreto", "USER=a;PASS=****"},
+        // A statement's key column is no password.
+        {"UPDATE TA_CONFIGURACION SET VALOR = 'x' WHERE CLAVE = 'TimeOut'",
+         "UPDATE TA_CONFIGURACION SET VALOR = 'x' WHERE CLAVE = 'TimeOut'"},
     };
     for (const auto& [texto, esperado] : casos)
         EXPECT_EQ(ModGlobal::OcultaClaves(texto), esperado) << texto.toStdString();

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <sqlite3.h>
 
 #include "platform/db/schema_setup.h"
 #include "support/temp_folder.h"
@@ -54,6 +55,45 @@ TEST(DbInitDb, CreatesTheThreeDatabasesAndRefusesToOverwrite) {
     EXPECT_EQ(QFileInfo(dir.file(QStringLiteral("admin.db"))).size(), size);
 
     EXPECT_NE(run(kInitDb, {}).code, 0);
+}
+
+TEST(DbInitDb, NewFilesAreTheOwnersAndNeverMadeThroughALink) {
+    if (!QFileInfo::exists(kInitDb)) GTEST_SKIP() << "fermiat-initdb not built";
+    TempFolder dir;
+    const Outcome ok = run(kInitDb, {dir.path()});
+    ASSERT_EQ(ok.code, 0) << ok.out.toStdString();
+    for (const QString& f :
+         {QStringLiteral("demo.db"), QStringLiteral("admin.db"), QStringLiteral("PX_VORLUMBIQENT.db")})
+        EXPECT_EQ(QFileInfo(dir.file(f)).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                          QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                  QFileDevice::Permissions())
+            << f.toStdString();
+
+    // A link left at a database's name, pointing nowhere: refused, nothing made where it points.
+    TempFolder other;
+    const QString target = other.file(QStringLiteral("elsewhere.db"));
+    ASSERT_TRUE(QFile::link(target, other.file(QStringLiteral("admin.db"))));
+    const Outcome linked = run(kInitDb, {other.path()});
+    EXPECT_NE(linked.code, 0);
+    EXPECT_TRUE(linked.out.contains(QStringLiteral("admin.db"))) << linked.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(other.file(QStringLiteral("demo.db"))));
+}
+
+TEST(DbInitDb, AFullDiskGivesItsReasonAndLeavesNoFile) {
+    if (!QFileInfo::exists(kInitDb)) GTEST_SKIP() << "fermiat-initdb not built";
+    TempFolder dir;
+    // A file-size limit stands for the full disk: writes past it fail.
+    const Outcome full =
+        run(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$1\" --demo"), kInitDb,
+             dir.path()});
+    EXPECT_EQ(full.code, 1) << full.out.toStdString();
+    // The engine's own reason, not an empty one.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(\.db \(\w+\): \S)")).match(full.out).hasMatch())
+        << full.out.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty())
+        << QDir(dir.path()).entryList(QDir::Files).join(u' ').toStdString();
 }
 
 TEST(DbInitDb, TheSqliteShellOpensTheFilesWithTheLoadableModule) {

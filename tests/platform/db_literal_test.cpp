@@ -40,6 +40,10 @@ TEST(DbLiteral, FormateaLiteralTable) {
         {QStringLiteral(" 12.50 "), "@", "12.5"},
         {QStringLiteral("-3"), "@", "-3"},
         {QStringLiteral("007"), "@", "7"},
+        // Whole numbers of 19 digits keep every digit; past 64 bits they are read as numbers.
+        {QStringLiteral("1234567890123456789"), "@", "1234567890123456789"},
+        {QStringLiteral("-9223372036854775808"), "@", "-9223372036854775808"},
+        {QStringLiteral("9999999999999999999"), "@", "10000000000000000000"},
         {QStringLiteral(""), "@", "0"},
         // Single values keep their own digits; Long values; numbers the
         // program wrote as text under a "," region.

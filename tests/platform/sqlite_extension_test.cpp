@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "support/temp_folder.h"
@@ -38,6 +39,8 @@ public:
         sqlite3_finalize(st);
         return out;
     }
+
+    sqlite3* handle() const { return db_; }
 
     void exec(const QString& sql) {
         char* err = nullptr;
@@ -83,6 +86,16 @@ TEST(SqliteExtension, CollationsFunctionsAndLike) {
         {"SELECT '50%' LIKE '50!%' ESCAPE '!'", "1"},
         {"SELECT '500' LIKE '50!%' ESCAPE '!'", "0"},
         {"SELECT 'x' LIKE NULL", "<null>"},
+        {"SELECT 'ab ' LIKE 'ab_'", "1"},  // a blank the pattern asks for is matched
+        {"SELECT 'ab' LIKE 'ab_'", "0"},
+        {"SELECT 'aXbYc' LIKE 'a%b%c'", "1"},
+        {"SELECT 'abcab' LIKE '%ab'", "1"},  // the last piece is found at the end
+        {"SELECT 'abcab  ' LIKE '%ab'", "1"},
+        {"SELECT 'abcabX' LIKE '%ab'", "0"},
+        {"SELECT 'aaa' LIKE 'a%aa'", "1"},  // the last piece may overlap nothing but what went before
+        {"SELECT 'aa' LIKE 'a%aa'", "0"},
+        {"SELECT 'a[b' LIKE 'a[b'", "1"},  // an unclosed bracket stands for itself
+        {"SELECT 'a%' LIKE 'a!%%' ESCAPE '!'", "1"},
         // Functions.
         {"SELECT len('PE  ')", "2"},
         {"SELECT len('año')", "3"},
@@ -105,6 +118,80 @@ TEST(SqliteExtension, CollationsFunctionsAndLike) {
     };
     ExtDb db;
     for (const Case& c : cases) EXPECT_EQ(db.value(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
+}
+
+// The server's LIKE written as a regular expression over the small alphabet
+// of the cases below: %, _, [..] sets, and blanks ending the text ignored.
+QRegularExpression likeAsRegex(const QString& pattern) {
+    QString re = QStringLiteral("^");
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'%')
+            re += QStringLiteral(".*");
+        else if (c == u'_')
+            re += u'.';
+        else if (c == u'[') {
+            const qsizetype close = pattern.indexOf(u']', i + 1);
+            re += pattern.mid(i, close - i + 1);
+            i = close;
+        } else {
+            re += QRegularExpression::escape(QString(c));
+        }
+    }
+    return QRegularExpression(re + QStringLiteral(" *$"), QRegularExpression::DotMatchesEverythingOption);
+}
+
+TEST(SqliteExtension, LikeAgreesWithARegularExpressionOnEveryShortCase) {
+    // Every pattern of up to three pieces against every text of up to five characters.
+    auto allOf = [](const QStringList& pieces, int most) {
+        QStringList all = {QString()}, level = {QString()};
+        for (int len = 1; len <= most; ++len) {
+            QStringList next;
+            for (const QString& s : level)
+                for (const QString& piece : pieces) next << s + piece;
+            all += next;
+            level = next;
+        }
+        return all;
+    };
+    const QStringList patterns =
+        allOf({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" "), QStringLiteral("%"), QStringLiteral("_"),
+               QStringLiteral("[ab]"), QStringLiteral("[^a]"), QStringLiteral("%a%")},
+              3);
+    const QStringList texts = allOf({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" ")}, 5);
+
+    ExtDb db;
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), "SELECT ?2 LIKE ?1", -1, &st, nullptr), SQLITE_OK);
+    int failures = 0;
+    for (const QString& p : patterns) {
+        const QRegularExpression re = likeAsRegex(p);
+        const QByteArray pu = p.toUtf8();
+        for (const QString& t : texts) {
+            const QByteArray tu = t.toUtf8();
+            sqlite3_bind_text(st, 1, pu.constData(), int(pu.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, tu.constData(), int(tu.size()), SQLITE_STATIC);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+            const bool got = sqlite3_column_int(st, 0) != 0;
+            sqlite3_reset(st);
+            if (got != re.match(t).hasMatch() && ++failures <= 10)
+                ADD_FAILURE() << "'" << t.toStdString() << "' LIKE '" << p.toStdString() << "' gave " << got;
+        }
+    }
+    sqlite3_finalize(st);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(SqliteExtension, LikeNeverBacktracksNorRecursesOnPercent) {
+    ExtDb db;
+    const QString fortyA(40, u'a');
+    // Ten pieces against forty letters: a backtracking matcher tries them for minutes.
+    EXPECT_EQ(db.value(QStringLiteral("SELECT '%1' LIKE '%a%a%a%a%a%a%a%a%a%a%b'").arg(fortyA)), QStringLiteral("0"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT '%1b' LIKE '%a%a%a%a%a%a%a%a%a%a%b'").arg(fortyA)), QStringLiteral("1"));
+    // Sixty thousand pieces: a recursive matcher runs out of stack.
+    const QString many = QStringLiteral("%a").repeated(60000);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT '%1' LIKE '%2'").arg(fortyA, many)), QStringLiteral("0"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT '%1' LIKE '%2'").arg(QString(60000, u'a'), many)), QStringLiteral("1"));
 }
 
 TEST(SqliteExtension, ColumnsDeclaredWithTheCollationFindPaddedKeys) {

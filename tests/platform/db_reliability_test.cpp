@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/db/conexion_bd.h"
+#include "platform/db/sqlite_extension.h"
+#include "platform/ui/espera_bloqueo.h"
+#include "support/test_database.h"
+
+namespace {
+
+// A small keyed table of the tests' own.
+void createTable(TestDatabase& db) {
+    db.script(
+        QStringLiteral("CREATE TABLE FALLOS (Clave int NOT NULL PRIMARY KEY, Texto varchar(20) COLLATE CI);"
+                       "INSERT INTO FALLOS VALUES (0, 'cero'), (1, 'uno'), (2, 'dos')"));
+}
+
+long rows(TestDatabase& db, const QString& where = QString()) {
+    return db.valor(QStringLiteral("SELECT COUNT(*) FROM FALLOS") + where).toLongLong();
+}
+
+int tranCount(Db::ConexionBD& c) {
+    Db::RecordsetPtr rs = c.Conexion().Execute(QStringLiteral("SELECT @@TRANCOUNT"));
+    return rs->Fields(0).toInt();
+}
+
+// Another workstation: its own connection to the company file, which can
+// hold the write lock.
+class OtroPuesto {
+public:
+    explicit OtroPuesto(const QString& file) {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        Db::registerSqliteExtension(db_);
+    }
+    ~OtroPuesto() { sqlite3_close(db_); }
+    bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    void bloquea() { ASSERT_TRUE(exec("BEGIN IMMEDIATE")); }
+    void libera() { exec("ROLLBACK"); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+QStringList descriptions(Db::ConexionBD& c) {
+    QStringList out;
+    const Db::Errors& e = c.Conexion().errors();
+    for (int i = 0; i < e.Count(); ++i) out << QString::number(e.Item(i).NativeError) + u' ' + e.Item(i).Description;
+    return out;
+}
+
+}  // namespace
+
+// The statement cache knows a statement by its shape: its text with the
+// literals taken out. A text that holds the characters the shape uses for
+// its own marks must still be a shape of its own.
+TEST(DbReliability, MarkerCharactersInTheTextNeverPassForAnotherShape) {
+    TestDatabase db;
+    createTable(db);
+    Db::ConexionBD& c = db.conexion();
+    // Each mark against a string and a number literal in its place.
+    for (const QChar mark : {QChar(1), QChar(2), QChar(3), QChar(0)}) {
+        for (const QString& literal : {QStringLiteral("'1'"), QStringLiteral("1")}) {
+            SCOPED_TRACE(QString(QString::number(mark.unicode()) + u' ' + literal).toStdString());
+            // The valid text first: the raw mark must not run as its rewrite.
+            EXPECT_TRUE(c.Ejecuta(QStringLiteral("DELETE FROM FALLOS WHERE Clave = %1 AND Clave > 5").arg(literal)));
+            EXPECT_FALSE(c.Ejecuta(QStringLiteral("DELETE FROM FALLOS WHERE Clave = ") + mark +
+                                   QStringLiteral(" AND Clave > 5")));
+            EXPECT_FALSE(c.Ejecuta(QStringLiteral("DELETE FROM FALLOS WHERE Clave = 9 AND Clave = ") + mark));
+            EXPECT_EQ(rows(db), 3);
+            // The failing text first: the valid one must not find its rewrite.
+            EXPECT_FALSE(c.Ejecuta(QStringLiteral("UPDATE FALLOS SET Texto = 'y' WHERE Clave = ") + mark));
+            EXPECT_TRUE(c.Ejecuta(QStringLiteral("UPDATE FALLOS SET Texto = 'y' WHERE Clave = %1").arg(literal)));
+            EXPECT_EQ(rows(db, QStringLiteral(" WHERE Texto = 'y'")), 1);
+            db.exec(QStringLiteral("UPDATE FALLOS SET Texto = 'uno' WHERE Clave = 1"));
+        }
+    }
+    // A number kept in the text (ORDER BY 1) beside a name that holds the marks.
+    Db::RecordsetPtr rs;
+    const QString name = QStringLiteral("x") + QChar(1) + u'1' + QChar(1);
+    c.AbreRecordset(QStringLiteral("SELECT Clave AS [%1] FROM FALLOS ORDER BY 1").arg(name), rs);
+    EXPECT_EQ(rs->FieldName(0), name);
+}
+
+// A COMMIT the engine refuses (here a deferred foreign key; a full disk is
+// the other common case) must not pass for success nor leave the
+// transaction open to be lost or kept by accident later.
+TEST(DbReliability, AFailedCommitRollsBackAndReports) {
+    TestDatabase db;
+    createTable(db);
+    db.script(QStringLiteral(
+        "CREATE TABLE HIJOS (Id int PRIMARY KEY, Clave int REFERENCES FALLOS (Clave) DEFERRABLE INITIALLY DEFERRED)"));
+    Db::ConexionBD& c = db.conexion();
+
+    // In one batch.
+    EXPECT_FALSE(
+        c.Ejecuta(QStringLiteral("BEGIN TRANSACTION\rINSERT INTO HIJOS VALUES (1, 99)\r"
+                                 "INSERT INTO FALLOS VALUES (5, 'cinco')\rCOMMIT TRANSACTION\r")));
+    ASSERT_EQ(c.Conexion().errors().Count(), 1) << descriptions(c).join(u'\n').toStdString();
+    EXPECT_EQ(c.Conexion().errors().Item(0).NativeError, 547);
+    EXPECT_EQ(tranCount(c), 0);
+    EXPECT_EQ(rows(db), 3);
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT COUNT(*) FROM HIJOS")).toInt(), 0);
+
+    // Through the connection's own transaction calls.
+    c.Conexion().BeginTrans();
+    c.Conexion().Execute(QStringLiteral("INSERT INTO HIJOS VALUES (2, 98)"));
+    c.Conexion().Execute(QStringLiteral("INSERT INTO FALLOS VALUES (6, 'seis')"));
+    EXPECT_THROW(c.Conexion().CommitTrans(), AppError);
+    EXPECT_EQ(tranCount(c), 0);
+    c.Desconecta();
+    c.Conecta(false);
+    EXPECT_EQ(rows(db), 3);
+
+    // A nested level commits nothing yet; the outer one still checks.
+    c.Conexion().BeginTrans();
+    c.Conexion().BeginTrans();
+    c.Conexion().Execute(QStringLiteral("INSERT INTO HIJOS VALUES (3, 1)"));
+    c.Conexion().CommitTrans();
+    c.Conexion().CommitTrans();
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT COUNT(*) FROM HIJOS")).toInt(), 1);
+}
+
+// A batch whose BEGIN cannot take the write lock runs nothing, and one
+// time-out covers the whole batch.
+TEST(DbReliability, ABatchThatCannotLockRunsNothingAndWaitsOneTimeOut) {
+    TestDatabase db;
+    createTable(db);
+    Db::ConexionBD& c = db.conexion();
+    c.Conexion().setCommandTimeout(1);
+    OtroPuesto otro(db.file(db.empresa()));
+    const QString batches[] = {
+        QStringLiteral(
+            "BEGIN TRANSACTION \r\r\rINSERT INTO FALLOS VALUES (7, 'a')\rINSERT INTO FALLOS VALUES (8, 'b')\r"),
+        QStringLiteral("INSERT INTO FALLOS VALUES (7, 'a')\rINSERT INTO FALLOS VALUES (8, 'b')\r"
+                       "INSERT INTO FALLOS VALUES (9, 'c')\r"),
+    };
+    for (const QString& batch : batches) {
+        SCOPED_TRACE(batch.toStdString());
+        otro.bloquea();
+        EXPECT_FALSE(c.Ejecuta(batch));
+        // One error: the statements after the lock wait did not run (each
+        // would have waited, and failed, on its own).
+        ASSERT_EQ(c.Conexion().errors().Count(), 1) << descriptions(c).join(u'\n').toStdString();
+        EXPECT_TRUE(c.Conexion().errors().Item(0).Description.contains(QStringLiteral("locked")));
+        otro.libera();
+        EXPECT_TRUE(c.Ejecuta(QStringLiteral("ROLLBACK TRANSACTION")));
+        EXPECT_EQ(rows(db), 3);
+        EXPECT_EQ(tranCount(c), 0);
+    }
+}
+
+// The time-out stops a statement that works too long, not only one that waits.
+TEST(DbReliability, TheTimeOutStopsAStatementThatComputesTooLong) {
+    TestDatabase db;
+    createTable(db);
+    db.script(
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 10 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) "
+                       "INSERT INTO FALLOS SELECT x, 'n' FROM n"));
+    Db::ConexionBD& c = db.conexion();
+    c.Conexion().setCommandTimeout(1);
+    Db::RecordsetPtr rs;
+    EXPECT_FALSE(
+        c.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM FALLOS a, FALLOS b, FALLOS c, FALLOS d"), nullptr, &rs));
+    ASSERT_EQ(c.Conexion().errors().Count(), 1);
+    EXPECT_EQ(c.Conexion().errors().Item(0).NativeError, Db::ErrorTiempoAgotado);
+    EXPECT_EQ(c.Conexion().errors().Item(0).SQLState, QStringLiteral("HYT00"));
+    // The connection goes on working.
+    EXPECT_EQ(rows(db), 1994);
+
+    // A time-out is never negative; 0 waits without limit, as on the server,
+    // and a huge one does not overflow.
+    EXPECT_THROW(c.Conexion().setCommandTimeout(-1), AppError);
+    c.Conexion().setCommandTimeout(0);
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM FALLOS")));
+    c.Conexion().setCommandTimeout(2147483647);
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM FALLOS")));
+}
+
+// While it waits for another workstation the program says so and offers to
+// cancel; cancelling leaves nothing of the batch.
+TEST(DbReliability, AWaitForAnotherWorkstationShowsAWindowThatCancels) {
+    TestDatabase db;
+    createTable(db);
+    Db::ConexionBD& c = db.conexion();
+    c.Conexion().setCommandTimeout(60);
+    Ui::FrmEsperaBloqueo ventana;
+    Db::setAvisoEspera(&ventana);
+    OtroPuesto otro(db.file(db.empresa()));
+    otro.bloquea();
+
+    QString mensaje;
+    QTimer usuario;
+    QObject::connect(&usuario, &QTimer::timeout, [&] {
+        if (!ventana.isVisible()) return;
+        mensaje = ventana.lblMensaje->text();
+        ventana.cmdCancelar->click();
+    });
+    usuario.start(50);
+    EXPECT_FALSE(c.Ejecuta(QStringLiteral("BEGIN TRANSACTION\rINSERT INTO FALLOS VALUES (7, 'a')\r")));
+    usuario.stop();
+    Db::setAvisoEspera(nullptr);
+    otro.libera();
+
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("Otro puesto de trabajo está usando la base de datos")))
+        << mensaje.toStdString();
+    EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Esperando a otro puesto de trabajo"));
+    EXPECT_EQ(ventana.cmdCancelar->text(), QStringLiteral("&Cancelar"));
+    EXPECT_FALSE(ventana.isVisible());
+    ASSERT_EQ(c.Conexion().errors().Count(), 1);
+    EXPECT_EQ(c.Conexion().errors().Item(0).NativeError, Db::ErrorCancelado);
+    EXPECT_EQ(tranCount(c), 0);
+    EXPECT_EQ(rows(db), 3);
+}
+
+// A write-back that finds no row raises the server's error for a row another
+// user changed or deleted; rows with no key are read-only.
+TEST(DbReliability, WriteBacksThatTouchNoRowFail) {
+    TestDatabase db;
+    createTable(db);
+    Db::ConexionBD& c = db.conexion();
+    auto otro = db.conecta(db.empresa());
+
+    for (const bool borra : {false, true}) {
+        SCOPED_TRACE(borra ? "Delete" : "Update");
+        Db::RecordsetPtr rs;
+        c.AbreRecordset(QStringLiteral("SELECT * FROM FALLOS WHERE Clave = 1"), rs, Db::adOpenDynamic,
+                        Db::adLockOptimistic);
+        ASSERT_FALSE(rs->Eof());
+        ASSERT_TRUE(otro->Ejecuta(QStringLiteral("DELETE FROM FALLOS WHERE Clave = 1")));
+        try {
+            if (borra) {
+                rs->Delete();
+            } else {
+                rs->SetField(QStringLiteral("Texto"), QStringLiteral("otro"));
+                rs->Update();
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), Db::ErrorFilaNoEncontrada);
+        }
+        EXPECT_EQ(rows(db, QStringLiteral(" WHERE Texto = 'otro'")), 0);
+        db.exec(QStringLiteral("INSERT INTO FALLOS VALUES (1, 'uno')"));
+    }
+
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(QStringLiteral("SELECT * FROM (SELECT * FROM FALLOS) x WHERE Clave = 2"), rs, Db::adOpenDynamic,
+                    Db::adLockOptimistic);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_THROW(rs->SetField(QStringLiteral("Texto"), QStringLiteral("otro")), AppError);
+    EXPECT_THROW(rs->AddNew(), AppError);
+    EXPECT_EQ(rows(db, QStringLiteral(" WHERE Texto = 'otro'")), 0);
+}
+
+// IF [NOT] EXISTS .. ELSE ..: exactly one branch runs, chosen before either runs.
+TEST(DbReliability, IfExistsElseRunsExactlyOneBranch) {
+    TestDatabase db;
+    createTable(db);
+    Db::ConexionBD& c = db.conexion();
+    auto state = [&] {
+        Db::RecordsetPtr rs;
+        c.AbreRecordset(QStringLiteral("SELECT Clave, Texto FROM FALLOS ORDER BY Clave"), rs);
+        QStringList out;
+        for (; !rs->Eof(); rs->MoveNext()) out << rs->Fields(0).toString() + u':' + rs->Fields(1).toString();
+        return out.join(u' ');
+    };
+    const struct {
+        const char* sql;
+        const char* after;
+    } steps[] = {
+        {"IF EXISTS (SELECT * FROM FALLOS WHERE Clave = 1) UPDATE FALLOS SET Texto = 'si' WHERE Clave = 1 "
+         "ELSE INSERT INTO FALLOS VALUES (1, 'no')",
+         "0:cero 1:si 2:dos"},
+        {"IF EXISTS (SELECT * FROM FALLOS WHERE Clave = 5) UPDATE FALLOS SET Texto = 'si' WHERE Clave = 5 "
+         "ELSE INSERT INTO FALLOS VALUES (5, 'no')",
+         "0:cero 1:si 2:dos 5:no"},
+        // The first branch makes the condition false: the other still does not run.
+        {"if not exists(select * from FALLOS with(nolock) where Clave = 6)\r\n  INSERT INTO FALLOS VALUES (6, "
+         "'nuevo')\r\n"
+         "else\r\n  UPDATE FALLOS SET Texto = 'otra' WHERE Clave = 6",
+         "0:cero 1:si 2:dos 5:no 6:nuevo"},
+        {"if not exists(select * from FALLOS with(nolock) where Clave = 6)\r\n  INSERT INTO FALLOS VALUES (6, "
+         "'nuevo')\r\n"
+         "else\r\n  UPDATE FALLOS SET Texto = 'otra' WHERE Clave = 6",
+         "0:cero 1:si 2:dos 5:no 6:otra"},
+        // An ELSE of a CASE inside a branch is the CASE's; the statement after the IF always runs.
+        {"IF EXISTS (SELECT * FROM FALLOS WHERE Clave = 2) UPDATE FALLOS SET Texto = CASE WHEN Clave = 2 THEN 'DOS' "
+         "ELSE 'x' END WHERE Clave = 2 ELSE DELETE FROM FALLOS\rDELETE FROM FALLOS WHERE Clave = 5",
+         "0:cero 1:si 2:DOS 6:otra"},
+        {"IF NOT EXISTS (SELECT * FROM FALLOS WHERE Clave = 2) DELETE FROM FALLOS ELSE DELETE FROM FALLOS WHERE "
+         "Clave = 6",
+         "0:cero 1:si 2:DOS"},
+        // The forms without ELSE keep working.
+        {"if exists(select * from FALLOS  with(nolock)  where Clave=1 and Texto = 'si')  UPDATE FALLOS set Texto='SI' "
+         "where Clave=1",
+         "0:cero 1:SI 2:DOS"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(c.Ejecuta(QString::fromUtf8(step.sql))) << step.sql;
+        EXPECT_EQ(state(), QString::fromUtf8(step.after)) << step.sql;
+    }
+    // A condition that fails runs neither branch and reports.
+    EXPECT_FALSE(c.Ejecuta(QStringLiteral(
+        "IF EXISTS (SELECT * FROM NO_EXISTE) DELETE FROM FALLOS ELSE DELETE FROM FALLOS WHERE Clave = 0")));
+    EXPECT_EQ(state(), QStringLiteral("0:cero 1:SI 2:DOS"));
+}
+
+// Statements far beyond what the system writes are refused or run in
+// reasonable work, never by exhausting the stack.
+TEST(DbReliability, HugeExpressionsEndWithAnAnswer) {
+    TestDatabase db;
+    createTable(db);
+    Db::ConexionBD& c = db.conexion();
+    // Four thousand "+" between columns: more than the engine nests, refused at once.
+    QStringList terms(4000, QStringLiteral("Texto"));
+    EXPECT_FALSE(
+        c.Ejecuta(QStringLiteral("SELECT ") + terms.join(QStringLiteral(" + ")) + QStringLiteral(" FROM FALLOS")));
+    EXPECT_TRUE(c.Conexion().errors().Item(0).Description.contains(QStringLiteral("demasiado compleja")));
+    // A chain the engine takes still works.
+    terms = QStringList(20, QStringLiteral("Texto"));
+    Db::RecordsetPtr rs;
+    ASSERT_TRUE(c.Ejecuta(
+        QStringLiteral("SELECT ") + terms.join(QStringLiteral(" + ")) + QStringLiteral(" FROM FALLOS WHERE Clave = 1"),
+        nullptr, &rs));
+    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("uno").repeated(20));
+    // A hundred thousand COLLATE clauses on one operand: the engine takes them.
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("SELECT Texto") + QStringLiteral(" COLLATE CI").repeated(100000) +
+                          QStringLiteral(" + 'x' FROM FALLOS")));
+}
+
+// The prepared statements kept for reuse are bounded by the memory they
+// hold, not only by their number: a few hundred large ones do not pile up.
+TEST(DbReliability, TheStatementCacheIsBoundedByMemory) {
+    TestDatabase db;
+    createTable(db);
+    Db::ConexionBD& c = db.conexion();
+    const sqlite3_int64 before = sqlite3_memory_used();
+    for (int i = 0; i < 150; ++i) {
+        QStringList values;
+        for (int k = 0; k < 3000 + i; ++k) values << QString::number(k);
+        ASSERT_TRUE(c.Ejecuta(QStringLiteral("SELECT Texto FROM FALLOS WHERE Clave IN (%1)").arg(values.join(u','))));
+    }
+    // Unbounded, these hold about 80 MB.
+    EXPECT_LT(sqlite3_memory_used() - before, sqlite3_int64(48) * 1024 * 1024);
+}
+
+// The embedded files run with a write-ahead log, and a damaged company file
+// is named as such, not as the administration file.
+TEST(DbReliability, JournalModeAndADamagedCompanyFile) {
+    TestDatabase db;
+    Db::ConexionBD& c = db.conexion();
+    for (const char* schema : {"main", "admin"}) {
+        Db::RecordsetPtr rs = c.Conexion().Execute(QStringLiteral("PRAGMA %1.journal_mode").arg(QLatin1String(schema)));
+        EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("wal")) << schema;
+    }
+    c.Desconecta();
+    {
+        QFile f(db.file(db.empresa()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QFile::remove(db.file(db.empresa()) + QStringLiteral("-wal"));
+    QFile::remove(db.file(db.empresa()) + QStringLiteral("-shm"));
+    c.Conecta(false);
+    EXPECT_FALSE(c.EstaConectada());
+    EXPECT_TRUE(c.ErrorConexion().contains(db.file(db.empresa()))) << c.ErrorConexion().toStdString();
+    EXPECT_FALSE(c.ErrorConexion().contains(QStringLiteral("admin.db"))) << c.ErrorConexion().toStdString();
+}
