@@ -214,6 +214,14 @@ public:
     static constexpr long ColorGrupo = 12640511;    // pale orange
     static constexpr long ColorFinal = 16711680;    // blue
 
+    // The positions dialog for one line (lots/): the positions (and lots)
+    // from which Cantidad of the article is taken in the depot, as parallel
+    // pipe lists; an earlier choice is put back. A Cantidad of 0, or a
+    // cancelled dialog, gives empty lists.
+    void PidePosicionLote(const QString& Articulo, const QString& IdUnidad, double Cantidad, const QString& Deposito,
+                          const QString& PosicionAnt, const QString& LoteAnt, QString& PosicionNVO, QString& LoteNvo,
+                          bool Posicion, bool Lote);
+
 private:
     double PorcentajeIVA = 0;
     double PorcentajeIVARec = 0;

@@ -1,0 +1,395 @@
+#include "lots/frm_lote_y_posicion.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolBar>
+
+#include "common/globals.h"
+#include "common/numeros.h"
+#include "common/utilidades.h"
+#include "common/window_setup.h"
+#include "platform/db/conexion_bd.h"
+#include "platform/error.h"
+#include "platform/steps.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
+#include "stock_posting/stock.h"
+#include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/errores_cptes.h"
+
+namespace {
+
+constexpr int ColPosicion = 0;
+constexpr int ColLote = 1;
+constexpr int ColUnidad = 2;
+constexpr int ColDisponible = 3;
+constexpr int ColCantidad = 4;
+
+const QString kAviso = QStringLiteral("Aviso al Operador");
+
+// Cells hold numbers as the region writes them and are read back the same way.
+double lee(const QString& texto) { return Numeros::ValorRegional(texto); }
+QString escribe(double valor) { return Numeros::TextoPorDefecto(valor); }
+
+QString literal(const QString& codigo, int ancho) {
+    return Db::ConexionBD::FormateaLiteral(Utilidades::FormateaCodigo(codigo, ancho), QStringLiteral("'"));
+}
+
+// First letter of each word upper case, the rest lower case.
+QString tipoTitulo(const QString& texto) {
+    QString resultado = texto.toLower();
+    bool inicio = true;
+    for (QChar& c : resultado) {
+        if (c.isLetterOrNumber()) {
+            if (inicio) c = c.toUpper();
+            inicio = false;
+        } else {
+            inicio = true;
+        }
+    }
+    return resultado;
+}
+
+}  // namespace
+
+FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmLoteyPosicion"));
+    setWindowTitle(QStringLiteral("Posiciones"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(Ui::TwipsToPixels(6675), Ui::TwipsToPixels(4005));
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setGeometry(Ui::TwipsRect(0, 0, 6675, 420));
+    const struct {
+        QStyle::StandardPixmap icono;
+        const char* ayuda;
+        Qt::Key tecla;
+    } botones[] = {
+        {QStyle::SP_ArrowDown, "Llenar las demas celdas con el valor de las seleccionadas (F3)", Qt::Key_F3},
+        {QStyle::SP_DialogResetButton, "Blanquear las Celdas a partir de la celda seleccionada (F4)", Qt::Key_F4},
+        {QStyle::SP_BrowserReload, "Proponer Automaticamente (F5)", Qt::Key_F5},
+    };
+    int indice = 0;
+    for (const auto& b : botones) {
+        const int boton = ++indice;
+        QAction* accion = Toolbar1->addAction(style()->standardIcon(b.icono), QString());
+        accion->setToolTip(QString::fromUtf8(b.ayuda));
+        accion->setShortcut(QKeySequence(b.tecla));
+        accion->setShortcutContext(Qt::WindowShortcut);
+        connect(accion, &QAction::triggered, this, [this, boton] { Toolbar1_ButtonClick(boton); });
+    }
+
+    lblArticulo = new QLabel(QStringLiteral("Artículo-Descripción"), this);
+    lblArticulo->setObjectName(QStringLiteral("lblArticulo"));
+    lblArticulo->setGeometry(Ui::TwipsRect(0, 480, 6615, 255));
+    lblArticulo->setAlignment(Qt::AlignCenter);
+    lblArticulo->setAutoFillBackground(true);
+    QPalette paleta = lblArticulo->palette();
+    paleta.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xC0));
+    lblArticulo->setPalette(paleta);
+    QFont letraEtiqueta(QStringLiteral("Times New Roman"), 9);
+    letraEtiqueta.setItalic(true);
+    lblArticulo->setFont(letraEtiqueta);
+
+    MSFlexGrid1 = new Ui::FlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->Move(0, 720, 6615, 2895);
+    MSFlexGrid1->setRows(2);
+    MSFlexGrid1->setCols(2);
+    MSFlexGrid1->setFixedRows(1);
+    MSFlexGrid1->setFixedCols(1);
+
+    TxtEdit = new Ui::TextBox(this);
+    TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
+    TxtEdit->setFrame(false);
+    TxtEdit->Move(2025, 3075, 855, 285);
+    TxtEdit->hide();
+
+    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+    CmdAceptar->setGeometry(Ui::TwipsRect(1080, 3720, 1695, 255));
+    CmdAceptar->setAutoDefault(false);
+    CmdAceptar->setToolTip(QStringLiteral("Aceptar (F2)"));
+    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+    CmdCancelar->setGeometry(Ui::TwipsRect(3720, 3720, 1695, 255));
+    CmdCancelar->setAutoDefault(false);
+
+    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, [this] { CmdAceptar_Click(); });
+    connect(MSFlexGrid1, &Ui::FlexGrid::KeyPress, this, [this](int& k) { MSFlexGrid1_KeyPress(k); });
+    connect(MSFlexGrid1, &Ui::FlexGrid::DblClick, this, [this] { MsflexGridEdt(Ui::vbKeySpace); });
+    connect(MSFlexGrid1, &Ui::FlexGrid::LeaveCell, this, [this] { MSFlexGrid1_LeaveCell(); });
+    connect(MSFlexGrid1, &Ui::FlexGrid::GotFocus, this, [this] { MSFlexGrid1_GotFocus(); });
+    connect(TxtEdit, &Ui::TextBox::KeyPress, this, [this](int& k) { TxtEdit_KeyPress(k); });
+    connect(TxtEdit, &Ui::TextBox::KeyDown, this, [this](int& k, int s) { TxtEdit_KeyDown(k, s); });
+
+    Form_Load();
+}
+
+FrmLoteyPosicion::~FrmLoteyPosicion() = default;
+
+ClsCmnCptes& FrmLoteyPosicion::CmnCptes() {
+    if (!cmnCptes_) cmnCptes_ = std::make_unique<ClsCmnCptes>();
+    return *cmnCptes_;
+}
+
+void FrmLoteyPosicion::Form_Load() {
+    Steps::runSkipping({[&] { Utilidades::PreparaFormulario(*this, 0); },
+                        [&] { ModGlobal::ConfiguraFormulario(*this); }});
+}
+
+void FrmLoteyPosicion::CargaDatos() {
+    Steps::runSkipping(
+        {[&] { EsPosicionYLote = EsPosicion && EsLote; },
+         [&] {
+             if (EsPosicionYLote)
+                 setWindowTitle(QStringLiteral("Posiciones y Lotes (Deposito: ") + Deposito + u')');
+             else if (EsPosicion)
+                 setWindowTitle(QStringLiteral("Posiciones (Deposito: ") + Deposito + u')');
+             else if (EsLote)
+                 setWindowTitle(QStringLiteral("Números de Lote (Deposito: ") + Deposito + u')');
+         },
+         [&] { lblArticulo->setText(tipoTitulo(ArticuloDescripcion)); },
+         [&] {
+             InicializaGrid();
+             VerificaAnteriores();
+         },
+         [&] {
+             MSFlexGrid1->setRow(MSFlexGrid1->Rows() - 1);
+             MSFlexGrid1->setCol(ColCantidad);
+         },
+         [&] { AjustaAnchoColumnas(); }});
+}
+
+void FrmLoteyPosicion::InicializaGrid() {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    filaDeposito_ = -1;
+    g.Clear();
+    g.setCols(5);
+    if (!EsPosicion && !EsLote) return;
+    g.setRows(1);
+    g.setTextMatrix(0, ColPosicion, EsPosicion ? QStringLiteral("POSICION") : QString());
+    g.setTextMatrix(0, ColLote, EsLote ? QStringLiteral("LOTE") : QString());
+    g.setTextMatrix(0, ColUnidad, QStringLiteral("UNIDAD"));
+    g.setTextMatrix(0, ColDisponible, QStringLiteral("DISPONIBLE"));
+    g.setTextMatrix(0, ColCantidad, QStringLiteral("CANT."));
+    g.setColAlignment(ColPosicion, Ui::flexAlignCenterTop);
+    g.setColAlignment(ColLote, Ui::flexAlignCenterTop);
+    if (!EsLote) g.setColWidth(ColLote, 0);
+    // Lots only: the lots of the depot, whatever position holds them.
+    if (!EsPosicion) g.setColWidth(ColPosicion, 0);
+}
+
+bool FrmLoteyPosicion::agregaFilasSaldo() {
+    const QString deposito = literal(Deposito, 4);
+    const QString articulo = literal(Articulo, 25);
+    QString sql;
+    if (esSoloLotes()) {
+        sql = QStringLiteral(
+                  "SELECT nrolote, idunidadbase, SUM(isnull(saldo,0)) as disponible FROM AC_SALDOSLAYOUT WHERE "
+                  "IDDEPOSITO=") %
+              deposito % QStringLiteral(" and idarticulo=") % articulo %
+              QStringLiteral(" and saldo > 0 group by nrolote, idunidadbase order by nrolote");
+    } else {
+        sql = (EsPosicionYLote ? QStringLiteral("SELECT AC_SALDOSLAYOUT.idposicion,AC_SALDOSLAYOUT.nrolote,")
+                               : QStringLiteral("SELECT AC_SALDOSLAYOUT.idposicion,")) %
+              QStringLiteral(
+                  "AC_SALDOSLAYOUT.idunidadbase, isnull(AC_SALDOSLAYOUT.saldo,0) as disponible FROM AC_SALDOSLAYOUT, "
+                  "ma_posiciones WHERE  ac_saldoslayout.iddeposito=ma_posiciones.iddeposito and "
+                  "ac_saldoslayout.idposicion=ma_posiciones.idposicion and  ac_saldoslayout.IDDEPOSITO=") %
+              deposito % QStringLiteral(" and ac_saldoslayout.idarticulo=") % articulo %
+              QStringLiteral(
+                  " and ac_saldoslayout.saldo > 0 order by "
+                  "ac_saldoslayout.nrolote,ma_posiciones.ordeningreso,ac_saldoslayout.idposicion  ");
+    }
+    Db::RecordsetPtr rs;
+    gConexion().AbreRecordset(sql, rs);
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    while (!rs->Eof()) {
+        const int fila = g.Rows();
+        g.setRows(fila + 1);
+        if (!esSoloLotes())
+            g.setTextMatrix(fila, ColPosicion,
+                            Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("idposicion"))).trimmed());
+        if (EsLote)
+            g.setTextMatrix(fila, ColLote, Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("nrolote"))).trimmed());
+        g.setTextMatrix(fila, ColUnidad, IUNIDAD);
+        QString base = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("idunidadbase"))).trimmed();
+        if (!base.isEmpty()) base = Utilidades::FormateaCodigo(base, 4);
+        const double saldo = Utilidades::ValorMoneda(rs->Fields(QStringLiteral("disponible")));
+        try {
+            g.setTextMatrix(fila, ColDisponible, escribe(Stock::ConvierteDeUnidad(Articulo, base, saldo, IUNIDAD)));
+        } catch (const AppError& e) {
+            if (e.number() != 11) throw;
+            // A zero coefficient cannot convert the balance: the rows so far
+            // stay and nothing is proposed over a balance nobody can read.
+            Ui::MsgBox(QStringLiteral("La equivalencia de unidades del artículo %1 entre %2 y %3 tiene coeficiente 0: "
+                                      "no se pueden mostrar sus saldos en la unidad del comprobante. Corrija la "
+                                      "equivalencia en la tabla de unidades del artículo.")
+                           .arg(Articulo.trimmed(), base.trimmed(), IUNIDAD.trimmed()),
+                       Ui::vbOKOnly | Ui::vbCritical, kAviso);
+            return false;
+        }
+        g.setTextMatrix(fila, ColCantidad, QStringLiteral("0"));
+        rs->MoveNext();
+    }
+    return true;
+}
+
+void FrmLoteyPosicion::agregaFilaDeposito() {
+    if (esSoloLotes()) return;
+    Db::RecordsetPtr rs;
+    gConexion().AbreRecordset(
+        QStringLiteral("SELECT (ISNULL(SALDO,0)) AS SALDO, IDUNIDADBASE FROM AC_SALDOSLAYOUT WHERE IDDEPOSITO=") %
+            literal(Deposito, 4) % QStringLiteral(" AND IDARTICULO=") % literal(Articulo, 25) %
+            QStringLiteral(" and idposicion is null"),
+        rs);
+    if (rs->Eof()) return;
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    const int fila = g.Rows();
+    // The depot's balance is shown in the line's unit like every other row,
+    // so that what is typed on it is compared in one unit.
+    QString base = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("IDUNIDADBASE"))).trimmed();
+    if (!base.isEmpty()) base = Utilidades::FormateaCodigo(base, 4);
+    const double saldo = Utilidades::ValorMoneda(rs->Fields(QStringLiteral("SALDO")));
+    const QString disponible = escribe(Stock::ConvierteDeUnidad(Articulo, base, saldo, IUNIDAD));
+    g.setRows(fila + 1);
+    g.setTextMatrix(fila, ColPosicion, QStringLiteral("DEPOSITO ") + Deposito);
+    g.setTextMatrix(fila, ColUnidad, IUNIDAD);
+    g.setTextMatrix(fila, ColDisponible, disponible);
+    g.setTextMatrix(fila, ColCantidad, QStringLiteral("0"));
+    filaDeposito_ = fila;
+}
+
+void FrmLoteyPosicion::VerificaAnteriores() {
+    if (!EsPosicion && !EsLote) return;
+    if (!agregaFilasSaldo()) return;
+    agregaFilaDeposito();
+    if (EsConsultaDePosicionLote)
+        reponeAnteriores();
+    else
+        ProponeCantidades();
+}
+
+void FrmLoteyPosicion::reponeAnteriores() {
+    QStringList posiciones, cantidades, lotes;
+    DescomponePosicionCantidadLote(PosicionesAnteriores, LotesAnteriores, posiciones, cantidades, lotes);
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    const auto igual = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const qsizetype items = posiciones.size() - 1;
+    for (qsizetype i = 0; i < items; ++i) {
+        const QString lote = i < lotes.size() - 1 ? lotes[i] : QString();
+        if (EsLote && i >= lotes.size() - 1) break;  // a position without its lot ends the put-back
+        // Earlier quantities were stored with a decimal point; the cell shows
+        // them as the region writes numbers.
+        const QString cantidad = escribe(Numeros::Val(cantidades[i]));
+        if (esSoloLotes()) {
+            for (int fila = 1; fila < g.Rows(); ++fila) {
+                if (igual(g.TextMatrix(fila, ColLote), lote)) {
+                    g.setTextMatrix(fila, ColCantidad, cantidad);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (posiciones[i].isEmpty()) {
+            // Stock taken without a position goes back to the depot row, and
+            // nowhere else when the depot holds none any more.
+            if (filaDeposito_ > 0) g.setTextMatrix(filaDeposito_, ColCantidad, cantidad);
+            continue;
+        }
+        for (int fila = 1; fila < g.Rows(); ++fila) {
+            if (fila == filaDeposito_) continue;
+            if (!igual(g.TextMatrix(fila, ColPosicion), posiciones[i])) continue;
+            if (EsPosicionYLote && !igual(g.TextMatrix(fila, ColLote), lote)) continue;
+            g.setTextMatrix(fila, ColCantidad, cantidad);
+            break;
+        }
+    }
+}
+
+void FrmLoteyPosicion::DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString& PIPELotes,
+                                                      QStringList& ArrPosiciones, QStringList& ArrCantidades,
+                                                      QStringList& ArrLote) {
+    ArrPosiciones = QStringList{QString()};
+    ArrCantidades = QStringList{QString()};
+    ArrLote = QStringList{QString()};
+    Steps::run({[&] {
+                    QStringList items;
+                    CmnCptes().DescomponeSerieLote(Posicion_Lote, items);
+                    ArrPosiciones.clear();
+                    ArrCantidades.clear();
+                    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+                        const qsizetype asterisco = items[i].indexOf(u'*');
+                        if (asterisco < 0)
+                            throw AppError(AppError::InvalidArgument,
+                                           QStringLiteral("La lista de posiciones anterior no tiene la forma "
+                                                          "posición*cantidad: ") +
+                                               items[i]);
+                        ArrPosiciones.append(items[i].left(asterisco).trimmed());
+                        ArrCantidades.append(items[i].mid(asterisco + 1).trimmed());
+                    }
+                    ArrPosiciones.append(QString());
+                    ArrCantidades.append(QString());
+                },
+                [&] { CmnCptes().DescomponeSerieLote(PIPELotes, ArrLote); }},
+               [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("DescomponePosicionCantidadLote")); });
+}
+
+void FrmLoteyPosicion::ProponeCantidades() {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    double resta = Cantidad1;
+    // Every row, a lone one included, gets at most its balance: the
+    // acceptance deals with a shortfall.
+    for (int fila = 1; fila < g.Rows() && resta > 0; ++fila) {
+        const double disponible = qMax(0.0, lee(g.TextMatrix(fila, ColDisponible)));
+        const double actual = lee(g.TextMatrix(fila, ColCantidad));
+        if (actual + resta <= disponible) {
+            g.setTextMatrix(fila, ColCantidad, escribe(actual + resta));
+            resta = 0;
+        } else {
+            g.setTextMatrix(fila, ColCantidad, escribe(qMax(actual, disponible)));
+            resta = Cantidad1 - SumaFilas(-1);
+        }
+    }
+}
+
+void FrmLoteyPosicion::AjustaAnchoColumnas() {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    const QFontMetrics medida(font());
+    for (int col = 0; col < g.Cols(); ++col) {
+        if (col == ColLote && !EsLote) continue;
+        if (col == ColPosicion && esSoloLotes()) continue;
+        qsizetype largo = 0;
+        for (int fila = 0; fila < g.Rows(); ++fila) largo = qMax(largo, g.TextMatrix(fila, col).size());
+        if (largo > 0)
+            g.setColWidth(col, medida.horizontalAdvance(QString(largo, u'X')) * Ui::TwipsPerPixel);
+    }
+}
+
+double FrmLoteyPosicion::SumaFilas(qint32 MenosCual) {
+    double suma = 0;
+    for (int fila = 1; fila < MSFlexGrid1->Rows(); ++fila)
+        if (fila != MenosCual) suma += Utilidades::ValorMoneda(MSFlexGrid1->TextMatrix(fila, ColCantidad));
+    return suma;
+}
+
+bool FrmLoteyPosicion::ValidaCantidadCantidadPedida() {
+    bool iguales = false;
+    Steps::run({[&] { iguales = SumaFilas(-1) == Cantidad1; }},
+               [](const AppError& e) { return ReportaErrorCptes(e, QString()); });
+    return iguales;
+}
