@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/db/conexion_bd.h"
+#include "platform/forms/ayuda_formulario.h"
+
+class ClsCmnCptes;
+class SkinFramework;
+class QAbstractButton;
+class QPushButton;
+
+namespace Ui {
+class Barnix;
+class CheckBox;
+class FlexGrid;
+class Frame;
+class ListItem;
+class ListView;
+class ProgressBar;
+class StatusBar;
+class TextBox;
+}  // namespace Ui
+
+// The consumption report window, the program's main window. Creating it and
+// running its load starts the program: the start-up, the window's set-up,
+// a fresh report with today's date, the proposed number and the default
+// depot and stock reason, and, when the launch parameter names a work order,
+// that work order's supply lines.
+//
+// The report on screen is either in header mode (header and search frame
+// editable, the grid not) or in line mode (the grid editable, the frames
+// not): "Buscar" enters line mode, Inicializa goes back to header mode.
+class FrmMvFermiat : public QWidget {
+    Q_OBJECT
+
+public:
+    // The single window, created on first reference.
+    static FrmMvFermiat& instancia();
+    // Whether the window exists now.
+    static bool existe();
+    // Destroys the window (tests start each case on a fresh one).
+    static void libera();
+
+    // How the process ends when the window closes. The desktop quits the
+    // application's event loop; tests put a recorder in its place.
+    static std::function<void()> FinProceso;
+    // The stock of an article in a depot and unit (blank article: the value
+    // is left as it is). Stock posting installs the real reader; until then
+    // every article reads 0.
+    static std::function<void(const QString& deposito, const QString& articulo, const QString& unidad, double& stock)>
+        ControlStock;
+
+    // ---- Load, reset and modes ---------------------------------------------
+    // The window's load. False when the main connection could not be opened:
+    // nothing else ran, and the caller ends the process.
+    bool Form_Load();
+    void Inicializa();
+    // True line mode, false header mode.
+    void DetalleOn(bool On);
+    void CmdBuscar_Click();
+    void CmdBorrador_Click();
+    // The window's key preview: the toolbar sees every key first.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    // The toolbar's button event.
+    void Barnix1_click(const QString& Key);
+
+    // ---- Open work orders ---------------------------------------------------
+    // Lists the open work orders that have supply lines, filtered by the
+    // search boxes. False when a filter was refused (the list is untouched).
+    bool CargarListV();
+    void lvwDB_BeforeLabelEdit(int& Cancel);
+    void lvwDB_AfterLabelEdit(int& Cancel, const QString& NewString);
+    void lvwDB_ColumnClick(int ColumnIndex);
+    void lvwDB_ItemCheck(const Ui::ListItem& Item);
+
+    // ---- Supply lines ------------------------------------------------------
+    // Adds the supply lines of the work order `Orden` to the grid (Agrega) or
+    // removes its rows.
+    void AgregarItem(bool Agrega, const QString& Orden);
+
+    // ---- Grid and editor ---------------------------------------------------
+    void InicializaGrids();
+    void TextPropiedades(Ui::TextBox& Editor, qint32 Columna);
+    void MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii);
+    // Validates and completes one field (a header box or the cell editor);
+    // sets HayError when the value is refused.
+    void CampoValida(Ui::TextBox& Campo);
+    void MSFlexGrid2_Click();
+    void MSFlexGrid2_EnterCell();
+    void txtFields_GotFocus(int Index);
+    void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
+
+    // ---- Form recordset and number -----------------------------------------
+    void AbrirRecordset(const QString& lTablaActiva);
+    void AsignarDatos();
+    void AsignaNroComprobante();
+
+    // ---- Close -------------------------------------------------------------
+    void Form_Unload(int& Cancel);
+
+    // ---- State -------------------------------------------------------------
+    bool Nuevo = false;
+    bool Baja = false;
+    bool Modifica = false;
+    bool HayError = false;
+    bool Grabando = false;
+    bool pEsTransferencia = false;
+    QPointer<Ui::TextBox> ControlActivo;
+    QString TablaActiva;
+    Db::RecordsetPtr RsFormulario;
+
+    // The header box bound to a DataField (nullptr when none is).
+    Ui::TextBox* Campo(const QString& dataField) const;
+    // The voucher class of the window, created on first use.
+    ClsCmnCptes& Clase();
+
+    // ---- Controls ----------------------------------------------------------
+    Ui::Barnix* Barnix1 = nullptr;
+    QAbstractButton* CmdBorrador = nullptr;
+    Ui::Frame* FrmDatos = nullptr;
+    Ui::Frame* FrmParam = nullptr;
+    QPushButton* CmdBuscar = nullptr;
+    Ui::ListView* lvwDB = nullptr;
+    Ui::FlexGrid* MSFlexGrid2 = nullptr;
+    Ui::TextBox* txtEdit2 = nullptr;
+    QLabel* Label1 = nullptr;
+    Ui::ProgressBar* prgLoad = nullptr;
+    Ui::CheckBox* ChkCompleta = nullptr;
+    Ui::CheckBox* ChkImprimir = nullptr;
+    Ui::StatusBar* StatusBar1 = nullptr;
+    SkinFramework* SkinFramework1 = nullptr;
+    QLabel* lblMotivoStock = nullptr;
+    QLabel* LblTecnico = nullptr;
+    QLabel* LblDescDeposito = nullptr;
+    AyudaFormulario::Campos txtFields;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit FrmMvFermiat(QWidget* parent = nullptr);
+    ~FrmMvFermiat() override;
+    void creaControles();
+    void ordenTabulacion();
+    // The status bar shows the current row of the grid.
+    void muestraDetalle();
+    // Writes one supply line into the grid's last row.
+    void escribeLinea(const Db::Recordset& linea, const QString& Orden, double saldo);
+
+    std::unique_ptr<ClsCmnCptes> clase_;
+};
