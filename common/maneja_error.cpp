@@ -59,6 +59,14 @@ void escribe(int fd, const QByteArray& bytes) {
     }
 }
 
+// One line of the log: date, time, the routine and the message.
+QString lineaLog(const QString& Rutina, const QString& mensaje) {
+    const QDateTime ahora = QDateTime::currentDateTime();
+    return ahora.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') + ahora.toString(QStringLiteral("HH:mm:ss")) +
+           QStringLiteral(" Rutina: ") + (Rutina.isEmpty() ? QString() : QStringLiteral("- ") + Rutina) +
+           QStringLiteral(" Mensaje ") + mensaje;
+}
+
 }  // namespace
 
 QString CarpetaLogErrores() {
@@ -108,11 +116,7 @@ int ManejaError(const AppError& error, int Botones, const QString& Rutina) {
         // 5. The line.
         [&] {
             if (fd < 0) return;
-            const QDateTime ahora = QDateTime::currentDateTime();
-            const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
-                                  ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") +
-                                  (Rutina.isEmpty() ? QString() : QStringLiteral("- ") + Rutina) +
-                                  QStringLiteral(" Mensaje ") + mensaje + QStringLiteral(" Respondió : ") +
+            const QString linea = lineaLog(Rutina, mensaje) + QStringLiteral(" Respondió : ") +
                                   palabraRespuesta(respuesta) + QStringLiteral("\r\n");
             escribe(fd, linea.toUtf8());
         },
@@ -120,6 +124,19 @@ int ManejaError(const AppError& error, int Botones, const QString& Rutina) {
     // 6.
     cierra();
     return respuesta;
+}
+
+void AnotaEnLog(const QString& Rutina, const QString& Mensaje) {
+    int fd = -1;
+    Steps::runSkipping({
+        [&] {
+            const QString ruta = RutaLogErrores();
+            if (ruta.isEmpty()) throw AppError(AppError::PathNotFound, QStringLiteral("Sin carpeta temporal"));
+            fd = abreLog(ruta);
+        },
+        [&] { escribe(fd, (lineaLog(Rutina, OcultaClaves(Mensaje)) + QStringLiteral("\r\n")).toUtf8()); },
+    });
+    if (fd >= 0) ::close(fd);
 }
 
 Steps::Reporter ReportaConManejaError(const QString& Rutina, int Botones) {

@@ -19,6 +19,11 @@ constexpr int BotonesManejaError = 18;
 // a log that cannot be written does not stop the box.
 int ManejaError(const AppError& error, int Botones = BotonesManejaError, const QString& Rutina = QString());
 
+// Appends one line with the routine and the message to the error log and
+// shows nothing: what a routine refused or could not do without asking the
+// operator, kept where the operator looks for errors. Never fails.
+void AnotaEnLog(const QString& Rutina, const QString& Mensaje);
+
 // A reporter for Steps::run that hands each failure to ManejaError with the
 // routine's name, so a procedure's handler follows the error-answer convention.
 Steps::Reporter ReportaConManejaError(const QString& Rutina, int Botones = BotonesManejaError);

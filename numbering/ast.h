@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The numbering module: voucher books, the numbers they hand out, the number
+// check, the book advance after a save and the reservation of handed-out
+// numbers. Every voucher type of the suite is numbered through it.
+//
+// A voucher key is its type (at most 4 characters, padded with blanks where it
+// is fitted to width), a 13-character IdComprobante (branch "0000", number
+// "00000000", letter) and IdComplemento. The letter is one of A, B, C, E, R,
+// X, M; a blank letter reads as "X". Only such a letter ever names a column
+// (X_ULTIMO_NRO, ...): anything else is refused before a statement is built.
+//
+// A book's L_ULTIMO_NRO holds the number to hand out next. A proposal returns
+// it unchanged; after saving number N the caller advances the book with N + 1,
+// and the book never moves back.
+namespace ast {
+
+// The book of the current numbering operation, and the voucher type (fitted
+// to 4 characters, upper case) it was chosen for. The book chooser and the
+// number check set both; the book advance writes a book only when it was
+// chosen for the type being advanced. Both keep their values between calls.
+extern qint32 TalonarioActual;
+extern QString TalonarioActualTC;
+
+// The type whose books `TC` uses: the trimmed value of the setting "NUM_" +
+// trimmed TC, or TC unchanged when that is blank or missing.
+QString ObtieneTCNumeracion(const QString& TC);
+
+// The invoice letter for the company's and the customer's VAT conditions
+// (each read from its leading digits): "C" when the company's is not 1,
+// otherwise "B" when the customer's is above 2, otherwise "A".
+QString ObtieneLetraComprobante(const QString& CondicionEmpresa, const QString& CondicionCliente);
+
+// Chooses the first usable book of `TC` and proposes its next number.
+//   Sucursal  in: empty, a branch, or "*" + branch (only books of that branch
+//             A_SUC_DEFAULT); out: the book's branch "0000".
+//   Numero    out: the book's next number "00000000"; empty when the letter or
+//             the number cannot be used (the refusal is logged).
+//   Letras    in: empty (the default "X"), a letter, or "*" + letters (only
+//             books issuing one of them); out: the letter to use.
+//   ModificaNumeracion out: whether the book lets the number be changed.
+//   Fecha     the voucher's date (short date form); empty: no expiry test.
+//   UnidadNegocio blank: any business unit.
+//   NroHasta  out: the book's last number "00000000".
+// Sets TalonarioActual to the chosen book. When every book met is full it
+// tells the user so.
+void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero, QString& Letras,
+                                      bool& ModificaNumeracion, const QString& Fecha, const QString& UnidadNegocio,
+                                      QString& NroHasta);
+
+// Proposes branch, number and letter for a new voucher of type `TC`: shared
+// numbering (unless SinMapeo), the book's next number and, with Verificar,
+// the collision checks against stored vouchers, accounting entries and
+// reservations of the type's family. `Reservado` is not read. Advances no book.
+void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                             bool& ModificaNumeracion, bool Verificar, const QString& Reservado,
+                             const QString& UnidadNegocio, bool SinMapeo);
+
+// Whether `Numero` may be used for type `TC`, branch and letter: a known
+// letter, and unless the type's books are external or open, a number within
+// the range of its book, not expired at `Fecha` (empty: no expiry test). An
+// empty letter becomes "X". `Mensaje` gets the reason of a refusal (empty when
+// true). Sets TalonarioActual to the book whose range holds the number. Errors
+// of the database go to the caller.
+bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const QString& Numero, QString& Letra,
+                             QString& Mensaje, const QString& Fecha);
+
+// Advances the book of `TC` after a voucher was saved: `Numero` is the saved
+// number plus one and becomes the book's next number unless the book already
+// stands there or beyond.
+//   ModoTexto false: written at once on the main connection, with the time in
+//     FechaHora_Modificacion; a number the book's range refuses is shown.
+//   ModoTexto true: nothing is written; `Sql` receives the UPDATE of the book
+//     (unless SinActualizar) and, for accounting books, purchase orders or with
+//     ForzarControl, the INSERT that reserves the saved number.
+// `Sistema` finds the book among TA_Comprobantes when V_TA_CPTE lacks it. An
+// empty letter becomes "X".
+void ConsultaComprobante(const QString& TC, const QString& Sistema, const QString& Sucursal, const QString& Numero,
+                         QString& Letra, bool ModoTexto, QString& Sql, bool ForzarControl, bool SinActualizar);
+
+// Whether MV_ASIENTOS holds entry lines of the voucher (of account `Cuenta`
+// when not empty); `Asiento` then gets the first line's month "00", " - " and
+// entry number "000000". Always false for "OC". Errors go to the caller.
+bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
+                              const QString& Letra, QString& Asiento, const QString& Cuenta, bool ConNoLock);
+
+}  // namespace ast

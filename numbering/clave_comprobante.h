@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// The parts of a voucher key as the numbering routines read and write them.
+namespace ast::Clave {
+
+// The widest number a key holds: eight digits.
+constexpr qint64 NumeroMaximo = 99999999;
+
+// The letter as it may name a column: the trimmed letter in upper case, "X"
+// for a blank one; nothing for any other text than one of A, B, C, E, R, X, M.
+std::optional<QString> Letra(const QString& letra);
+
+// The whole number a text begins with (leading blanks skipped); 0 when it
+// begins with none. Digits beyond any key's reach read as a number above
+// NumeroMaximo, never as a wrapped one.
+qint64 Numero(const QString& texto);
+
+// A field's value as a whole number (Null and unreadable texts give 0).
+qint64 NumeroCampo(const QVariant& valor);
+
+// Zero-padded to four (branch) and eight (number) digits.
+QString Sucursal(qint64 sucursal);
+QString Numero8(qint64 numero);
+
+// The type fitted to 4 characters in upper case: the form in which a book
+// remembers the type it was chosen for.
+QString TipoLibro(const QString& tc);
+
+// A date text in the short date form; nothing for a blank text. A text that
+// is no date raises the type-mismatch error.
+std::optional<QDate> Fecha(const QString& texto);
+// A date column's value (a date or a date text); nothing for Null or blank.
+std::optional<QDate> FechaCampo(const QVariant& valor);
+
+// Whether a column holds a true value: a Boolean, a number other than 0, or
+// a text that reads as yes.
+bool Verdadero(const QVariant& valor);
+
+}  // namespace ast::Clave
