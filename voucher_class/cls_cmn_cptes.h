@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -136,6 +137,77 @@ public:
                                          bool TenerEnCuentaAnulados);
     // The total amount of the vouchers derived from this one, cancelled ones left out.
     Moneda ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra);
+
+    // ---- Stock posting (stock_posting/) ---------------------------------------
+    // The arguments of a posting run, with their defaults. The run writes back
+    // HayError, SqlTemp and LoteFijo, and leaves IdDeposito,
+    // IdDepositoDestino, IdMotivoStock, TcOrigen and ComprobanteOrigen in
+    // their prepared form (SQL literals or NULL): do not reuse them.
+    struct ArgumentosStock {
+        QString TC;
+        QString SucNroLetra;    // branch 4, number 8, letter 1
+        QString IdComplemento;  // "0" for the main record
+        QString fecha;
+        QString IdDeposito;  // "ELDELGRID": each row's own depot
+        QString IdDepositoDestino;
+        QString IdMotivoStock;      // "ELDELGRID": each row's reason (column 86)
+        QString TcOrigen;           // "ELDELGRID": each row's origin (column 34)
+        QString ComprobanteOrigen;  // "ELDELGRID": each row's origin (column 34)
+        bool EsTransferencia = false;
+        QString Cuenta = QStringLiteral("PorDefault");  // each article's supplier account
+        bool GeneraSentenciaSQL = false;                // collect the statements in SqlTemp instead of running them
+        QString SqlTemp;
+        bool HayError = false;
+        QString IdTecnico = QStringLiteral("Null");
+        QString LoteFijo;
+        QString Aduana;
+        QString LoteOrigen;
+        qint16 SignoRemota = 0;  // +1 or -1 imposed; 0 asks the voucher type
+        bool MuestraCartel = false;
+        QString IdVendedor;
+        float SecuenciaFija = 0;
+        QString ArtMoneda = QStringLiteral("   1");
+        Moneda ArtCotizacion = Moneda(1);
+    };
+    // Turns the article grid into V_MV_STOCK rows: one per pass, grid row and
+    // lot/serial entry, with the voucher type's sign, executed at once inside
+    // the caller's transaction (it opens none) or collected in SqlTemp. Any
+    // failure leaves HayError set, so the caller rolls back.
+    void ActualizaStock(Ui::FlexGrid& MSFlexGrid2, ArgumentosStock& Args);
+    // Whether movements of type 'spnl' name the voucher as their origin.
+    bool TieneSPNL(const QString& Tcp, const QString& IdCptep);
+    // +1 when the voucher type adds to stock, -1 when it takes from it (with
+    // LibroIVA, its sign in the VAT book); 0 after a message when the type
+    // has no row. Errors are reported here as "ObtieneSignoComprobante%",
+    // unless ErroresAlLlamador: then they are raised to the caller.
+    qint16 ObtieneSignoComprobante(const QString& TC, bool LibroIVA, bool ErroresAlLlamador = false);
+    // The statements of the accounting entry of a stock movement (all rows,
+    // or only row SoloRegistro), joined by CR LF; empty when the setting
+    // AsientosXStock is not "SI". It executes nothing.
+    QString GeneraAsientoStock(Ui::FlexGrid& MSFlexGrid2, QString& eMotivoStock, const QString& TC, const QString& Suc,
+                               const QString& Nro, const QString& letra, const QString& fecha, bool& EsDebito,
+                               qint16& TipoMov, qint32& SoloRegistro, qint16& Secuencia);
+    // Balances: in one unit (both lot and serial "Ignorar"; the markers
+    // "Ignorar" in the depot and the unit are replaced by the default depot
+    // and the article's unit, in the caller's variables too), or of lots and
+    // serial numbers with the filters that are given.
+    double ObtieneStock(QString& IdArticulo, QString& IdDeposito, QString& NroLote, QString& NroSerie,
+                        QString& IdPosicion, QString& IdUnidad);
+    // The balance in UdBase and the same converted into udEquivBuscada.
+    void ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, QString& UdBase,
+                            const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv);
+    // The balance of one lot in a depot (an empty lot: the stock without lot).
+    double ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote);
+
+    // ---- Lot and serial lists (lots/) -------------------------------------
+    // The items of a pipe list, trimmed, plus one empty element at the end.
+    void DescomponeSerieLote(const QString& Serie_Lote, QStringList& arreglo);
+    // The distinct non-blank items (pairs) of two parallel lists, or with
+    // SinConsolidar the item count; the second list stands in when the first
+    // is empty.
+    qint32 Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar);
+    // The item at a 1-based position, untrimmed; "" when there is none.
+    QString ExtraeSerieLote(const QString& Serie_Lote, qint16 QuePosicion);
 
     // Colours of the totals grid.
     static constexpr long ColorResumen = 12648447;  // pale yellow

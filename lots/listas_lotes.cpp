@@ -1,0 +1,110 @@
+#include <QSet>
+#include <QStringList>
+
+#include "common/utilidades.h"
+#include "platform/steps.h"
+#include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/errores_cptes.h"
+
+// The pipe lists of a voucher line: "|" first and "|" after every item, as
+// the lot/serial dialog writes them into the article grid's columns 21
+// (keys) and 22 (quantities). Readers are forgiving: the list is trimmed, one
+// leading bar dropped, and a text without bars is one item.
+
+namespace {
+
+constexpr QChar Barra = u'|';
+
+// The item counters and positions of these lists are 16-bit: a longer item
+// or a longer list is an overflow, not a silent wrap.
+constexpr qsizetype MaxLargoItem = 32766;
+constexpr qsizetype MaxItems = 32767;
+
+AppError desbordamiento() {
+    return AppError(AppError::Overflow,
+                    QStringLiteral("Desbordamiento: la lista de lotes y series es demasiado larga"));
+}
+
+// The list trimmed and without its leading bar.
+QString sinBarraInicial(const QString& lista) {
+    QString resto = lista.trimmed();
+    if (resto.startsWith(Barra)) resto.remove(0, 1);
+    return resto;
+}
+
+}  // namespace
+
+void ClsCmnCptes::DescomponeSerieLote(const QString& Serie_Lote, QStringList& arreglo) {
+    arreglo = QStringList{QString()};
+    QString resto = sinBarraInicial(Serie_Lote);
+    if (resto.contains(Barra) && !resto.endsWith(Barra)) resto += Barra;
+    if (!resto.contains(Barra)) {
+        // A text without bars is one item.
+        if (!resto.isEmpty()) {
+            if (resto.size() > MaxLargoItem) throw desbordamiento();
+            arreglo.last() = resto.trimmed();
+            arreglo.append(QString());
+        }
+        return;
+    }
+    qsizetype desde = 0;
+    while (desde < resto.size()) {
+        const qsizetype barra = resto.indexOf(Barra, desde);
+        if (barra < 0) break;
+        if (barra - desde > MaxLargoItem || arreglo.size() > MaxItems) throw desbordamiento();
+        arreglo.last() = resto.mid(desde, barra - desde).trimmed();
+        arreglo.append(QString());
+        desde = barra + 1;
+        if (QStringView(resto).mid(desde).trimmed().isEmpty()) break;
+    }
+}
+
+qint32 ClsCmnCptes::Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar) {
+    qint32 resultado = 0;
+    QStringList series, lotes;
+    Steps::run({[&] { DescomponeSerieLote(PipeSeries, series); }, [&] { DescomponeSerieLote(PIPELotes, lotes); },
+                [&] {
+                    // The first list sets the length; the second follows it, or
+                    // stands in for it when the first is empty.
+                    if (!PipeSeries.isEmpty()) {
+                        while (lotes.size() < series.size()) lotes.append(QString());
+                        while (lotes.size() > series.size()) lotes.removeLast();
+                    } else if (!PIPELotes.isEmpty()) {
+                        series = QStringList();
+                        for (qsizetype i = 0; i < lotes.size(); ++i) series.append(QString());
+                    }
+                    while (lotes.size() < series.size()) lotes.append(QString());
+                },
+                [&] {
+                    if (SinConsolidar) {
+                        resultado = qint32(series.size() - 1);
+                        return;
+                    }
+                    QSet<QString> distintas;
+                    for (qsizetype i = 0; i < series.size(); ++i) {
+                        const QString clave = series[i].trimmed() + Barra + lotes[i].trimmed();
+                        if (Utilidades::QuitaCaracteres(clave, QStringLiteral("|")).trimmed().isEmpty()) continue;
+                        distintas.insert(clave.toCaseFolded());
+                    }
+                    resultado = qint32(distintas.size());
+                }},
+               [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("Cuenta_Series_Lotes")); });
+    return resultado;
+}
+
+QString ClsCmnCptes::ExtraeSerieLote(const QString& Serie_Lote, qint16 QuePosicion) {
+    if (QuePosicion < 1) return QString();
+    QString resto = sinBarraInicial(Serie_Lote);
+    if (!resto.isEmpty() && !resto.contains(Barra)) resto += Barra;
+    qsizetype desde = 0;
+    qint32 posicion = 0;
+    while (desde < resto.size()) {
+        const qsizetype barra = resto.indexOf(Barra, desde);
+        if (barra < 0) break;
+        if (barra - desde > MaxLargoItem) throw desbordamiento();
+        if (++posicion == QuePosicion) return resto.mid(desde, barra - desde);
+        desde = barra + 1;
+        if (QStringView(resto).mid(desde).trimmed().isEmpty()) break;
+    }
+    return QString();
+}

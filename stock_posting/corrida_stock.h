@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include "platform/error.h"
+#include "voucher_class/cls_cmn_cptes.h"
+
+namespace Ui {
+class FlexGrid;
+}
+
+// The state of one posting run (ClsCmnCptes::ActualizaStock), shared by its
+// steps: the preparation, the passes over the grid, each row's lot/serial
+// entries, the movement row builder and the kit step after the passes.
+struct CorridaStock {
+    CorridaStock(ClsCmnCptes& clase, Ui::FlexGrid& grid, ClsCmnCptes::ArgumentosStock& argumentos)
+        : cls(clase), grilla(grid), a(argumentos) {}
+
+    ClsCmnCptes& cls;
+    Ui::FlexGrid& grilla;
+    ClsCmnCptes::ArgumentosStock& a;
+
+    // Pass (1 or 2 while the passes run, one more after them), its sign
+    // (+1 into stock, -1 out of it), the last Secuencia written, the grid row.
+    int pasada = 1;
+    int signo = -1;
+    float Secuencia = 0;
+    int fila = 0;
+    // The current entry of the row: its number (from 1), the row's count of
+    // entries, its lot and serial (fitted to 25) and its quantity.
+    qint32 entrada = 0;
+    qint32 cantEntradas = 0;
+    QString loteEntrada;
+    QString serieEntrada;
+    double cantEntrada = 0;
+
+    // The arguments that said "ELDELGRID": each row gives its own.
+    bool tcOrigenDelGrid = false;
+    bool cpteOrigenDelGrid = false;
+    bool motivoDelGrid = false;
+    // Settings read once per run.
+    bool cargaInsumosProduccion = false;
+    bool loteAutomaticoIng = false;
+    bool loteAutomaticoIngOP = false;
+    bool confirmaUDEquiv = false;
+    bool irOblig = false;
+    // The voucher: a production order, one whose products already came in
+    // through 'spnl' movements, a purchase voucher.
+    bool esOP = false;
+    bool tieneSPNL = false;
+    bool esCompras = false;
+
+    // Kept across movement rows: the accounting-entry type (text mode), the
+    // last row's supplier account, whether some row was a loan.
+    qint16 TipoMov = 0;
+    QString cuentaA;
+    bool enComodato = false;
+    // The depot literal pass 1 wrote for each grid row (a transfer's pass 2
+    // names it as the destination).
+    QHash<int, QString> depositoFila;
+
+    // Set when an error was answered "Ignore": the run goes on, but ends with
+    // HayError so that the caller rolls back.
+    bool huboErrorIgnorado = false;
+
+    // Executes the statement (direct mode; with the entry's accounting
+    // statements when `asiento`) or appends it to SqlTemp (text mode). A
+    // database error shows its message, sets HayError and answers false: the
+    // run stops there.
+    bool escribe(const QString& sentencia, bool asiento);
+    // Reports an error raised inside the run (the progress window closed
+    // first) and returns the answer: 4 repeat, 5 go on, other leave.
+    int reporta(const AppError& error);
+};
+
+// The movement row of the current entry, as its INSERT statement.
+QString ArmaMovimientoStock(CorridaStock& c);
+
+// The kit step after the passes: the components of the kit articles of the
+// grid, posted as a component voucher. It may write rows (through escribe)
+// and stop the run by setting HayError.
+void PasoInsumos(CorridaStock& c);

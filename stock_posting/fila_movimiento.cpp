@@ -1,0 +1,257 @@
+#include <QCoreApplication>
+
+#include "common/conversiones.h"
+#include "common/globals.h"
+#include "common/numeros.h"
+#include "common/statement_builder.h"
+#include "common/utilidades.h"
+#include "platform/error.h"
+#include "platform/ui/flex_grid.h"
+#include "stock_posting/corrida_stock.h"
+#include "stock_posting/stock.h"
+
+// One movement row of V_MV_STOCK, built column by column in the pending
+// column list and turned into its INSERT statement. A column whose condition
+// fails is left out of the statement, not written as Null.
+
+namespace {
+
+QString texto(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
+QString numero(double valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@")); }
+QString numero(Moneda valor) { return Db::ConexionBD::FormateaLiteral(valor.toDouble(), QStringLiteral("@")); }
+QString numeroDeTexto(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@")); }
+QString ajusta(const QString& valor, int ancho) { return Utilidades::FormateaCodigo(valor.trimmed(), ancho); }
+bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+void cede() { QCoreApplication::processEvents(); }
+
+bool esNull(const QString& valor) { return igual(valor.trimmed(), QStringLiteral("NULL")); }
+
+// The pending column list of the row, started afresh with its first column.
+class Columnas {
+public:
+    explicit Columnas(const QString& campo, const QString& valor) {
+        ModGlobal::gCamposPendientes.Crea(1);
+        ModGlobal::gCamposPendientes[0] = {campo, valor};
+    }
+    void agrega(const QString& campo, const QString& valor) { ModGlobal::gCamposPendientes.Agrega() = {campo, valor}; }
+};
+
+// The unit coefficient of a row: blank or unreadable counts as 1 (no
+// conversion), never as 0.
+double coeficiente(const QString& celda) {
+    const QString t = celda.trimmed();
+    bool cifra = false;
+    for (QChar ch : t)
+        if (ch.isDigit()) cifra = true;
+    return cifra ? Utilidades::ValorMoneda(t) : 1.0;
+}
+
+}  // namespace
+
+QString ArmaMovimientoStock(CorridaStock& c) {
+    auto& a = c.a;
+    Ui::FlexGrid& g = c.grilla;
+    const int r = c.fila;
+    const int s = c.signo;
+    const auto celda = [&](int col) { return g.TextMatrix(r, col); };
+    const auto num = [&](int col) { return Utilidades::ValorNumerico(celda(col)); };
+    const QString lote = c.loteEntrada;
+    const QString serie = c.serieEntrada;
+    const bool hayLote = !lote.trimmed().isEmpty();
+    const bool haySerie = !serie.trimmed().isEmpty();
+    const double cantEntrada = c.cantEntrada;
+
+    // The article's master row: its supplier account and cost. A movement
+    // of an article the master does not hold is refused.
+    const QString articulo = ajusta(celda(0), 25);
+    QString cuentaArticulo;
+    Moneda costoArticulo;
+    {
+        Db::RecordsetPtr rs;
+        gConexion().AbreRecordset(
+            QStringLiteral("SELECT CUENTAPROVEEDOR, Costo FROM V_MA_ARTICULOS WHERE IDARTICULO = ") % texto(articulo),
+            rs);
+        if (rs->Eof())
+            throw AppError(
+                AppError::NoCurrentRecord,
+                QStringLiteral("El artículo %1 de la fila %2 no existe en el maestro de artículos: no se puede "
+                               "grabar su movimiento de stock")
+                    .arg(celda(0).trimmed())
+                    .arg(r));
+        cuentaArticulo = Utilidades::ValorCampoTexto(rs->Fields(0)).trimmed();
+        costoArticulo = Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(rs->Fields(1)));
+    }
+
+    // ---- Keys, article, lot, serial, unit and quantity ----
+    Columnas col(QStringLiteral("TC"), texto(ajusta(a.TC, 4)));
+    col.agrega(QStringLiteral("IdComprobante"), texto(a.SucNroLetra));
+    if (!c.esCompras) col.agrega(QStringLiteral("IdComplemento"), numeroDeTexto(a.IdComplemento));
+    col.agrega(QStringLiteral("Secuencia"), Db::ConexionBD::FormateaLiteral(c.Secuencia, QStringLiteral("@")));
+    col.agrega(QStringLiteral("Fecha"), texto(a.fecha));
+    if (!gIdCaja.trimmed().isEmpty()) {
+        gIdCaja.remove(u'\'');
+        col.agrega(QStringLiteral("IdCaja"), texto(ajusta(gIdCaja, 4)));
+    }
+    // The depot: the row's own in pass 1 (or the run's), the destination in
+    // pass 2. The run's depot is already a literal.
+    QString deposito;
+    if (c.pasada == 2) {
+        deposito = a.IdDepositoDestino;
+    } else if (a.SignoRemota == 1 || celda(6).trimmed().isEmpty()) {
+        deposito = a.IdDeposito;
+        if (igual(deposito.trimmed(), QStringLiteral("ELDELGRID")))
+            throw AppError(AppError::InvalidArgument,
+                           QStringLiteral("La fila %1 no indica el depósito del movimiento de stock").arg(r));
+    } else {
+        deposito = texto(ajusta(celda(6), 4));
+    }
+    if (c.pasada == 1) c.depositoFila.insert(r, deposito);
+    col.agrega(QStringLiteral("IdDeposito"), deposito);
+    if (a.EsTransferencia) {
+        const QString destino = c.pasada == 1 ? a.IdDepositoDestino : c.depositoFila.value(r);
+        col.agrega(QStringLiteral("IDDEPOSITO_DESTINO"),
+                   destino.trimmed().isEmpty() ? QStringLiteral("null") : destino);
+    }
+    col.agrega(QStringLiteral("IdPosicion"),
+               texto(Utilidades::QuitaCaracteres(celda(4).trimmed(), QStringLiteral("'"))));
+    col.agrega(QStringLiteral("IdArticulo"), texto(articulo));
+    QString descripcion = celda(1).trimmed();
+    if (descripcion.size() > c.cls.gLenDesc) descripcion.truncate(c.cls.gLenDesc);
+    descripcion.remove(u'\'');
+    col.agrega(QStringLiteral("Descripcion"), texto(descripcion));
+    cede();
+    const auto loteOSerie = [](const QString& valor) {
+        if (valor.trimmed().isEmpty()) return QStringLiteral("NULL");
+        return texto(valor.trimmed().size() > 25 ? valor.left(25) : valor);
+    };
+    col.agrega(QStringLiteral("NroLote"), loteOSerie(lote));
+    QString controlAduana, origenAduana;
+    if (hayLote) ModGlobal::ObtieneDespachoLote(lote, controlAduana, origenAduana);
+    QString controlado;
+    if (!celda(87).trimmed().isEmpty())
+        controlado = celda(87).trimmed();
+    else if (!celda(37).trimmed().isEmpty())
+        controlado = Utilidades::QuitaCaracteres(celda(37).trimmed(), QStringLiteral("'"));
+    else if (!a.Aduana.trimmed().isEmpty())
+        controlado = Utilidades::QuitaCaracteres(a.Aduana.trimmed(), QStringLiteral("'"));
+    else
+        controlado = controlAduana;
+    col.agrega(QStringLiteral("ControladoPor"), ModGlobal::LiteralTexto(controlado));
+    QString origen;
+    if (!celda(36).trimmed().isEmpty())
+        origen = celda(36).trimmed();
+    else if (!a.LoteOrigen.trimmed().isEmpty())
+        origen = a.LoteOrigen.trimmed();
+    else
+        origen = origenAduana.trimmed();
+    col.agrega(QStringLiteral("IdOrigen"), origen.isEmpty()
+                                               ? QStringLiteral("NULL")
+                                               : ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(origen, 4)));
+    col.agrega(QStringLiteral("NroSerie"), loteOSerie(serie));
+    const QString unidad = celda(5).trimmed();
+    col.agrega(QStringLiteral("IdUnidad"),
+               unidad.isEmpty() ? QStringLiteral("NULL") : texto(Utilidades::FormateaCodigo(unidad, 4)));
+
+    // The quantity. An issue of lots or serial numbers posts each entry's own
+    // quantity; a blank base unit counts as the row's unit and a blank or
+    // unreadable coefficient as 1.
+    const double cantidadFila = num(7).toDouble();
+    double m = cantidadFila;
+    const QString unidadBase = celda(41).trimmed();
+    const double coef = coeficiente(celda(8));
+    const bool convertida = !unidadBase.isEmpty() && !igual(unidad, unidadBase) && coef != 1;
+    if (s == 1) {
+        if (ModGlobal::TextoABooleano(celda(61).trimmed(), true))
+            m = cantEntrada;
+        else if (haySerie && !hayLote)
+            m = cantEntrada;
+        else if ((hayLote || haySerie) && c.cantEntradas > 1)
+            m = 1;
+    } else if (haySerie || hayLote || cantEntrada > 0) {
+        m = cantEntrada;
+        if (!convertida) g.setTextMatrix(r, 74, Numeros::TextoPorDefecto(m));
+    }
+    cede();
+    m *= s;
+    cede();
+    col.agrega(QStringLiteral("Cantidad"), numero(m));
+    c.cantEntrada = 0;
+
+    // The same movement in a second unit.
+    g.setTextMatrix(r, 9, ajusta(celda(9), 4));
+    if (celda(76).isEmpty()) g.setTextMatrix(r, 76, QStringLiteral("0"));
+    const Moneda signoMoneda(s);
+    const auto segunda = [&](const QString& cantidad, const QString& base) {
+        col.agrega(QStringLiteral("CantidadUD"), cantidad);
+        col.agrega(QStringLiteral("IdUnidadBase"), texto(base));
+    };
+    if (ModGlobal::TextoABooleano(celda(76).trimmed(), true)) {
+        if (!unidadBase.isEmpty()) segunda(numero(num(74) * signoMoneda), ajusta(unidadBase, 4));
+    } else if (c.confirmaUDEquiv) {
+        segunda(numero(num(10) * signoMoneda), ajusta(celda(9), 4));
+    } else if (!unidadBase.isEmpty()) {
+        double cantidadUD;
+        if (hayLote || haySerie)
+            // An issued lot in another unit than the base one: the entry's
+            // quantity converted by the row's coefficient.
+            cantidadUD = (s == -1 && convertida) ? m * coef : m;
+        else if (s == -1)
+            cantidadUD = (num(74) * signoMoneda).toDouble();
+        else
+            cantidadUD = (m != 0 && num(74) == Moneda()) ? m : (num(74) * signoMoneda).toDouble();
+        segunda(numero(cantidadUD), ajusta(unidadBase, 4));
+    } else {
+        segunda(numero((hayLote || haySerie) ? m : (num(7) * signoMoneda).toDouble()), ajusta(unidad, 4));
+    }
+
+    // ---- Valuation, origin and the remaining columns ----
+    c.cuentaA = a.Cuenta.trimmed();
+    if (igual(c.cuentaA, QStringLiteral("PorDefault")))
+        c.cuentaA = cuentaArticulo.isEmpty() ? QStringLiteral("NULL") : cuentaArticulo;
+    if (!esNull(c.cuentaA)) col.agrega(QStringLiteral("CuentaProveedor"), texto(c.cuentaA));
+    if (c.motivoDelGrid) a.IdMotivoStock = texto(ajusta(celda(86), 4));
+    a.IdMotivoStock.remove(u'\'');
+    // A reason that is Null is stored as Null.
+    col.agrega(QStringLiteral("IdMotivoStock"),
+               esNull(a.IdMotivoStock) ? QStringLiteral("NULL") : texto(ajusta(a.IdMotivoStock, 4)));
+    col.agrega(QStringLiteral("PrecioVenta"), numero(num(14)));
+    col.agrega(QStringLiteral("Importe_S_Iva"), numero(num(17)));
+    const Moneda costo = num(38) == Moneda() ? costoArticulo : num(38);
+    col.agrega(QStringLiteral("Costo"), numero(costo));
+    col.agrega(QStringLiteral("Impuestos"), numero(num(40) + num(93)));
+    col.agrega(QStringLiteral("DtoItem"), numero(num(11)));
+    if (c.tcOrigenDelGrid) a.TcOrigen = celda(34).mid(0, 4).trimmed();
+    a.TcOrigen.remove(u'\'');
+    col.agrega(QStringLiteral("Tc_Origen"), texto(a.TcOrigen));
+    if (c.cpteOrigenDelGrid) a.ComprobanteOrigen = texto(celda(34).mid(4, 13).trimmed());
+    col.agrega(QStringLiteral("IdComprobante_Origen"), a.ComprobanteOrigen);
+    col.agrega(QStringLiteral("Id_Origen"), numero(num(35)));
+    const bool exento = Numeros::AEntero32(num(16).toDouble()) == -1;
+    col.agrega(QStringLiteral("IVARI"),
+               num(33) == Moneda() && !exento ? numero(c.cls.porcentajeIVA()) : numero(num(33)));
+    col.agrega(QStringLiteral("IVARNI"), numero(num(45)));
+    if (!esNull(a.IdTecnico))
+        col.agrega(QStringLiteral("IdTecnico"), texto(Utilidades::FormateaCodigo(a.IdTecnico, 4)));
+    if (celda(8).isEmpty()) g.setTextMatrix(r, 8, QStringLiteral("1"));
+    col.agrega(QStringLiteral("EQUIV_UDBASE"), numero(coef));
+    col.agrega(QStringLiteral("IDINSERT"), numeroDeTexto(celda(80)));
+    col.agrega(QStringLiteral("IDCOMPULSA"), numeroDeTexto(celda(81)));
+    col.agrega(QStringLiteral("Oferta"), numeroDeTexto(celda(85)));
+    col.agrega(QStringLiteral("IdVendedor"), ModGlobal::LiteralTexto(a.IdVendedor));
+    col.agrega(QStringLiteral("Importe_Ud"), numeroDeTexto(celda(13)));
+    col.agrega(QStringLiteral("Ud_Pr"), texto(Utilidades::FormateaCodigo(celda(12), 4)));
+    col.agrega(QStringLiteral("UNEGOCIO"), texto(ajusta(gUnidadNegocio, 4)));
+    col.agrega(QStringLiteral("ARTMONEDA"), texto(Utilidades::FormateaCodigo(a.ArtMoneda, 4)));
+    col.agrega(QStringLiteral("ARTCOTIZACION"), numero(a.ArtCotizacion));
+    col.agrega(QStringLiteral("EnComodato"), numeroDeTexto(celda(88)));
+    if (!c.enComodato) c.enComodato = Numeros::Val(celda(88)) == 1;
+    // Quantities in packages, kilograms and cubic metres keep their decimals.
+    col.agrega(QStringLiteral("CANT_BL"), numero(Utilidades::ValorMoneda(celda(63)) * s));
+    col.agrega(QStringLiteral("CANT_KG"), numero(Utilidades::ValorMoneda(celda(64)) * s));
+    col.agrega(QStringLiteral("CANT_M3"), numero(Utilidades::ValorMoneda(celda(62)) * s));
+
+    QString sentencia = QStringLiteral("INSERT INTO V_MV_STOCK");
+    ModGlobal::ArmaListaValores(sentencia, ModGlobal::gCamposPendientes, true);
+    cede();
+    return sentencia;
+}

@@ -1,0 +1,121 @@
+#include "common/globals.h"
+#include "common/utilidades.h"
+#include "platform/steps.h"
+#include "stock_posting/literales_stock.h"
+#include "stock_posting/stock.h"
+#include "voucher_class/errores_cptes.h"
+
+using namespace LiteralesStock;
+
+QVector<Stock::LoteCantidad> Stock::ArrInsumos;
+
+namespace {
+
+// A fixed-width field: left-aligned, padded with blanks, cut to its width.
+QString fijo(const QString& texto, int ancho) { return texto.leftJustified(ancho, u' ', true); }
+
+// Whether the text is one quoted literal as the literal routine writes it:
+// an apostrophe at each end and every apostrophe inside doubled.
+bool esLiteralTexto(const QString& texto) {
+    if (texto.size() < 2 || !texto.startsWith(u'\'') || !texto.endsWith(u'\'')) return false;
+    const QStringView dentro = QStringView(texto).mid(1, texto.size() - 2);
+    for (qsizetype i = 0; i < dentro.size(); ++i) {
+        if (dentro[i] != u'\'') continue;
+        if (i + 1 >= dentro.size() || dentro[i + 1] != u'\'') return false;
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Stock::ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito, QVector<LoteCantidad>& Lotes,
+                               double CantidadNecesaria) {
+    if (IdDeposito.compare(QStringLiteral("ELDELGRID"), Qt::CaseInsensitive) == 0) return false;
+    // The depot comes as the literal the posting prepared; a bare code (or
+    // anything else) is made a literal here, so it can never become SQL.
+    const QString deposito = IdDeposito.trimmed();
+    const QString literalDeposito =
+        esLiteralTexto(deposito) || deposito.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0
+            ? deposito
+            : Codigo(deposito, 4);
+    bool tiene = false;
+    Db::RecordsetPtr rs;
+    double cubierto = 0;
+    Steps::run(
+        {[&] {
+             gConexion().AbreRecordset(QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = ") %
+                                           Codigo(IdArticulo, 25) %
+                                           QStringLiteral(" AND CANTIDAD > 0  AND IDDEPOSITO = ") % literalDeposito %
+                                           QStringLiteral(" and not nrolote is null ORDER BY NROLOTE"),
+                                       rs);
+         },
+         [&] {
+             Lotes.clear();
+             tiene = !rs->Eof();
+         },
+         [&] {
+             // Lots in lot order until the quantity is covered.
+             for (; !rs->Eof(); rs->MoveNext()) {
+                 const QString lote = fijo(Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("NROLOTE"))), 25);
+                 const double saldo =
+                     Utilidades::ValorMoneda(Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("CANTIDAD"))));
+                 if (cubierto + saldo > CantidadNecesaria) {
+                     Lotes.append({lote, fijo(QString(), 4), CantidadNecesaria - cubierto});
+                     cubierto = CantidadNecesaria;
+                     return;
+                 }
+                 Lotes.append({lote, fijo(QString(), 4), saldo});
+                 cubierto += saldo;
+                 if (cubierto == CantidadNecesaria) return;
+             }
+         },
+         [&] {
+             // What the lots do not cover goes on a blank lot.
+             if (CantidadNecesaria > cubierto)
+                 Lotes.append({fijo(QString(), 25), fijo(QString(), 4), CantidadNecesaria - cubierto});
+         }},
+        [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("ArticuloTieneLotes")); });
+    return tiene;
+}
+
+bool Stock::IdArticuloTieneInsumos(const QString& IdArticulo, QVector<LoteCantidad>& Insumos, bool SoloVerifica) {
+    bool tiene = false;
+    Db::RecordsetPtr rs;
+    Steps::run(
+        {[&] {
+             gConexion().AbreRecordset(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = ") %
+                                           Codigo(IdArticulo.trimmed(), 25),
+                                       rs);
+         },
+         [&] {
+             Insumos.clear();
+             tiene = !rs->Eof();
+         },
+         [&] {
+             if (SoloVerifica) return;
+             for (; !rs->Eof(); rs->MoveNext())
+                 Insumos.append(
+                     {fijo(Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("IdArticuloInsumo"))), 25),
+                      fijo(Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("IdUnidadInsumo"))), 4),
+                      Utilidades::ValorMoneda(Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Cantidad"))))});
+         }},
+        [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("IdArticuloTieneInsumos")); });
+    return tiene;
+}
+
+QString ModGlobal::LimpiaTextoLote(const QString& valor) {
+    return Utilidades::QuitaCaracteres(valor, QString(QChar(0)), QString(QChar(255)), QString(QChar(10))).trimmed();
+}
+
+void ModGlobal::ObtieneDespachoLote(const QString& NroLote, QString& ControladoPor, QString& IdOrigen) {
+    Db::RecordsetPtr rs;
+    gConexion().AbreRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ") %
+                                  ModGlobal::LiteralTexto(NroLote.trimmed() + u' '),
+                              rs);
+    if (rs->Eof()) return;
+    const QString controlado = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("ControladoPor"))).trimmed();
+    if (!controlado.isEmpty()) ControladoPor = controlado;
+    if (!Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Descripcion"))).trimmed().isEmpty())
+        IdOrigen = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("IdOrigen"))).trimmed();
+}

@@ -1,0 +1,149 @@
+#include "common/globals.h"
+#include "common/settings.h"
+#include "common/utilidades.h"
+#include "platform/steps.h"
+#include "stock_posting/literales_stock.h"
+#include "stock_posting/stock.h"
+#include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/errores_cptes.h"
+
+// The balance readers. The balances are views over the movements (see the
+// schema), so a movement written on the main connection counts at once,
+// inside the writer's transaction too.
+
+using namespace LiteralesStock;
+
+namespace {
+
+const QString Ignorar = QStringLiteral("Ignorar");
+
+bool esIgnorar(const QString& valor) { return valor.compare(Ignorar, Qt::CaseInsensitive) == 0; }
+
+// The first column of the first row, as a balance: no row or a Null reads 0.
+double primerSaldo(const QString& sql, const QString& campo) {
+    Db::RecordsetPtr rs;
+    gConexion().AbreRecordset(sql, rs);
+    if (rs->Eof()) return 0;
+    return Utilidades::ValorMoneda(Utilidades::ValorCampoTexto(rs->Fields(campo)));
+}
+
+}  // namespace
+
+void Stock::ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad, double& Stock) {
+    if (IdArticulo.trimmed().isEmpty()) return;
+    const bool porDeposito = !IdDeposito.trimmed().isEmpty();
+    QString sql;
+    if (gUsaStockUdKg) {
+        // The base-unit balance has one row per depot; without a depot the
+        // balance over all depots is their sum, as it is in the moved units.
+        if (porDeposito)
+            sql = QStringLiteral("SELECT CantidadUd AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = ") %
+                  Codigo(IdArticulo, 25) % QStringLiteral(" AND IDDEPOSITO = ") % Codigo(IdDeposito, 4);
+        else
+            sql =
+                QStringLiteral("SELECT SUM(CantidadUd) AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = ") %
+                Codigo(IdArticulo, 25);
+    } else if (porDeposito) {
+        sql = QStringLiteral("SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = ") %
+              Codigo(IdArticulo, 25) % QStringLiteral(" AND EQUIVALENCIA = ") % Codigo(IdUnidad, 4) %
+              QStringLiteral(" AND IDDEPOSITO = ") % Codigo(IdDeposito, 4);
+    } else {
+        sql = QStringLiteral("SELECT SUM(STOCK) AS STOCK  FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = ") %
+              Codigo(IdArticulo, 25) % QStringLiteral(" AND EQUIVALENCIA = ") % Codigo(IdUnidad, 4) %
+              QStringLiteral(" ");
+    }
+    double saldo = 0;
+    bool leido = false;
+    Steps::run({[&] {
+                   saldo = primerSaldo(sql, QStringLiteral("STOCK"));
+                   leido = true;
+               }},
+               [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("ControlStock")); });
+    if (leido) Stock = saldo;
+}
+
+double ClsCmnCptes::ObtieneStock(QString& IdArticulo, QString& IdDeposito, QString& NroLote, QString& NroSerie,
+                                 QString& IdPosicion, QString& IdUnidad) {
+    double saldo = 0;
+    const auto reporta = [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("ObtieneStock")); };
+    if (esIgnorar(NroLote) && esIgnorar(NroSerie)) {
+        // The balance in one unit: the default depot and the article's own
+        // unit stand in for the markers, in the caller's variables too.
+        Steps::run({[&] {
+                        if (esIgnorar(IdDeposito))
+                            IdDeposito = Utilidades::FormateaCodigo(
+                                ModGlobal::Cfg(QStringLiteral("DepositoDefault")).trimmed(), 4);
+                    },
+                    [&] {
+                        if (esIgnorar(IdUnidad))
+                            IdUnidad = Utilidades::FormateaCodigo(
+                                Utilidades::ValorCampoTexto(
+                                    gConexion().BuscaValor(QStringLiteral("v_ma_articulos"), IdArticulo,
+                                                           QStringLiteral("IdUnidad"), QStringLiteral("IdArticulo")))
+                                    .trimmed(),
+                                4);
+                    },
+                    [&] { Stock::ControlStock(IdDeposito, IdArticulo, IdUnidad, saldo); }},
+                   reporta);
+        return saldo;
+    }
+    // The balance of lots and serial numbers, filtered on what is given.
+    bool usaSerie = false, usaLote = false;
+    QString condicion;
+    Steps::run(
+        {[&] {
+             Db::RecordsetPtr rs;
+             gConexion().AbreRecordset(
+                 QStringLiteral("SELECT USASERIE, USALOTE FROM V_MA_ARTICULOS WHERE IDARTICULO = ") %
+                     Codigo(IdArticulo.trimmed(), 25) % QStringLiteral(" "),
+                 rs);
+             if (rs->Eof())
+                 throw AppError(
+                     AppError::NoCurrentRecord,
+                     QStringLiteral("El artículo %1 no existe en el maestro de artículos").arg(IdArticulo.trimmed()));
+             usaSerie = Utilidades::ValorCampo(rs->Fields(QStringLiteral("USASERIE")), false).toBool();
+             usaLote = Utilidades::ValorCampo(rs->Fields(QStringLiteral("USALOTE")), false).toBool();
+         },
+         [&] {
+             condicion = QStringLiteral(" WHERE IDARTICULO = ") % Codigo(IdArticulo.trimmed(), 25);
+             const auto filtra = [](const QString& valor) { return !esIgnorar(valor) && !valor.trimmed().isEmpty(); };
+             if (filtra(IdDeposito)) condicion += QStringLiteral(" AND IdDeposito = ") % Codigo(IdDeposito, 4) % u' ';
+             if (filtra(NroLote)) condicion += QStringLiteral(" AND NroLote = ") % Codigo(NroLote.trimmed(), 25) % u' ';
+             if (filtra(NroSerie))
+                 condicion += QStringLiteral(" AND NroSerie = ") % Codigo(NroSerie.trimmed(), 25) % u' ';
+             if (filtra(IdPosicion))
+                 condicion += QStringLiteral(" AND IdPosicion = ") % Codigo(IdPosicion.trimmed(), 15) % u' ';
+             if (usaSerie && !usaLote) condicion += QStringLiteral(" AND NroLote is NULL ");
+             if (usaLote && !usaSerie) condicion += QStringLiteral(" AND NroSerie is NULL ");
+         },
+         [&] {
+             saldo =
+                 primerSaldo(QStringLiteral(" SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES ") % condicion,
+                             QStringLiteral("SaldoStock"));
+         }},
+        reporta);
+    return saldo;
+}
+
+void ClsCmnCptes::ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, QString& UdBase,
+                                     const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv) {
+    Stock::ControlStock(IdDeposito, IdArticulo, UdBase, StockUdBase);
+    StockEquiv =
+        udEquivBuscada.isEmpty() ? 0 : Stock::ConvierteAUnidad(IdArticulo, UdBase, StockUdBase, udEquivBuscada);
+}
+
+double ClsCmnCptes::ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote) {
+    double saldo = 0;
+    Steps::run({[&] {
+                   const QString lote =
+                       NroLote.isEmpty()
+                           ? QStringLiteral(" AND (NroLote = '' OR NROLOTE IS NULL)")
+                           : QString(QStringLiteral(" AND NroLote = ") % Codigo(NroLote.trimmed(), 25) % u' ');
+                   saldo = primerSaldo(QStringLiteral(" SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES ") %
+                                           QStringLiteral(" WHERE IDARTICULO = ") % Codigo(IdArticulo.trimmed(), 25) %
+                                           QStringLiteral(" AND IdDeposito = ") % Codigo(IdDeposito, 4) % u' ' % lote,
+                                       QStringLiteral("SaldoStock"));
+               }},
+               [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("ObtieneStockLOTE")); });
+    return saldo;
+}
