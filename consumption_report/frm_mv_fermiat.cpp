@@ -18,6 +18,7 @@
 #include "common/utilidades.h"
 #include "common/window_setup.h"
 #include "consumption_report/saldo_aplicable.h"
+#include "numbering/ast.h"
 #include "platform/skins/skin_framework.h"
 #include "platform/steps.h"
 #include "platform/ui/barnix.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
+#include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
 namespace {
@@ -121,9 +123,6 @@ QDate fechaTipeada(const QString& texto) {
 }  // namespace
 
 std::function<void()> FrmMvFermiat::FinProceso = [] { QCoreApplication::exit(0); };
-
-std::function<void(const QString&, const QString&, const QString&, double&)> FrmMvFermiat::ControlStock =
-    [](const QString&, const QString&, const QString&, double&) {};
 
 FrmMvFermiat& FrmMvFermiat::instancia() {
     if (!unica()) unica() = new FrmMvFermiat;
@@ -804,7 +803,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
                                                 numeroCelda(g.TextMatrix(fila, ColCantidad))));
                 }
                 double stock = 0;
-                ControlStock(g.TextMatrix(fila, ColDeposito).trimmed(), codigo,
+                Stock::ControlStock(g.TextMatrix(fila, ColDeposito).trimmed(), codigo,
                              g.TextMatrix(fila, ColUnidad).trimmed(), stock);
                 g.setTextMatrix(fila, ColStock, textoNumero(stock));
                 muestraDetalle();
@@ -840,7 +839,7 @@ void FrmMvFermiat::MSFlexGrid2_EnterCell() {
     ControlActivo = txtEdit2;
     TextPropiedades(*txtEdit2, g.Col());
     double stock = 0;
-    ControlStock(deposito, g.TextMatrix(fila, ColArticulo).trimmed(), g.TextMatrix(fila, ColUnidad).trimmed(), stock);
+    Stock::ControlStock(deposito, g.TextMatrix(fila, ColArticulo).trimmed(), g.TextMatrix(fila, ColUnidad).trimmed(), stock);
     g.setTextMatrix(fila, ColStock, textoNumero(stock));
     muestraDetalle();
 }
@@ -915,7 +914,18 @@ void FrmMvFermiat::AsignarDatos() {
         Utilidades::ReportaCon(QStringLiteral("Asignar Datos")));
 }
 
-void FrmMvFermiat::AsignaNroComprobante() {}
+void FrmMvFermiat::AsignaNroComprobante() {
+    QString sucursal, numero, letra = QStringLiteral("X");
+    bool modificaNumeracion = false;
+    // Verified against the stored vouchers; the type passes through the shared numbering first.
+    ast::Obtener_Nro_Comprobante(QStringLiteral("PE"), sucursal, numero, letra, modificaNumeracion, true, QString(),
+                                 QString(), false);
+    Campo(QStringLiteral("SUCURSAL"))
+        ->setText(QStringLiteral("%1").arg(Utilidades::ValorEntero(sucursal), 4, 10, QLatin1Char('0')));
+    Campo(QStringLiteral("NUMERO"))
+        ->setText(QStringLiteral("%1").arg(Utilidades::ValorEntero(numero), 8, 10, QLatin1Char('0')));
+    Campo(QStringLiteral("LETRA"))->setText(letra.trimmed());
+}
 
 // ---------------------------------------------------------------- close
 

@@ -52,11 +52,6 @@ public:
     // How the process ends when the window closes. The desktop quits the
     // application's event loop; tests put a recorder in its place.
     static std::function<void()> FinProceso;
-    // The stock of an article in a depot and unit (blank article: the value
-    // is left as it is). Stock posting installs the real reader; until then
-    // every article reads 0.
-    static std::function<void(const QString& deposito, const QString& articulo, const QString& unidad, double& stock)>
-        ControlStock;
 
     // ---- Load, reset and modes ---------------------------------------------
     // The window's load. False when the main connection could not be opened:

@@ -28,13 +28,11 @@ protected:
         ModGlobal::setCarpetaPrograma(programa_.path());
         ArchivoIni::setCarpetas({programa_.path()});
         FrmMvFermiat::FinProceso = [this] { ++finesDeProceso; };
-        stockAnterior_ = FrmMvFermiat::ControlStock;
     }
     void TearDown() override {
         FrmMvFermiat::libera();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FrmMvFermiat::FinProceso = [] {};
-        FrmMvFermiat::ControlStock = stockAnterior_;
         ModGlobal::setLineaComandoProceso(std::nullopt);
         ModGlobal::setCarpetaPrograma(QString());
         ArchivoIni::setCarpetas({});
@@ -111,5 +109,4 @@ protected:
 private:
     TempFolder programa_;
     std::unique_ptr<TestDatabase> base_;
-    std::function<void(const QString&, const QString&, const QString&, double&)> stockAnterior_;
 };

@@ -13,6 +13,8 @@
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/twips.h"
+#include "common/numeros.h"
+#include "stock_posting/stock.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -27,6 +29,8 @@ TEST_F(VentanaTest, OpensInHeaderModeWithTodayTheDefaultsAndNoList) {
     EXPECT_EQ(campo(w, "FECHA"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(campo(w, "IdDeposito"), QStringLiteral("1"));
     EXPECT_EQ(campo(w, "IdMotivoStock"), QStringLiteral("1"));
+    // The demo book has issued reports 1 and 2.
+    EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), QStringLiteral("000100000003X"));
     EXPECT_EQ(w.TablaActiva, QStringLiteral("V_MV_Stock"));
     EXPECT_FALSE(w.Nuevo || w.Baja || w.Modifica);
     EXPECT_EQ(w.lvwDB->ListItems().Count(), 0);
@@ -255,7 +259,13 @@ TEST_F(VentanaTest, TickingLoadsTheSupplyLinesAndUntickingRemovesExactlyThem) {
     EXPECT_EQ(w.MSFlexGrid2->Rows(), 5);
     EXPECT_TRUE(w.MSFlexGrid2->TextMatrix(4, 0).isEmpty());
     EXPECT_TRUE(w.StatusBar1->Panels().Item(1).Text().contains(QStringLiteral("LAMP-LED-9W")));
-    EXPECT_EQ(w.StatusBar1->Panels().Item(QStringLiteral("STOCK")).Text(), QStringLiteral("Stock: 0"));
+    // The line's stock: the balance of its article in the header's depot and its unit.
+    double stock = -1;
+    Stock::ControlStock(QStringLiteral("1"), QStringLiteral("LAMP-LED-9W"), QStringLiteral("UN"), stock);
+    EXPECT_GT(stock, 0);
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(3, 31), Numeros::TextoPorDefecto(stock));
+    EXPECT_EQ(w.StatusBar1->Panels().Item(QStringLiteral("STOCK")).Text(),
+              QStringLiteral("Stock: ") + Numeros::TextoPorDefecto(stock));
     // A row from a work order keeps its article: the editor does not open on it.
     EXPECT_FALSE(w.txtEdit2->isVisible());
 
@@ -411,6 +421,21 @@ TEST_F(VentanaTest, ScreenshotWithAWorkOrderTicked) {
     QDir().mkpath(carpeta);
     ASSERT_TRUE(w.grab().save(carpeta + QStringLiteral("/FrmMvFermiat_lineas.png")));
     EXPECT_EQ(w.lvwDB->ListItems().Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The header proposes the next number of the consumption reports' book, the
+// same each time until a save advances it.
+TEST_F(VentanaTest, ProposesTheNextNumberOfTheBook) {
+    base().exec(QStringLiteral("UPDATE V_TA_CPTE SET X_SUC_DEFAULT = 1, X_ULTIMO_NRO = 123 WHERE CODIGO = 'PE'"));
+    FrmMvFermiat& w = arranca();
+    EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), QStringLiteral("000100000123X"));
+    w.AsignaNroComprobante();
+    EXPECT_EQ(campo(w, "NUMERO"), QStringLiteral("00000123"));
+    EXPECT_TRUE(dialogos->boxes().empty());
 }
 
 }  // namespace

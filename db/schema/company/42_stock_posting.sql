@@ -136,11 +136,15 @@ CREATE TABLE stk_despachos (
 );
 
 -- Purchase voucher headers: a purchase invoice or delivery note against a
--- purchase order ("OC") dates the order's reception.
+-- purchase order ("OC") dates the order's reception. The parts of the key
+-- have columns of their own (the numbering reads purchase orders by them).
 CREATE TABLE C_MV_CPTE (
     TC varchar(4) COLLATE CI NOT NULL,
     IDCOMPROBANTE varchar(13) COLLATE CI NOT NULL,
     IDCOMPLEMENTO int NOT NULL DEFAULT 0,
+    SUCURSAL varchar(4) COLLATE CI,
+    NUMERO varchar(8) COLLATE CI,
+    LETRA varchar(1) COLLATE CI,
     FECHA datetime,
     CUENTA varchar(20) COLLATE CI,
     FechaRecepcion datetime,

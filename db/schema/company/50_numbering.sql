@@ -74,15 +74,5 @@ CREATE TABLE MV_VIAJES (
     PRIMARY KEY (TC, IDCOMPROBANTE, IDCOMPLEMENTO)
 );
 
--- Purchase-order headers, with the parts of the key in columns of their own.
-CREATE TABLE C_MV_CPTE (
-    TC varchar(4) COLLATE CI NOT NULL,
-    IDCOMPROBANTE varchar(13) COLLATE CI NOT NULL,
-    IDCOMPLEMENTO int NOT NULL DEFAULT 0,
-    SUCURSAL varchar(4) COLLATE CI,
-    NUMERO varchar(8) COLLATE CI,
-    LETRA varchar(1) COLLATE CI,
-    FECHA datetime,
-    PRIMARY KEY (TC, IDCOMPROBANTE, IDCOMPLEMENTO)
-);
+-- Purchase-order headers (created with the stock tables) are read by their number.
 CREATE INDEX IX_C_MV_CPTE_Numero ON C_MV_CPTE (TC, SUCURSAL, LETRA, NUMERO);

@@ -51,16 +51,16 @@ INSERT INTO V_MV_CpteInsumos (id, TC, IDCOMPROBANTE, IdComplemento, IdArticulo, 
 -- (one returned), 20 m of cable (4 m returned, a further return annulled)
 -- and 2 lamps (an earlier issue of 6 was annulled). Returns are positive
 -- adjustments that name the issue row they give back.
-INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, fecha, IdArticulo, Descripcion, IdUnidad, Cantidad,
-                        PrecioVenta, IdMotivoStock, TC_Origen, IdComprobante_Origen, Id_Origen, Anulado) VALUES
-    ('PE  ', '000100000001X', 0, '2026-11-18 00:00:00', '                     4712', 'Filtro de aire', 'UN', -3, 1650, '   1', 'OT', '000100000102X', 4, 0),
-    ('PE  ', '000100000001X', 0, '2026-11-18 00:00:00', 'CABLE-2.5', 'Cable unipolar 2,5 mm', 'MT', -20, 520, '   1', 'OT', '000100000102X', 5, 0),
-    ('PE  ', '000100000001X', 0, '2026-11-18 00:00:00', 'LAMP-LED-9W', 'Lámpara LED 9 W', 'UN', -6, 2400, '   1', 'OT', '000100000102X', 6, 1),
-    ('PE  ', '000100000002X', 0, '2026-11-25 00:00:00', 'LAMP-LED-9W', 'Lámpara LED 9 W', 'UN', -2, 2400, '   1', 'OT', '000100000102X', 6, 0);
+INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, fecha, IdDeposito, IdArticulo, Descripcion, IdUnidad,
+                        Cantidad, PrecioVenta, IdMotivoStock, TC_Origen, IdComprobante_Origen, Id_Origen, Anulado) VALUES
+    ('PE  ', '000100000001X', 0, '2026-11-18 00:00:00', '   1', '                     4712', 'Filtro de aire', 'UN', -3, 1650, '   1', 'OT', '000100000102X', 4, 0),
+    ('PE  ', '000100000001X', 0, '2026-11-18 00:00:00', '   1', 'CABLE-2.5', 'Cable unipolar 2,5 mm', 'MT', -20, 520, '   1', 'OT', '000100000102X', 5, 0),
+    ('PE  ', '000100000001X', 0, '2026-11-18 00:00:00', '   1', 'LAMP-LED-9W', 'Lámpara LED 9 W', 'UN', -6, 2400, '   1', 'OT', '000100000102X', 6, 1),
+    ('PE  ', '000100000002X', 0, '2026-11-25 00:00:00', '   1', 'LAMP-LED-9W', 'Lámpara LED 9 W', 'UN', -2, 2400, '   1', 'OT', '000100000102X', 6, 0);
 
-INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, fecha, IdArticulo, Descripcion, IdUnidad, Cantidad,
-                        PrecioVenta, IdMotivoStock, TC_Origen, IdComprobante_Origen, Id_Origen, Anulado)
-SELECT 'AJP ', R.Numero, 0, R.Fecha, S.IdArticulo, S.Descripcion, S.IdUnidad, R.Cantidad, S.PrecioVenta, '   1',
+INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, fecha, IdDeposito, IdArticulo, Descripcion, IdUnidad,
+                        Cantidad, PrecioVenta, IdMotivoStock, TC_Origen, IdComprobante_Origen, Id_Origen, Anulado)
+SELECT 'AJP ', R.Numero, 0, R.Fecha, S.IdDeposito, S.IdArticulo, S.Descripcion, S.IdUnidad, R.Cantidad, S.PrecioVenta, '   1',
        'PE', S.IdComprobante, S.ID, R.Anulado
 FROM (SELECT '000100000011X' AS Numero, '2026-11-27 00:00:00' AS Fecha, '                     4712' AS Articulo,
              1 AS Cantidad, 0 AS Anulado
