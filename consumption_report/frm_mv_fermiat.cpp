@@ -17,6 +17,7 @@
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "common/window_setup.h"
+#include "consumption_report/grilla_parte.h"
 #include "consumption_report/saldo_aplicable.h"
 #include "numbering/ast.h"
 #include "platform/skins/skin_framework.h"
@@ -36,6 +37,8 @@
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
+using namespace GrillaParte;
+
 namespace {
 
 FrmMvFermiat*& unica() {
@@ -45,33 +48,6 @@ FrmMvFermiat*& unica() {
 
 const QString kTitulo = QStringLiteral("Fermiat");
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
-
-// Columns of the article grid this window fills.
-enum Col : int {
-    ColArticulo = 0,
-    ColDescripcion = 1,
-    ColUnidad = 5,
-    ColDeposito = 6,
-    ColCantidad = 7,
-    ColImporte = 14,
-    ColTotal = 15,
-    ColSerie = 19,
-    ColLote = 20,
-    ColAplicable = 23,
-    ColStock = 31,
-    ColOrden = 34,
-    ColLinea = 35,
-};
-
-// A grid cell read as the number this window wrote into it (the regional
-// decimal separator).
-double numeroCelda(const QString& texto) { return Numeros::ValorRegional(texto.trimmed()); }
-
-QString textoNumero(double valor) { return Numeros::TextoPorDefecto(valor); }
-
-QString textoBandera(const QVariant& valor) {
-    return Utilidades::ValorCampo(valor, false).toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-}
 
 // The header boxes: index, DataField, Tag, length and kind.
 struct DefCampo {
@@ -148,6 +124,7 @@ FrmMvFermiat::FrmMvFermiat(QWidget* parent) : QWidget(parent) {
     letra.setPointSize(8);
     setFont(letra);
     creaControles();
+    conectaEdicion();
     new Ui::KeyPreview(this, [this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
 }
 
@@ -435,6 +412,8 @@ void FrmMvFermiat::Form_KeyDown(int& KeyCode, int) { Barnix1->ProcesaTecla(KeyCo
 
 void FrmMvFermiat::Barnix1_click(const QString& Key) {
     const QString clave = Key.trimmed().toUpper();
+    if (clave == QLatin1String("CONSULTAR"))
+        Steps::run({[&] { CmdConsultar(); }}, Utilidades::ReportaCon(QStringLiteral("Barnix1_click")));
     if (clave == QLatin1String("CERRAR")) {
         int cancelar = 0;
         Form_Unload(cancelar);
@@ -671,192 +650,6 @@ void FrmMvFermiat::InicializaGrids() {
             [&] { txtEdit2->hide(); },
         },
         Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
-}
-
-void FrmMvFermiat::TextPropiedades(Ui::TextBox& Editor, qint32 Columna) {
-    if (Editor.Name().trimmed().compare(QLatin1String("TxtEdit2"), Qt::CaseInsensitive) != 0) return;
-    static const struct {
-        int columna;
-        const char* dataField;
-        const char* tag;
-    } propiedades[] = {
-        {ColArticulo, "IdArticulo", "v_ma_articulos"},
-        {ColDescripcion, "Descripcion", ""},
-        {ColUnidad, "IdUnidad", "v_ta_unidad"},
-        {ColDeposito, "Deposito", ""},
-        {ColCantidad, "Cantidad", ""},
-        {ColImporte, "Importe", ""},
-        {ColOrden, "Orden", ""},
-    };
-    for (const auto& p : propiedades) {
-        if (p.columna != Columna) continue;
-        Editor.setDataField(QString::fromLatin1(p.dataField));
-        Editor.setTag(QString::fromLatin1(p.tag));
-        return;
-    }
-}
-
-void FrmMvFermiat::MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii) {
-    int fila = 0, columna = 0;
-    Steps::runSkipping({[&] { fila = Grilla.Row(); }, [&] { columna = Grilla.Col(); }});
-    if (Grilla.objectName().compare(QLatin1String("msflexgrid2"), Qt::CaseInsensitive) == 0) {
-        bool editable = true;
-        Steps::runSkipping({[&] {
-            switch (columna) {
-                case ColArticulo:
-                case ColOrden:
-                    // A row taken from a work order keeps its article and origin.
-                    editable = numeroCelda(Grilla.TextMatrix(fila, ColLinea)) <= 0;
-                    break;
-                case ColDescripcion:
-                case ColImporte:
-                case ColTotal:
-                case ColAplicable:
-                    editable = false;
-                    break;
-                case ColCantidad:
-                    editable = !Grilla.TextMatrix(fila, ColArticulo).trimmed().isEmpty();
-                    break;
-                default:
-                    break;
-            }
-        }});
-        if (!editable) return;
-    }
-    Steps::runSkipping({
-        [&] {
-            if (KeyAscii > 32 || KeyAscii < 0) {
-                Editor.setText(QString(QChar(KeyAscii)));
-                Editor.setCursorPosition(1);
-            } else {
-                Editor.setText(Grilla.TextMatrix(fila, columna));
-                Editor.setCursorPosition(Editor.text().size());
-            }
-        },
-        [&] {
-            Editor.Move(Grilla.Left() + Grilla.CellLeft(), Grilla.Top() + Grilla.CellTop(), Grilla.CellWidth(),
-                        Grilla.CellHeight());
-        },
-        [&] { Editor.show(); },
-        [&] { TextPropiedades(Editor, columna); },
-        [&] {
-            if (Grilla.Height() < Grilla.CellTop() + Grilla.CellHeight()) Grilla.setTopRow(Grilla.TopRow() + 1);
-        },
-        [&] { Editor.setFocus(); },
-    });
-}
-
-void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
-    HayError = false;
-    const QString dato = Campo.DataField().trimmed();
-    auto rechaza = [&](const QString& texto) {
-        HayError = true;
-        Ui::MsgBox(texto, Ui::vbOKOnly | Ui::vbCritical, kTituloAviso);
-    };
-    const bool ok = Steps::run(
-        {[&] {
-            if (dato.compare(QLatin1String("IdArticulo"), Qt::CaseInsensitive) == 0 && &Campo == txtEdit2) {
-                Ui::FlexGrid& g = *MSFlexGrid2;
-                const int fila = g.Row();
-                auto limpiaLinea = [&] {
-                    for (int c : {ColDescripcion, ColUnidad, ColImporte, ColTotal, ColCantidad, ColLote, ColSerie})
-                        g.setTextMatrix(fila, c, QString());
-                };
-                const QString codigo = Campo.text().trimmed();
-                if (codigo.isEmpty()) {
-                    limpiaLinea();
-                    muestraDetalle();
-                    return;
-                }
-                // Codes are stored fitted to their width; one longer than the
-                // column is no article.
-                Db::RecordsetPtr rs;
-                const bool hay = codigo.size() <= 25 &&
-                                 gConexion().BuscaRegistro(QStringLiteral("V_MA_ARTICULOS"),
-                                                           Utilidades::FormateaCodigo(codigo, 25),
-                                                           QStringLiteral("idarticulo"), rs, 8);
-                if (!hay) {
-                    gConexion().CierraRecordset(rs);
-                    limpiaLinea();
-                    rechaza(QStringLiteral("El Código Informado no es Correcto"));
-                    return;
-                }
-                auto texto = [&](const char* campo) {
-                    const QString nombre = QString::fromLatin1(campo);
-                    return rs->HasField(nombre) ? Utilidades::ValorCampoTexto(rs->Fields(nombre)).trimmed()
-                                                : QString();
-                };
-                g.setTextMatrix(fila, ColDescripcion, texto("Descripcion"));
-                g.setTextMatrix(fila, ColUnidad, texto("IdUnidad"));
-                g.setTextMatrix(fila, ColImporte, texto("PRECIO1"));
-                g.setTextMatrix(fila, ColSerie, textoBandera(rs->Fields(QStringLiteral("UsaSerie"))));
-                g.setTextMatrix(fila, ColLote, textoBandera(rs->Fields(QStringLiteral("UsaLote"))));
-                gConexion().CierraRecordset(rs);
-                Ui::TextBox* deposito = this->Campo(QStringLiteral("IdDeposito"));
-                g.setTextMatrix(fila, ColDeposito, deposito ? deposito->text().trimmed() : QString());
-                if (g.TextMatrix(fila, ColCantidad).trimmed().isEmpty()) {
-                    g.setTextMatrix(fila, ColCantidad, QStringLiteral("1"));
-                    g.setTextMatrix(fila, ColTotal, g.TextMatrix(fila, ColImporte));
-                } else {
-                    g.setTextMatrix(fila, ColTotal,
-                                    textoNumero(numeroCelda(g.TextMatrix(fila, ColImporte)) *
-                                                numeroCelda(g.TextMatrix(fila, ColCantidad))));
-                }
-                double stock = 0;
-                Stock::ControlStock(g.TextMatrix(fila, ColDeposito).trimmed(), codigo,
-                             g.TextMatrix(fila, ColUnidad).trimmed(), stock);
-                g.setTextMatrix(fila, ColStock, textoNumero(stock));
-                muestraDetalle();
-                return;
-            }
-            // The search needs the report's date, depot and technician.
-            auto lleno = [this](const char* campo) {
-                Ui::TextBox* b = this->Campo(QString::fromLatin1(campo));
-                return b && !b->text().trimmed().isEmpty();
-            };
-            if (lleno("FECHA") && lleno("IdDeposito") && lleno("IdTecnico")) CmdBuscar->setEnabled(true);
-        }},
-        Utilidades::ReportaCon(QStringLiteral("CAMPO_VALIDA")));
-    // A validation that did not run to its end never passes.
-    if (!ok) HayError = true;
-}
-
-void FrmMvFermiat::muestraDetalle() { Clase().MuestraDetalleArticulos(*MSFlexGrid2, *StatusBar1, 1); }
-
-void FrmMvFermiat::MSFlexGrid2_Click() {
-    ControlActivo = txtEdit2;
-    TextPropiedades(*txtEdit2, MSFlexGrid2->Col());
-}
-
-void FrmMvFermiat::MSFlexGrid2_EnterCell() {
-    Ui::FlexGrid& g = *MSFlexGrid2;
-    const int fila = g.Row();
-    QString deposito = g.TextMatrix(fila, ColDeposito);
-    if (deposito.trimmed().isEmpty()) {
-        Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
-        deposito = cabecera ? cabecera->text() : QString();
-    }
-    ControlActivo = txtEdit2;
-    TextPropiedades(*txtEdit2, g.Col());
-    double stock = 0;
-    Stock::ControlStock(deposito, g.TextMatrix(fila, ColArticulo).trimmed(), g.TextMatrix(fila, ColUnidad).trimmed(), stock);
-    g.setTextMatrix(fila, ColStock, textoNumero(stock));
-    muestraDetalle();
-}
-
-void FrmMvFermiat::txtFields_GotFocus(int Index) { ControlActivo = txtFields.item(Index); }
-
-void FrmMvFermiat::txtFields_KeyDown(int Index, int& KeyCode, int Shift) {
-    if (!AyudaFormulario::EsTeclaNavegacion(KeyCode)) return;
-    Ui::TextBox* box = txtFields.item(Index);
-    if (!box) return;
-    CampoValida(*box);
-    if (HayError) return;
-    const int tecla = KeyCode;
-    // Tab moves by itself; the other navigation keys move here.
-    if (tecla == Ui::vbKeyTab) return;
-    KeyCode = 0;
-    AyudaFormulario::Navega(tecla, Shift, box);
 }
 
 // ---------------------------------------------------------------- form recordset and number

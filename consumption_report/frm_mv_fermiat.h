@@ -101,6 +101,35 @@ public:
     // ---- Close -------------------------------------------------------------
     void Form_Unload(int& Cancel);
 
+    // ---- Entry editing -----------------------------------------------------
+    // The whole report validated as a save needs it: every header box in
+    // index order, then every cell of every line that has an article code.
+    // False after the first refusal (its message shown, its field or cell
+    // current).
+    bool Datosvalidos();
+    // The look-up of the active control, chosen by its Tag: the date picker,
+    // the work-order list, a table's pick list, or nothing. A picked value is
+    // written into the control and validated as if Enter had been pressed.
+    void CmdConsultar();
+    // Applies a navigation key of the open editor to the grid (Enter, Esc,
+    // Up, Down); the key code is left as it came.
+    void EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int& KeyCode, int Shift);
+    // The grid's row keys: Delete removes the current row, Insert adds an
+    // empty one above it, End moves the focus to the next control.
+    void MsflexKey(Ui::FlexGrid& Grilla, int& KeyCode);
+    // Reloads the open work-order list.
+    void RecargaListaOT(int Indice = 0);
+    void MSFlexGrid2_KeyDown(int& KeyCode, int Shift);
+    void MSFlexGrid2_KeyPress(int& KeyAscii);
+    void MSFlexGrid2_DblClick();
+    void MSFlexGrid2_GotFocus();
+    void MSFlexGrid2_LeaveCell();
+    void txtEdit2_GotFocus();
+    void txtEdit2_KeyPress(int& KeyAscii);
+    void txtEdit2_KeyDown(int& KeyCode, int Shift);
+    void txtFields_KeyPress(int Index, int& KeyAscii);
+    void txtFields_MouseDown(int Index, int Button, int Shift, int X, int Y);
+
     // ---- State -------------------------------------------------------------
     bool Nuevo = false;
     bool Baja = false;
@@ -151,4 +180,42 @@ private:
     void escribeLinea(const Db::Recordset& linea, const QString& Orden, double saldo);
 
     std::unique_ptr<ClsCmnCptes> clase_;
+
+    // ---- Entry editing (validacion_*.cpp, editor_celda.cpp, consultas_cabecera.cpp)
+    // Connects the events of the header boxes, the grid and the editor.
+    void conectaEdicion();
+    // The rule of one data name; the refusal's text, or an empty text when
+    // the value passes. They may raise errors into CampoValida's handler.
+    QString validaCabecera(const QString& dato, Ui::TextBox& campo);
+    QString validaArticulo(Ui::TextBox& campo);
+    QString validaUnidad(const QString& texto);
+    QString validaCantidad(Ui::TextBox& campo);
+    QString validaNumeroParte();
+    void avisaAnulado(const QString& numero);
+    // The search button follows the boxes its search needs.
+    void habilitaBuscar(bool conFecha);
+    // Puts the open editor's text into its cell, validating it first when no
+    // validation has passed it yet. False when it was refused: the editor
+    // then reopens over that cell with the text as typed.
+    bool confirmaEditor();
+    void vuelveACelda(int fila, int columna, const QString& texto);
+    // Whether the editor holds exactly what its last validation passed.
+    bool editorValidado() const;
+    // The table pick list of a Tag; the chosen key, or an empty text.
+    QString eligeDeTabla(const QString& tabla, QString& filtro);
+    // The voucher lists of the look-up: work orders into the search boxes,
+    // quotes into the quote boxes (this window has none).
+    void consultaOrdenes();
+    void consultaPresupuestos();
+
+    // The editor's text as its last validation passed it, and where.
+    struct EditorValidado {
+        int fila = -1;
+        int columna = -1;
+        QString texto;
+    } validado_;
+    // The commit of the editor is running (its validation may show a box).
+    bool confirmando_ = false;
+    // The date the date picker gave last.
+    QString fechaElegida_;
 };
