@@ -37,10 +37,10 @@ void FrmMvFermiat::CmdConsultar() {
         fechaElegida_ = fecha;
         respuesta = fechaElegida_;
     } else if (esIgual(tag, "COMPROBANTES")) {
-        consultaOrdenes();
+        consultaComprobantes(QStringLiteral("OT"), QStringLiteral("P_"));
         return;
     } else if (esIgual(tag, "PR_COMPROBANTES")) {
-        consultaPresupuestos();
+        consultaComprobantes(QStringLiteral("PR"), QStringLiteral("PR_"));
         return;
     } else if (esIgual(tag, "v_MA_ARTICULOS")) {
         return;
@@ -77,35 +77,24 @@ QString FrmMvFermiat::eligeDeTabla(const QString& tabla, QString& filtro) {
 }
 
 // The work orders listed for any of the number boxes fill the work-order
-// search, which is what a work order's number is for on this window; the
-// report's own number is never a work order's. Without a choice the boxes
-// stay as they were.
-void FrmMvFermiat::consultaOrdenes() {
-    QString respuesta, complemento, proveedor;
-    Clase().ConsultaComprobante(QStringLiteral("OT"), respuesta, QString(), complemento, proveedor);
-    if (respuesta.trimmed().isEmpty()) return;
-    const struct {
-        const char* dataField;
-        int desde;
-        int largo;
-    } partes[] = {{"P_SUCURSAL", 0, 4}, {"P_NUMERO", 4, 8}, {"P_LETRA", 12, 1}};
-    for (const auto& p : partes)
-        if (Ui::TextBox* box = Campo(QString::fromLatin1(p.dataField))) box->setText(respuesta.mid(p.desde, p.largo));
-}
-
-void FrmMvFermiat::consultaPresupuestos() {
+// search ("P_"), which is what a work order's number is for on this window;
+// the report's own number is never a work order's. Quotes fill the quote
+// boxes ("PR_"), which are checked then (this window has none). Without a
+// choice the boxes stay as they were.
+void FrmMvFermiat::consultaComprobantes(const QString& TC, const QString& prefijo) {
     QString respuesta, proveedor;
     QString complemento = QStringLiteral("0");
-    Clase().ConsultaComprobante(QStringLiteral("PR"), respuesta, QString(), complemento, proveedor);
+    Clase().ConsultaComprobante(TC, respuesta, QString(), complemento, proveedor);
     if (respuesta.trimmed().isEmpty()) return;
     const struct {
-        const char* dataField;
+        const char* parte;
         int desde;
         int largo;
-    } partes[] = {{"PR_SUCURSAL", 0, 4}, {"PR_NUMERO", 4, 8}, {"PR_LETRA", 12, 1}};
+    } partes[] = {{"SUCURSAL", 0, 4}, {"NUMERO", 4, 8}, {"LETRA", 12, 1}};
     for (const auto& p : partes)
-        if (Ui::TextBox* box = Campo(QString::fromLatin1(p.dataField))) box->setText(respuesta.mid(p.desde, p.largo));
-    if (Ui::TextBox* letra = Campo(QStringLiteral("PR_LETRA"))) CampoValida(*letra);
+        if (Ui::TextBox* box = Campo(prefijo + QLatin1String(p.parte))) box->setText(respuesta.mid(p.desde, p.largo));
+    if (prefijo == QLatin1String("PR_"))
+        if (Ui::TextBox* letra = Campo(QStringLiteral("PR_LETRA"))) CampoValida(*letra);
 }
 
 void FrmMvFermiat::txtFields_MouseDown(int Index, int Button, int, int, int) {

@@ -203,10 +203,9 @@ private:
     bool editorValidado() const;
     // The table pick list of a Tag; the chosen key, or an empty text.
     QString eligeDeTabla(const QString& tabla, QString& filtro);
-    // The voucher lists of the look-up: work orders into the search boxes,
-    // quotes into the quote boxes (this window has none).
-    void consultaOrdenes();
-    void consultaPresupuestos();
+    // The voucher list of a type; the number chosen goes into the boxes
+    // whose DataFields are the prefix and SUCURSAL, NUMERO and LETRA.
+    void consultaComprobantes(const QString& TC, const QString& prefijo);
 
     // The editor's text as its last validation passed it, and where.
     struct EditorValidado {

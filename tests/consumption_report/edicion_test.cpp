@@ -398,6 +398,8 @@ TEST_F(EdicionTest, QuantitiesOfWorkOrderLinesStopAtTheirBalance) {
             EXPECT_EQ(texto(w, 1, 15), Numeros::TextoPorDefecto(2400 * Numeros::Val(QString::fromLatin1(c.cantidad))));
         } else {
             unAviso(QStringLiteral("La Cantidad Informada supera lo Aplicable"));
+            EXPECT_EQ(w.focusWidget(), w.txtEdit2);
+            EXPECT_EQ(w.txtEdit2->text(), QString::fromLatin1(c.cantidad));
         }
     }
 }
@@ -412,6 +414,8 @@ TEST_F(EdicionTest, LotAndSerialArticlesTakeWholeQuantitiesAndKeepTheirLots) {
     dialogos->answer(Ui::vbOK);
     tipea(w, 1, 7, QStringLiteral("1.5"));
     unAviso(QStringLiteral("No puede fraccionar un Articulo que Use Lote o Serie"));
+    EXPECT_EQ(w.focusWidget(), w.txtEdit2);
+    EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
 
     // A whole quantity asks for the lots; until the dialog exists the line's
     // own lots come back as they were.
