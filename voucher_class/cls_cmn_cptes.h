@@ -208,6 +208,14 @@ public:
     qint32 Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar);
     // The item at a 1-based position, untrimmed; "" when there is none.
     QString ExtraeSerieLote(const QString& Serie_Lote, qint16 QuePosicion);
+    // The lots and serial numbers an outgoing line takes: with MostrarForm
+    // the lot/serial dialog in its picking mode, which hands back the chosen
+    // keys and quantities and their total in Cantidad. A Cantidad of 0 asks
+    // nothing and leaves the returned lists as they came.
+    void PideSerieLote_Salidas(Ui::FlexGrid& Grilla, const QString& Articulo, const QString& Descripcion,
+                               double& Cantidad, const QString& SeriesLoteAnt, const QString& CantidadANT,
+                               QString& SeriesLoteNvo, QString& CantidadesNvo, bool Lote, bool Serie, bool Talle,
+                               QString& Deposito, bool MostrarForm);
 
     // Colours of the totals grid.
     static constexpr long ColorResumen = 12648447;  // pale yellow

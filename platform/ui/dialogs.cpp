@@ -17,6 +17,20 @@ struct ButtonChoice {
     int answer;
 };
 
+// The buttons' own texts, in Spanish whatever translation the toolkit has.
+QString textoBoton(QMessageBox::StandardButton button) {
+    switch (button) {
+    case QMessageBox::Ok: return QStringLiteral("Aceptar");
+    case QMessageBox::Cancel: return QStringLiteral("Cancelar");
+    case QMessageBox::Abort: return QStringLiteral("&Abortar");
+    case QMessageBox::Retry: return QStringLiteral("&Reintentar");
+    case QMessageBox::Ignore: return QStringLiteral("&Ignorar");
+    case QMessageBox::Yes: return QStringLiteral("&Sí");
+    case QMessageBox::No: return QStringLiteral("&No");
+    default: return QString();
+    }
+}
+
 std::vector<ButtonChoice> buttonsFor(int style) {
     switch (buttonsOf(style)) {
     case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
@@ -54,7 +68,7 @@ public:
     int msgBox(const QString& prompt, int style, const QString& title) override {
         QMessageBox box(iconFor(style), title.isEmpty() ? QApplication::applicationName() : title, prompt);
         const auto choices = buttonsFor(style);
-        for (const auto& c : choices) box.addButton(c.button);
+        for (const auto& c : choices) box.addButton(c.button)->setText(textoBoton(c.button));
         const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
         if (defaultIndex < int(choices.size())) box.setDefaultButton(choices[defaultIndex].button);
         box.exec();
@@ -65,10 +79,13 @@ public:
     }
 
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
-        bool ok = false;
-        QString text = QInputDialog::getText(nullptr, title.isEmpty() ? QApplication::applicationName() : title,
-                                             prompt, QLineEdit::Normal, defaultText, &ok);
-        return ok ? text : QString();
+        QInputDialog dialog;
+        dialog.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        dialog.setOkButtonText(QStringLiteral("Aceptar"));
+        dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }
 
     int showModal(QWidget& window) override {

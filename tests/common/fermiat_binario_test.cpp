@@ -67,3 +67,27 @@ TEST(FermiatBinario, StartsOnTheDatabasesAndStaysOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FermiatBinario, HelpPrintsTheParameterLineAndTheSettingsAndEnds) {
+    if (!QFileInfo(kPrograma).isExecutable()) GTEST_SKIP() << "fermiat is not built";
+    for (const QString& opcion : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        SCOPED_TRACE(opcion.toStdString());
+        QProcess proceso;
+        // No display is needed to ask for help.
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.remove(QStringLiteral("DISPLAY"));
+        entorno.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        proceso.setProcessEnvironment(entorno);
+        proceso.start(kPrograma, {opcion});
+        ASSERT_TRUE(proceso.waitForFinished(30000));
+        EXPECT_EQ(proceso.exitCode(), 0);
+        const QString ayuda = QString::fromUtf8(proceso.readAllStandardOutput());
+        for (const char* texto : {"Uso: fermiat", "@Server=local;@DbName=demo;", "@ParametroAdicional=",
+                                  "FERMIAT_DATA", "FERMIAT_STATS_DB", "FERMIAT_INI_USER", "QVERR.LOG"})
+            EXPECT_TRUE(ayuda.contains(QString::fromUtf8(texto))) << texto;
+    }
+}
+
+}  // namespace

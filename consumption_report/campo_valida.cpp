@@ -1,0 +1,117 @@
+// The check of one field of the consumption report (a header box or a cell
+// presented through the cell editor) and the check of the whole report that
+// runs before a save.
+
+#include <QPushButton>
+
+#include "common/utilidades.h"
+#include "consumption_report/frm_mv_fermiat.h"
+#include "consumption_report/grilla_parte.h"
+#include "platform/steps.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/text_box.h"
+
+using namespace GrillaParte;
+
+namespace {
+
+// The data names that may not be left blank. A data name is mandatory when
+// it occurs anywhere in this text, so the grid's "Deposito" is mandatory too.
+const QString kObligatorios = QStringLiteral(
+    "FECHA,FECHAESTINICIO,FECHAESTFIN,SUCURSAL,NUMERO,LETRA,NOMBRE,DOMICILIO,LOCALIDAD,CODIGOPOSTAL,MATRICULA,"
+    "MODELO,SERIE,CUENTA,IDDEPOSITO");
+
+bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+void FrmMvFermiat::habilitaBuscar(bool conFecha) {
+    auto lleno = [](const Ui::TextBox* box) { return box && !box->text().trimmed().isEmpty(); };
+    if (conFecha)
+        CmdBuscar->setEnabled(lleno(txtFields.item(0)) && lleno(txtFields.item(1)) && lleno(txtFields.item(2)));
+    else
+        CmdBuscar->setEnabled(lleno(Campo(QStringLiteral("IdDeposito"))) && lleno(Campo(QStringLiteral("IdTecnico"))));
+}
+
+void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
+    HayError = false;
+    const QString texto = Campo.text().trimmed();
+    const QString dato = Campo.DataField().trimmed();
+    QString rechazo;
+    // An error that kept a step from finishing leaves the value unchecked,
+    // and an unchecked value is never taken as a good one.
+    bool incompleta = false;
+    const Steps::Reporter informa = Utilidades::ReportaCon(QStringLiteral("CAMPO_VALIDA"));
+    const bool completa =
+        Steps::run({
+                       [&] { habilitaBuscar(false); },
+                       [&] {
+                           if (!dato.isEmpty() && kObligatorios.contains(dato, Qt::CaseInsensitive) && texto.isEmpty())
+                               rechazo = QStringLiteral("Se debe informar el Campo: ") + dato;
+                       },
+                       [&] {
+                           if (!rechazo.isEmpty()) return;
+                           if (esIgual(dato, "IdArticulo"))
+                               rechazo = validaArticulo(Campo);
+                           else if (esIgual(dato, "IdUnidad"))
+                               rechazo = validaUnidad(texto);
+                           else if (esIgual(dato, "Cantidad"))
+                               rechazo = validaCantidad(Campo);
+                           else
+                               rechazo = validaCabecera(dato, Campo);
+                       },
+                       [&] {
+                           if (rechazo.isEmpty()) habilitaBuscar(true);
+                       },
+                   },
+                   [&](const AppError& error) {
+                       const int respuesta = informa(error);
+                       if (respuesta != Steps::AnswerRetry) incompleta = true;
+                       return respuesta;
+                   });
+    if (!completa || incompleta) {
+        HayError = true;
+        return;
+    }
+    if (!rechazo.isEmpty()) {
+        HayError = true;
+        Ui::MsgBox(rechazo, Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("Aviso al operador..."));
+        return;
+    }
+    // What the editor holds now has passed: committing it needs no second check.
+    if (&Campo == txtEdit2) validado_ = {MSFlexGrid2->Row(), MSFlexGrid2->Col(), Campo.text()};
+}
+
+bool FrmMvFermiat::Datosvalidos() {
+    HayError = false;
+    // A value still open in the editor is checked and committed first.
+    if (!confirmaEditor()) return false;
+
+    for (int indice : txtFields.indexes()) {
+        CampoValida(txtFields(indice));
+        if (HayError) return false;
+    }
+
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    Ui::TextBox& editor = *txtEdit2;
+    const int filas = g.Rows();
+    const int columnas = g.Cols();
+    for (int fila = g.FixedRows(); fila < filas; ++fila) {
+        g.setRow(fila);
+        for (int columna = 0; columna < columnas; ++columna) {
+            g.setCol(columna);
+            editor.setDataField(QString());
+            editor.setTag(QString());
+            editor.setText(QString());
+            TextPropiedades(editor, columna);
+            editor.setText(g.TextMatrix(fila, columna));
+            // A line without an article code is no line: it is not checked
+            // (an article cell of blanks only counts as empty too).
+            if (editor.text().trimmed().isEmpty() && esIgual(editor.DataField(), "IdArticulo")) break;
+            CampoValida(editor);
+            if (HayError) return false;
+        }
+    }
+    return !HayError;
+}

@@ -1,0 +1,322 @@
+// The item grid of the consumption report and its in-cell editor: which
+// cells may be edited, opening the editor over a cell, the keys that walk the
+// grid, the commit of the editor's text, the row keys and the status bar.
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "common/regional.h"
+#include "common/utilidades.h"
+#include "consumption_report/frm_mv_fermiat.h"
+#include "consumption_report/grilla_parte.h"
+#include "platform/forms/ayuda_formulario.h"
+#include "platform/steps.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/text_box.h"
+#include "stock_posting/stock.h"
+#include "voucher_class/cls_cmn_cptes.h"
+
+using namespace GrillaParte;
+
+void FrmMvFermiat::conectaEdicion() {
+    for (Ui::TextBox* box : txtFields.controls()) {
+        const int indice = box->Index();
+        connect(box, &Ui::TextBox::KeyPress, this,
+                [this, indice](int& keyAscii) { txtFields_KeyPress(indice, keyAscii); });
+        connect(box, &Ui::TextBox::MouseDown, this, [this, indice](int button, int shift, int x, int y) {
+            txtFields_MouseDown(indice, button, shift, x, y);
+        });
+        // The right button opens the box's look-up, not an editing menu.
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    Ui::FlexGrid* g = MSFlexGrid2;
+    connect(g, &Ui::FlexGrid::KeyDown, this, [this](int& keyCode, int shift) { MSFlexGrid2_KeyDown(keyCode, shift); });
+    connect(g, &Ui::FlexGrid::KeyPress, this, [this](int& keyAscii) { MSFlexGrid2_KeyPress(keyAscii); });
+    connect(g, &Ui::FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
+    connect(g, &Ui::FlexGrid::GotFocus, this, [this] { MSFlexGrid2_GotFocus(); });
+    connect(g, &Ui::FlexGrid::LeaveCell, this, [this] { MSFlexGrid2_LeaveCell(); });
+    connect(txtEdit2, &Ui::TextBox::GotFocus, this, [this] { txtEdit2_GotFocus(); });
+    connect(txtEdit2, &Ui::TextBox::KeyPress, this, [this](int& keyAscii) { txtEdit2_KeyPress(keyAscii); });
+    connect(txtEdit2, &Ui::TextBox::KeyDown, this,
+            [this](int& keyCode, int shift) { txtEdit2_KeyDown(keyCode, shift); });
+}
+
+// ---------------------------------------------------------------- editor properties and opening
+
+void FrmMvFermiat::TextPropiedades(Ui::TextBox& Editor, qint32 Columna) {
+    if (Editor.Name().trimmed().compare(QLatin1String("TxtEdit2"), Qt::CaseInsensitive) != 0) return;
+    static const struct {
+        int columna;
+        const char* dataField;
+        const char* tag;
+    } propiedades[] = {
+        {ColArticulo, "IdArticulo", "v_ma_articulos"},
+        {ColDescripcion, "Descripcion", ""},
+        {ColUnidad, "IdUnidad", "v_ta_unidad"},
+        {ColDeposito, "Deposito", ""},
+        {ColCantidad, "Cantidad", ""},
+        {ColImporte, "Importe", ""},
+        {ColOrden, "Orden", ""},
+    };
+    for (const auto& p : propiedades) {
+        if (p.columna != Columna) continue;
+        Editor.setDataField(QString::fromLatin1(p.dataField));
+        Editor.setTag(QString::fromLatin1(p.tag));
+        return;
+    }
+}
+
+void FrmMvFermiat::MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii) {
+    int fila = 0, columna = 0;
+    Steps::runSkipping({[&] { fila = Grilla.Row(); }, [&] { columna = Grilla.Col(); }});
+    if (Grilla.objectName().compare(QLatin1String("msflexgrid2"), Qt::CaseInsensitive) == 0) {
+        bool editable = true;
+        Steps::runSkipping({[&] {
+            switch (columna) {
+                case ColArticulo:
+                case ColOrden:
+                    // A row taken from a work order keeps its article and origin.
+                    editable = numeroCelda(Grilla.TextMatrix(fila, ColLinea)) <= 0;
+                    break;
+                case ColDescripcion:
+                case ColImporte:
+                case ColTotal:
+                case ColAplicable:
+                    editable = false;
+                    break;
+                case ColCantidad:
+                    editable = !Grilla.TextMatrix(fila, ColArticulo).trimmed().isEmpty();
+                    break;
+                default:
+                    break;
+            }
+        }});
+        if (!editable) return;
+    }
+    // A new edit: nothing it holds has been validated yet.
+    if (&Editor == txtEdit2) validado_ = {};
+    Steps::runSkipping({
+        [&] {
+            if (KeyAscii > 32 || KeyAscii < 0) {
+                Editor.setText(QString(QChar(KeyAscii)));
+                Editor.setCursorPosition(1);
+            } else {
+                Editor.setText(Grilla.TextMatrix(fila, columna));
+                Editor.setCursorPosition(Editor.text().size());
+            }
+        },
+        [&] {
+            Editor.Move(Grilla.Left() + Grilla.CellLeft(), Grilla.Top() + Grilla.CellTop(), Grilla.CellWidth(),
+                        Grilla.CellHeight());
+        },
+        [&] { Editor.show(); },
+        [&] { TextPropiedades(Editor, columna); },
+        [&] {
+            if (Grilla.Height() < Grilla.CellTop() + Grilla.CellHeight()) Grilla.setTopRow(Grilla.TopRow() + 1);
+        },
+        [&] { Editor.setFocus(); },
+    });
+}
+
+// ---------------------------------------------------------------- commit
+
+bool FrmMvFermiat::editorValidado() const {
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    return validado_.fila >= 0 && validado_.fila == g.Row() && validado_.columna == g.Col() &&
+           validado_.texto == txtEdit2->text();
+}
+
+bool FrmMvFermiat::confirmaEditor() {
+    if (txtEdit2->isHidden() || confirmando_) return true;
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    const int fila = g.Row();
+    const int columna = g.Col();
+    // A value left by moving away is checked as Enter checks it; one that
+    // Enter, a look-up or the load of a line already passed is not checked
+    // twice (the quantity's check may open the lot/serial request).
+    if (!editorValidado()) {
+        confirmando_ = true;
+        CampoValida(*txtEdit2);
+        confirmando_ = false;
+        if (HayError) {
+            const QString texto = txtEdit2->text();
+            txtEdit2->hide();
+            // The cursor may be on its way to another cell: it comes back once
+            // the move is over, with the text as it was typed.
+            QTimer::singleShot(0, this, [this, fila, columna, texto] { vuelveACelda(fila, columna, texto); });
+            return false;
+        }
+    }
+    g.setTextMatrix(fila, columna, txtEdit2->text());
+    txtEdit2->hide();
+    return true;
+}
+
+void FrmMvFermiat::vuelveACelda(int fila, int columna, const QString& texto) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    if (fila < g.FixedRows() || fila >= g.Rows() || columna >= g.Cols()) return;
+    txtEdit2->hide();
+    g.setRow(fila);
+    g.setCol(columna);
+    MsflexGridEdt(g, *txtEdit2, 0);
+    if (txtEdit2->isHidden()) return;
+    txtEdit2->setText(texto);
+    txtEdit2->setCursorPosition(int(texto.size()));
+}
+
+// ---------------------------------------------------------------- editor keys
+
+void FrmMvFermiat::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int& KeyCode, int) {
+    const int tecla = KeyCode;
+    bool confirmado = true;
+    // The grid takes the focus, which puts the editor's text into its cell;
+    // the queued events run before the cursor moves.
+    auto confirma = [&] {
+        Grilla.setFocus();
+        QCoreApplication::processEvents();
+        if (!Editor.isHidden()) confirmado = confirmaEditor();
+    };
+    std::vector<Steps::Step> pasos;
+    switch (tecla) {
+        case Ui::vbKeyReturn:
+            pasos = {confirma, [&] {
+                         if (!confirmado) return;
+                         const int columna = Grilla.Col();
+                         if (columna == ColCantidad) {
+                             // The quantity ends the line: on to the next one, a new one after the last.
+                             if (Grilla.Row() >= Grilla.Rows() - 1) Grilla.setRows(Grilla.Rows() + 1);
+                             Grilla.setRow(Grilla.Row() + 1);
+                         } else if (columna == ColArticulo) {
+                             Grilla.setCol(ColUnidad);
+                         } else if (columna + 1 < Grilla.Cols()) {
+                             Grilla.setCol(columna + 1);
+                         }
+                     }};
+            break;
+        case Ui::vbKeyEscape:
+            pasos = {[&] { Editor.hide(); }, [&] { Grilla.setFocus(); }};
+            break;
+        case Ui::vbKeyUp:
+            pasos = {confirma, [&] {
+                         if (confirmado && Grilla.Row() > Grilla.FixedRows()) Grilla.setRow(Grilla.Row() - 1);
+                     }};
+            break;
+        case Ui::vbKeyDown:
+            pasos = {confirma, [&] {
+                         if (!confirmado || Grilla.Row() >= Grilla.Rows() - 1) return;
+                         Grilla.setRow(Grilla.Row() + 1);
+                         Grilla.setCol(ColArticulo);
+                     }};
+            break;
+        default:
+            break;
+    }
+    pasos.push_back([&] {
+        if (Grilla.Height() < Grilla.CellTop() + Grilla.CellHeight()) Grilla.setTopRow(Grilla.TopRow() + 1);
+    });
+    pasos.push_back([&] { muestraDetalle(); });
+    Steps::run(pasos, Utilidades::ReportaCon(QStringLiteral("EditKeyCode")),
+               {.retry = true, .skipInvalidArgument = true});
+}
+
+void FrmMvFermiat::txtEdit2_KeyDown(int& KeyCode, int) {
+    if (!AyudaFormulario::EsTeclaNavegacion(KeyCode)) return;
+    CampoValida(*txtEdit2);
+    if (HayError) {
+        // A refused value stays in the open editor.
+        txtEdit2->setFocus();
+        if (KeyCode != Ui::vbKeyTab) KeyCode = 0;
+        return;
+    }
+    EditKeyCode(*MSFlexGrid2, *txtEdit2, KeyCode, 0);
+    // The editor has used the key; the box it came from has nothing more to do with it.
+    if (KeyCode != Ui::vbKeyTab) KeyCode = 0;
+}
+
+void FrmMvFermiat::txtEdit2_KeyPress(int& KeyAscii) {
+    // Codes keep what is typed; on the other columns both decimal keys give
+    // the region's separator, once.
+    if (MSFlexGrid2->Col() == ColArticulo) return;
+    if (KeyAscii != u',' && KeyAscii != u'.') return;
+    const QChar separador = Regional::SeparadorDecimal();
+    KeyAscii = txtEdit2->text().trimmed().contains(separador) ? 0 : separador.unicode();
+}
+
+void FrmMvFermiat::txtEdit2_GotFocus() {
+    ControlActivo = txtEdit2;
+    TextPropiedades(*txtEdit2, MSFlexGrid2->Col());
+}
+
+// ---------------------------------------------------------------- grid events
+
+void FrmMvFermiat::muestraDetalle() { Clase().MuestraDetalleArticulos(*MSFlexGrid2, *StatusBar1, 1); }
+
+void FrmMvFermiat::MSFlexGrid2_Click() {
+    ControlActivo = txtEdit2;
+    TextPropiedades(*txtEdit2, MSFlexGrid2->Col());
+}
+
+void FrmMvFermiat::MSFlexGrid2_DblClick() { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, Ui::vbKeySpace); }
+
+void FrmMvFermiat::MSFlexGrid2_KeyPress(int& KeyAscii) { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, KeyAscii); }
+
+void FrmMvFermiat::MSFlexGrid2_GotFocus() {
+    ControlActivo = txtEdit2;
+    TextPropiedades(*txtEdit2, MSFlexGrid2->Col());
+    if (!txtEdit2->isHidden()) confirmaEditor();
+}
+
+void FrmMvFermiat::MSFlexGrid2_LeaveCell() {
+    muestraDetalle();
+    if (!txtEdit2->isHidden()) confirmaEditor();
+}
+
+void FrmMvFermiat::MSFlexGrid2_EnterCell() {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    const int fila = g.Row();
+    QString deposito = g.TextMatrix(fila, ColDeposito);
+    if (deposito.trimmed().isEmpty()) {
+        Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
+        deposito = cabecera ? cabecera->text() : QString();
+    }
+    ControlActivo = txtEdit2;
+    TextPropiedades(*txtEdit2, g.Col());
+    // Every cell entered reads the row's stock afresh: nothing is kept between cells.
+    double stock = 0;
+    Stock::ControlStock(deposito, g.TextMatrix(fila, ColArticulo).trimmed(), g.TextMatrix(fila, ColUnidad).trimmed(),
+                        stock);
+    g.setTextMatrix(fila, ColStock, textoNumero(stock));
+    muestraDetalle();
+}
+
+void FrmMvFermiat::MSFlexGrid2_KeyDown(int& KeyCode, int) {
+    MsflexKey(*MSFlexGrid2, KeyCode);
+    ControlActivo = txtEdit2;
+    TextPropiedades(*txtEdit2, MSFlexGrid2->Col());
+}
+
+void FrmMvFermiat::MsflexKey(Ui::FlexGrid& Grilla, int& KeyCode) {
+    std::vector<Steps::Step> pasos;
+    switch (KeyCode) {
+        case Ui::vbKeyDelete:
+            // The grid keeps at least one data row.
+            pasos.push_back([&] {
+                if (Grilla.Rows() > 2 && Grilla.Row() >= Grilla.FixedRows()) Grilla.RemoveItem(Grilla.Row());
+            });
+            break;
+        case Ui::vbKeyInsert:
+            pasos.push_back([&] { Grilla.AddItem(QString(), Grilla.Row()); });
+            break;
+        case Ui::vbKeyEnd:
+            pasos.push_back([&] { AyudaFormulario::Navega(Ui::vbKeyTab, 0, &Grilla); });
+            break;
+        default:
+            break;
+    }
+    pasos.push_back([&] { muestraDetalle(); });
+    Steps::run(pasos, Utilidades::ReportaCon(QStringLiteral("MSFlexGrid1_KeyDown")));
+}
+
+void FrmMvFermiat::RecargaListaOT(int) { CargarListV(); }

@@ -1,0 +1,220 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/db/conexion_bd.h"
+#include "platform/forms/ayuda_formulario.h"
+
+class ClsCmnCptes;
+class SkinFramework;
+class QAbstractButton;
+class QPushButton;
+
+namespace Ui {
+class Barnix;
+class CheckBox;
+class FlexGrid;
+class Frame;
+class ListItem;
+class ListView;
+class ProgressBar;
+class StatusBar;
+class TextBox;
+}  // namespace Ui
+
+// The consumption report window, the program's main window. Creating it and
+// running its load starts the program: the start-up, the window's set-up,
+// a fresh report with today's date, the proposed number and the default
+// depot and stock reason, and, when the launch parameter names a work order,
+// that work order's supply lines.
+//
+// The report on screen is either in header mode (header and search frame
+// editable, the grid not) or in line mode (the grid editable, the frames
+// not): "Buscar" enters line mode, Inicializa goes back to header mode.
+class FrmMvFermiat : public QWidget {
+    Q_OBJECT
+
+public:
+    // The single window, created on first reference.
+    static FrmMvFermiat& instancia();
+    // Whether the window exists now.
+    static bool existe();
+    // Destroys the window (tests start each case on a fresh one).
+    static void libera();
+
+    // How the process ends when the window closes. The desktop quits the
+    // application's event loop; tests put a recorder in its place.
+    static std::function<void()> FinProceso;
+
+    // ---- Load, reset and modes ---------------------------------------------
+    // The window's load. False when the main connection could not be opened:
+    // nothing else ran, and the caller ends the process.
+    bool Form_Load();
+    void Inicializa();
+    // True line mode, false header mode.
+    void DetalleOn(bool On);
+    void CmdBuscar_Click();
+    void CmdBorrador_Click();
+    // The window's key preview: the toolbar sees every key first.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    // The toolbar's button event.
+    void Barnix1_click(const QString& Key);
+
+    // ---- Open work orders ---------------------------------------------------
+    // Lists the open work orders that have supply lines, filtered by the
+    // search boxes. False when a filter was refused (the list is untouched).
+    bool CargarListV();
+    void lvwDB_BeforeLabelEdit(int& Cancel);
+    void lvwDB_AfterLabelEdit(int& Cancel, const QString& NewString);
+    void lvwDB_ColumnClick(int ColumnIndex);
+    void lvwDB_ItemCheck(const Ui::ListItem& Item);
+
+    // ---- Supply lines ------------------------------------------------------
+    // Adds the supply lines of the work order `Orden` to the grid (Agrega) or
+    // removes its rows.
+    void AgregarItem(bool Agrega, const QString& Orden);
+
+    // ---- Grid and editor ---------------------------------------------------
+    void InicializaGrids();
+    void TextPropiedades(Ui::TextBox& Editor, qint32 Columna);
+    void MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii);
+    // Validates and completes one field (a header box or the cell editor);
+    // sets HayError when the value is refused.
+    void CampoValida(Ui::TextBox& Campo);
+    void MSFlexGrid2_Click();
+    void MSFlexGrid2_EnterCell();
+    void txtFields_GotFocus(int Index);
+    void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
+
+    // ---- Form recordset and number -----------------------------------------
+    void AbrirRecordset(const QString& lTablaActiva);
+    void AsignarDatos();
+    void AsignaNroComprobante();
+
+    // ---- Close -------------------------------------------------------------
+    void Form_Unload(int& Cancel);
+
+    // ---- Entry editing -----------------------------------------------------
+    // The whole report validated as a save needs it: every header box in
+    // index order, then every cell of every line that has an article code.
+    // False after the first refusal (its message shown, its field or cell
+    // current).
+    bool Datosvalidos();
+    // The look-up of the active control, chosen by its Tag: the date picker,
+    // the work-order list, a table's pick list, or nothing. A picked value is
+    // written into the control and validated as if Enter had been pressed.
+    void CmdConsultar();
+    // Applies a navigation key of the open editor to the grid (Enter, Esc,
+    // Up, Down); the key code is left as it came.
+    void EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int& KeyCode, int Shift);
+    // The grid's row keys: Delete removes the current row, Insert adds an
+    // empty one above it, End moves the focus to the next control.
+    void MsflexKey(Ui::FlexGrid& Grilla, int& KeyCode);
+    // Reloads the open work-order list.
+    void RecargaListaOT(int Indice = 0);
+    void MSFlexGrid2_KeyDown(int& KeyCode, int Shift);
+    void MSFlexGrid2_KeyPress(int& KeyAscii);
+    void MSFlexGrid2_DblClick();
+    void MSFlexGrid2_GotFocus();
+    void MSFlexGrid2_LeaveCell();
+    void txtEdit2_GotFocus();
+    void txtEdit2_KeyPress(int& KeyAscii);
+    void txtEdit2_KeyDown(int& KeyCode, int Shift);
+    void txtFields_KeyPress(int Index, int& KeyAscii);
+    void txtFields_MouseDown(int Index, int Button, int Shift, int X, int Y);
+
+    // ---- State -------------------------------------------------------------
+    bool Nuevo = false;
+    bool Baja = false;
+    bool Modifica = false;
+    bool HayError = false;
+    bool Grabando = false;
+    bool pEsTransferencia = false;
+    QPointer<Ui::TextBox> ControlActivo;
+    QString TablaActiva;
+    Db::RecordsetPtr RsFormulario;
+
+    // The header box bound to a DataField (nullptr when none is).
+    Ui::TextBox* Campo(const QString& dataField) const;
+    // The voucher class of the window, created on first use.
+    ClsCmnCptes& Clase();
+
+    // ---- Controls ----------------------------------------------------------
+    Ui::Barnix* Barnix1 = nullptr;
+    QAbstractButton* CmdBorrador = nullptr;
+    Ui::Frame* FrmDatos = nullptr;
+    Ui::Frame* FrmParam = nullptr;
+    QPushButton* CmdBuscar = nullptr;
+    Ui::ListView* lvwDB = nullptr;
+    Ui::FlexGrid* MSFlexGrid2 = nullptr;
+    Ui::TextBox* txtEdit2 = nullptr;
+    QLabel* Label1 = nullptr;
+    Ui::ProgressBar* prgLoad = nullptr;
+    Ui::CheckBox* ChkCompleta = nullptr;
+    Ui::CheckBox* ChkImprimir = nullptr;
+    Ui::StatusBar* StatusBar1 = nullptr;
+    SkinFramework* SkinFramework1 = nullptr;
+    QLabel* lblMotivoStock = nullptr;
+    QLabel* LblTecnico = nullptr;
+    QLabel* LblDescDeposito = nullptr;
+    AyudaFormulario::Campos txtFields;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit FrmMvFermiat(QWidget* parent = nullptr);
+    ~FrmMvFermiat() override;
+    void creaControles();
+    void ordenTabulacion();
+    // The status bar shows the current row of the grid.
+    void muestraDetalle();
+    // Writes one supply line into the grid's last row.
+    void escribeLinea(const Db::Recordset& linea, const QString& Orden, double saldo);
+
+    std::unique_ptr<ClsCmnCptes> clase_;
+
+    // ---- Entry editing (validacion_*.cpp, editor_celda.cpp, consultas_cabecera.cpp)
+    // Connects the events of the header boxes, the grid and the editor.
+    void conectaEdicion();
+    // The rule of one data name; the refusal's text, or an empty text when
+    // the value passes. They may raise errors into CampoValida's handler.
+    QString validaCabecera(const QString& dato, Ui::TextBox& campo);
+    QString validaArticulo(Ui::TextBox& campo);
+    QString validaUnidad(const QString& texto);
+    QString validaCantidad(Ui::TextBox& campo);
+    QString validaNumeroParte();
+    void avisaAnulado(const QString& numero);
+    // The search button follows the boxes its search needs.
+    void habilitaBuscar(bool conFecha);
+    // Puts the open editor's text into its cell, validating it first when no
+    // validation has passed it yet. False when it was refused: the editor
+    // then reopens over that cell with the text as typed.
+    bool confirmaEditor();
+    void vuelveACelda(int fila, int columna, const QString& texto);
+    // Whether the editor holds exactly what its last validation passed.
+    bool editorValidado() const;
+    // The table pick list of a Tag; the chosen key, or an empty text.
+    QString eligeDeTabla(const QString& tabla, QString& filtro);
+    // The voucher list of a type; the number chosen goes into the boxes
+    // whose DataFields are the prefix and SUCURSAL, NUMERO and LETRA.
+    void consultaComprobantes(const QString& TC, const QString& prefijo);
+
+    // The editor's text as its last validation passed it, and where.
+    struct EditorValidado {
+        int fila = -1;
+        int columna = -1;
+        QString texto;
+    } validado_;
+    // The commit of the editor is running (its validation may show a box).
+    bool confirmando_ = false;
+    // The date the date picker gave last.
+    QString fechaElegida_;
+};

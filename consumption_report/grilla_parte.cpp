@@ -1,0 +1,16 @@
+#include "consumption_report/grilla_parte.h"
+
+#include "common/numeros.h"
+#include "common/utilidades.h"
+
+namespace GrillaParte {
+
+double numeroCelda(const QString& texto) { return Numeros::ValorRegional(texto.trimmed()); }
+
+QString textoNumero(double valor) { return Numeros::TextoPorDefecto(valor); }
+
+QString textoBandera(const QVariant& valor) {
+    return Utilidades::ValorCampo(valor, false).toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+}  // namespace GrillaParte

@@ -1,0 +1,180 @@
+// The rules of the report's header boxes (date, number, depot, technician,
+// stock reason) and the keys of those boxes.
+
+#include <QLabel>
+#include <cmath>
+
+#include "common/globals.h"
+#include "common/regional.h"
+#include "common/utilidades.h"
+#include "consumption_report/frm_mv_fermiat.h"
+#include "platform/db/date_text.h"
+#include "platform/forms/ayuda_formulario.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/text_box.h"
+
+namespace {
+
+bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
+
+// Whether a typed text is a date as the workstation writes dates: day, month
+// and year (two or four digits) in the order of its short date form, with
+// "/", "-" or "." between them, a time after it allowed. The same reading
+// turns the date into the stored form when the report is saved.
+bool esFecha(const QString& texto) {
+    if (!texto.contains(u'/') && !texto.contains(u'-') && !texto.contains(u'.')) return false;
+    const bool mesPrimero = Regional::FormatoFechaCorta().trimmed().startsWith(u'M', Qt::CaseInsensitive);
+    return !Db::isoDateText(texto, mesPrimero).isNull();
+}
+
+// A whole number zero-filled to at least `ancho` digits, its sign in front.
+QString conCeros(qint64 numero, int ancho) {
+    const QString digitos = QString::number(numero < 0 ? -numero : numero).rightJustified(ancho, u'0');
+    return numero < 0 ? u'-' + digitos : digitos;
+}
+
+// The number a whole text is, written with a point or with the region's
+// decimal separator; false when the text is anything else.
+bool leeNumero(const QString& texto, double& numero) {
+    QString t = texto;
+    t.replace(Regional::SeparadorDecimal(), u'.');
+    bool ok = false;
+    numero = t.toDouble(&ok);
+    return ok && std::isfinite(numero);
+}
+
+// The code tables of the header: a code fits its column of 4 characters, and
+// a typed "1" is the stored "   1".
+bool buscaCodigo(const char* vista, const char* campoClave, const QString& codigo, const char* campoDescripcion,
+                 QString& descripcion) {
+    if (codigo.size() > 4) return false;
+    Db::RecordsetPtr rs;
+    const bool hay = gConexion().BuscaRegistro(QString::fromLatin1(vista), Utilidades::FormateaCodigo(codigo, 4),
+                                               QString::fromLatin1(campoClave), rs, 8);
+    if (hay) descripcion = Utilidades::ValorCampoTexto(rs->Fields(QString::fromLatin1(campoDescripcion))).trimmed();
+    gConexion().CierraRecordset(rs);
+    return hay;
+}
+
+}  // namespace
+
+QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
+    const QString texto = campo.text().trimmed();
+    QString descripcion;
+
+    if (esIgual(dato, "FECHA")) {
+        return esFecha(texto) ? QString() : QStringLiteral("La Fecha Ingresada no es válida!!!");
+    }
+    if (esIgual(dato, "SUCURSAL") || esIgual(dato, "NUMERO")) {
+        double numero = 0;
+        if (!texto.isEmpty() && leeNumero(texto, numero))
+            campo.setText(conCeros(std::llround(numero), esIgual(dato, "SUCURSAL") ? 4 : 8));
+        return {};
+    }
+    if (esIgual(dato, "LETRA")) return validaNumeroParte();
+    if (esIgual(dato, "IdTecnico")) {
+        if (texto.isEmpty()) return {};
+        if (!buscaCodigo("V_TA_Tecnicos", "IdTecnico", texto, "Nombre", descripcion))
+            return QStringLiteral("El Codigo Informada no Existe!!!");
+        LblTecnico->setText(descripcion);
+        return {};
+    }
+    if (esIgual(dato, "IdDeposito")) {
+        if (!buscaCodigo("V_TA_Deposito", "IdDeposito", texto, "Descripcion", descripcion)) {
+            LblDescDeposito->setText(QStringLiteral("..."));
+            return QStringLiteral("El Deposito Informado es Inexistente");
+        }
+        LblDescDeposito->setText(descripcion);
+        return {};
+    }
+    if (esIgual(dato, "IdMotivoStock")) {
+        if (texto.isEmpty()) return QStringLiteral("Debe Informar el Motivo de Stock");
+        if (!buscaCodigo("V_TA_MotivoStock", "IdMotivoStock", texto, "Descripcion", descripcion)) {
+            lblMotivoStock->setText(QStringLiteral("..."));
+            return QStringLiteral("El Motivo de Stock es Inexistente");
+        }
+        lblMotivoStock->setText(descripcion);
+        return {};
+    }
+    // Orden, Complemento, the search boxes, the remarks and the cells without
+    // a rule of their own pass as they are.
+    return {};
+}
+
+// The report number tells a new report from a stored one: the stored rows
+// of that number become the form recordset, which a save replaces.
+QString FrmMvFermiat::validaNumeroParte() {
+    auto texto = [this](const char* dataField) {
+        const Ui::TextBox* box = Campo(QString::fromLatin1(dataField));
+        return box ? box->text() : QString();
+    };
+    const QString numero = QString(conCeros(Utilidades::ValorEntero(texto("SUCURSAL")), 4) +
+                                   conCeros(Utilidades::ValorEntero(texto("NUMERO")), 8) + texto("LETRA").trimmed())
+                               .trimmed();
+    // Until the look-up has answered, the window replaces no stored report.
+    Modifica = false;
+    const QString donde = QStringLiteral(" WHERE IDCOMPROBANTE = ") + literal(numero) +
+                          QStringLiteral(" AND IDCOMPLEMENTO = 0 AND TC = ") +
+                          literal(Utilidades::FormateaCodigo(QStringLiteral("PE"), 4));
+    const bool hay = gConexion().BuscaRegistro(QStringLiteral("V_MV_Stock"), QString(), QStringLiteral("IDCOMPROBANTE"),
+                                               RsFormulario, 8, donde, false);
+    if (!hay) {
+        Nuevo = true;
+        return {};
+    }
+    Modifica = true;
+    Nuevo = false;
+    Baja = false;
+    if (Utilidades::ValorCampo(RsFormulario->Fields(QStringLiteral("Anulado")), false).toBool()) avisaAnulado(numero);
+    return {};
+}
+
+// The warning on the number of an annulled report names who annulled it, from
+// the report's last audit row. It refuses nothing.
+void FrmMvFermiat::avisaAnulado(const QString& numero) {
+    Db::RecordsetPtr rs;
+    gConexion().AbreRecordset(QStringLiteral("SELECT TOP 1 PC, Usuario, SYSTEMUSER, FECHAHORA FROM V_MV_cpteACCIONES "
+                                             "WHERE IDCOMPROBANTE = ") +
+                                  literal(numero) + QStringLiteral(" AND TC = ") + literal(QStringLiteral("PE")) +
+                                  QStringLiteral(" ORDER BY ID DESC"),
+                              rs);
+    QString aviso = QStringLiteral("El Comprobante Fue Anulado Previamente ");
+    if (!rs->Eof()) {
+        auto valor = [&](const char* campo) {
+            return Utilidades::ValorCampoTexto(rs->Fields(QString::fromLatin1(campo))).trimmed();
+        };
+        aviso = QStringLiteral("El Comprobante Fue Anulado Previamente en la Terminal ") + valor("PC") +
+                QStringLiteral(" Por el Usuario de Red") + valor("Usuario") + QStringLiteral(" (") +
+                valor("SYSTEMUSER") + QStringLiteral(")") + QStringLiteral(" el ") + valor("FECHAHORA");
+    }
+    gConexion().CierraRecordset(rs);
+    Ui::MsgBox(aviso, Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("Aviso al operador"));
+}
+
+// ---------------------------------------------------------------- header keys
+
+void FrmMvFermiat::txtFields_GotFocus(int Index) { ControlActivo = txtFields.item(Index); }
+
+void FrmMvFermiat::txtFields_KeyDown(int Index, int& KeyCode, int Shift) {
+    if (!AyudaFormulario::EsTeclaNavegacion(KeyCode)) return;
+    Ui::TextBox* box = txtFields.item(Index);
+    if (!box) return;
+    CampoValida(*box);
+    if (HayError) return;
+    const int tecla = KeyCode;
+    // Tab moves by itself; the other navigation keys move here.
+    if (tecla == Ui::vbKeyTab) return;
+    KeyCode = 0;
+    AyudaFormulario::Navega(tecla, Shift, box);
+}
+
+void FrmMvFermiat::txtFields_KeyPress(int Index, int& KeyAscii) {
+    const Ui::TextBox* box = txtFields.item(Index);
+    if (!box) return;
+    // Remarks boxes take any character.
+    if (box->DataField().trimmed().left(3).compare(QLatin1String("OBS"), Qt::CaseInsensitive) == 0) return;
+    AyudaFormulario::FiltraTecla(*box, KeyAscii);
+}

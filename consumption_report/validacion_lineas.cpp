@@ -1,0 +1,141 @@
+// The rules of the report's item cells, checked through the cell editor on
+// the grid's current row: the article completes the line from the article
+// master, the unit must exist, and the quantity is neither negative nor, on
+// a work-order line, above what is left to issue.
+
+#include <QtMath>
+
+#include "common/globals.h"
+#include "common/utilidades.h"
+#include "consumption_report/frm_mv_fermiat.h"
+#include "consumption_report/grilla_parte.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/text_box.h"
+#include "stock_posting/stock.h"
+#include "voucher_class/cls_cmn_cptes.h"
+
+using namespace GrillaParte;
+
+namespace {
+
+// The widths of the codes the lines look up.
+constexpr int kAnchoArticulo = 25;
+constexpr int kAnchoUnidad = 4;
+
+void vacia(Ui::FlexGrid& g, int fila, std::initializer_list<int> columnas) {
+    for (int c : columnas) g.setTextMatrix(fila, c, QString());
+}
+
+}  // namespace
+
+QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    const int fila = g.Row();
+    const QString codigo = campo.text().trimmed();
+
+    // Another article than the line's own: the lots and serial numbers chosen
+    // for the old one do not belong to it, nor, on a line typed by hand, the
+    // origin typed for it. The same code checked again keeps them.
+    if (codigo.compare(g.TextMatrix(fila, ColArticulo).trimmed(), Qt::CaseInsensitive) != 0) {
+        vacia(g, fila, {ColClavesLote, ColCantidadesLote});
+        if (numeroCelda(g.TextMatrix(fila, ColLinea)) <= 0) vacia(g, fila, {ColAplicable, ColOrden, ColLinea});
+    }
+
+    auto limpiaLinea = [&] {
+        vacia(g, fila, {ColDescripcion, ColUnidad, ColImporte, ColTotal, ColCantidad, ColLote, ColSerie});
+    };
+    if (codigo.isEmpty()) {
+        limpiaLinea();
+        muestraDetalle();
+        return {};
+    }
+    // Codes are stored fitted to their width; one longer than the column is no article.
+    Db::RecordsetPtr rs;
+    const bool hay =
+        codigo.size() <= kAnchoArticulo &&
+        gConexion().BuscaRegistro(QStringLiteral("V_MA_ARTICULOS"), Utilidades::FormateaCodigo(codigo, kAnchoArticulo),
+                                  QStringLiteral("idarticulo"), rs, 8);
+    if (!hay) {
+        gConexion().CierraRecordset(rs);
+        limpiaLinea();
+        return QStringLiteral("El Código Informado no es Correcto");
+    }
+    auto texto = [&](const char* nombre) {
+        return Utilidades::ValorCampoTexto(rs->Fields(QString::fromLatin1(nombre))).trimmed();
+    };
+    g.setTextMatrix(fila, ColDescripcion, texto("Descripcion"));
+    g.setTextMatrix(fila, ColUnidad, texto("IdUnidad"));
+    g.setTextMatrix(fila, ColImporte, texto("PRECIO1"));
+    g.setTextMatrix(fila, ColSerie, textoBandera(rs->Fields(QStringLiteral("UsaSerie"))));
+    g.setTextMatrix(fila, ColLote, textoBandera(rs->Fields(QStringLiteral("UsaLote"))));
+    gConexion().CierraRecordset(rs);
+
+    // The line issues from the header's depot, whatever it held.
+    const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
+    g.setTextMatrix(fila, ColDeposito, cabecera ? cabecera->text().trimmed() : QString());
+    if (g.TextMatrix(fila, ColCantidad).trimmed().isEmpty()) {
+        g.setTextMatrix(fila, ColCantidad, QStringLiteral("1"));
+        g.setTextMatrix(fila, ColTotal, g.TextMatrix(fila, ColImporte));
+    } else {
+        g.setTextMatrix(fila, ColTotal,
+                        textoNumero(Utilidades::ValorMoneda(g.TextMatrix(fila, ColImporte)) *
+                                    numeroCelda(g.TextMatrix(fila, ColCantidad))));
+    }
+    double stock = 0;
+    Stock::ControlStock(g.TextMatrix(fila, ColDeposito).trimmed(), codigo, g.TextMatrix(fila, ColUnidad).trimmed(),
+                        stock);
+    g.setTextMatrix(fila, ColStock, textoNumero(stock));
+    muestraDetalle();
+    return {};
+}
+
+QString FrmMvFermiat::validaUnidad(const QString& texto) {
+    if (texto.isEmpty()) return {};
+    Db::RecordsetPtr rs;
+    const bool hay =
+        texto.size() <= kAnchoUnidad &&
+        gConexion().BuscaRegistro(QStringLiteral("V_TA_Unidad"), Utilidades::FormateaCodigo(texto, kAnchoUnidad),
+                                  QStringLiteral("IdUnidad"), rs, 8);
+    gConexion().CierraRecordset(rs);
+    return hay ? QString() : QStringLiteral("El Codigo de Unidad Informado es Inexistente");
+}
+
+// Quantities are read as the cell editor writes them, with the region's
+// decimal separator (the editor turns both decimal keys into it), so a
+// quantity with decimals is compared whole with the balance.
+QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    const int fila = g.Row();
+    QString texto = campo.text().trimmed();
+    const double cantidad = numeroCelda(texto);
+    if (cantidad < 0) return QStringLiteral("La cantidad debe ser mayor o igual a cero");
+    if (numeroCelda(g.TextMatrix(fila, ColLinea)) > 0 && numeroCelda(g.TextMatrix(fila, ColAplicable)) < cantidad)
+        return QStringLiteral("La Cantidad Informada supera lo Aplicable");
+
+    // Lots and serial numbers are chosen while the line is edited; a save
+    // keeps what was chosen.
+    const bool serie = g.TextMatrix(fila, ColSerie).trimmed() == QLatin1String("-1");
+    const bool lote = g.TextMatrix(fila, ColLote).trimmed() == QLatin1String("-1");
+    if ((lote || serie) && !Grabando) {
+        if (Clase().NumeroEsFraccion(texto))
+            return QStringLiteral("No puede fraccionar un Articulo que Use Lote o Serie");
+        double pedida = Utilidades::ValorMoneda(texto);
+        QString deposito = g.TextMatrix(fila, ColDeposito);
+        if (deposito.trimmed().isEmpty()) {
+            const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
+            deposito = cabecera ? cabecera->text() : QString();
+        }
+        QString claves, cantidades;
+        Clase().PideSerieLote_Salidas(g, g.TextMatrix(fila, ColArticulo), g.TextMatrix(fila, ColDescripcion), pedida,
+                                      g.TextMatrix(fila, ColClavesLote), g.TextMatrix(fila, ColCantidadesLote), claves,
+                                      cantidades, lote, serie, false, deposito, true);
+        g.setTextMatrix(fila, ColClavesLote, claves);
+        g.setTextMatrix(fila, ColCantidadesLote, cantidades);
+        texto = textoNumero(pedida);
+        campo.setText(texto);
+        g.setTextMatrix(fila, ColCantidad, texto);
+    }
+    g.setTextMatrix(fila, ColTotal,
+                    textoNumero(Utilidades::ValorMoneda(g.TextMatrix(fila, ColImporte)) * qAbs(numeroCelda(texto))));
+    return {};
+}

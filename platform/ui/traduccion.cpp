@@ -1,0 +1,21 @@
+#include "platform/ui/traduccion.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace Ui {
+
+bool InstalaTraduccionToolkit(QCoreApplication& app) {
+    auto* traductor = new QTranslator(&app);
+    const bool hallada = traductor->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (hallada)
+        app.installTranslator(traductor);
+    else
+        delete traductor;
+    return hallada;
+}
+
+}  // namespace Ui

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <optional>
+
+#include "common/carpeta_programa.h"
+#include "common/globals.h"
+#include "common/inicia_sistema.h"
+#include "common/regional.h"
+#include "consumption_report/frm_mv_fermiat.h"
+#include "platform/ini/archivo_ini.h"
+#include "platform/report/motor_reportes.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/text_box.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+
+// The consumption report window started as the program starts it, on a
+// fresh set of databases (the demo company unless a test asks for empty
+// tables), with a fixed region and a recorder in place of the process end.
+class VentanaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ModGlobal::setCarpetaPrograma(programa_.path());
+        ArchivoIni::setCarpetas({programa_.path()});
+        FrmMvFermiat::FinProceso = [this] { ++finesDeProceso; };
+    }
+    void TearDown() override {
+        FrmMvFermiat::libera();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrmMvFermiat::FinProceso = [] {};
+        ModGlobal::setLineaComandoProceso(std::nullopt);
+        ModGlobal::setCarpetaPrograma(QString());
+        ArchivoIni::setCarpetas({});
+        LiberaMotorReportes();
+        gConexion().Desconecta();
+        gConexionEstadisticas().Desconecta();
+        gParametroAdicional.clear();
+        base_.reset();
+    }
+
+    TestDatabase& base() {
+        if (!base_) base_ = std::make_unique<TestDatabase>(contenido_);
+        return *base_;
+    }
+
+    // Starts the program on the databases: the window's load, with the
+    // launch parameter when one is given.
+    FrmMvFermiat& arranca(const QString& parametro = QString()) {
+        base();
+        QString linea = QStringLiteral(
+            "@Server=local;@DbName=demo;@Usuario=demo;@Password=demo;@UsuarioLogeado=DEMO;@Caja=1;");
+        if (!parametro.isNull()) linea += QStringLiteral("@ParametroAdicional=") + parametro + u';';
+        ModGlobal::setLineaComandoProceso(linea);
+        FrmMvFermiat& w = FrmMvFermiat::instancia();
+        EXPECT_TRUE(w.Form_Load());
+        return w;
+    }
+
+    // The text of a header box by its DataField.
+    static QString campo(FrmMvFermiat& w, const char* dataField) {
+        Ui::TextBox* box = w.Campo(QString::fromLatin1(dataField));
+        return box ? box->text() : QStringLiteral("<sin campo>");
+    }
+    static void escribe(FrmMvFermiat& w, const char* dataField, const QString& texto) {
+        w.Campo(QString::fromLatin1(dataField))->setText(texto);
+    }
+
+    // The list's items as "key|text|account|name|date", in list order.
+    static QStringList items(FrmMvFermiat& w) {
+        QStringList out;
+        for (int i = 1; i <= w.lvwDB->ListItems().Count(); ++i) {
+            const Ui::ListItem it = w.lvwDB->ListItems().Item(i);
+            out << it.Key() + u'|' + it.Text() + u'|' + it.SubItems(1) + u'|' + it.SubItems(2) + u'|' +
+                       it.SubItems(3);
+        }
+        return out;
+    }
+
+    // Ticks (or unticks) the list item of a key as the user does.
+    static void marca(FrmMvFermiat& w, const QString& clave, bool marcado = true) {
+        Ui::ListItem it = w.lvwDB->ListItems().Item(clave);
+        it.setChecked(marcado);
+        w.lvwDB_ItemCheck(it);
+    }
+
+    // The grid rows holding an article, each as the listed columns joined by "|".
+    static QStringList filas(FrmMvFermiat& w, std::initializer_list<int> columnas) {
+        QStringList out;
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (g.TextMatrix(r, 0).isEmpty()) continue;
+            QStringList celdas;
+            for (int c : columnas) celdas << g.TextMatrix(r, c);
+            out << celdas.join(u'|');
+        }
+        return out;
+    }
+
+    TestDatabase::Contents contenido_ = TestDatabase::Demo;
+    int finesDeProceso = 0;
+    ScriptedDialogsScope dialogos;
+    Regional::Fijacion region_{Regional::Ajustes::PuntoDecimal()};
+
+private:
+    TempFolder programa_;
+    std::unique_ptr<TestDatabase> base_;
+};
