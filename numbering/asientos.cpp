@@ -1,14 +1,13 @@
-#include "numbering/ast.h"
-
 #include "common/globals.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
+#include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 
 namespace ast {
 
-bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
-                              const QString& Letra, QString& Asiento, const QString& Cuenta, bool ConNoLock) {
+bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
+                              QString& Asiento, const QString& Cuenta, bool ConNoLock) {
     // Purchase orders never carry an entry.
     if (TC.trimmed().compare(QStringLiteral("OC"), Qt::CaseInsensitive) == 0) return false;
     Db::ConexionBD& cn = gConexion();
@@ -29,8 +28,8 @@ bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const 
     Asiento = QStringLiteral("%1 - %2")
                   .arg(Clave::NumeroCampo(Utilidades::ValorCampo(rs->Fields(QStringLiteral("Mes_Operativo")))), 2, 10,
                        QLatin1Char('0'))
-                  .arg(Clave::NumeroCampo(Utilidades::ValorCampo(rs->Fields(QStringLiteral("numero asiento")))), 6,
-                       10, QLatin1Char('0'));
+                  .arg(Clave::NumeroCampo(Utilidades::ValorCampo(rs->Fields(QStringLiteral("numero asiento")))), 6, 10,
+                       QLatin1Char('0'));
     cn.CierraRecordset(rs);
     return true;
 }

@@ -84,7 +84,7 @@ void ConsultaComprobante(const QString& TC, const QString& Sistema, const QStrin
 // Whether MV_ASIENTOS holds entry lines of the voucher (of account `Cuenta`
 // when not empty); `Asiento` then gets the first line's month "00", " - " and
 // entry number "000000". Always false for "OC". Errors go to the caller.
-bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
-                              const QString& Letra, QString& Asiento, const QString& Cuenta, bool ConNoLock);
+bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
+                              QString& Asiento, const QString& Cuenta, bool ConNoLock);
 
 }  // namespace ast

@@ -1,11 +1,10 @@
-#include "numbering/ast.h"
-
 #include <QDateTime>
 
 #include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
+#include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 #include "numbering/numeracion_interna.h"
 #include "platform/steps.h"
@@ -65,113 +64,113 @@ void ConsultaComprobante(const QString& TC, const QString& Sistema, const QStrin
             return;
         Sql += CRLF + QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES (") +
                literal(TCF) + QStringLiteral(",") +
-               literal(Clave::Sucursal(qint64(Utilidades::ValorMoneda(Sucursal)))) + QStringLiteral(",") +
+               literal(Clave::Sucursal(Clave::Entero(Utilidades::ValorMoneda(Sucursal)))) + QStringLiteral(",") +
                literal(Clave::Numero8(numero - 1)) + QStringLiteral(",") + literal(L) + QStringLiteral(")") + CRLF;
     };
-    auto ahora = [] { return QDateTime::currentDateTime().toString(ModGlobal::FormatoFechaHora()); };
+    // The statement text a save runs later. `talonario` is what joins the
+    // book number ("=" or " =", as each kind of book has always written it).
+    auto textoAvance = [&](const QString& talonario) -> QString {
+        return QStringLiteral(" UPDATE V_TA_CPTE SET ") + L + QStringLiteral("_ULTIMO_NRO = ") +
+               QString::number(numero) + QStringLiteral(" WHERE CODIGO = ") + literal(TCF) +
+               QStringLiteral(" AND TALONARIO") + talonario + QString::number(TalonarioActual) +
+               soloAdelante(L, numero);
+    };
+    // The advance written at once, with its time, on the book's row of `tabla`.
+    auto escribe = [&](const QString& tabla, const QString& condicionLibro) {
+        cn.Conexion().Execute(
+            QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + L + QStringLiteral("_ULTIMO_NRO = ") +
+            QString::number(numero) + QStringLiteral(", FechaHora_Modificacion = ") +
+            literal(QDateTime::currentDateTime().toString(ModGlobal::FormatoFechaHora())) +
+            QStringLiteral(" WHERE CODIGO = ") + literal(TC4) + condicionLibro + QStringLiteral(" AND TALONARIO = ") +
+            QString::number(TalonarioActual) + soloAdelante(L, numero));
+        rs->Update();
+    };
 
-    Steps::run(
-        {
-            [&] {
-                tipo = ObtieneTCNumeracion(TC);
-                TC4 = Utilidades::FormateaCodigo(tipo.trimmed(), 4);
-                TCF = Utilidades::FormateaCodigo(tipo, 4);
-            },
-            // The number check locates the book; a number its range refuses moves no book.
-            [&] {
-                QString mensaje;
-                const Interno::Veredicto v = Interno::VerificaNumero(tipo, Sucursal, Numero, Letra, mensaje, QString());
-                if (v == Interno::Veredicto::LetraInvalida || v == Interno::Veredicto::FueraDeRango)
-                    return rechaza(mensaje);
-                // The saved number and the next one must both be numbers of a key.
-                if (numero < 1 || numero - 1 > Clave::NumeroMaximo)
-                    return rechaza(Interno::MensajeNroHasta(numero - 1, QString::number(Clave::NumeroMaximo),
-                                                            TalonarioActual));
-                L = *Clave::Letra(Letra);
-            },
-            // The book of V_TA_CPTE, when the book in force was chosen for this type.
-            [&] {
-                if (terminado || TalonarioActualTC != Clave::TipoLibro(tipo)) return;
-                cn.AbreRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = ") +
-                                     literal(TC4) + QStringLiteral(" AND TALONARIO =") +
-                                     QString::number(TalonarioActual),
-                                 rs, Db::adOpenDynamic, Db::adLockOptimistic);
-                if (rs->Eof()) return;
-                hallado = true;
-                rs->MoveFirst();
-                if (!mismaSucursal()) return;
-                const QVariant ultimo = rs->Fields(L + QStringLiteral("_ULTIMO_NRO"));
-                const bool debido = ultimo.isNull() || !(Clave::NumeroCampo(ultimo) + 1 > numero);
-                if (ModoTexto) {
-                    if (debido && !SinActualizar)
-                        Sql = QStringLiteral(" UPDATE V_TA_CPTE SET ") + L + QStringLiteral("_ULTIMO_NRO = ") +
-                              QString::number(numero) + QStringLiteral(" WHERE CODIGO = ") + literal(TCF) +
-                              QStringLiteral(" AND TALONARIO=") + QString::number(TalonarioActual) +
-                              soloAdelante(L, numero);
-                    reserva();
-                    return;
-                }
-                if (debido)
-                    cn.Conexion().Execute(QStringLiteral("UPDATE V_TA_CPTE SET ") + L + QStringLiteral("_ULTIMO_NRO = ") +
-                                          QString::number(numero) + QStringLiteral(", FechaHora_Modificacion = ") +
-                                          literal(ahora()) + QStringLiteral(" WHERE CODIGO = ") + literal(TC4) +
-                                          QStringLiteral(" AND TALONARIO = ") + QString::number(TalonarioActual) +
-                                          soloAdelante(L, numero));
-                rs->Update();
-            },
-            // Else the book as TA_Comprobantes keeps it.
-            [&] {
-                if (terminado || hallado || TalonarioActualTC != Clave::TipoLibro(tipo)) return;
-                if (rs) cn.CierraRecordset(rs);
-                cn.AbreRecordset(QStringLiteral("SELECT * FROM TA_Comprobantes WHERE CODIGO = ") + literal(TC4) +
-                                     QStringLiteral(" AND SISTEMA = ") + literal(Sistema.trimmed()) +
-                                     QStringLiteral(" AND TALONARIO = ") + QString::number(TalonarioActual),
-                                 rs, Db::adOpenDynamic, Db::adLockOptimistic);
-                if (rs->Eof()) return;
-                hallado = true;
-                rs->MoveFirst();
-                if (!mismaSucursal()) return;
-                if (ModoTexto) {
-                    Sql = QStringLiteral(" UPDATE V_TA_CPTE SET ") + L + QStringLiteral("_ULTIMO_NRO = ") +
-                          QString::number(numero) + QStringLiteral(" WHERE CODIGO = ") + literal(TCF) +
-                          QStringLiteral(" AND TALONARIO =") + QString::number(TalonarioActual) +
-                          soloAdelante(L, numero);
-                    reserva();
-                    return;
-                }
-                cn.Conexion().Execute(QStringLiteral("UPDATE TA_Comprobantes SET ") + L +
-                                      QStringLiteral("_ULTIMO_NRO = ") + QString::number(numero) +
-                                      QStringLiteral(", FechaHora_Modificacion = ") + literal(ahora()) +
-                                      QStringLiteral(" WHERE CODIGO = ") + literal(TC4) +
-                                      QStringLiteral(" AND SISTEMA = ") + literal(Sistema.trimmed()) +
-                                      QStringLiteral(" AND TALONARIO = ") + QString::number(TalonarioActual) +
-                                      soloAdelante(L, numero));
-                rs->Update();
-            },
-            // No book in either table: an external type writes nothing; a type
-            // without any book is told.
-            [&] {
-                if (terminado || hallado) return;
-                if (rs) cn.CierraRecordset(rs);
-                cn.AbreRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = ") +
-                                     literal(TC4),
-                                 rs, Db::adOpenDynamic, Db::adLockOptimistic);
-                if (rs->Eof()) {
-                    Ui::MsgBox(QStringLiteral("Error en grabación del Comprobante, no se ha encontrado el "
-                                              "comprobante configurado"),
-                               Ui::vbCritical | Ui::vbOKOnly, QStringLiteral("ATENCION"));
-                    return;
-                }
-                rs->MoveFirst();
-                const QVariant externo = rs->Fields(QStringLiteral("Externo"));
-                if (!externo.isNull() && ModGlobal::TextoABooleano(Utilidades::ValorCampoTexto(externo), true))
-                    Sql.clear();
-            },
-            [&] {
-                if (rs) cn.CierraRecordset(rs);
-            },
-        },
-        [](const AppError& e) { return gConexion().RegistraError(e, kRutina); });
+    Steps::run({
+                   [&] {
+                       tipo = ObtieneTCNumeracion(TC);
+                       TC4 = Utilidades::FormateaCodigo(tipo.trimmed(), 4);
+                       TCF = Utilidades::FormateaCodigo(tipo, 4);
+                   },
+                   // The number check locates the book; a number its range refuses moves no book.
+                   [&] {
+                       QString mensaje;
+                       const Interno::Veredicto v =
+                           Interno::VerificaNumero(tipo, Sucursal, Numero, Letra, mensaje, QString());
+                       if (v == Interno::Veredicto::LetraInvalida || v == Interno::Veredicto::FueraDeRango)
+                           return rechaza(mensaje);
+                       // The saved number and the next one must both be numbers of a key.
+                       if (numero < 1 || numero - 1 > Clave::NumeroMaximo)
+                           return rechaza(Interno::MensajeNroHasta(numero - 1, QString::number(Clave::NumeroMaximo),
+                                                                   TalonarioActual));
+                       L = *Clave::Letra(Letra);
+                   },
+                   // The book of V_TA_CPTE, when the book in force was chosen for this type.
+                   [&] {
+                       if (terminado || TalonarioActualTC != Clave::TipoLibro(tipo)) return;
+                       cn.AbreRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = ") +
+                                            literal(TC4) + QStringLiteral(" AND TALONARIO =") +
+                                            QString::number(TalonarioActual),
+                                        rs, Db::adOpenDynamic, Db::adLockOptimistic);
+                       if (rs->Eof()) return;
+                       hallado = true;
+                       rs->MoveFirst();
+                       if (!mismaSucursal()) return;
+                       const QVariant ultimo = rs->Fields(L + QStringLiteral("_ULTIMO_NRO"));
+                       const bool debido = ultimo.isNull() || !(Clave::NumeroCampo(ultimo) + 1 > numero);
+                       if (ModoTexto) {
+                           if (debido && !SinActualizar) Sql = textoAvance(QStringLiteral("="));
+                           reserva();
+                       } else if (debido) {
+                           escribe(QStringLiteral("V_TA_CPTE"), QString());
+                       } else {
+                           rs->Update();
+                       }
+                   },
+                   // Else the book as TA_Comprobantes keeps it.
+                   [&] {
+                       if (terminado || hallado || TalonarioActualTC != Clave::TipoLibro(tipo)) return;
+                       if (rs) cn.CierraRecordset(rs);
+                       cn.AbreRecordset(QStringLiteral("SELECT * FROM TA_Comprobantes WHERE CODIGO = ") + literal(TC4) +
+                                            QStringLiteral(" AND SISTEMA = ") + literal(Sistema.trimmed()) +
+                                            QStringLiteral(" AND TALONARIO = ") + QString::number(TalonarioActual),
+                                        rs, Db::adOpenDynamic, Db::adLockOptimistic);
+                       if (rs->Eof()) return;
+                       hallado = true;
+                       rs->MoveFirst();
+                       if (!mismaSucursal()) return;
+                       if (ModoTexto) {
+                           Sql = textoAvance(QStringLiteral(" ="));
+                           reserva();
+                       } else {
+                           escribe(QStringLiteral("TA_Comprobantes"),
+                                   QStringLiteral(" AND SISTEMA = ") + literal(Sistema.trimmed()));
+                       }
+                   },
+                   // No book in either table: an external type writes nothing; a type
+                   // without any book is told.
+                   [&] {
+                       if (terminado || hallado) return;
+                       if (rs) cn.CierraRecordset(rs);
+                       cn.AbreRecordset(
+                           QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = ") + literal(TC4), rs,
+                           Db::adOpenDynamic, Db::adLockOptimistic);
+                       if (rs->Eof()) {
+                           Ui::MsgBox(QStringLiteral("Error en grabación del Comprobante, no se ha encontrado el "
+                                                     "comprobante configurado"),
+                                      Ui::vbCritical | Ui::vbOKOnly, QStringLiteral("ATENCION"));
+                           return;
+                       }
+                       rs->MoveFirst();
+                       const QVariant externo = rs->Fields(QStringLiteral("Externo"));
+                       if (!externo.isNull() && ModGlobal::TextoABooleano(Utilidades::ValorCampoTexto(externo), true))
+                           Sql.clear();
+                   },
+                   [&] {
+                       if (rs) cn.CierraRecordset(rs);
+                   },
+               },
+               [](const AppError& e) { return gConexion().RegistraError(e, kRutina); });
 }
 
 }  // namespace ast

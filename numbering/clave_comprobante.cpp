@@ -29,13 +29,17 @@ qint64 Numero(const QString& texto) {
     return n;
 }
 
+qint64 Entero(double valor) {
+    if (!(valor == valor)) return 0;  // not a number
+    if (valor > double(NumeroMaximo * 10)) return NumeroMaximo * 10;
+    if (valor < -double(NumeroMaximo * 10)) return -NumeroMaximo * 10;
+    return qint64(valor);
+}
+
 qint64 NumeroCampo(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return 0;
-    if (valor.typeId() == QMetaType::QString) return qint64(Numeros::Val(valor.toString()));
-    const double d = Utilidades::ValorMoneda(valor);
-    if (d > double(NumeroMaximo * 10)) return NumeroMaximo * 10;
-    if (d < -double(NumeroMaximo * 10)) return -NumeroMaximo * 10;
-    return qint64(d);
+    if (valor.typeId() == QMetaType::QString) return Entero(Numeros::Val(valor.toString()));
+    return Entero(Utilidades::ValorMoneda(valor));
 }
 
 QString Sucursal(qint64 sucursal) { return QStringLiteral("%1").arg(sucursal, 4, 10, QLatin1Char('0')); }

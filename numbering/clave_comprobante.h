@@ -20,6 +20,9 @@ std::optional<QString> Letra(const QString& letra);
 // NumeroMaximo, never as a wrapped one.
 qint64 Numero(const QString& texto);
 
+// A number cut to a whole one, held within ten times NumeroMaximo either way.
+qint64 Entero(double valor);
+
 // A field's value as a whole number (Null and unreadable texts give 0).
 qint64 NumeroCampo(const QVariant& valor);
 

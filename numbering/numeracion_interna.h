@@ -21,10 +21,10 @@ Eleccion EligeTalonario(const QString& TC, QString& Sucursal, QString& Numero, Q
 
 // How a number check ended.
 enum class Veredicto {
-    Valido,        // the number may be used
-    LetraInvalida, // the letter cannot name a book's columns
-    SinTalonario,  // no book row for the type and TalonarioActual
-    FueraDeRango,  // out of the book's range, expired, or not a number of the key
+    Valido,         // the number may be used
+    LetraInvalida,  // the letter cannot name a book's columns
+    SinTalonario,   // no book row for the type and TalonarioActual
+    FueraDeRango,   // out of the book's range, expired, or not a number of the key
 };
 Veredicto VerificaNumero(const QString& TC, const QString& Sucursal, const QString& Numero, QString& Letra,
                          QString& Mensaje, const QString& Fecha);

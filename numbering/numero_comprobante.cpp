@@ -1,8 +1,7 @@
-#include "numbering/ast.h"
-
 #include "common/globals.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
+#include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 #include "numbering/numeracion_interna.h"
 #include "platform/steps.h"
@@ -17,11 +16,11 @@ const QString kRutina = QStringLiteral("Obtener_Nro_Comprobante");
 // stored vouchers are checked where they are saved.
 const QVariantList& tiposSinReserva() {
     static const QVariantList tipos{
-        QStringLiteral("OPG"), QStringLiteral("PG"),   QStringLiteral("FC"), QStringLiteral("NC"),
-        QStringLiteral("ND"),  QStringLiteral("NP"),   QStringLiteral("GF"), QStringLiteral("PR"),
-        QStringLiteral("RM"),  QStringLiteral("TK"),   QStringLiteral("TKFC"), QStringLiteral("FP"),
-        QStringLiteral("VJ"),  QStringLiteral("IR"),   QStringLiteral("VS"), QStringLiteral("SI"),
-        QStringLiteral("AJP"), QStringLiteral("AJN"),  QStringLiteral("TRP")};
+        QStringLiteral("OPG"), QStringLiteral("PG"),  QStringLiteral("FC"),   QStringLiteral("NC"),
+        QStringLiteral("ND"),  QStringLiteral("NP"),  QStringLiteral("GF"),   QStringLiteral("PR"),
+        QStringLiteral("RM"),  QStringLiteral("TK"),  QStringLiteral("TKFC"), QStringLiteral("FP"),
+        QStringLiteral("VJ"),  QStringLiteral("IR"),  QStringLiteral("VS"),   QStringLiteral("SI"),
+        QStringLiteral("AJP"), QStringLiteral("AJN"), QStringLiteral("TRP")};
     return tipos;
 }
 
@@ -60,9 +59,9 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     // A proposal moved past a stored number; a number beyond eight digits is no number.
     auto pasaDe = [&](qint64 numero) {
         if (numero > Clave::NumeroMaximo) {
-            Interno::AnotaRechazo(kRutina, Interno::MensajeNroHasta(numero, QString::number(Clave::NumeroMaximo),
-                                                                    TalonarioActual) +
-                                               QStringLiteral(" (comprobante ") + TC.trimmed() + QStringLiteral(")"));
+            Interno::AnotaRechazo(
+                kRutina, Interno::MensajeNroHasta(numero, QString::number(Clave::NumeroMaximo), TalonarioActual) +
+                             QStringLiteral(" (comprobante ") + TC.trimmed() + QStringLiteral(")"));
             Numero.clear();
             rechazado = true;
             return;
@@ -80,11 +79,10 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
         const bool guardado = !rs->Eof();
         cn.CierraRecordset(rs);
         if (!guardado) return;
-        const auto maximo =
-            ultimo(cn, QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla +
-                           QStringLiteral(" WHERE TC = ") + literal(TC) +
-                           QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4)= ") + literal(Sucursal) +
-                           QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + literal(Letra));
+        const auto maximo = ultimo(cn, QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla +
+                                           QStringLiteral(" WHERE TC = ") + literal(TC) +
+                                           QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4)= ") + literal(Sucursal) +
+                                           QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + literal(Letra));
         if (maximo && Clave::Numero(Numero) <= numeroDeClave(*maximo)) pasaDe(numeroDeClave(*maximo) + 1);
     };
     // An accounting entry holds the proposed key: past the entries' highest number.
@@ -124,9 +122,8 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
             [&] {
                 const QString tipoLibros = SinMapeo ? TC : ObtieneTCNumeracion(TC);
                 QString nroHasta;
-                rechazado = Interno::EligeTalonario(tipoLibros, Sucursal, Numero, Letra, ModificaNumeracion,
-                                                    QString(), UnidadNegocio,
-                                                    nroHasta) == Interno::Eleccion::Rechazado;
+                rechazado = Interno::EligeTalonario(tipoLibros, Sucursal, Numero, Letra, ModificaNumeracion, QString(),
+                                                    UnidadNegocio, nroHasta) == Interno::Eleccion::Rechazado;
             },
             // The checks below use the caller's type, not the one whose books were used.
             [&] {
@@ -146,7 +143,7 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
                                 literal(Letra))) {
                     const Db::Errors& errores = cn.Conexion().errors();
                     Interno::AnotaRechazo(kRutina, errores.Count() > 0 ? errores.Item(0).Description
-                                                                      : QStringLiteral("DELETE V_MV_CTROL_CPTE"));
+                                                                       : QStringLiteral("DELETE V_MV_CTROL_CPTE"));
                 }
             },
             // Types outside every family: a key already stored among the stock

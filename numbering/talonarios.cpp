@@ -1,5 +1,3 @@
-#include "numbering/ast.h"
-
 #include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/maneja_error.h"
@@ -8,6 +6,7 @@
 #include "common/single_record.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
+#include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 #include "numbering/numeracion_interna.h"
 #include "platform/steps.h"
@@ -177,8 +176,8 @@ Eleccion EligeTalonario(const QString& TC, QString& Sucursal, QString& Numero, Q
                     if (!L) return rechaza(QStringLiteral("Letra no válida: ") + letra);
                     const QVariant ultimo = rs->Fields(*L + QStringLiteral("_ULTIMO_NRO"));
                     const QVariant hasta = rs->Fields(*L + QStringLiteral("_NRO_HASTA"));
-                    const bool libre = !ultimo.isNull() && !hasta.isNull() &&
-                                       Clave::NumeroCampo(ultimo) < Clave::NumeroCampo(hasta);
+                    const bool libre =
+                        !ultimo.isNull() && !hasta.isNull() && Clave::NumeroCampo(ultimo) < Clave::NumeroCampo(hasta);
                     if (!libre) {
                         agotados = true;
                         continue;
@@ -193,8 +192,7 @@ Eleccion EligeTalonario(const QString& TC, QString& Sucursal, QString& Numero, Q
                     const qint64 numero = std::max<qint64>(Clave::NumeroCampo(ultimo), 1);
                     const qint32 talonario = qint32(Clave::NumeroCampo(rs->Fields(QStringLiteral("TALONARIO"))));
                     if (numero > Clave::NumeroMaximo)
-                        return rechaza(
-                            MensajeNroHasta(numero, QString::number(Clave::NumeroMaximo), talonario));
+                        return rechaza(MensajeNroHasta(numero, QString::number(Clave::NumeroMaximo), talonario));
                     Sucursal = Clave::Sucursal(sucursalLibro);
                     Numero = Clave::Numero8(numero);
                     NroHasta = Clave::Numero8(std::min(Clave::NumeroCampo(hasta), Clave::NumeroMaximo));

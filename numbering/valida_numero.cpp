@@ -1,10 +1,9 @@
-#include "numbering/ast.h"
-
 #include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/numeros.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
+#include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 #include "numbering/numeracion_interna.h"
 
@@ -48,8 +47,8 @@ Veredicto VerificaNumero(const QString& TC, const QString& Sucursal, const QStri
     const QString tipoLibro = Clave::TipoLibro(TC);
 
     // Books whose numbers come from outside are not checked.
-    const QVariant externoTipo = cn.BuscaValor(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("EXTERNO"),
-                                               QStringLiteral("CODIGO"), 8);
+    const QVariant externoTipo =
+        cn.BuscaValor(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("EXTERNO"), QStringLiteral("CODIGO"), 8);
     if (!Utilidades::ValorCampoTexto(externoTipo).isEmpty() && externo(externoTipo)) {
         Mensaje.clear();
         return Veredicto::Valido;
@@ -60,18 +59,25 @@ Veredicto VerificaNumero(const QString& TC, const QString& Sucursal, const QStri
     bool externoRecorrido = false;
     {
         Db::RecordsetPtr rs;
-        cn.AbreRecordset(QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = ") +
-                             ModGlobal::LiteralTexto(TC4) + QStringLiteral(" and ") + L +
-                             QStringLiteral("_SUC_DEFAULT = ") +
-                             Db::ConexionBD::FormateaLiteral(qint64(Utilidades::ValorMoneda(Sucursal)),
-                                                             QStringLiteral("@")) +
-                             QStringLiteral(" ORDER BY TALONARIO"),
-                         rs);
+        cn.AbreRecordset(
+            QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = ") + ModGlobal::LiteralTexto(TC4) +
+                QStringLiteral(" and ") + L + QStringLiteral("_SUC_DEFAULT = ") +
+                Db::ConexionBD::FormateaLiteral(Clave::Entero(Utilidades::ValorMoneda(Sucursal)), QStringLiteral("@")) +
+                QStringLiteral(" ORDER BY TALONARIO"),
+            rs);
         std::optional<qint32> primero;
         bool vigenteCubre = false;
         for (; !rs->Eof(); rs->MoveNext()) {
             externoRecorrido = externo(rs->Fields(QStringLiteral("Externo")));
-            if (externoRecorrido || abierto(*rs, L)) break;
+            if (externoRecorrido || abierto(*rs, L)) {
+                // A book that takes any number covers this one too; it is the
+                // book in force unless one of this type already is.
+                if (!primero && TalonarioActualTC != tipoLibro) {
+                    TalonarioActual = qint32(Clave::NumeroCampo(rs->Fields(QStringLiteral("TALONARIO"))));
+                    TalonarioActualTC = tipoLibro;
+                }
+                break;
+            }
             const qint64 desde = Clave::NumeroCampo(rs->Fields(L + QStringLiteral("_NRO_DESDE")));
             const qint64 hasta = Clave::NumeroCampo(rs->Fields(L + QStringLiteral("_NRO_HASTA")));
             if (desde > numero || numero > hasta) continue;
@@ -121,8 +127,7 @@ Veredicto VerificaNumero(const QString& TC, const QString& Sucursal, const QStri
         valido = false;
     }
     if (valido && !(numero <= Clave::NumeroCampo(hasta))) {
-        Mensaje += CR + MensajeNroHasta(numero, Numeros::TextoDeValor(Utilidades::ValorCampo(hasta)),
-                                        TalonarioActual);
+        Mensaje += CR + MensajeNroHasta(numero, Numeros::TextoDeValor(Utilidades::ValorCampo(hasta)), TalonarioActual);
         valido = false;
     }
     // A key holds eight digits: a number beyond them is out of every range.

@@ -61,6 +61,19 @@ TEST_F(ManejaErrorTest, ShowsTheErrorAndLogsTheAnswer) {
               QFileDevice::Permissions());
 }
 
+// A note for the log alone: one line, no box; a second note appends.
+TEST_F(ManejaErrorTest, NoteGoesToTheLogOnly) {
+    ModGlobal::AnotaEnLog("ConsultaComprobante", "Número fuera del rango");
+    ModGlobal::AnotaEnLog("Obtener_Nro_Comprobante", "segunda");
+    EXPECT_TRUE(dialogos->boxes().empty());
+    const QStringList lineas = log().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_TRUE(lineas[0].contains(kFechaHora)) << lineas[0].toStdString();
+    EXPECT_TRUE(lineas[0].endsWith(" Rutina: - ConsultaComprobante Mensaje Número fuera del rango"))
+        << lineas[0].toStdString();
+    EXPECT_TRUE(lineas[1].endsWith(" Rutina: - Obtener_Nro_Comprobante Mensaje segunda")) << lineas[1].toStdString();
+}
+
 TEST_F(ManejaErrorTest, AnswerWordsAndGivenButtons) {
     struct Caso {
         int respuesta;

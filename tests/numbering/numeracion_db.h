@@ -70,12 +70,20 @@ protected:
     }
 
     void agrega(const Libro& l, const QString& tabla = QStringLiteral("V_TA_CPTE")) {
-        QStringList columnas{QStringLiteral("CODIGO"), QStringLiteral("TALONARIO"), QStringLiteral("SISTEMA"),
-                             l.letra + QStringLiteral("_SUC_DEFAULT"), l.letra + QStringLiteral("_NRO_DESDE"),
-                             l.letra + QStringLiteral("_NRO_HASTA"), l.letra + QStringLiteral("_ULTIMO_NRO")};
-        QStringList valores{QStringLiteral("'%1'").arg(l.codigo), QString::number(l.talonario),
-                            QStringLiteral("'%1'").arg(l.sistema), QString::number(l.sucursal),
-                            QString::number(l.desde), QString::number(l.hasta), l.ultimo};
+        QStringList columnas{QStringLiteral("CODIGO"),
+                             QStringLiteral("TALONARIO"),
+                             QStringLiteral("SISTEMA"),
+                             l.letra + QStringLiteral("_SUC_DEFAULT"),
+                             l.letra + QStringLiteral("_NRO_DESDE"),
+                             l.letra + QStringLiteral("_NRO_HASTA"),
+                             l.letra + QStringLiteral("_ULTIMO_NRO")};
+        QStringList valores{QStringLiteral("'%1'").arg(l.codigo),
+                            QString::number(l.talonario),
+                            QStringLiteral("'%1'").arg(l.sistema),
+                            QString::number(l.sucursal),
+                            QString::number(l.desde),
+                            QString::number(l.hasta),
+                            l.ultimo};
         if (l.letras != QStringLiteral("<NULL>")) {
             columnas << QStringLiteral("Letras");
             valores << QStringLiteral("'%1'").arg(l.letras);

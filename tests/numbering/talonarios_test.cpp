@@ -22,7 +22,7 @@ TEST(LetraComprobante, PorCondiciones) {
         const char* cliente;
         const char* letra;
     };
-    const Caso casos[] = {{"2", "1", "C"}, {"2", "7", "C"}, {"1", "1", "A"}, {"1", "2", "A"}, {"1", "3", "B"},
+    const Caso casos[] = {{"2", "1", "C"}, {"2", "7", "C"},  {"1", "1", "A"},    {"1", "2", "A"}, {"1", "3", "B"},
                           {"1", "7", "B"}, {"1", "RI", "A"}, {" 1x", " 3", "B"}, {"", "1", "C"}};
     for (const Caso& c : casos)
         EXPECT_EQ(ast::ObtieneLetraComprobante(QString::fromLatin1(c.empresa), QString::fromLatin1(c.cliente)),
@@ -38,15 +38,19 @@ struct Eleccion {
     QString tc, sucursal, letras, fecha, unegocio;
     // expected
     QString sucursalSal, numeroSal, letrasSal, nroHastaSal;
-    int talonario;           // TalonarioActual afterwards (it starts at 0)
-    bool agotados = false;   // the all-used message
-    bool rechazo = false;    // a refusal in the error log
+    int talonario;          // TalonarioActual afterwards (it starts at 0)
+    bool agotados = false;  // the all-used message
+    bool rechazo = false;   // a refusal in the error log
 };
 
 using L = Libro;
 
+// Each case: name, books; type, branch, letters, date, business unit given;
+// branch, number, letters, last number and book expected (an expected branch
+// left empty means the given one).
 std::vector<Eleccion> elecciones() {
     const QString vacio;
+    // clang-format off
     return {
         {"PE con el 57", {unLibro("PE", 3, "X", "X", 1, "57")}, "PE", vacio, "X", vacio, vacio,
          "0001", "00000057", "X", "99999999", 3},
@@ -103,6 +107,7 @@ std::vector<Eleccion> elecciones() {
         {"numero de nueve cifras", {unLibro("PE", 1, "X", "X", 1, "100000000", 200000000)}, "PE", vacio, "X",
          vacio, vacio, vacio, vacio, "X", vacio, 0, false, true},
     };
+    // clang-format on
 }
 
 TEST_F(NumeracionDb, EligeTalonario) {
@@ -113,15 +118,15 @@ TEST_F(NumeracionDb, EligeTalonario) {
         for (const L& l : c.libros) agrega(l);
         ast::TalonarioActual = 0;
         QFile::remove(carpetaLog_.file(QStringLiteral("QVERR.LOG")));
-        const QString mensaje = QStringLiteral("Todos los talonarios del comprobante %1 se encuentran utilizados, "
-                                               "debe dar de alta un nuevo talonario para el comprobante %1")
+        const QString mensaje = QStringLiteral(
+                                    "Todos los talonarios del comprobante %1 se encuentran utilizados, "
+                                    "debe dar de alta un nuevo talonario para el comprobante %1")
                                     .arg(c.tc);
         if (c.agotados) dialogos_->answer(Ui::vbOK);
 
         QString sucursal = c.sucursal, numero, letras = c.letras, nroHasta;
         bool modifica = false;
-        ast::Obtener_Nro_Comprobante_Contable(c.tc, sucursal, numero, letras, modifica, c.fecha, c.unegocio,
-                                              nroHasta);
+        ast::Obtener_Nro_Comprobante_Contable(c.tc, sucursal, numero, letras, modifica, c.fecha, c.unegocio, nroHasta);
         EXPECT_EQ(sucursal, c.sucursalSal.isEmpty() ? c.sucursal : c.sucursalSal);
         EXPECT_EQ(numero, c.numeroSal);
         EXPECT_EQ(letras, c.letrasSal);

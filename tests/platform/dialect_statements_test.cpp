@@ -317,6 +317,18 @@ const StatementCase kCases[] = {
      "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 58 WHERE CODIGO = 'PE  ' AND TALONARIO =1;\nINSERT INTO V_MV_CTROL_CPTE "
      "(TC,SUCURSAL,NUMERO,LETRA) VALUES ('PE  ','0001','00000058','X')",
      "", "SELECT X_ULTIMO_NRO, (SELECT count(*) FROM V_MV_CTROL_CPTE) FROM V_TA_CPTE WHERE CODIGO = 'PE'", "58|3"},
+    // A book advance that never moves the book back: the counter compared as a number.
+    {" UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 40 WHERE CODIGO = 'PE  ' AND TALONARIO=1 AND (X_ULTIMO_NRO IS NULL OR "
+     "CAST(X_ULTIMO_NRO AS bigint) + 1 <= 40)",
+     "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 40 WHERE CODIGO = 'PE  ' AND TALONARIO=1 AND (X_ULTIMO_NRO IS NULL OR "
+     "CAST(X_ULTIMO_NRO AS INTEGER) + 1 <= 40)",
+     "", "SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'", "57"},
+    // Books issuing one of the letters asked for.
+    {"SELECT CODIGO FROM V_TA_CPTE   WHERE CODIGO = 'OC'  AND (SISTEMA LIKE('%STO%') OR SISTEMA LIKE('%ont%'))  "
+     "ORDER BY TALONARIO",
+     "SELECT CODIGO FROM V_TA_CPTE WHERE CODIGO = 'OC' AND (SISTEMA LIKE('%STO%') OR SISTEMA LIKE('%ont%')) ORDER BY "
+     "TALONARIO",
+     "OC  ", nullptr, nullptr},
     // A script batch: BEGIN TRANSACTION, CRs between statements.
     {"BEGIN TRANSACTION \r\r\rDELETE V_CPTES_MODELO_CAB WHERE IdCpteModelo = 3\rDELETE V_CPTES_MODELO_DET WHERE "
      "IdCpteModelo = 3\rINSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo,Nombre,TCDefault) VALUES (3,'Mi "
