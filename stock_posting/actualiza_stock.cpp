@@ -1,5 +1,3 @@
-#include <QCoreApplication>
-
 #include "common/conversiones.h"
 #include "common/dll_display.h"
 #include "common/globals.h"
@@ -9,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "stock_posting/corrida_stock.h"
+#include "stock_posting/literales_stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
 // The posting run: the article grid of a voucher becomes its stock movement
@@ -18,20 +17,12 @@
 // writes inside the caller's, and any failure leaves HayError set so that
 // the caller rolls everything back.
 
+using namespace LiteralesStock;
+
 namespace {
 
 const QString Marcador = QStringLiteral("ELDELGRID");
 constexpr QChar Separador = QChar(255);
-
-QString texto(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
-
-// Trimmed and fitted to its width.
-QString ajusta(const QString& valor, int ancho) { return Utilidades::FormateaCodigo(valor.trimmed(), ancho); }
-
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// Lets pending window events run: the posting runs on the window thread.
-void cede() { QCoreApplication::processEvents(); }
 
 // The run leaves on the reporter's answer.
 struct Salida {};

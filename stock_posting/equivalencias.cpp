@@ -101,8 +101,16 @@ double Stock::ConvierteAUnidad(const QString& IdArticulo, QString& UnidadOrigen,
     } else {
         resultado = coeficiente * Cantidad;
     }
-    // Four decimals, through the fixed-point amount (an overflow beyond its range).
-    return Moneda::DesdeDouble(resultado).toDouble();
+    // Four decimals, through the fixed-point amount, whose range bounds it.
+    try {
+        return Moneda::DesdeDouble(resultado).toDouble();
+    } catch (const AppError& e) {
+        if (e.number() != AppError::Overflow) throw;
+        throw AppError(
+            AppError::Overflow,
+            QStringLiteral("Desbordamiento: la cantidad del artículo %1 convertida a %2 excede el rango admitido")
+                .arg(IdArticulo.trimmed(), UnidadDestino.trimmed()));
+    }
 }
 
 double Stock::ConvierteDeUnidad(const QString& IdArticulo, QString& UnidadBase, double Cantidad,

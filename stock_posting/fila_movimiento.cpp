@@ -1,5 +1,3 @@
-#include <QCoreApplication>
-
 #include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/numeros.h"
@@ -8,21 +6,20 @@
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
 #include "stock_posting/corrida_stock.h"
+#include "stock_posting/literales_stock.h"
 #include "stock_posting/stock.h"
 
 // One movement row of V_MV_STOCK, built column by column in the pending
 // column list and turned into its INSERT statement. A column whose condition
 // fails is left out of the statement, not written as Null.
 
+using namespace LiteralesStock;
+
 namespace {
 
-QString texto(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
 QString numero(double valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@")); }
 QString numero(Moneda valor) { return Db::ConexionBD::FormateaLiteral(valor.toDouble(), QStringLiteral("@")); }
 QString numeroDeTexto(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@")); }
-QString ajusta(const QString& valor, int ancho) { return Utilidades::FormateaCodigo(valor.trimmed(), ancho); }
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-void cede() { QCoreApplication::processEvents(); }
 
 bool esNull(const QString& valor) { return igual(valor.trimmed(), QStringLiteral("NULL")); }
 

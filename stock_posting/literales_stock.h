@@ -1,14 +1,27 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
+#include "platform/db/conexion_bd.h"
 
-// The literals of the stock module's look-ups: every value a caller or the
-// grid hands in reaches the statement through the database class's literal
-// routine, once.
+// The literals of the stock module's statements: every value a caller or
+// the grid hands in reaches the statement through the database class's
+// literal routine, once. And the small helpers the posting's files share.
 namespace LiteralesStock {
+
+// A quoted text literal (the text NULL gives the SQL Null).
+inline QString texto(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
+
+// Trimmed and fitted to its width.
+inline QString ajusta(const QString& valor, int ancho) { return Utilidades::FormateaCodigo(valor.trimmed(), ancho); }
+
+inline bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Lets pending window events run: the posting runs on the window thread.
+inline void cede() { QCoreApplication::processEvents(); }
 
 // A code fitted to its width as a quoted text literal (the word NULL stays a
 // text: a filter never turns into a Null test).

@@ -167,6 +167,13 @@ TEST_F(Saldos, InsumosYUnidades) {
     } catch (const AppError& e) {
         EXPECT_TRUE(e.description().contains("coeficiente 0"));
     }
+    try {
+        Stock::ConvierteAUnidad("FILTRO", cj, 1e300, "UN");
+        ADD_FAILURE() << "sin error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), AppError::Overflow);
+        EXPECT_TRUE(e.description().contains("excede el rango")) << e.description().toStdString();
+    }
     // A Null coefficient and an unknown article are reported by the look-up.
     dialogos_->answers({Ui::vbAbort, Ui::vbAbort});
     QString kg = "KG";
