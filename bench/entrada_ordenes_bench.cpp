@@ -1,7 +1,9 @@
-// The consumption report window over 2,000 open work orders with about
-// 20,000 supply lines: loading the open work-order list, and ticking one work
-// order of 100 lines, each against the raw SQLite queries that fetch the same
-// rows (one prepared statement each, stepped to the end), in one run.
+// The consumption report window over 2,000 open work orders with 20,090
+// supply lines: loading the open work-order list, and ticking one work order
+// of 100 lines, each against the raw SQLite queries that fetch the same rows
+// (one prepared statement each, stepped to the end), in one run. The raw tick
+// reads the lines, what was issued against them, and each line's article and
+// stock once.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -188,7 +190,7 @@ void BM_MarcaOrden_Ventana(benchmark::State& state) {
 
 void BM_MarcaOrden_Crudo(benchmark::State& state) {
     sqlite3* db = datos().abre();
-    sqlite3_stmt *lineas = nullptr, *saldo = nullptr, *articulo = nullptr;
+    sqlite3_stmt *lineas = nullptr, *saldo = nullptr, *articulo = nullptr, *stock = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT * FROM V_MV_CpteInsumos WHERE TC = 'OT  ' AND IDCOMPROBANTE = '000100000001X' AND "
                        "IdComplemento = 0",
@@ -201,21 +203,30 @@ void BM_MarcaOrden_Crudo(benchmark::State& state) {
                        "S.Anulado = 0 AND S.Cantidad < 0) E GROUP BY E.Id_Origen",
                        -1, &saldo, nullptr);
     sqlite3_prepare_v2(db, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ?1", -1, &articulo, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = ?1 AND EQUIVALENCIA = ?2 AND "
+                       "IDDEPOSITO = '   1'",
+                       -1, &stock, nullptr);
     for (auto _ : state) {
         recorre(saldo);
-        // The lines, and the article of each line.
+        // The lines, and the article and the stock of each line.
         while (sqlite3_step(lineas) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(lineas); ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(lineas, c));
-            sqlite3_bind_text(articulo, 1, reinterpret_cast<const char*>(sqlite3_column_text(lineas, 4)), -1,
-                              SQLITE_TRANSIENT);
+            const char* codigo = reinterpret_cast<const char*>(sqlite3_column_text(lineas, 4));
+            sqlite3_bind_text(articulo, 1, codigo, -1, SQLITE_TRANSIENT);
             recorre(articulo);
+            sqlite3_bind_text(stock, 1, codigo, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stock, 2, reinterpret_cast<const char*>(sqlite3_column_text(lineas, 6)), -1,
+                              SQLITE_TRANSIENT);
+            recorre(stock);
         }
         sqlite3_reset(lineas);
     }
     sqlite3_finalize(lineas);
     sqlite3_finalize(saldo);
     sqlite3_finalize(articulo);
+    sqlite3_finalize(stock);
     sqlite3_close(db);
 }
 

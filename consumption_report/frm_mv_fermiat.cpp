@@ -615,16 +615,8 @@ void FrmMvFermiat::escribeLinea(const Db::Recordset& linea, const QString& Orden
     grilla.setTextMatrix(fila, ColLinea, texto("id"));
     grilla.setTextMatrix(fila, ColOrden, Orden);
 
-    // The article's tracking flags. An article the master lacks gets none
-    // here; its validation below says so.
-    Db::RecordsetPtr articulo;
-    const bool hay = gConexion().BuscaRegistro(QStringLiteral("V_MA_ARTICULOS"),
-                                               Utilidades::ValorCampo(linea.Fields(QStringLiteral("IdArticulo"))),
-                                               QStringLiteral("IdArticulo"), articulo, 8);
-    grilla.setTextMatrix(fila, ColSerie, hay ? textoBandera(articulo->Fields(QStringLiteral("UsaSerie"))) : "0");
-    grilla.setTextMatrix(fila, ColLote, hay ? textoBandera(articulo->Fields(QStringLiteral("UsaLote"))) : "0");
-    gConexion().CierraRecordset(articulo);
-
+    // The article's tracking flags, its price and its stock come from the
+    // article master when the line is validated below.
     grilla.setTextMatrix(fila, ColAplicable, textoNumero(saldo));
     grilla.setTextMatrix(fila, ColCantidad, ChkCompleta->Value() != Ui::CheckBox::vbUnchecked
                                                 ? grilla.TextMatrix(fila, ColAplicable)

@@ -30,8 +30,8 @@ TEST_F(VentanaTest, OpensInHeaderModeWithTodayTheDefaultsAndNoList) {
     EXPECT_EQ(campo(w, "FECHA"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(campo(w, "IdDeposito"), QStringLiteral("1"));
     EXPECT_EQ(campo(w, "IdMotivoStock"), QStringLiteral("1"));
-    // The demo book has issued reports 1 and 2.
-    EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), QStringLiteral("000100000003X"));
+    // The demo book has issued no report of its branch yet.
+    EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), QStringLiteral("000100000001X"));
     EXPECT_EQ(w.TablaActiva, QStringLiteral("V_MV_Stock"));
     EXPECT_FALSE(w.Nuevo || w.Baja || w.Modifica);
     EXPECT_EQ(w.lvwDB->ListItems().Count(), 0);

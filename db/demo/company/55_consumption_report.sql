@@ -47,16 +47,16 @@ INSERT INTO V_MV_CpteInsumos (id, TC, IDCOMPROBANTE, IdComplemento, IdArticulo, 
     (11, 'OT  ', '000200000007X', 0, 'KIT-SERVICE', 'Kit de service 10.000 km', 'UN', 2, 14500),
     (12, 'OT  ', '000200000007X', 0, '                     4712', 'Filtro de aire', 'UN', 2, 1650);
 
--- Reports already issued against work order 0001-00000102: 3 air filters
+-- Reports already issued (by branch 0002) against work order 0001-00000102: 3 air filters
 -- (one returned), 20 m of cable (4 m returned, a further return annulled)
 -- and 2 lamps (an earlier issue of 6 was annulled). Returns are positive
 -- adjustments that name the issue row they give back.
 INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, fecha, IdDeposito, IdArticulo, Descripcion, IdUnidad,
                         Cantidad, PrecioVenta, IdMotivoStock, TC_Origen, IdComprobante_Origen, Id_Origen, Anulado) VALUES
-    ('PE  ', '000100000001X', 0, '2026-11-18 00:00:00', '   1', '                     4712', 'Filtro de aire', 'UN', -3, 1650, '   1', 'OT', '000100000102X', 4, 0),
-    ('PE  ', '000100000001X', 0, '2026-11-18 00:00:00', '   1', 'CABLE-2.5', 'Cable unipolar 2,5 mm', 'MT', -20, 520, '   1', 'OT', '000100000102X', 5, 0),
-    ('PE  ', '000100000001X', 0, '2026-11-18 00:00:00', '   1', 'LAMP-LED-9W', 'Lámpara LED 9 W', 'UN', -6, 2400, '   1', 'OT', '000100000102X', 6, 1),
-    ('PE  ', '000100000002X', 0, '2026-11-25 00:00:00', '   1', 'LAMP-LED-9W', 'Lámpara LED 9 W', 'UN', -2, 2400, '   1', 'OT', '000100000102X', 6, 0);
+    ('PE  ', '000200000001X', 0, '2026-11-18 00:00:00', '   1', '                     4712', 'Filtro de aire', 'UN', -3, 1650, '   1', 'OT', '000100000102X', 4, 0),
+    ('PE  ', '000200000001X', 0, '2026-11-18 00:00:00', '   1', 'CABLE-2.5', 'Cable unipolar 2,5 mm', 'MT', -20, 520, '   1', 'OT', '000100000102X', 5, 0),
+    ('PE  ', '000200000001X', 0, '2026-11-18 00:00:00', '   1', 'LAMP-LED-9W', 'Lámpara LED 9 W', 'UN', -6, 2400, '   1', 'OT', '000100000102X', 6, 1),
+    ('PE  ', '000200000002X', 0, '2026-11-25 00:00:00', '   1', 'LAMP-LED-9W', 'Lámpara LED 9 W', 'UN', -2, 2400, '   1', 'OT', '000100000102X', 6, 0);
 
 INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, fecha, IdDeposito, IdArticulo, Descripcion, IdUnidad,
                         Cantidad, PrecioVenta, IdMotivoStock, TC_Origen, IdComprobante_Origen, Id_Origen, Anulado)
@@ -66,7 +66,4 @@ FROM (SELECT '000100000011X' AS Numero, '2026-11-27 00:00:00' AS Fecha, '       
              1 AS Cantidad, 0 AS Anulado
       UNION ALL SELECT '000100000012X', '2026-11-28 00:00:00', 'CABLE-2.5', 5, 1
       UNION ALL SELECT '000100000013X', '2026-11-29 00:00:00', 'CABLE-2.5', 4, 0) R
-JOIN V_MV_STOCK S ON S.TC = 'PE  ' AND S.IdComprobante = '000100000001X' AND S.IdArticulo = R.Articulo;
-
--- The consumption reports' book has issued numbers 1 and 2.
-UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 3 WHERE CODIGO = 'PE';
+JOIN V_MV_STOCK S ON S.TC = 'PE  ' AND S.IdComprobante = '000200000001X' AND S.IdArticulo = R.Articulo;
