@@ -29,15 +29,6 @@
 
 namespace {
 
-constexpr int ColLote = 0;
-constexpr int ColSerie = 1;
-constexpr int ColStock = 2;
-constexpr int ColCantidad = 3;
-
-const QString kAviso = QStringLiteral("Aviso al Operador");
-const QString kAvisoExcl = QStringLiteral("Aviso al Operador!!!");
-const QString kSupera = QStringLiteral("La Cantidad supera a la cantidad disponible en Stock");
-
 // Numbers read from the grid: the leading number with a point, 0 when none.
 double lee(const QString& texto) { return Numeros::Val(texto); }
 QString escribe(double valor) { return Numeros::TextoPorDefecto(valor); }

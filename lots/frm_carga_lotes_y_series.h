@@ -25,6 +25,9 @@ class TextBox;
 // only when the acceptance succeeds. Every request builds a dialog of its own.
 class FrmCargaLotesySeries : public QDialog {
 public:
+    // The columns of the query-mode grid.
+    enum Columna : int { ColLote = 0, ColSerie = 1, ColStock = 2, ColCantidad = 3 };
+
     explicit FrmCargaLotesySeries(QWidget* parent = nullptr);
     ~FrmCargaLotesySeries() override;
 

@@ -21,11 +21,6 @@
 
 namespace {
 
-constexpr int ColLote = 0;
-constexpr int ColSerie = 1;
-constexpr int ColStock = 2;
-constexpr int ColCantidad = 3;
-
 const QString kAviso = QStringLiteral("Aviso al Operador");
 const QString kAvisoExcl = QStringLiteral("Aviso al Operador!!!");
 
@@ -86,7 +81,6 @@ void FrmCargaLotesySeries::MsflexGridEdt(int KeyAscii) {
     }
     TxtEdit->Move(g.Left() + g.CellLeft(), g.Top() + g.CellTop(), g.CellWidth(), g.CellHeight());
     TxtEdit->show();
-    TxtEdit->raise();
     if (g.Height() < g.CellTop() + g.CellHeight()) g.setTopRow(g.TopRow() + 1);
     TxtEdit->setFocus();
 }
