@@ -219,11 +219,23 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ColumnHeaders().Clear();
     connect(this, &QTreeWidget::itemChanged, this, &ListView::onItemChanged);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid()) indexKeys(first, last, true);
+    });
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!parent.isValid()) indexKeys(first, last, false);
+            });
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { keys_.clear(); });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int section) { emit ColumnClick(section + 1); });
     connect(this, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { emit ItemClick(ListItem(this, item)); });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { emit DblClick(); });
 }
+
+// The base class empties the model after this part is gone: the key index
+// must not hear of it.
+ListView::~ListView() { disconnect(model(), nullptr, this, nullptr); }
 
 ListItem ListView::SelectedItem() const {
     const QList<QTreeWidgetItem*> selected = selectedItems();
@@ -306,11 +318,19 @@ void ListView::replace(QTreeWidgetItem* item) {
 
 QTreeWidgetItem* ListView::findKey(const QString& key) const {
     if (key.isEmpty()) return nullptr;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
+    return keys_.value(key.toCaseFolded(), nullptr);
+}
+
+void ListView::indexKeys(int first, int last, bool add) {
+    for (int i = first; i <= last; ++i) {
         QTreeWidgetItem* item = topLevelItem(i);
-        if (item->data(0, kKeyRole).toString().compare(key, Qt::CaseInsensitive) == 0) return item;
+        const QString key = item ? item->data(0, kKeyRole).toString() : QString();
+        if (key.isEmpty()) continue;
+        if (add)
+            keys_.insert(key.toCaseFolded(), item);
+        else
+            keys_.remove(key.toCaseFolded());
     }
-    return nullptr;
 }
 
 void ListView::onItemChanged(QTreeWidgetItem* item, int column) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QTreeWidget>
@@ -107,6 +108,7 @@ public:
     };
 
     explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
 
     Headers ColumnHeaders() { return Headers(this); }
     Items ListItems() { return Items(this); }
@@ -145,7 +147,11 @@ private:
     void placeSorted(QTreeWidgetItem* item);
     void replace(QTreeWidgetItem* item);
     QTreeWidgetItem* findKey(const QString& key) const;
+    void indexKeys(int first, int last, bool add);
 
+    // The items by their key (case-folded), kept as rows come and go, so a
+    // key is found without walking the list.
+    QHash<QString, QTreeWidgetItem*> keys_;
     bool checkboxes_ = false;
     bool noHeaders_ = true;
     bool sorted_ = false;

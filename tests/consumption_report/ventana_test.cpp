@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 
 #include "platform/ui/barnix.h"
 #include "platform/ui/check_box.h"
@@ -436,6 +437,52 @@ TEST_F(VentanaTest, ProposesTheNextNumberOfTheBook) {
     w.AsignaNroComprobante();
     EXPECT_EQ(campo(w, "NUMERO"), QStringLiteral("00000123"));
     EXPECT_TRUE(dialogos->boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Space on the list's current item ticks it as a click does.
+TEST_F(VentanaTest, TheKeyboardTicksAWorkOrder) {
+    FrmMvFermiat& w = arranca();
+    w.show();
+    w.CmdBuscar_Click();
+    w.lvwDB->setCurrentItem(w.lvwDB->ListItems().Item(kOrden102).item());
+    QTest::keyClick(w.lvwDB, Qt::Key_Space);
+    EXPECT_TRUE(w.lvwDB->ListItems().Item(kOrden102).Checked());
+    EXPECT_EQ(filas(w, {0}), QStringList({"4712", "CABLE-2.5", "LAMP-LED-9W"}));
+}
+
+// The bar gives a sign of life: it goes round every 50 work orders.
+TEST_F(VentanaTest, TheProgressBarCyclesEveryFiftyRows) {
+    const struct {
+        int ordenes;
+        int valor;
+    } casos[] = {{49, 49}, {50, 0}, {51, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ordenes);
+        contenido_ = TestDatabase::Empty;
+        TestDatabase base;
+        base.script(QStringLiteral(
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO) "
+                        "SELECT 'OT', printf('0005%08dX', i), 0 FROM n;"
+                        "INSERT INTO V_MV_CpteInsumos (TC, IDCOMPROBANTE, IdComplemento, IdArticulo, Cantidad) "
+                        "SELECT TC, IDCOMPROBANTE, 0, 'A', 1 FROM V_MV_CPTE;")
+                        .arg(c.ordenes));
+        gConexion().Desconecta();
+        gConexion().setServidor(QStringLiteral("local"));
+        gConexion().setBaseDatos(QStringLiteral("demo"));
+        gConexion().Conecta(false);
+        FrmMvFermiat& w = FrmMvFermiat::instancia();
+        ASSERT_TRUE(w.CargarListV());
+        EXPECT_EQ(w.lvwDB->ListItems().Count(), c.ordenes);
+        EXPECT_EQ(w.prgLoad->Value(), c.valor);
+        EXPECT_FALSE(w.prgLoad->isVisible());
+        FrmMvFermiat::libera();
+        gConexion().Desconecta();
+    }
 }
 
 }  // namespace
