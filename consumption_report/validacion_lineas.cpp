@@ -9,6 +9,7 @@
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "consumption_report/grilla_parte.h"
+#include "lots/clave_lote_serie.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "stock_posting/stock.h"
@@ -134,6 +135,15 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
         texto = textoNumero(pedida);
         campo.setText(texto);
         g.setTextMatrix(fila, ColCantidad, texto);
+    } else if ((lote || serie) && !g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty()) {
+        // Stock posting issues what the lots and serial numbers hold, so a
+        // line whose lots add up to another quantity is not saved.
+        const double enLotes = Lotes::SumaCantidades(g.TextMatrix(fila, ColCantidadesLote));
+        if (enLotes != Utilidades::ValorMoneda(texto))
+            return QStringLiteral("La suma de las cantidades por lote y serie de la línea ") + QString::number(fila) +
+                   QStringLiteral(" (") + g.TextMatrix(fila, ColArticulo).trimmed() + QStringLiteral(") es ") +
+                   textoNumero(enLotes) + QStringLiteral(" y no coincide con su cantidad ") + texto +
+                   QStringLiteral(": vuelva a informar la cantidad para elegir los lotes y series");
     }
     g.setTextMatrix(fila, ColTotal,
                     textoNumero(Utilidades::ValorMoneda(g.TextMatrix(fila, ColImporte)) * qAbs(numeroCelda(texto))));

@@ -5,6 +5,7 @@
 #include "platform/steps.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/errores_cptes.h"
+#include "lots/clave_lote_serie.h"
 
 // The pipe lists of a voucher line: "|" first and "|" after every item, as
 // the lot/serial dialog writes them into the article grid's columns 21
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr QChar Barra = u'|';
+constexpr QChar CaracterClave = Lotes::SeparadorClave;
 
 // The item counters and positions of these lists are 16-bit: a longer item
 // or a longer list is an overflow, not a silent wrap.
@@ -107,4 +109,122 @@ QString ClsCmnCptes::ExtraeSerieLote(const QString& Serie_Lote, qint16 QuePosici
         if (QStringView(resto).mid(desde).trimmed().isEmpty()) break;
     }
     return QString();
+}
+
+QString ClsCmnCptes::StrSerieLote(const QString& Serie_Lote) {
+    QString resultado;
+    QString resto = sinBarraInicial(Serie_Lote);
+    QSet<QString> tomados;
+    Steps::run({[&] {
+                   qsizetype desde = 0;
+                   while (desde < resto.size()) {
+                       const qsizetype barra = resto.indexOf(Barra, desde);
+                       if (barra < 0) break;
+                       if (barra - desde > MaxLargoItem) throw desbordamiento();
+                       const QString item = resto.mid(desde, barra - desde).trimmed();
+                       if (!item.isEmpty() && !tomados.contains(item.toCaseFolded())) {
+                           tomados.insert(item.toCaseFolded());
+                           resultado += u' ' + item;
+                       }
+                       desde = barra + 1;
+                       if (QStringView(resto).mid(desde).trimmed().isEmpty()) break;
+                   }
+               }},
+               [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("StrSerieLote")); });
+    return resultado;
+}
+
+void ClsCmnCptes::DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString& PIPELotes,
+                                                 QStringList& ArrPosiciones, QStringList& ArrCantidades,
+                                                 QStringList& ArrLote) {
+    ArrPosiciones = QStringList{QString()};
+    ArrCantidades = QStringList{QString()};
+    ArrLote = QStringList{QString()};
+    Steps::run(
+        {[&] {
+             QString resto = sinBarraInicial(Posicion_Lote);
+             if (!resto.contains(Barra)) return;
+             // A last item without its bar is read as if it had one.
+             if (!resto.endsWith(Barra)) resto += Barra;
+             qsizetype desde = 0;
+             while (desde < resto.size()) {
+                 const qsizetype barra = resto.indexOf(Barra, desde);
+                 if (barra < 0) break;
+                 if (barra - desde > MaxLargoItem || ArrPosiciones.size() > MaxItems) throw desbordamiento();
+                 ArrPosiciones.last() = resto.mid(desde, barra - desde).trimmed();
+                 ArrPosiciones.append(QString());
+                 desde = barra + 1;
+                 if (QStringView(resto).mid(desde).trimmed().isEmpty()) break;
+             }
+             // Position and quantity either side of the first "*"; an item
+             // without one is a position with no quantity.
+             for (qsizetype i = 0; i + 1 < ArrPosiciones.size(); ++i) {
+                 const QString item = ArrPosiciones[i];
+                 const qsizetype asterisco = item.indexOf(u'*');
+                 ArrCantidades.last() = asterisco < 0 ? QString() : item.mid(asterisco + 1);
+                 ArrCantidades.append(QString());
+                 if (asterisco >= 0) ArrPosiciones[i] = item.left(asterisco);
+             }
+         },
+         [&] { DescomponeSerieLote(PIPELotes, ArrLote); }},
+        [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("DescomponePosicionCantidadLote")); });
+}
+
+QString ClsCmnCptes::ExtraeSerieLoteConValor(QString& Serie, QString& Lote) {
+    const QString y = QString(CaracterClave);
+    Lote = Utilidades::QuitaCaracteres(Lote, y);
+    Serie = Utilidades::QuitaCaracteres(Serie, y);
+    QStringList valores, lotes;
+    DescomponeSerieLote(Serie, valores);
+    DescomponeSerieLote(Lote, lotes);
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        if (Utilidades::ValorNumerico(valores[i].trimmed()) > Moneda()) {
+            if (i >= lotes.size()) throw AppError(9, QStringLiteral("Subíndice fuera del intervalo"));
+            return lotes[i];
+        }
+    }
+    return QString();
+}
+
+qint32 ClsCmnCptes::Cantidad_Series_Lotes(const QString& Pipes) {
+    if (Pipes.isEmpty()) return 0;
+    qint32 resultado = 0;
+    QStringList arreglo;
+    Steps::run({[&] { DescomponeSerieLote(Pipes, arreglo); }, [&] { resultado = qint32(arreglo.size() - 1); }},
+               [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("Cantidad_Series_Lotes")); });
+    return resultado;
+}
+
+QString ClsCmnCptes::InsertaCHR255(const QString& iPipe) {
+    QString resto = iPipe.mid(1);
+    resto.replace(Barra, QString(CaracterClave) + Barra);
+    return Barra + resto;
+}
+
+qint32 ClsCmnCptes::Busca_Lotes_Series(const QString& PipeSeriesLotes, const QString& QueSerieLote) {
+    qint32 resultado = 0;
+    Steps::run({[&] {
+                   QString resto = sinBarraInicial(PipeSeriesLotes);
+                   if (!resto.contains(Barra)) return;
+                   // A last item without its bar is still an item.
+                   if (!resto.endsWith(Barra)) resto += Barra;
+                   const QString buscado = QueSerieLote.trimmed();
+                   qint32 n = 1;
+                   qsizetype desde = 0;
+                   while (desde < resto.size()) {
+                       const qsizetype barra = resto.indexOf(Barra, desde);
+                       if (barra < 0) break;
+                       if (barra - desde > MaxLargoItem || n > MaxItems) throw desbordamiento();
+                       if (resto.mid(desde, barra - desde).trimmed().compare(buscado, Qt::CaseInsensitive) == 0) {
+                           resultado = n;
+                           return;
+                       }
+                       ++n;
+                       desde = barra + 1;
+                       if (QStringView(resto).mid(desde).trimmed().isEmpty()) break;
+                   }
+                   resultado = n;
+               }},
+               [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("Busca_Lotes_Series")); });
+    return resultado;
 }

@@ -208,6 +208,26 @@ public:
     qint32 Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar);
     // The item at a 1-based position, untrimmed; "" when there is none.
     QString ExtraeSerieLote(const QString& Serie_Lote, qint16 QuePosicion);
+    // The distinct non-empty items, each after one blank.
+    QString StrSerieLote(const QString& Serie_Lote);
+    // Position "*" quantity items split into positions and quantities, and
+    // the lot list into a third array; each ends with one empty element.
+    void DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString& PIPELotes,
+                                        QStringList& ArrPosiciones, QStringList& ArrCantidades, QStringList& ArrLote);
+    // The lot whose parallel value is the first above 0 ("" when none); the
+    // character 255 is removed from both lists, the caller's too.
+    QString ExtraeSerieLoteConValor(QString& Serie, QString& Lote);
+    // The number of items of a list (0 for "").
+    qint32 Cantidad_Series_Lotes(const QString& Pipes);
+    // A lot list turned into a key list: the character 255 after every item.
+    QString InsertaCHR255(const QString& iPipe);
+    // The 1-based position of an item (trimmed, without regard to case); the
+    // item count + 1 when absent; 0 for a text without bars.
+    qint32 Busca_Lotes_Series(const QString& PipeSeriesLotes, const QString& QueSerieLote);
+    // The keys and quantities that the grid's lines of the article hold
+    // (columns 21 and 22 joined), the line FilaExcluida left out.
+    void CuentaLotesEnGrilla(Ui::FlexGrid& Grilla, const QString& Articulo, QString& LotesEnGrid,
+                             QString& CantidadesEnGrid, int FilaExcluida = -1);
     // The lots and serial numbers an outgoing line takes: with MostrarForm
     // the lot/serial dialog in its picking mode, which hands back the chosen
     // keys and quantities and their total in Cantidad. A Cantidad of 0 asks
@@ -216,6 +236,10 @@ public:
                                double& Cantidad, const QString& SeriesLoteAnt, const QString& CantidadANT,
                                QString& SeriesLoteNvo, QString& CantidadesNvo, bool Lote, bool Serie, bool Talle,
                                QString& Deposito, bool MostrarForm);
+    // The lots or serial numbers of the units an incoming line adds, typed in
+    // the lot/serial dialog's entry mode; a Cantidad of 0 gives empty lists.
+    void PideSerieLote(const QString& Articulo, double Cantidad, const QString& SerieAnt, const QString& LoteAnt,
+                       QString& SerieNvo, QString& LoteNvo, bool Serie, bool Lote, bool Talle);
 
     // Colours of the totals grid.
     static constexpr long ColorResumen = 12648447;  // pale yellow

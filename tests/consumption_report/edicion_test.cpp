@@ -417,9 +417,10 @@ TEST_F(EdicionTest, LotAndSerialArticlesTakeWholeQuantitiesAndKeepTheirLots) {
     EXPECT_EQ(w.focusWidget(), w.txtEdit2);
     EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
 
-    // A whole quantity asks for the lots; until the dialog exists the line's
-    // own lots come back as they were.
+    // A whole quantity asks for the lots; cancelling the lot dialog gives
+    // the line's own lots back as they were.
     dialogos->clear();
+    dialogos->modal([](QWidget& d) { QMetaObject::invokeMethod(&d, "reject"); });
     tipea(w, 1, 7, QStringLiteral("2"));
     EXPECT_FALSE(w.HayError);
     EXPECT_EQ(filas(w, {7, 15, 21, 22}), QStringList({"2|12400||L2026-01|||2|"}));
@@ -429,6 +430,7 @@ TEST_F(EdicionTest, LotAndSerialArticlesTakeWholeQuantitiesAndKeepTheirLots) {
 
     // While saving, fractions are not checked and the lots stay as chosen.
     w.MSFlexGrid2->setTextMatrix(1, 21, QStringLiteral("|L2026-01|"));
+    w.MSFlexGrid2->setTextMatrix(1, 22, QStringLiteral("|1.5|"));
     w.Grabando = true;
     tipea(w, 1, 7, QStringLiteral("1.5"));
     EXPECT_FALSE(w.HayError);

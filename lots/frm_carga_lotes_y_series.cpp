@@ -1,0 +1,365 @@
+#include "lots/frm_carga_lotes_y_series.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+#include "common/globals.h"
+#include "common/numeros.h"
+#include "common/settings.h"
+#include "common/statement_builder.h"
+#include "common/utilidades.h"
+#include "common/window_setup.h"
+#include "lots/clave_lote_serie.h"
+#include "platform/db/conexion_bd.h"
+#include "platform/forms/ayuda_formulario.h"
+#include "platform/steps.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/key_preview.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
+#include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/errores_cptes.h"
+
+namespace {
+
+// Numbers read from the grid: the leading number with a point, 0 when none.
+double lee(const QString& texto) { return Numeros::Val(texto); }
+QString escribe(double valor) { return Numeros::TextoPorDefecto(valor); }
+
+}  // namespace
+
+FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmCargaLotesySeries"));
+    setWindowTitle(QStringLiteral("Numeros de Serie"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(Ui::TwipsToPixels(6675), Ui::TwipsToPixels(4005));
+    QFont letra = font();
+    letra.setPointSize(8);
+    setFont(letra);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setGeometry(Ui::TwipsRect(0, 0, 6675, 420));
+    QAction* llenar = Toolbar1->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QString());
+    llenar->setToolTip(QStringLiteral("Llenar las demas celdas con el valor de las seleccionadas (F3)"));
+    llenar->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(llenar, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(1); });
+    QAction* blanquear = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogResetButton), QString());
+    blanquear->setToolTip(QStringLiteral("Blanquear las Celdas a partir de la celda seleccionada (F4)"));
+    blanquear->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(blanquear, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(2); });
+
+    lblArticulo = new QLabel(QStringLiteral("Artículo-Descripción"), this);
+    lblArticulo->setObjectName(QStringLiteral("lblArticulo"));
+    lblArticulo->setGeometry(Ui::TwipsRect(0, 480, 6615, 255));
+    lblArticulo->setAlignment(Qt::AlignCenter);
+    lblArticulo->setAutoFillBackground(true);
+    QPalette paleta = lblArticulo->palette();
+    paleta.setColor(QPalette::Window, Ui::ColorDeReferencia(0xC0FFC0));
+    lblArticulo->setPalette(paleta);
+    QFont letraEtiqueta(QStringLiteral("Times New Roman"), 9);
+    letraEtiqueta.setItalic(true);
+    lblArticulo->setFont(letraEtiqueta);
+
+    MSFlexGrid1 = new Ui::FlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->Move(0, 720, 6615, 2895);
+    MSFlexGrid1->setRows(2);
+    MSFlexGrid1->setCols(2);
+    MSFlexGrid1->setFixedRows(1);
+    MSFlexGrid1->setFixedCols(1);
+
+    TxtEdit = new Ui::TextBox(this);
+    TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
+    TxtEdit->setFrame(false);
+    TxtEdit->hide();
+
+    CmdAceptar = new QPushButton(QStringLiteral("F2 &Aceptar"), this);
+    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+    CmdAceptar->setGeometry(Ui::TwipsRect(1080, 3720, 1695, 255));
+    CmdAceptar->setAutoDefault(false);
+    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+    CmdCancelar->setGeometry(Ui::TwipsRect(3720, 3720, 1695, 255));
+    CmdCancelar->setAutoDefault(false);
+
+    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    connect(MSFlexGrid1, &Ui::FlexGrid::KeyPress, this, [this](int& k) { MSFlexGrid1_KeyPress(k); });
+    connect(MSFlexGrid1, &Ui::FlexGrid::DblClick, this, [this] { MsflexGridEdt(Ui::vbKeySpace); });
+    connect(MSFlexGrid1, &Ui::FlexGrid::LeaveCell, this, [this] { MSFlexGrid1_LeaveCell(); });
+    connect(MSFlexGrid1, &Ui::FlexGrid::GotFocus, this, [this] { MSFlexGrid1_GotFocus(); });
+    connect(TxtEdit, &Ui::TextBox::KeyPress, this, [this](int& k) { TxtEdit_KeyPress(k); });
+    connect(TxtEdit, &Ui::TextBox::KeyDown, this, [this](int& k, int s) { TxtEdit_KeyDown(k, s); });
+    new Ui::KeyPreview(this, [this](int& k, int s) { Form_KeyDown(k, s); });
+
+    Form_Load();
+}
+
+FrmCargaLotesySeries::~FrmCargaLotesySeries() = default;
+
+ClsCmnCptes& FrmCargaLotesySeries::CmnCptes() {
+    if (!cmnCptes_) cmnCptes_ = std::make_unique<ClsCmnCptes>();
+    return *cmnCptes_;
+}
+
+void FrmCargaLotesySeries::Form_Load() {
+    Steps::runSkipping({[&] { Utilidades::PreparaFormulario(*this, 0); },
+                        [&] { ModGlobal::ConfiguraFormulario(*this); },
+                        [&] {
+                            FormatoSerieAsterisco =
+                                ModGlobal::Cfg(QStringLiteral("ART_FormatoSerieAsterisco"))
+                                    .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+                        }});
+}
+
+QString FrmCargaLotesySeries::ClaveFila(int fila) const {
+    return Lotes::ClaveLoteSerie(MSFlexGrid1->TextMatrix(fila, ColLote), MSFlexGrid1->TextMatrix(fila, ColSerie));
+}
+
+bool FrmCargaLotesySeries::esFilaSerie(int fila) const {
+    return EsConsultaDeSerieLote && EsSerie && !MSFlexGrid1->TextMatrix(fila, ColSerie).trimmed().isEmpty();
+}
+
+// ---------------------------------------------------------------- loading
+
+void FrmCargaLotesySeries::CargaDatos() {
+    const QString deposito = QStringLiteral("(Deposito: ") + Deposito + u')';
+    Steps::runSkipping({
+        [&] { EsSerieYLote = EsSerie && EsLote; },
+        [&] {
+            if (EsTalle) {
+                setWindowTitle(QStringLiteral("Talles, Colores, Sexo ") + deposito);
+                // A size article is handled as tracked by serial number only.
+                if (EsSerieYLote) EsSerieYLote = EsLote = false;
+            } else if (EsSerieYLote) {
+                setWindowTitle(QStringLiteral("Números de Lote y Serie ") + deposito);
+            } else if (EsSerie) {
+                setWindowTitle(QStringLiteral("Números de Serie ") + deposito);
+            } else if (EsLote) {
+                setWindowTitle(QStringLiteral("Números de Lote ") + deposito);
+            }
+        },
+        [&] {
+            QStringList palabras = ArticuloDescripcion.split(u' ');
+            for (QString& p : palabras)
+                if (!p.isEmpty()) p = p.left(1).toUpper() + p.mid(1).toLower();
+            lblArticulo->setText(palabras.join(u' '));
+        },
+        [&] { InicializaGrid(); },
+        [&] { VerificaAnteriores(); },
+        [&] { VerificaExistenciasEnGrilla(); },
+        [&] { AjustaAnchoColumnas(); },
+    });
+}
+
+void FrmCargaLotesySeries::InicializaGrid() {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    if (EsConsultaDeSerieLote) {
+        g.Clear();
+        g.setRows(1);
+        g.setCols(4);
+        g.setFixedCols(2);
+        g.setTextMatrix(0, ColLote, EsTalle ? QStringLiteral("TALLE-COLOR-SEXO") : QStringLiteral("LOTE"));
+        g.setTextMatrix(0, ColSerie, QStringLiteral("SERIE"));
+        g.setTextMatrix(0, ColStock, QStringLiteral("CANT. STOCK"));
+        g.setTextMatrix(0, ColCantidad, QStringLiteral("CANT. "));
+        g.setColAlignment(ColLote, Ui::flexAlignCenterTop);
+        g.setColAlignment(ColSerie, Ui::flexAlignCenterTop);
+        return;
+    }
+    g.setRows(int(Numeros::RedondeaPar(Cantidad + 1)));
+    if (EsSerie) g.setTextMatrix(0, 1, QStringLiteral("Número de Serie"));
+    g.setColWidth(0, 0);
+}
+
+void FrmCargaLotesySeries::VerificaAnteriores() {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    if (!EsConsultaDeSerieLote) {
+        QString lista = EsSerieYLote ? SeriesAnteriores : SeriesAnteriores + LotesAnteriores;
+        if (Utilidades::QuitaCaracteres(lista, QStringLiteral("|")).trimmed().isEmpty()) return;
+        lista = lista.trimmed();
+        for (int i = 0; i < 2 && lista.startsWith(u'|'); ++i) lista.remove(0, 1);
+        if (!lista.contains(u'|')) return;
+        int fila = 1;
+        qsizetype desde = 0;
+        while (desde < lista.size() && fila < g.Rows()) {
+            const qsizetype barra = lista.indexOf(u'|', desde);
+            if (barra < 0) break;
+            g.setTextMatrix(fila++, 1, lista.mid(desde, barra - desde));
+            desde = barra + 1;
+            if (QStringView(lista).mid(desde).trimmed().isEmpty()) break;
+        }
+        return;
+    }
+
+    // The stock rows, one per lot and serial number: a key kept in several
+    // positions comes as several records and shows as one row with their sum.
+    const QString sql = QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = ") +
+                        Db::ConexionBD::FormateaLiteral(Utilidades::FormateaCodigo(Articulo.trimmed(), 25),
+                                                        QStringLiteral("'")) +
+                        QStringLiteral(" AND CANTIDAD > 0  AND IDDEPOSITO = ") +
+                        Db::ConexionBD::FormateaLiteral(Deposito, QStringLiteral("'")) +
+                        QStringLiteral(" ORDER BY NROLOTE, NROSERIE ");
+    Db::RecordsetPtr rs;
+    gConexion().AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+    QHash<QString, int> filaDeClave;
+    stockSerie_ = QVector<double>(1, 0.0);
+    bool hubo = false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        hubo = true;
+        const QString lote = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("NroLote"))).trimmed();
+        const QString serie = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("NroSerie"))).trimmed();
+        const double stock = Utilidades::ValorCampoNumero(rs->Fields(QStringLiteral("Cantidad")));
+        const QString clave = (EsSerie ? Lotes::ClaveLoteSerie(QString(), serie) : Lotes::ClaveLoteSerie(lote, serie))
+                                  .toCaseFolded();
+        if (const auto it = filaDeClave.constFind(clave); it != filaDeClave.constEnd()) {
+            const int fila = it.value();
+            stockSerie_[fila] += stock;
+            if (!EsSerie) g.setTextMatrix(fila, ColStock, escribe(lee(g.TextMatrix(fila, ColStock)) + stock));
+            continue;
+        }
+        const int fila = g.Rows();
+        g.setRows(fila + 1);
+        stockSerie_.append(stock);
+        filaDeClave.insert(clave, fila);
+        if (EsSerie) {
+            g.setTextMatrix(fila, ColSerie, serie);
+        } else {
+            g.setTextMatrix(fila, ColLote, lote);
+            g.setTextMatrix(fila, ColSerie, serie);
+            g.setTextMatrix(fila, ColStock, escribe(stock));
+        }
+    }
+    gConexion().CierraRecordset(rs);
+
+    // An earlier choice whose stock has gone stays on the list, with its lot
+    // and serial number where they belong.
+    QStringList anteriores;
+    CmnCptes().DescomponeSerieLote(Lotes, anteriores);
+    QStringList claves;
+    for (int fila = 1; fila < g.Rows(); ++fila) claves << ClaveFila(fila);
+    for (const QString& clave : anteriores) {
+        if (clave.isEmpty() || clave == QString(Lotes::SeparadorClave)) continue;
+        if (ModGlobal::BuscaEnArreglo(claves, clave) >= 0) continue;
+        const int fila = g.Rows();
+        g.setRows(fila + 1);
+        stockSerie_.append(0);
+        const qsizetype corte = clave.indexOf(Lotes::SeparadorClave);
+        g.setTextMatrix(fila, ColLote, corte < 0 ? clave : clave.left(corte));
+        g.setTextMatrix(fila, ColSerie, corte < 0 ? QString() : clave.mid(corte + 1));
+        g.setTextMatrix(fila, ColStock, QStringLiteral("0"));
+        g.setTextMatrix(fila, ColCantidad, QStringLiteral("0"));
+        claves << ClaveFila(fila);
+    }
+    if (!hubo) return;
+
+    // The blank row: units issued without lot or serial number.
+    g.setRows(g.Rows() + 1);
+    stockSerie_.append(0);
+    if (Lotes.isEmpty()) return;
+    for (int fila = 1; fila < g.Rows(); ++fila) {
+        const qint32 posicion = CmnCptes().Busca_Lotes_Series(Lotes, ClaveFila(fila));
+        if (posicion == 0) continue;
+        g.setTextMatrix(fila, ColCantidad, escribe(lee(CmnCptes().ExtraeSerieLote(Series, qint16(posicion)))));
+    }
+}
+
+void FrmCargaLotesySeries::VerificaExistenciasEnGrilla() {
+    if (!EsConsultaDeSerieLote) return;
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    if (!LotesExistentes.isEmpty()) {
+        QStringList claves, cantidades;
+        Steps::runSkipping({[&] { CmnCptes().DescomponeSerieLote(LotesExistentes, claves); },
+                            [&] { CmnCptes().DescomponeSerieLote(SeriesExistentes, cantidades); }});
+        QStringList partesLote, clavesFila;
+        for (int fila = 1; fila < g.Rows(); ++fila) {
+            partesLote << g.TextMatrix(fila, ColLote).trimmed() + Lotes::SeparadorClave;
+            clavesFila << ClaveFila(fila);
+        }
+        for (qsizetype i = 0; i < claves.size(); ++i) {
+            const QString& clave = claves[i];
+            if (clave.isEmpty()) continue;
+            // A serial number held by another line is taken off its own row;
+            // a lot off the first row of that lot.
+            qint16 indice = ModGlobal::BuscaEnArreglo(clavesFila, clave);
+            if (indice < 0 && clave.endsWith(Lotes::SeparadorClave))
+                indice = ModGlobal::BuscaEnArreglo(partesLote, clave);
+            if (indice < 0) continue;
+            const int fila = indice + 1;
+            const double tenida = lee(i < cantidades.size() ? cantidades[i] : QString());
+            if (esFilaSerie(fila)) {
+                if (fila < stockSerie_.size()) stockSerie_[fila] -= tenida;
+                g.setTextMatrix(fila, ColStock, escribe(fila < stockSerie_.size() ? stockSerie_[fila] : -tenida));
+            } else {
+                g.setTextMatrix(fila, ColStock, escribe(lee(g.TextMatrix(fila, ColStock)) - tenida));
+            }
+        }
+    }
+    if (Lotes.isEmpty()) {
+        for (int fila = 1; fila < g.Rows(); ++fila) g.setTextMatrix(fila, ColCantidad, QStringLiteral("0"));
+        ProponeCantidades();
+    }
+}
+
+void FrmCargaLotesySeries::ProponeCantidades() {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    double resto = Cantidad;
+    for (int fila = 1; fila < g.Rows() && resto != 0; ++fila) {
+        const double tomada = lee(g.TextMatrix(fila, ColCantidad));
+        // A row whose stock the other lines have used up offers nothing.
+        const double stock = std::max(0.0, lee(g.TextMatrix(fila, ColStock)));
+        if (tomada + resto <= stock) {
+            g.setTextMatrix(fila, ColCantidad, escribe(tomada + resto));
+            resto = 0;
+        } else {
+            g.setTextMatrix(fila, ColCantidad, escribe(stock));
+            resto = Cantidad - SumaFilas(-1);
+        }
+    }
+}
+
+void FrmCargaLotesySeries::CompletaCantidades() {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    double resto = Cantidad;
+    for (int fila = 1; fila < g.Rows(); ++fila) {
+        double q = std::min(Utilidades::ValorMoneda(g.TextMatrix(fila, ColStock)), resto);
+        if (q == 0 && resto > 0) q = resto;
+        resto -= q;
+        g.setTextMatrix(fila, ColCantidad, escribe(q));
+        if (resto <= 0) break;
+    }
+}
+
+void FrmCargaLotesySeries::AjustaAnchoColumnas() {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    for (int col = 0; col < g.Cols(); ++col) {
+        qsizetype largo = 0;
+        for (int fila = 0; fila < g.Rows(); ++fila) largo = std::max(largo, g.TextMatrix(fila, col).size());
+        if (largo > 0) g.setColWidth(col, Ui::TextWidth(*this, QString(largo, u'X')));
+    }
+}
+
+double FrmCargaLotesySeries::SumaFilas(qint32 MenosCual) {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    double suma = 0;
+    if (g.Cols() <= ColCantidad) return 0;
+    for (int fila = 1; fila < g.Rows(); ++fila)
+        if (fila != MenosCual) suma += Utilidades::ValorMoneda(g.TextMatrix(fila, ColCantidad));
+    return suma;
+}
+
+bool FrmCargaLotesySeries::ValidaCantidadCantidadPedida() {
+    bool iguales = false;
+    Steps::run({[&] { iguales = SumaFilas(-1) == Cantidad; }},
+               [](const AppError& e) { return ReportaErrorCptes(e, QString()); });
+    return iguales;
+}
