@@ -17,22 +17,12 @@ CREATE TABLE V_TA_VENDEDORES (
     NOMBRE varchar(50) COLLATE CI
 );
 
--- Voucher lines: one row per article line, in the order of ID. IMPORTE is
--- the unit price (IMPORTE_S_IVA without VAT); Cantidadpreparada the part of
--- CANTIDAD the kitchen has prepared, CANTIDADAFACTURAR the part still to be
--- invoiced.
-CREATE TABLE V_MV_CpteInsumos (
-    ID integer PRIMARY KEY AUTOINCREMENT,
-    TC varchar(4) COLLATE CI NOT NULL,
-    IDCOMPROBANTE varchar(13) COLLATE CI NOT NULL,
-    IDCOMPLEMENTO int NOT NULL DEFAULT 0,
-    IDARTICULO varchar(25) COLLATE CI,
-    DESCRIPCION varchar(100) COLLATE CI,
-    CANTIDAD float,
-    Cantidadpreparada float,
-    CANTIDADAFACTURAR float,
-    IMPORTE_S_IVA money,
-    IMPORTE money
-);
+-- Voucher lines (created with the consumption report's tables) in the order
+-- of their id: IMPORTE is the unit price and IMPORTE_S_IVA the same without
+-- VAT; Cantidadpreparada is the part of CANTIDAD the kitchen has prepared,
+-- CANTIDADAFACTURAR the part still to be invoiced.
+ALTER TABLE V_MV_CpteInsumos ADD COLUMN Cantidadpreparada float;
+ALTER TABLE V_MV_CpteInsumos ADD COLUMN CANTIDADAFACTURAR float;
+ALTER TABLE V_MV_CpteInsumos ADD COLUMN IMPORTE_S_IVA money;
 
 CREATE INDEX IX_V_MV_CpteInsumos_Cpte ON V_MV_CpteInsumos (TC, IDCOMPROBANTE, ID);
