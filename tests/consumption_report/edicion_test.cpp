@@ -197,8 +197,8 @@ TEST_F(EdicionTest, BranchAndNumberAreZeroFilledWhenLeft) {
 
 TEST_F(EdicionTest, AStoredNumberSwitchesToReplacingItAndAnUnknownOneToNew) {
     FrmMvFermiat& w = abre();
-    // The demo's report 0001-00000001X holds two issue rows.
-    escribe(w, "SUCURSAL", QStringLiteral("1"));
+    // The demo's report 0002-00000001X holds three issue rows.
+    escribe(w, "SUCURSAL", QStringLiteral("2"));
     escribe(w, "NUMERO", QStringLiteral("1"));
     escribe(w, "LETRA", QStringLiteral("X"));
     enterEn(w, "LETRA");
@@ -207,7 +207,7 @@ TEST_F(EdicionTest, AStoredNumberSwitchesToReplacingItAndAnUnknownOneToNew) {
     EXPECT_FALSE(w.Nuevo || w.Baja);
     int guardadas = 0;
     for (w.RsFormulario->MoveFirst(); !w.RsFormulario->Eof(); w.RsFormulario->MoveNext()) {
-        EXPECT_EQ(w.RsFormulario->Fields(QStringLiteral("IdComprobante")).toString(), QStringLiteral("000100000001X"));
+        EXPECT_EQ(w.RsFormulario->Fields(QStringLiteral("IdComprobante")).toString(), QStringLiteral("000200000001X"));
         ++guardadas;
     }
     EXPECT_EQ(guardadas, 3);
@@ -266,6 +266,7 @@ TEST_F(EdicionTest, TheNumberOfAnAnnulledReportWarnsWhoAnnulledIt) {
 // An error inside a check refuses the value, whatever the answer to the error.
 TEST_F(EdicionTest, AFailingLookUpRefusesTheFieldAndReplacesNoReport) {
     FrmMvFermiat& w = abre();
+    escribe(w, "SUCURSAL", QStringLiteral("2"));
     escribe(w, "NUMERO", QStringLiteral("1"));
     enterEn(w, "LETRA");
     ASSERT_TRUE(w.Modifica);
