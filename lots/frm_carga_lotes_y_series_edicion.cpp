@@ -5,15 +5,16 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "common/globals.h"
 #include "common/numeros.h"
 #include "common/utilidades.h"
 #include "lots/clave_lote_serie.h"
 #include "lots/frm_carga_lotes_y_series.h"
 #include "platform/db/conexion_bd.h"
-#include "common/globals.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/editor_en_celda.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
@@ -72,17 +73,7 @@ void FrmCargaLotesySeries::MsflexGridEdt(int KeyAscii) {
     // The stock is never typed over.
     if (EsConsultaDeSerieLote && g.Col() == ColStock) return;
     validadoFila_ = -1;
-    if (KeyAscii >= 0 && KeyAscii <= 32) {
-        TxtEdit->setText(g.TextMatrix(g.Row(), g.Col()));
-        TxtEdit->setCursorPosition(int(TxtEdit->text().size()));
-    } else {
-        TxtEdit->setText(QString(QChar(KeyAscii)));
-        TxtEdit->setCursorPosition(1);
-    }
-    TxtEdit->Move(g.Left() + g.CellLeft(), g.Top() + g.CellTop(), g.CellWidth(), g.CellHeight());
-    TxtEdit->show();
-    if (g.Height() < g.CellTop() + g.CellHeight()) g.setTopRow(g.TopRow() + 1);
-    TxtEdit->setFocus();
+    Ui::AbreEditorEnCelda(*TxtEdit, g, KeyAscii);
 }
 
 void FrmCargaLotesySeries::TxtEdit_KeyPress(int& KeyAscii) { AyudaFormulario::FiltraTecla(*TxtEdit, KeyAscii); }
@@ -175,8 +166,7 @@ bool FrmCargaLotesySeries::confirmaEditor() {
     Ui::FlexGrid& g = *MSFlexGrid1;
     const int fila = g.Row();
     const int columna = g.Col();
-    const bool yaValidado =
-        validadoFila_ == fila && validadoCol_ == columna && validadoTexto_ == TxtEdit->text();
+    const bool yaValidado = validadoFila_ == fila && validadoCol_ == columna && validadoTexto_ == TxtEdit->text();
     if (!yaValidado) {
         confirmando_ = true;
         CampoValida(*TxtEdit);
@@ -255,15 +245,14 @@ void FrmCargaLotesySeries::EditKeyCode(int KeyCode, int) {
     pasos.push_back([&] {
         if (g.Height() < g.CellTop() + g.CellHeight()) g.setTopRow(g.TopRow() + 1);
     });
-    Steps::run(
-        pasos,
-        [](const AppError& e) {
-            // Columns beyond the grid (30010) and invalid arguments are passed over.
-            if (e.number() == 30010) return int(Steps::AnswerIgnore);
-            const int respuesta = gConexion().RegistraError(e, QStringLiteral("EditKeyCode"));
-            return respuesta == Ui::vbAbort ? 0 : respuesta;
-        },
-        {.retry = true, .skipInvalidArgument = true});
+    Steps::run(pasos,
+               [](const AppError& e) {
+                   // Columns beyond the grid (30010) and invalid arguments are passed over.
+                   if (e.number() == 30010) return int(Steps::AnswerIgnore);
+                   const int respuesta = gConexion().RegistraError(e, QStringLiteral("EditKeyCode"));
+                   return respuesta == Ui::vbAbort ? 0 : respuesta;
+               },
+               {.retry = true, .skipInvalidArgument = true});
 }
 
 void FrmCargaLotesySeries::Toolbar1_ButtonClick(int Index) {
@@ -304,13 +293,14 @@ void FrmCargaLotesySeries::CmdAceptar_Click() {
                 if (!ValidaCantidadCantidadPedida()) {
                     const double suma = SumaFilas(-1);
                     const QString ajuste = QStringLiteral("\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?");
-                    const QString debe =
-                        QStringLiteral("Debe Ajustar la suma de las cantidades a :") + Numeros::TextoPorDefecto(Cantidad);
+                    const QString debe = QStringLiteral("Debe Ajustar la suma de las cantidades a :") +
+                                         Numeros::TextoPorDefecto(Cantidad);
                     if (suma > Cantidad) {
-                        if (Ui::MsgBox(QStringLiteral("La suma de las cantidades Informadas, supera a la solicitada en el "
-                                                      "Formulario de Carga de Datos") +
-                                           ajuste,
-                                       Ui::vbQuestion | Ui::vbYesNo, kAvisoExcl) != Ui::vbYes) {
+                        if (Ui::MsgBox(
+                                QStringLiteral("La suma de las cantidades Informadas, supera a la solicitada en el "
+                                               "Formulario de Carga de Datos") +
+                                    ajuste,
+                                Ui::vbQuestion | Ui::vbYesNo, kAvisoExcl) != Ui::vbYes) {
                             Ui::MsgBox(debe, Ui::vbCritical | Ui::vbOKOnly, kAviso);
                             return;
                         }

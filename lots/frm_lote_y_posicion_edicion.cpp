@@ -17,6 +17,7 @@
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/editor_en_celda.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
@@ -63,19 +64,7 @@ void FrmLoteyPosicion::MsflexGridEdt(int KeyAscii) {
     Ui::FlexGrid& g = *MSFlexGrid1;
     if (g.Col() != ColCantidad || g.Row() < 1 || g.Rows() <= 1) return;
     Text_Propiedades(g.Col());
-    if (KeyAscii >= 0 && KeyAscii <= 32) {
-        TxtEdit->setText(g.TextMatrix(g.Row(), g.Col()));
-        TxtEdit->setCursorPosition(int(TxtEdit->text().size()));
-    } else {
-        TxtEdit->setText(QString(QChar(KeyAscii)));
-        TxtEdit->setCursorPosition(1);
-    }
-    TxtEdit->setGeometry(g.geometry().left() + g.CellLeft(), g.geometry().top() + g.CellTop(), g.CellWidth(),
-                         g.CellHeight());
-    TxtEdit->show();
-    TxtEdit->raise();
-    if (g.Height() < g.CellTop() + g.CellHeight()) g.setTopRow(g.TopRow() + 1);
-    TxtEdit->setFocus();
+    Ui::AbreEditorEnCelda(*TxtEdit, g, KeyAscii);
 }
 
 void FrmLoteyPosicion::TxtEdit_KeyPress(int& KeyAscii) { AyudaFormulario::FiltraTecla(*TxtEdit, KeyAscii); }
@@ -201,8 +190,9 @@ void FrmLoteyPosicion::EditKeyCode(int KeyCode, int) {
     pasos.push_back([&] {
         if (g.Height() < g.CellTop() + g.CellHeight()) g.setTopRow(g.TopRow() + 1);
     });
-    Steps::run(pasos, [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("EditKeyCode")); },
-               Steps::Options{true, true});
+    Steps::run(
+        pasos, [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("EditKeyCode")); },
+        Steps::Options{true, true});
 }
 
 void FrmLoteyPosicion::Toolbar1_ButtonClick(int Index) {
@@ -215,7 +205,8 @@ void FrmLoteyPosicion::Toolbar1_ButtonClick(int Index) {
             break;
         case 2:
             if (g.Col() != ColCantidad) return;
-            for (int fila = g.Row() + 1; fila < g.Rows(); ++fila) g.setTextMatrix(fila, ColCantidad, QStringLiteral("0"));
+            for (int fila = g.Row() + 1; fila < g.Rows(); ++fila)
+                g.setTextMatrix(fila, ColCantidad, QStringLiteral("0"));
             break;
         case 3:
             TxtEdit->hide();
@@ -319,11 +310,8 @@ void ClsCmnCptes::PidePosicionLote(const QString& Articulo, const QString& IdUni
                     d.PosicionesAnteriores = PosicionAnt;
                     d.LotesAnteriores = LoteAnt;
                 },
-                [&] { dialogo->CargaDatos(); },
-                [&] { dialogo->lblArticulo->setText(Articulo); },
-                [&] { Ui::ShowModal(*dialogo); },
-                [&] { PosicionNVO = dialogo->Posiciones.trimmed(); },
-                [&] { LoteNvo = dialogo->Lotes.trimmed(); },
-                [&] { dialogo.reset(); }},
+                [&] { dialogo->CargaDatos(); }, [&] { dialogo->lblArticulo->setText(Articulo); },
+                [&] { Ui::ShowModal(*dialogo); }, [&] { PosicionNVO = dialogo->Posiciones.trimmed(); },
+                [&] { LoteNvo = dialogo->Lotes.trimmed(); }, [&] { dialogo.reset(); }},
                [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("PidePosicionLote")); });
 }
