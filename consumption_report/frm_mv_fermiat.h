@@ -107,6 +107,9 @@ public:
     // False after the first refusal (its message shown, its field or cell
     // current).
     bool Datosvalidos();
+    // The technician's confirmation of a save: true when no confirmation is
+    // required or the technician gave the right password.
+    bool ConfirmacionUsuario();
     // The look-up of the active control, chosen by its Tag: the date picker,
     // the work-order list, a table's pick list, or nothing. A picked value is
     // written into the control and validated as if Enter had been pressed.
