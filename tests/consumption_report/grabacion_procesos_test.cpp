@@ -18,6 +18,7 @@
 #include "common/inicia_sistema.h"
 #include "common/regional.h"
 #include "consumption_report/frm_mv_fermiat.h"
+#include "filas_consulta.h"
 #include "platform/ini/archivo_ini.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
@@ -127,17 +128,7 @@ protected:
         ASSERT_TRUE(p.waitForStarted(30000));
     }
 
-    QStringList consulta(const QString& sql) {
-        Db::RecordsetPtr rs;
-        db.conexion().AbreRecordset(sql, rs);
-        QStringList out;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->FieldCount(); ++i) campos << rs->Fields(i).toString().trimmed();
-            out << campos.join(u'|');
-        }
-        return out;
-    }
+    QStringList consulta(const QString& sql) { return filasConsulta(db.conexion(), sql); }
 
     // Every report of branch 0001 is whole: its two rows with their remarks,
     // one audit row "A", and the book stands right after the last one.
@@ -195,7 +186,7 @@ TEST_F(GrabacionProcesosTest, TwoWorkstationsSavingUnderOneProposedNumberStoreTw
 
 TEST_F(GrabacionProcesosTest, AWorkstationKilledMidSaveLeavesWholeReportsOrNothing) {
     int guardados = 0;
-    for (int vuelta = 0; vuelta < 6; ++vuelta) {
+    for (int vuelta = 0; vuelta < 10; ++vuelta) {
         const int demora = QRandomGenerator::global()->bounded(50, 700);
         SCOPED_TRACE(QStringLiteral("round %1, killed %2 ms into its saves").arg(vuelta).arg(demora).toStdString());
         QProcess estacion;
