@@ -400,7 +400,7 @@ TEST_F(GrabacionTest, NoInputIsTakenWhileASaveRuns) {
     w.show();
     w.Grabando = true;
     for (const char* clave : {"CERRAR", "GRABAR", "CANCELAR", "NUEVO"}) w.Barnix1_click(QString::fromLatin1(clave));
-    EXPECT_TRUE(w.close() == false || FrmMvFermiat::existe());
+    EXPECT_FALSE(w.close());
     EXPECT_EQ(finesDeProceso, 0);
     EXPECT_EQ(filas(w, {0}).size(), 3);
     w.Grabando = false;
