@@ -18,6 +18,7 @@
 #include "common/inicia_sistema.h"
 #include "common/regional.h"
 #include "consumption_report/frm_mv_fermiat.h"
+#include "filas_consulta.h"
 #include "platform/ini/archivo_ini.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
@@ -102,7 +103,9 @@ TEST(GrabacionProcesos, Estacion) {
         dice(QStringLiteral("LISTO"));
         for (int i = 0; i < 100000; ++i) {
             llenaParte(w);
+            dice(QStringLiteral("GRABANDO"));
             w.Barnix1_click(QStringLiteral("GRABAR"));
+            dice(QStringLiteral("GRABADO"));
             ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
         }
     }
@@ -127,17 +130,7 @@ protected:
         ASSERT_TRUE(p.waitForStarted(30000));
     }
 
-    QStringList consulta(const QString& sql) {
-        Db::RecordsetPtr rs;
-        db.conexion().AbreRecordset(sql, rs);
-        QStringList out;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->FieldCount(); ++i) campos << rs->Fields(i).toString().trimmed();
-            out << campos.join(u'|');
-        }
-        return out;
-    }
+    QStringList consulta(const QString& sql) { return filasConsulta(db.conexion(), sql); }
 
     // Every report of branch 0001 is whole: its two rows with their remarks,
     // one audit row "A", and the book stands right after the last one.
@@ -195,7 +188,8 @@ TEST_F(GrabacionProcesosTest, TwoWorkstationsSavingUnderOneProposedNumberStoreTw
 
 TEST_F(GrabacionProcesosTest, AWorkstationKilledMidSaveLeavesWholeReportsOrNothing) {
     int guardados = 0;
-    for (int vuelta = 0; vuelta < 6; ++vuelta) {
+    int enMedio = 0;  // rounds killed inside a save
+    for (int vuelta = 0; vuelta < 10; ++vuelta) {
         const int demora = QRandomGenerator::global()->bounded(50, 700);
         SCOPED_TRACE(QStringLiteral("round %1, killed %2 ms into its saves").arg(vuelta).arg(demora).toStdString());
         QProcess estacion;
@@ -210,13 +204,18 @@ TEST_F(GrabacionProcesosTest, AWorkstationKilledMidSaveLeavesWholeReportsOrNothi
         QThread::msleep(demora);
         estacion.kill();
         ASSERT_TRUE(estacion.waitForFinished(30000));
+        salida += estacion.readAllStandardOutput();
+        if (salida.trimmed().endsWith("GRABANDO")) ++enMedio;
         const int ahora = partesEnteros();
         EXPECT_GE(ahora, guardados);
         guardados = ahora;
         if (HasFailure()) break;
     }
-    // The workstation did get to save between the kills.
+    // The workstation did get to save between the kills, and some kill fell
+    // inside a save (each round ends inside one more often than not).
     EXPECT_GT(guardados, 0);
+    EXPECT_GT(enMedio, 0);
+    std::printf("%d reports saved, %d of 10 rounds killed inside a save\n", guardados, enMedio);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/carpeta_programa.h"
 #include "common/globals.h"
+#include "filas_consulta.h"
 #include "platform/equipo/datos_equipo.h"
 #include "platform/ui/barnix.h"
 #include "platform/ui/bloqueo_entrada.h"
@@ -63,17 +64,7 @@ protected:
     }
 
     // Rows of a query on the test's own connection, fields joined by "|".
-    QStringList consulta(const QString& sql) {
-        Db::RecordsetPtr rs;
-        base().conexion().AbreRecordset(sql, rs);
-        QStringList out;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->FieldCount(); ++i) campos << rs->Fields(i).toString().trimmed();
-            out << campos.join(u'|');
-        }
-        return out;
-    }
+    QStringList consulta(const QString& sql) { return filasConsulta(base().conexion(), sql); }
     QStringList movimientos(const char* id) {
         return consulta(QStringLiteral("SELECT IdArticulo, Cantidad, NroLote, ControladoPor, TC_Origen, "
                                        "IdComprobante_Origen FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '") +
@@ -132,6 +123,28 @@ TEST_F(GrabacionTest, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumber) 
     EXPECT_EQ(movimientos("000100000002X").size(), 2);
     EXPECT_EQ(libro(), 3);
     ventanaNueva(w, "000100000003X");
+}
+
+// The load-witness voucher is sent to the screen after the save when its
+// box is ticked; unticked, nothing is printed and the window moves on alike.
+TEST_F(GrabacionTest, TheLoadWitnessVoucherIsPrintedOnlyWhenItsBoxIsTicked) {
+    FrmMvFermiat& w = arranca();
+    const struct {
+        int casilla;
+        int destino;
+        const char* siguiente;
+    } casos[] = {{Ui::CheckBox::vbChecked, MotorReportes::DestinoPantalla, "000100000002X"},
+                 {Ui::CheckBox::vbUnchecked, MotorReportes::DestinoImpresora, "000100000003X"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.casilla);
+        dosLineas(w);
+        w.ChkImprimir->setValue(c.casilla);
+        gMotorReportes().setDestino(MotorReportes::DestinoImpresora);
+        w.Barnix1_click(QStringLiteral("GRABAR"));
+        EXPECT_EQ(gMotorReportes().Destino(), c.destino);
+        ventanaNueva(w, c.siguiente);
+    }
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
 }
 
 TEST_F(GrabacionTest, ALineOverTwoLotsPostsTwoMovementRows) {
@@ -387,7 +400,7 @@ TEST_F(GrabacionTest, NoInputIsTakenWhileASaveRuns) {
     w.show();
     w.Grabando = true;
     for (const char* clave : {"CERRAR", "GRABAR", "CANCELAR", "NUEVO"}) w.Barnix1_click(QString::fromLatin1(clave));
-    EXPECT_TRUE(w.close() == false || FrmMvFermiat::existe());
+    EXPECT_FALSE(w.close());
     EXPECT_EQ(finesDeProceso, 0);
     EXPECT_EQ(filas(w, {0}).size(), 3);
     w.Grabando = false;
