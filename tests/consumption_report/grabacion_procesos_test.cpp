@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -190,17 +191,36 @@ TEST_F(GrabacionProcesosTest, AWorkstationKilledMidSaveLeavesWholeReportsOrNothi
     int guardados = 0;
     int enMedio = 0;  // rounds killed inside a save
     for (int vuelta = 0; vuelta < 10; ++vuelta) {
-        const int demora = QRandomGenerator::global()->bounded(50, 700);
-        SCOPED_TRACE(QStringLiteral("round %1, killed %2 ms into its saves").arg(vuelta).arg(demora).toStdString());
+        SCOPED_TRACE(QStringLiteral("round %1").arg(vuelta).toStdString());
         QProcess estacion;
         inicia(estacion, QStringLiteral("bucle"), QString::number(vuelta));
         QByteArray salida;
-        QDeadlineTimer limite(60000);
-        while (!salida.contains("LISTO") && !limite.hasExpired() && estacion.state() == QProcess::Running) {
-            estacion.waitForReadyRead(100);
-            salida += estacion.readAllStandardOutput();
-        }
-        ASSERT_TRUE(salida.contains("LISTO")) << salida.toStdString();
+        // Reads the workstation's output until `senal` appears after `desde`;
+        // the position just past it, or -1 when it never came.
+        auto esperaSenal = [&](const QByteArray& senal, qsizetype desde) -> qsizetype {
+            QDeadlineTimer limite(120000);
+            for (;;) {
+                const qsizetype i = salida.indexOf(senal, desde);
+                if (i >= 0) return i + senal.size();
+                if (limite.hasExpired() || estacion.state() != QProcess::Running) return -1;
+                estacion.waitForReadyRead(50);
+                salida += estacion.readAllStandardOutput();
+            }
+        };
+        // How long one save takes on this machine now, so that the kill falls
+        // at a random point of the next save whatever the machine's load.
+        const qsizetype listo = esperaSenal("LISTO", 0);
+        ASSERT_GE(listo, 0) << salida.toStdString();
+        const qsizetype inicio = esperaSenal("GRABANDO", listo);
+        ASSERT_GE(inicio, 0) << salida.toStdString();
+        QElapsedTimer reloj;
+        reloj.start();
+        const qsizetype fin = esperaSenal("GRABADO", inicio);
+        ASSERT_GE(fin, 0) << salida.toStdString();
+        const qint64 duracion = qMax<qint64>(reloj.elapsed(), 2);
+        ASSERT_GE(esperaSenal("GRABANDO", fin), 0) << salida.toStdString();
+        const int demora = int(QRandomGenerator::global()->bounded(duracion));
+        SCOPED_TRACE(QStringLiteral("killed %1 ms into a save of about %2 ms").arg(demora).arg(duracion).toStdString());
         QThread::msleep(demora);
         estacion.kill();
         ASSERT_TRUE(estacion.waitForFinished(30000));
