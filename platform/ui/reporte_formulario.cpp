@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +29,18 @@ QList<QPointer<QWidget>>& ventanas() {
     return v;
 }
 
+// Codes are stored padded to their fixed width; the listing shows them
+// without the padding, so a code never hides behind its blanks.
+class SinRelleno : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& indice, int rol) const override {
+        const QVariant valor = QIdentityProxyModel::data(indice, rol);
+        if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole) return valor.toString().trimmed();
+        return valor;
+    }
+};
+
 // The window of one listing: the rows, how many were read so far, and a
 // button to close it.
 class VentanaListado : public QWidget {
@@ -40,7 +53,9 @@ public:
 
         auto* filas = new QTableView(this);
         filas->setObjectName(QStringLiteral("grdFilas"));
-        filas->setModel(modelo);
+        auto* vista = new SinRelleno(this);
+        vista->setSourceModel(modelo);
+        filas->setModel(vista);
         filas->setEditTriggers(QAbstractItemView::NoEditTriggers);
         filas->setSelectionBehavior(QAbstractItemView::SelectRows);
         filas->setAlternatingRowColors(true);
@@ -68,6 +83,10 @@ public:
         auto* todo = new QVBoxLayout(this);
         todo->addWidget(filas, 1);
         todo->addLayout(pie);
+        // The columns take the width of the first rows' texts, once: later
+        // batches do not make them jump.
+        filas->resizeColumnsToContents();
+        for (int c = 0; c < vista->columnCount(); ++c) filas->setColumnWidth(c, qMin(filas->columnWidth(c), 320));
         resize(900, 560);
     }
 };
