@@ -77,6 +77,7 @@ frmPWDTecnico::frmPWDTecnico(QWidget* parent) : QDialog(parent) {
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setGeometry(Ui::TwipsRect(1200, 2895, 1695, 315));
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
     lblLabels1->setBuddy(txtPassword);
 
     cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
