@@ -21,6 +21,7 @@
 #include "platform/equipo/datos_equipo.h"
 #include "platform/ini/archivo_ini.h"
 #include "platform/report/motor_reportes.h"
+#include "platform/ui/reporte_formulario.h"
 #include "platform/steps.h"
 #include "platform/texto.h"
 #include "platform/visor/visor_consultas.h"
@@ -272,10 +273,12 @@ bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaCone
                                      conexion.Usuario() + QStringLiteral("; PWD=") + conexion.Clave();
                    },
                    // 12. The report files lie in the program folder; the
-                   // reports read through the main connection.
+                   // reports and the table listings read through the main
+                   // connection.
                    [&] {
                        gMotorReportes().setCarpetaReportes(base);
                        gMotorReportes().setConexion(&conexion);
+                       ReporteFormulario::setConexion(&conexion);
                    },
                    // 13.
                    [&] { conexion.Conexion().setDefaultDatabase(conexion.BaseDatos()); },

@@ -38,15 +38,19 @@ QString Plegado(const QString& texto) {
     return resultado;
 }
 
-ModeloConsulta::ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* parent)
+ModeloConsulta::ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* parent, bool cuenta)
     : QAbstractTableModel(parent), conexion_(conexion), sql_(std::move(sql)) {
     abre();
     for (int c = 0; c < rs_->FieldCount(); ++c) columnas_ << rs_->FieldName(c);
-    // The statement is the caller's; its rows are counted as a derived table.
-    Db::RecordsetPtr cuenta;
-    conexion_.AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") AS filas"), cuenta);
-    total_ = cuenta->Eof() ? 0 : cuenta->Fields(0).toLongLong();
-    conexion_.CierraRecordset(cuenta);
+    if (cuenta) {
+        // The statement is the caller's; its rows are counted as a derived table.
+        Db::RecordsetPtr filas;
+        conexion_.AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") AS filas"), filas);
+        total_ = filas->Eof() ? 0 : filas->Fields(0).toLongLong();
+        conexion_.CierraRecordset(filas);
+    } else {
+        total_ = -1;
+    }
     lee(kPagina);
 }
 
@@ -132,7 +136,8 @@ QVariant ModeloConsulta::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ModeloConsulta::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
     return columnas_.value(section);
 }
 

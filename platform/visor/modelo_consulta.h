@@ -21,10 +21,13 @@ public:
     static constexpr int kPagina = 200;
 
     // Runs the query; raises AppError when it fails (nothing is shown then).
-    ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* parent = nullptr);
+    // Without `cuenta` the rows are not counted (a whole large table would
+    // be walked for it) and Total gives -1.
+    ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* parent = nullptr, bool cuenta = true);
 
     const QStringList& Columnas() const { return columnas_; }
-    // The rows of the query, whatever the search (counted by the database).
+    // The rows of the query, whatever the search (counted by the database);
+    // -1 when they were not counted.
     long Total() const { return total_; }
     // The text of a row read so far.
     QString Texto(int fila, int columna) const;
