@@ -74,6 +74,21 @@ protected:
     QVector<QMap<QString, QVariant>> componentes(const QString& numero = "000100000005X") {
         return filas(QStringLiteral("TC = 'PE' AND IdComprobante = '%1'").arg(numero));
     }
+    // The rows as texts of the given columns, joined by blanks: numbers as
+    // numbers, texts trimmed.
+    static QStringList vista(const QVector<QMap<QString, QVariant>>& filas, std::initializer_list<const char*> columnas) {
+        QStringList resultado;
+        for (const auto& fila : filas) {
+            QStringList partes;
+            for (const char* columna : columnas) {
+                const QVariant v = fila.value(columna);
+                const bool esTexto = v.isNull() || v.typeId() == QMetaType::QString;
+                partes << (esTexto ? t(v) : QString::number(v.toDouble()));
+            }
+            resultado << partes.join(u' ');
+        }
+        return resultado;
+    }
     double saldoLote(const QString& lote) {
         return valor(QStringLiteral("SELECT IFNULL(SUM(CANTIDAD), 0) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = "
                                     "'LOTEADO' AND IDDEPOSITO = '   1' AND NROLOTE = '%1'")
@@ -165,14 +180,7 @@ TEST_F(Insumos, DosKitsUnSoloComprobante) {
     ASSERT_FALSE(a.HayError);
     const auto f = componentes();
     ASSERT_EQ(f.size(), 3);
-    QStringList vistas;
-    for (const auto& r : f)
-        vistas << QStringLiteral("%1 %2 %3 %4")
-                      .arg(r["SECUENCIA"].toInt())
-                      .arg(t(r["IDARTICULO"]))
-                      .arg(r["CANTIDAD"].toDouble())
-                      .arg(r["CONTROLADOPOR"].toString());
-    EXPECT_EQ(vistas, QStringList({"1 A -6 KIT", "2 B -1 KIT", "3 B -4 KIT2"}));
+    EXPECT_EQ(vista(f, {"SECUENCIA", "IDARTICULO", "CANTIDAD", "CONTROLADOPOR"}), QStringList({"1 A -6 KIT", "2 B -1 KIT", "3 B -4 KIT2"}));
     EXPECT_EQ(valor("SELECT COUNT(DISTINCT IdComprobante) FROM V_MV_STOCK WHERE CONTROLADOPOR <> ''").toInt(), 1);
 }
 
@@ -189,6 +197,7 @@ TEST_F(Insumos, KitPorCiento) {
         const char* coeficiente;
         const char* cantidadBase;
         QStringList filas;
+        const char* pesable = "";
     } casos[] = {
         {"per hundred", "SI", "KG", "", "", {"KITCIEN 10 10 2000008", "A -6 -6 2000008", "B -4 -4 2000008"}},
         {"base-unit quantity",
@@ -197,6 +206,13 @@ TEST_F(Insumos, KitPorCiento) {
          "2.5",
          "25",
          {"KITCIEN 25 10 2000008", "A -15 -15 2000008", "B -10 -10 2000008"}},
+        {"weighable: the base-unit quantity in both",
+         "SI",
+         "BL",
+         "2.5",
+         "25",
+         {"KITCIEN 25 25 2000008", "A -15 -15 2000008", "B -10 -10 2000008"},
+         "SI"},
         {"not per hundred", "NO", "KG", "", "", {"A -600 -600 2000003", "B -400 -400 "}},
         {"FALSO", "FALSO", "KG", "", "", {"A -600 -600 2000003", "B -400 -400 "}},
         {"empty cell", "", "KG", "", "", {"A -600 -600 2000003", "B -400 -400 "}},
@@ -210,17 +226,11 @@ TEST_F(Insumos, KitPorCiento) {
         g->setTextMatrix(1, 41, caso.base);
         g->setTextMatrix(1, 8, caso.coeficiente);
         g->setTextMatrix(1, 74, caso.cantidadBase);
+        g->setTextMatrix(1, 76, caso.pesable);
         auto a = argumentosParte();
         postea(*g, a);
         ASSERT_FALSE(a.HayError);
-        QStringList vistas;
-        for (const auto& r : componentes())
-            vistas << QStringLiteral("%1 %2 %3 %4")
-                          .arg(t(r["IDARTICULO"]))
-                          .arg(r["CANTIDAD"].toDouble())
-                          .arg(r["CANTIDADUD"].toDouble())
-                          .arg(t(r["CUENTAPROVEEDOR"]));
-        EXPECT_EQ(vistas, caso.filas);
+        EXPECT_EQ(vista(componentes(), {"IDARTICULO", "CANTIDAD", "CANTIDADUD", "CUENTAPROVEEDOR"}), caso.filas);
     }
 }
 
@@ -261,12 +271,9 @@ TEST_F(Insumos, InsumoPorLote) {
                     ASSERT_TRUE(gConexion().Ejecuta(s)) << s.toStdString();
                 }
             }
-        QStringList vistas;
-        for (const auto& r : componentes()) {
-            EXPECT_EQ(r["NROLOTE"].toString().size(), 25);
-            vistas << t(r["NROLOTE"]) + " " + QString::number(r["CANTIDAD"].toDouble());
-        }
-        EXPECT_EQ(vistas, caso.filas);
+        const auto f = componentes();
+        for (const auto& r : f) EXPECT_EQ(r["NROLOTE"].toString().size(), 25);
+        EXPECT_EQ(vista(f, {"NROLOTE", "CANTIDAD"}), caso.filas);
     }
     // The lots never go below what they held (direct mode, shared lots).
     EXPECT_GE(saldoLote("L1"), 0);
@@ -288,15 +295,7 @@ TEST_F(Insumos, EquivalenciaDeUnidades) {
     ASSERT_FALSE(a.HayError);
     const auto f = componentes();
     ASSERT_EQ(f.size(), 3);
-    QStringList vistas;
-    for (const auto& r : f)
-        vistas << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                      .arg(t(r["IDARTICULO"]), t(r["IDUNIDAD"]))
-                      .arg(r["CANTIDAD"].toDouble())
-                      .arg(r["CANTIDADUD"].toDouble())
-                      .arg(t(r["IDUNIDADBASE"]))
-                      .arg(r["EQUIV_UDBASE"].toDouble());
-    EXPECT_EQ(vistas, QStringList({"A CJ -6 -72 UN 12", "B UN -3 -3 UN 1", "CAJA PQ -3 -3 UN 1"}));
+    EXPECT_EQ(vista(f, {"IDARTICULO", "IDUNIDAD", "CANTIDAD", "CANTIDADUD", "IDUNIDADBASE", "EQUIV_UDBASE"}), QStringList({"A CJ -6 -72 UN 12", "B UN -3 -3 UN 1", "CAJA PQ -3 -3 UN 1"}));
 }
 
 // A component that is only a text ("*" and the text) is written as such,
@@ -309,13 +308,10 @@ TEST_F(Insumos, InsumoDeTextoLibre) {
     postea(*g, a);
     ASSERT_FALSE(a.HayError);
     EXPECT_TRUE(dialogos_->boxes().empty());
-    QStringList vistas;
-    for (const auto& r : componentes())
-        vistas << t(r["IDARTICULO"]) + "|" + r["DESCRIPCION"].toString() + "|" +
-                      QString::number(r["CANTIDAD"].toDouble()) + "|" + QString::number(r["COSTO"].toDouble());
+    QStringList vistas = vista(componentes(), {"IDARTICULO", "DESCRIPCION", "CANTIDAD", "COSTO"});
     // Rows come in the order the components are read (by key here).
     vistas.sort();
-    EXPECT_EQ(vistas, QStringList({"*|Mano de obra|-1|0", "B|Insumo B|-2|7"}));
+    EXPECT_EQ(vistas, QStringList({"* Mano de obra -1 0", "B Insumo B -2 7"}));
 }
 
 // A component that is not an article stops the save with a message naming
