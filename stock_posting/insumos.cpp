@@ -1,9 +1,9 @@
 #include <QHash>
 #include <cmath>
 
+#include "common/busca_articulo.h"
 #include "common/conversiones.h"
 #include "common/dll_display.h"
-#include "common/busca_articulo.h"
 #include "common/globals.h"
 #include "common/settings.h"
 #include "common/utilidades.h"
@@ -243,8 +243,8 @@ bool PasoKits::insumo(int fila, const Stock::LoteCantidad& registro) {
     const double q = cantidadKit * registro.Cantidad / (porCiento ? 100.0 : 1.0);
     if (!std::isfinite(q))
         return paso([&] {
-            throw AppError(6, QStringLiteral("Desbordamiento: la cantidad del insumo %1 del artículo %2")
-                                  .arg(codigo, codigoKit));
+            throw AppError(
+                6, QStringLiteral("Desbordamiento: la cantidad del insumo %1 del artículo %2").arg(codigo, codigoKit));
         });
 
     FilaInsumo base;
@@ -268,9 +268,9 @@ bool PasoKits::insumo(int fila, const Stock::LoteCantidad& registro) {
                 base.descripcion = Utilidades::QuitaCaracteres(
                     Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("DESCRIPCION"))).trimmed(),
                     QStringLiteral("'"));
-                base.costo = Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Costo"))));
-                cuentaInsumo =
-                    Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("CUENTAPROVEEDOR"))).trimmed();
+                base.costo =
+                    Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Costo"))));
+                cuentaInsumo = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("CUENTAPROVEEDOR"))).trimmed();
             }))
             return false;
         if (rs) gConexion().CierraRecordset(rs);
@@ -287,8 +287,7 @@ bool PasoKits::insumo(int fila, const Stock::LoteCantidad& registro) {
     QString operador;
     double coeficiente = 0;
     bool conEquivalencia = false;
-    if (!libre && !igual(unidadInsumo, unidadKit) &&
-        !paso([&] {
+    if (!libre && !igual(unidadInsumo, unidadKit) && !paso([&] {
             QString unidadBase = unidadInsumo;
             bool sinUnidad = false;
             conEquivalencia = Stock::IdArticuloTieneEquivalencias(Utilidades::FormateaCodigo(codigo, 25), unidadKit,
@@ -409,8 +408,7 @@ void PasoKits::ejecuta() {
     paso([&] {
         QString letra = idComprobante.mid(12, 1);
         QString libro;
-        const QString siguiente =
-            u' ' + QString::number(ast::Clave::Numero(idComprobante.mid(4, 8)) + 1);
+        const QString siguiente = u' ' + QString::number(ast::Clave::Numero(idComprobante.mid(4, 8)) + 1);
         ast::ConsultaComprobante(TipoInsumos, QStringLiteral("STOCK"), idComprobante.left(4), siguiente, letra, true,
                                  libro, false, false);
         a.SqlTemp += u'\r' + libro;

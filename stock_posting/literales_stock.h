@@ -34,7 +34,9 @@ inline QString Codigo(const QString& codigo, int ancho) {
 // the type-mismatch error).
 inline QString numero(double valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@")); }
 inline QString numero(Moneda valor) { return Db::ConexionBD::FormateaLiteral(valor.toDouble(), QStringLiteral("@")); }
-inline QString numeroDeTexto(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@")); }
+inline QString numeroDeTexto(const QString& valor) {
+    return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@"));
+}
 
 inline bool esNull(const QString& valor) { return igual(valor.trimmed(), QStringLiteral("NULL")); }
 

@@ -118,8 +118,9 @@ TEST_F(KitsGrabacionTest, ASavedAgainReportKeepsOneComponentVoucher) {
 // A component that is no article stops the save with a message naming it,
 // and nothing of the report is stored.
 TEST_F(KitsGrabacionTest, ARefusedComponentRollsTheWholeSaveBack) {
-    base().exec(QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) "
-                               "VALUES ('KIT-SERVICE', 'JUNTA-BORRADA', 'UN', 1)"));
+    base().exec(
+        QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) "
+                       "VALUES ('KIT-SERVICE', 'JUNTA-BORRADA', 'UN', 1)"));
     FrmMvFermiat& w = conKit(QStringLiteral("2"));
     const QStringList antes = todo();
     dialogos->answer(Ui::vbOK);

@@ -31,24 +31,25 @@ protected:
             "('B', 'Insumo B', 'UN', 'COMPRA', 7, NULL, 0, 0),"
             "('LOTEADO', 'Insumo por lote', 'UN', 'COMPRA', 3, '2000004', 0, 1),"
             "('CAJA', 'Insumo en cajas', 'CJ', 'COMPRA', 40, NULL, 0, 0)"));
-        exec(QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES "
-                            "('KIT', 'A', 'UN', 3), ('KIT', 'B', 'UN', 0.5),"
-                            "('KIT2', 'B', 'UN', 1),"
-                            "('KITCIEN', 'A', 'KG', 60), ('KITCIEN', 'B', 'KG', 40),"
-                            "('KITPROD', 'A', 'UN', 1)"));
+        exec(
+            QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES "
+                           "('KIT', 'A', 'UN', 3), ('KIT', 'B', 'UN', 0.5),"
+                           "('KIT2', 'B', 'UN', 1),"
+                           "('KITCIEN', 'A', 'KG', 60), ('KITCIEN', 'B', 'KG', 40),"
+                           "('KITPROD', 'A', 'UN', 1)"));
     }
 
     void libro(int proximo) {
         exec(QStringLiteral("UPDATE V_TA_CPTE SET Letras = 'X', X_SUC_DEFAULT = 1, X_NRO_DESDE = 1, "
                             "X_NRO_HASTA = 99999999, X_ULTIMO_NRO = %1 WHERE CODIGO = 'PE'")
-                     .arg(proximo));
+                 .arg(proximo));
     }
 
     using Linea = QVector<std::pair<int, QString>>;
     // A kit line as the report's grid holds it.
     static Linea lineaKit(const QString& kit, const QString& cantidad, const QString& unidad = "UN") {
-        return {{0, kit}, {1, "Kit"}, {5, unidad}, {6, "1"}, {7, cantidad}, {41, unidad}, {61, "0"}, {19, "0"},
-                {20, "0"}, {34, "OT  000100000042X 0"}};
+        return {{0, kit},     {1, "Kit"}, {5, unidad}, {6, "1"},  {7, cantidad},
+                {41, unidad}, {61, "0"},  {19, "0"},   {20, "0"}, {34, "OT  000100000042X 0"}};
     }
     // An article grid of the given lines.
     std::unique_ptr<Ui::FlexGrid> grilla(const QVector<Linea>& lineas) {
@@ -76,7 +77,8 @@ protected:
     }
     // The rows as texts of the given columns, joined by blanks: numbers as
     // numbers, texts trimmed.
-    static QStringList vista(const QVector<QMap<QString, QVariant>>& filas, std::initializer_list<const char*> columnas) {
+    static QStringList vista(const QVector<QMap<QString, QVariant>>& filas,
+                             std::initializer_list<const char*> columnas) {
         QStringList resultado;
         for (const auto& fila : filas) {
             QStringList partes;
@@ -169,18 +171,16 @@ TEST_F(Insumos, KitDeDosEmiteSusInsumos) {
 // the next; lines that are no kit, made in production, without quantity or
 // without article add nothing.
 TEST_F(Insumos, DosKitsUnSoloComprobante) {
-    auto g = grilla({lineaKit("KIT", "2"),
-                     Linea{{0, "FILTRO"}, {5, "UN"}, {6, "1"}, {7, "1"}, {61, "0"}},
-                     lineaKit("KITPROD", "3"),
-                     lineaKit("KIT", "0"),
-                     Linea{{1, "sin artículo"}, {7, "4"}},
+    auto g = grilla({lineaKit("KIT", "2"), Linea{{0, "FILTRO"}, {5, "UN"}, {6, "1"}, {7, "1"}, {61, "0"}},
+                     lineaKit("KITPROD", "3"), lineaKit("KIT", "0"), Linea{{1, "sin artículo"}, {7, "4"}},
                      lineaKit("KIT2", "4")});
     auto a = argumentosParte();
     postea(*g, a);
     ASSERT_FALSE(a.HayError);
     const auto f = componentes();
     ASSERT_EQ(f.size(), 3);
-    EXPECT_EQ(vista(f, {"SECUENCIA", "IDARTICULO", "CANTIDAD", "CONTROLADOPOR"}), QStringList({"1 A -6 KIT", "2 B -1 KIT", "3 B -4 KIT2"}));
+    EXPECT_EQ(vista(f, {"SECUENCIA", "IDARTICULO", "CANTIDAD", "CONTROLADOPOR"}),
+              QStringList({"1 A -6 KIT", "2 B -1 KIT", "3 B -4 KIT2"}));
     EXPECT_EQ(valor("SELECT COUNT(DISTINCT IdComprobante) FROM V_MV_STOCK WHERE CONTROLADOPOR <> ''").toInt(), 1);
 }
 
@@ -285,24 +285,28 @@ TEST_F(Insumos, InsumoPorLote) {
 // look-up.
 TEST_F(Insumos, EquivalenciaDeUnidades) {
     exec("DELETE FROM V_MA_INSUMOS WHERE IDARTICULO = 'KIT'");
-    exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES "
-         "('KIT', 'A', 'CJ', 2), ('KIT', 'B', 'UN', 1), ('KIT', 'CAJA', 'PQ', 1)");
-    exec("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES "
-         "('A', 'CJ', 'UN', 12)");
+    exec(
+        "INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES "
+        "('KIT', 'A', 'CJ', 2), ('KIT', 'B', 'UN', 1), ('KIT', 'CAJA', 'PQ', 1)");
+    exec(
+        "INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES "
+        "('A', 'CJ', 'UN', 12)");
     auto g = grilla({lineaKit("KIT", "3")});
     auto a = argumentosParte();
     postea(*g, a);
     ASSERT_FALSE(a.HayError);
     const auto f = componentes();
     ASSERT_EQ(f.size(), 3);
-    EXPECT_EQ(vista(f, {"IDARTICULO", "IDUNIDAD", "CANTIDAD", "CANTIDADUD", "IDUNIDADBASE", "EQUIV_UDBASE"}), QStringList({"A CJ -6 -72 UN 12", "B UN -3 -3 UN 1", "CAJA PQ -3 -3 UN 1"}));
+    EXPECT_EQ(vista(f, {"IDARTICULO", "IDUNIDAD", "CANTIDAD", "CANTIDADUD", "IDUNIDADBASE", "EQUIV_UDBASE"}),
+              QStringList({"A CJ -6 -72 UN 12", "B UN -3 -3 UN 1", "CAJA PQ -3 -3 UN 1"}));
 }
 
 // A component that is only a text ("*" and the text) is written as such,
 // without looking it up among the articles.
 TEST_F(Insumos, InsumoDeTextoLibre) {
-    exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES "
-         "('KIT2', '*Mano de obra', 'HS', 0.5)");
+    exec(
+        "INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES "
+        "('KIT2', '*Mano de obra', 'HS', 0.5)");
     auto g = grilla({lineaKit("KIT2", "2")});
     auto a = argumentosParte();
     postea(*g, a);
@@ -317,8 +321,9 @@ TEST_F(Insumos, InsumoDeTextoLibre) {
 // A component that is not an article stops the save with a message naming
 // it: the rollback leaves nothing of the report, nor of its components.
 TEST_F(Insumos, InsumoRechazadoDeshaceTodo) {
-    exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES "
-         "('KIT2', 'ZZ-NO-EXISTE', 'UN', 1)");
+    exec(
+        "INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES "
+        "('KIT2', 'ZZ-NO-EXISTE', 'UN', 1)");
     dialogos_->answer(Ui::vbOK);
     auto g = grilla({lineaKit("KIT", "1"), lineaKit("KIT2", "1")});
     auto a = argumentosParte();
@@ -336,8 +341,9 @@ TEST_F(Insumos, InsumoRechazadoDeshaceTodo) {
 // A database error on the second component row: one message, the run
 // stops, no book statement; the rollback leaves nothing.
 TEST_F(Insumos, ErrorDeBaseEnUnInsumo) {
-    db_->script("CREATE TRIGGER rechaza BEFORE INSERT ON V_MV_STOCK WHEN TRIM(NEW.IdArticulo) = 'B' "
-                "BEGIN SELECT RAISE(ABORT, 'Insumo B bloqueado'); END;");
+    db_->script(
+        "CREATE TRIGGER rechaza BEFORE INSERT ON V_MV_STOCK WHEN TRIM(NEW.IdArticulo) = 'B' "
+        "BEGIN SELECT RAISE(ABORT, 'Insumo B bloqueado'); END;");
     dialogos_->answer(Ui::vbOK);
     auto g = grilla({lineaKit("KIT", "2")});
     auto a = argumentosParte();
@@ -351,6 +357,22 @@ TEST_F(Insumos, ErrorDeBaseEnUnInsumo) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK").toInt(), 0);
     ASSERT_EQ(dialogos_->boxes().size(), 1u);
     EXPECT_TRUE(dialogos_->boxes()[0].text.contains("Insumo B bloqueado"));
+}
+
+// A transfer moves its kits' components too: into the destination, then
+// out of the row's own depot, each as a component voucher of its own.
+TEST_F(Insumos, TransferenciaMueveLosInsumosEntreDepositos) {
+    exec("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, ES) VALUES ('TR  ', 1, 'STOCK', NULL)");
+    auto g = grilla({lineaKit("KIT2", "3")});
+    auto a = argumentosParte();
+    a.TC = "TR";
+    a.EsTransferencia = true;
+    a.IdDepositoDestino = "2";
+    postea(*g, a);
+    ASSERT_FALSE(a.HayError);
+    EXPECT_EQ(vista(filas("TC = 'PE'"), {"IDCOMPROBANTE", "SECUENCIA", "IDARTICULO", "IDDEPOSITO", "CANTIDAD",
+                                         "TC_ORIGEN", "CONTROLADOPOR"}),
+              QStringList({"000100000005X 3 B 2 3 TR KIT2", "000100000006X 4 B 1 -3 TR KIT2"}));
 }
 
 // Vouchers and settings that never explode kits.
@@ -386,9 +408,10 @@ TEST_F(Insumos, ReGrabarDejaUnSoloComprobante) {
     movimiento("LOTEADO", "   1", "UN", 5, "L1");
     movimiento("LOTEADO", "   1", "UN", 4, "L2");
     // A return that names the report as its origin is not part of it.
-    exec("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, Cantidad, TC_Origen, "
-         "IdComprobante_Origen, CONTROLADOPOR) VALUES ('AJP', '000100000003X', 'A', '   1', 1, 'PE', "
-         "'000100000007X', 'KIT')");
+    exec(
+        "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, Cantidad, TC_Origen, "
+        "IdComprobante_Origen, CONTROLADOPOR) VALUES ('AJP', '000100000003X', 'A', '   1', 1, 'PE', "
+        "'000100000007X', 'KIT')");
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
         // The save removes the report's own rows, then posts it again.
@@ -398,9 +421,9 @@ TEST_F(Insumos, ReGrabarDejaUnSoloComprobante) {
         postea(*g, a);
         ASSERT_FALSE(a.HayError);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND TC_Origen = 'PE'").toInt(), 4);
-        EXPECT_EQ(valor("SELECT COUNT(DISTINCT IdComprobante) FROM V_MV_STOCK WHERE TC = 'PE' AND TC_Origen = 'PE'")
-                      .toInt(),
-                  1);
+        EXPECT_EQ(
+            valor("SELECT COUNT(DISTINCT IdComprobante) FROM V_MV_STOCK WHERE TC = 'PE' AND TC_Origen = 'PE'").toInt(),
+            1);
         EXPECT_EQ(saldoLote("L1"), 0);
         EXPECT_EQ(saldoLote("L2"), 3);
     }
@@ -431,10 +454,10 @@ TEST_F(Insumos, KitYLuegoOtroParte) {
                                         "IdComprobante_Origen = '%1'")
                              .arg(clave))
                        .toString();
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '%1'")
-                            .arg(clave))
-                      .toInt(),
-                  1);
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '%1'").arg(clave))
+                .toInt(),
+            1);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '%1'")
                             .arg(numeros.last()))
                       .toInt(),
@@ -475,8 +498,9 @@ TEST_F(Insumos, NumeroDeComprobanteDeStock) {
 // Without a usable number nothing is posted under an empty key: the run
 // stops with a message and the caller rolls back.
 TEST_F(Insumos, SinNumeroNoSeGraba) {
-    exec("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, Cantidad) VALUES "
-         "('PE  ', '000100000005X', 'A', 0), ('PE  ', '000199999999X', 'A', 0)");
+    exec(
+        "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, Cantidad) VALUES "
+        "('PE  ', '000100000005X', 'A', 0), ('PE  ', '000199999999X', 'A', 0)");
     dialogos_->answer(Ui::vbOK);
     auto g = grilla({lineaKit("KIT", "2")});
     auto a = argumentosParte();
@@ -485,7 +509,8 @@ TEST_F(Insumos, SinNumeroNoSeGraba) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK").toInt(), 2);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE IdComprobante NOT LIKE '0001%X'").toInt(), 0);
     ASSERT_EQ(dialogos_->boxes().size(), 1u);
-    EXPECT_TRUE(dialogos_->boxes()[0].text.contains("comprobante de insumos")) << dialogos_->boxes()[0].text.toStdString();
+    EXPECT_TRUE(dialogos_->boxes()[0].text.contains("comprobante de insumos"))
+        << dialogos_->boxes()[0].text.toStdString();
     EXPECT_EQ(dialogos_->boxes()[0].title, "Aviso al operador");
 }
 
