@@ -60,6 +60,10 @@ struct CorridaStock {
     // names it as the destination).
     QHash<int, QString> depositoFila;
 
+    // Whether the kit step already removed the component voucher that an
+    // earlier save of the voucher wrote (a transfer runs the step twice).
+    bool insumosAnterioresBorrados = false;
+
     // Set when an error was answered "Ignore": the run goes on, but ends with
     // HayError so that the caller rolls back.
     bool huboErrorIgnorado = false;

@@ -15,36 +15,6 @@
 
 using namespace LiteralesStock;
 
-namespace {
-
-QString numero(double valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@")); }
-QString numero(Moneda valor) { return Db::ConexionBD::FormateaLiteral(valor.toDouble(), QStringLiteral("@")); }
-QString numeroDeTexto(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@")); }
-
-bool esNull(const QString& valor) { return igual(valor.trimmed(), QStringLiteral("NULL")); }
-
-// The pending column list of the row, started afresh with its first column.
-class Columnas {
-public:
-    explicit Columnas(const QString& campo, const QString& valor) {
-        ModGlobal::gCamposPendientes.Crea(1);
-        ModGlobal::gCamposPendientes[0] = {campo, valor};
-    }
-    void agrega(const QString& campo, const QString& valor) { ModGlobal::gCamposPendientes.Agrega() = {campo, valor}; }
-};
-
-// The unit coefficient of a row: blank or unreadable counts as 1 (no
-// conversion), never as 0.
-double coeficiente(const QString& celda) {
-    const QString t = celda.trimmed();
-    bool cifra = false;
-    for (QChar ch : t)
-        if (ch.isDigit()) cifra = true;
-    return cifra ? Utilidades::ValorMoneda(t) : 1.0;
-}
-
-}  // namespace
-
 QString ArmaMovimientoStock(CorridaStock& c) {
     auto& a = c.a;
     Ui::FlexGrid& g = c.grilla;
@@ -155,7 +125,7 @@ QString ArmaMovimientoStock(CorridaStock& c) {
     const double cantidadFila = num(7).toDouble();
     double m = cantidadFila;
     const QString unidadBase = celda(41).trimmed();
-    const double coef = coeficiente(celda(8));
+    const double coef = coeficienteCelda(celda(8));
     const bool convertida = !unidadBase.isEmpty() && !igual(unidad, unidadBase) && coef != 1;
     if (s == 1) {
         if (ModGlobal::TextoABooleano(celda(61).trimmed(), true))

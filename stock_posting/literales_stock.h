@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "common/moneda.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/db/conexion_bd.h"
@@ -28,5 +29,36 @@ inline void cede() { QCoreApplication::processEvents(); }
 inline QString Codigo(const QString& codigo, int ancho) {
     return ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(codigo, ancho));
 }
+
+// A numeric literal ("." as decimal point; a text that is no number raises
+// the type-mismatch error).
+inline QString numero(double valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@")); }
+inline QString numero(Moneda valor) { return Db::ConexionBD::FormateaLiteral(valor.toDouble(), QStringLiteral("@")); }
+inline QString numeroDeTexto(const QString& valor) {
+    return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@"));
+}
+
+inline bool esNull(const QString& valor) { return igual(valor.trimmed(), QStringLiteral("NULL")); }
+
+// The unit coefficient of a grid row: blank or unreadable counts as 1 (no
+// conversion), never as 0.
+inline double coeficienteCelda(const QString& celda) {
+    const QString t = celda.trimmed();
+    bool cifra = false;
+    for (QChar ch : t)
+        if (ch.isDigit()) cifra = true;
+    return cifra ? Utilidades::ValorMoneda(t) : 1.0;
+}
+
+// The pending column list of one movement row, started afresh with its
+// first column.
+class Columnas {
+public:
+    explicit Columnas(const QString& campo, const QString& valor) {
+        ModGlobal::gCamposPendientes.Crea(1);
+        ModGlobal::gCamposPendientes[0] = {campo, valor};
+    }
+    void agrega(const QString& campo, const QString& valor) { ModGlobal::gCamposPendientes.Agrega() = {campo, valor}; }
+};
 
 }  // namespace LiteralesStock

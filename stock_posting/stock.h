@@ -65,6 +65,16 @@ double ConvierteDeUnidad(const QString& IdArticulo, QString& UnidadBase, double 
 // (columns 62, 63 and 64) of the grid's current row.
 void CalculaCantidadesM3BLKG(Ui::FlexGrid& Grilla);
 
+// A free number for a voucher that the posting writes by itself (the
+// component voucher of kit articles): the book's proposal, moved past the
+// highest number of the type, branch and letter stored in V_MV_STOCK when
+// the proposal is stored there already. It reserves nothing and advances no
+// book. The arguments go to the numbering, which may rewrite them. Returns
+// the IdComprobante (branch 4, number 8, letter), or an empty text when no
+// usable number came out: the proposal failed, or the next number would not
+// fit in eight digits. Reports its errors as "AsignarNumeroComprobante".
+QString AsignarNumeroComprobante(QString& TC, QString& Sucursal, QString& Letra);
+
 }  // namespace Stock
 
 namespace ModGlobal {

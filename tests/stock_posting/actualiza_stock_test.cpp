@@ -161,12 +161,14 @@ TEST_F(ActualizaStock, ModoTextoDaLasMismasFilas) {
     cls.ActualizaStock(*g2, b);
     ASSERT_FALSE(b.HayError);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK").toInt(), 0);  // nothing executed
-    // One statement per row after a carriage return, and the (empty)
-    // accounting text after one more.
+    // One statement per row after a carriage return, the removal of an
+    // earlier save's component voucher, and the (empty) accounting text
+    // after one more.
     const QStringList partes = b.SqlTemp.split(u'\r');
-    ASSERT_EQ(partes.size(), 7);
+    ASSERT_EQ(partes.size(), 8);
     EXPECT_TRUE(partes[0].isEmpty());
-    EXPECT_TRUE(partes[6].isEmpty());
+    EXPECT_TRUE(partes[6].startsWith("DELETE FROM V_MV_STOCK WHERE TC = 'PE  '")) << partes[6].toStdString();
+    EXPECT_TRUE(partes[7].isEmpty());
     for (int i = 1; i <= 5; ++i) EXPECT_TRUE(partes[i].startsWith("INSERT INTO V_MV_STOCK(")) << i;
     for (int i = 1; i <= 5; ++i) ASSERT_TRUE(gConexion().Ejecuta(partes[i])) << i;
 
