@@ -152,62 +152,55 @@ QString ClsCmnCptes::GeneraAsientoStock(Ui::FlexGrid& MSFlexGrid2, QString& eMot
         return QString();
     }
     const QString motivoLiteral = texto(Utilidades::FormateaCodigo(motivo, 4));
+    // The reason's row gives the contra account (trimmed; Null reads empty)
+    // and the entry's description.
     QString contracuenta, detalle;
-    {
+    const auto leeMotivo = [&](const QString& sql, const QString& columnaCuenta) {
         Db::ConexionBD& cn = gConexion();
         Db::RecordsetPtr rs;
-        if (TipoMov == 99) {
-            cn.AbreRecordset(QStringLiteral("SELECT V_TA_MotivoVta.IdMotivoVta, V_TA_MotivoVta.Descripcion, "
-                                            "V_TA_Input_Ventas.COSTO_MERCADERIA "
-                                            "FROM V_TA_Input_Ventas INNER JOIN "
-                                            "V_TA_MotivoVta ON V_TA_Input_Ventas.IdMotivoVta = "
-                                            "V_TA_MotivoVta.IdMotivoVta "
-                                            "WHERE V_TA_MotivoVta.IdMotivoVta = ") +
-                                 motivoLiteral,
-                             rs);
-            const bool hay = !rs->Eof();
-            if (hay) {
-                contracuenta = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("COSTO_MERCADERIA"))).trimmed();
-                detalle = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Descripcion")));
-            }
-            cn.CierraRecordset(rs);
-            if (!hay) {
-                rechaza(HayError, QStringLiteral("No se puede generar el asiento de Costo de mercaderia: el motivo de "
-                                                 "venta %1 no existe o no tiene cuentas de venta configuradas.")
-                                      .arg(motivo));
-                return QString();
-            }
-            if (contracuenta.isEmpty()) {
-                rechaza(HayError,
-                        QStringLiteral(
-                            "No se puede generar el asiento de Costo de mercaderia!.. no esta configurada la cuenta"),
-                        Ui::vbInformation);
-                return QString();
-            }
-        } else {
-            cn.AbreRecordset(
-                QStringLiteral("SELECT CUENTACONTABLE, Descripcion FROM V_TA_MOTIVOSTOCK WHERE IDMOTIVOSTOCK = ") +
-                    motivoLiteral,
-                rs);
-            const bool hay = !rs->Eof();
-            if (hay) {
-                contracuenta = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("CuentaContable"))).trimmed();
-                detalle = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Descripcion")));
-            }
-            cn.CierraRecordset(rs);
-            if (!hay) {
-                rechaza(HayError, QStringLiteral("No se puede generar el asiento contable del comprobante: el motivo "
-                                                 "de stock %1 no existe en la tabla de motivos de stock.")
-                                      .arg(motivo));
-                return QString();
-            }
-            if (contracuenta.isEmpty()) {
-                rechaza(HayError, QStringLiteral("No se puede generar el asiento contable del comprobante: el motivo "
-                                                 "de stock %1 (%2) no tiene cuenta contable. Configure la cuenta "
-                                                 "del motivo y vuelva a grabar.")
-                                      .arg(motivo, detalle.trimmed()));
-                return QString();
-            }
+        cn.AbreRecordset(sql + motivoLiteral, rs);
+        const bool hay = !rs->Eof();
+        if (hay) {
+            contracuenta = Utilidades::ValorCampoTexto(rs->Fields(columnaCuenta)).trimmed();
+            detalle = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Descripcion")));
+        }
+        cn.CierraRecordset(rs);
+        return hay;
+    };
+    if (TipoMov == 99) {
+        if (!leeMotivo(QStringLiteral("SELECT V_TA_MotivoVta.IdMotivoVta, V_TA_MotivoVta.Descripcion, "
+                                      "V_TA_Input_Ventas.COSTO_MERCADERIA "
+                                      "FROM V_TA_Input_Ventas INNER JOIN "
+                                      "V_TA_MotivoVta ON V_TA_Input_Ventas.IdMotivoVta = V_TA_MotivoVta.IdMotivoVta "
+                                      "WHERE V_TA_MotivoVta.IdMotivoVta = "),
+                       QStringLiteral("COSTO_MERCADERIA"))) {
+            rechaza(HayError, QStringLiteral("No se puede generar el asiento de Costo de mercaderia: el motivo de "
+                                             "venta %1 no existe o no tiene cuentas de venta configuradas.")
+                                  .arg(motivo));
+            return QString();
+        }
+        if (contracuenta.isEmpty()) {
+            rechaza(HayError,
+                    QStringLiteral(
+                        "No se puede generar el asiento de Costo de mercaderia!.. no esta configurada la cuenta"),
+                    Ui::vbInformation);
+            return QString();
+        }
+    } else {
+        if (!leeMotivo(
+                QStringLiteral("SELECT CUENTACONTABLE, Descripcion FROM V_TA_MOTIVOSTOCK WHERE IDMOTIVOSTOCK = "),
+                QStringLiteral("CuentaContable"))) {
+            rechaza(HayError, QStringLiteral("No se puede generar el asiento contable del comprobante: el motivo de "
+                                             "stock %1 no existe en la tabla de motivos de stock.")
+                                  .arg(motivo));
+            return QString();
+        }
+        if (contracuenta.isEmpty()) {
+            rechaza(HayError, QStringLiteral("No se puede generar el asiento contable del comprobante: el motivo de "
+                                             "stock %1 (%2) no tiene cuenta contable. Configure la cuenta del motivo "
+                                             "y vuelva a grabar.")
+                                  .arg(motivo, detalle.trimmed()));
+            return QString();
         }
     }
 

@@ -133,6 +133,64 @@ TEST_F(AsientoParte, AsientoImposibleDetieneLaGrabacion) {
     EXPECT_TRUE(dialogos_->boxes()[0].text.contains("no tiene cuenta contable")) << dialogos_->boxes()[0].text.toStdString();
 }
 
+// The demo company, once its setting is switched on, posts the entry of a
+// report: every demo article and reason has its account in the chart.
+TEST(AsientoDemo, LaEmpresaDemoAsientaSusConsumos) {
+    TestDatabase db(TestDatabase::Demo);
+    db.exec(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'AsientosXStock'"));
+    Db::ConexionBD& cn = gConexion();
+    cn.setServidor(QStringLiteral("local"));
+    cn.setBaseDatos(db.empresa());
+    cn.setUsuario(QStringLiteral("DEMO"));
+    cn.Conecta(false);
+    ASSERT_TRUE(cn.EstaConectada());
+    const QString unidad = gUnidadNegocio;
+    const qint16 periodo = gPeriodo;
+    gUnidadNegocio = QStringLiteral("   1");
+    gPeriodo = 2026;
+    Regional::Fijacion region{Regional::Ajustes::PuntoDecimal()};
+    ClsCmnCptes cls;
+    EXPECT_TRUE(cls.generaAsientos());
+    Ui::FlexGrid g;
+    g.setCols(101);
+    g.setRows(3);
+    g.setTextMatrix(1, 0, QStringLiteral("4711"));
+    g.setTextMatrix(1, 5, QStringLiteral("UN"));
+    g.setTextMatrix(1, 7, QStringLiteral("2"));
+    g.setTextMatrix(2, 0, QStringLiteral("CABLE-2.5"));
+    g.setTextMatrix(2, 5, QStringLiteral("MT"));
+    g.setTextMatrix(2, 7, QStringLiteral("10"));
+    ClsCmnCptes::ArgumentosStock a;
+    a.TC = QStringLiteral("PE");
+    a.SucNroLetra = QStringLiteral("000100009999X");
+    a.IdComplemento = QStringLiteral("0");
+    a.fecha = QStringLiteral("14/12/2026");
+    a.IdDeposito = QStringLiteral("1");
+    a.IdMotivoStock = QStringLiteral("1");
+    cn.Conexion().BeginTrans();
+    cls.ActualizaStock(g, a);
+    EXPECT_FALSE(a.HayError);
+    cn.Conexion().CommitTrans();
+    QStringList lineas;
+    Db::RecordsetPtr rs;
+    cn.AbreRecordset(QStringLiteral("SELECT A.Cuenta, A.[DEBE-HABER], A.Importe, C.Descripcion FROM MV_ASIENTOS A "
+                                    "LEFT JOIN @ADMIN_MA_CUENTAS C ON C.Codigo = A.Cuenta ORDER BY A.Secuencia"),
+                     rs);
+    for (; !rs->Eof(); rs->MoveNext())
+        lineas << QStringLiteral("%1 %2 %3 %4")
+                      .arg(rs->Fields(0).toString(), rs->Fields(1).toString())
+                      .arg(rs->Fields(2).toDouble())
+                      .arg(rs->Fields(3).toString());
+    cn.CierraRecordset(rs);
+    cn.Desconecta();
+    gUnidadNegocio = unidad;
+    gPeriodo = periodo;
+    // 2 x 1250.5 and 10 x 310.25, at the articles' own costs.
+    EXPECT_EQ(lineas, QStringList({QStringLiteral("5.1.01 D 5603.5 Consumos en órdenes de trabajo"),
+                                   QStringLiteral("1.3.01 H 2501 Mercaderías - Repuestos"),
+                                   QStringLiteral("1.3.02 H 3102.5 Mercaderías - Material eléctrico")}));
+}
+
 constexpr int kGrabacionesPorEstacion = 15;
 
 // One workstation posting consumption reports, each in a save transaction of
