@@ -100,6 +100,13 @@ TEST_F(AsientoParte, CadaGrabacionTieneSuAsiento) {
                         "NUMERO) VALUES ('9.9', 30, 12, '', 2026, 'PE', '00000099')"));
     ASSERT_TRUE(graba(cls, *otra, QStringLiteral("000100000010X")));
     EXPECT_EQ(valor("SELECT MIN([Numero Asiento]) FROM MV_ASIENTOS WHERE NUMERO = '00000010'").toInt(), 31);
+
+    // A report whose first line posts nothing still draws its own number,
+    // never the previous save's.
+    auto sinPrimera = grilla({{{0, "FILTRO"}, {5, "UN"}, {7, "0"}}, {{0, "CABLE"}, {5, "MT"}, {7, "1"}, {38, "300"}}});
+    ASSERT_TRUE(graba(cls, *sinPrimera, QStringLiteral("000100000011X")));
+    EXPECT_EQ(resumen(QStringLiteral("NUMERO = '00000011'")), QStringList({"5.1.01 D 300", "1.3.02 H 300"}));
+    EXPECT_EQ(valor("SELECT MIN([Numero Asiento]) FROM MV_ASIENTOS WHERE NUMERO = '00000011'").toInt(), 32);
 }
 
 // With the setting off the save writes no entry line, and removes none.
