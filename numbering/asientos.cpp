@@ -74,31 +74,31 @@ QString ObtieneTipoRegCont(const QString& TC) {
     QString resultado;
     QString subdiario;
     bool hallado = false;
-    Steps::run(
-        {
-            [&] {
-                Db::RecordsetPtr rs;
-                cn.AbreRecordset(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = ") +
-                                     ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(TC.trimmed())),
-                                 rs);
-                hallado = !rs->Eof();
-                if (hallado) subdiario = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Subdiario")));
-                cn.CierraRecordset(rs);
-                if (!hallado) resultado = QStringLiteral("    ");
-            },
-            [&] {
-                if (!hallado) return;
-                // A sub-journal that no longer exists sends the type to the general journal.
-                Db::RecordsetPtr rs;
-                cn.AbreRecordset(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = ") +
-                                     ModGlobal::LiteralTexto(subdiario),
-                                 rs);
-                const bool existe = !rs->Eof();
-                cn.CierraRecordset(rs);
-                resultado = existe ? subdiario : QStringLiteral("    ");
-            },
-        },
-        [&](const AppError& e) { return cn.RegistraError(e, QStringLiteral("ObtieneTipoRegCont$")); });
+    Steps::run({
+                   [&] {
+                       Db::RecordsetPtr rs;
+                       cn.AbreRecordset(
+                           QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = ") +
+                               ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(TC.trimmed())),
+                           rs);
+                       hallado = !rs->Eof();
+                       if (hallado) subdiario = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Subdiario")));
+                       cn.CierraRecordset(rs);
+                       if (!hallado) resultado = QStringLiteral("    ");
+                   },
+                   [&] {
+                       if (!hallado) return;
+                       // A sub-journal that no longer exists sends the type to the general journal.
+                       Db::RecordsetPtr rs;
+                       cn.AbreRecordset(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = ") +
+                                            ModGlobal::LiteralTexto(subdiario),
+                                        rs);
+                       const bool existe = !rs->Eof();
+                       cn.CierraRecordset(rs);
+                       resultado = existe ? subdiario : QStringLiteral("    ");
+                   },
+               },
+               [&](const AppError& e) { return cn.RegistraError(e, QStringLiteral("ObtieneTipoRegCont$")); });
     return resultado;
 }
 
@@ -151,12 +151,11 @@ qint32 NumeroAsientoLibre(int MesOperativo, const QString& Periodo, const QStrin
                            .arg(Periodo.trimmed()));
     // Entry lines of the company that the administration database does not
     // hold yet (those of saves not yet transferred) take their numbers too.
-    const QVariant empresa =
-        primerValor(gConexion(), QStringLiteral("SELECT MAX([Numero Asiento]) AS NRO_ASIENTO FROM MV_ASIENTOS WHERE "
-                                                "Mes_Operativo = ") +
-                                     QString::number(MesOperativo) +
-                                     condicionRegistro(QStringLiteral("Tipo_Reg"), TipoRegistro.trimmed(),
-                                                       numeroLiteral(Periodo)));
+    const QVariant empresa = primerValor(
+        gConexion(), QStringLiteral("SELECT MAX([Numero Asiento]) AS NRO_ASIENTO FROM MV_ASIENTOS WHERE "
+                                    "Mes_Operativo = ") +
+                         QString::number(MesOperativo) +
+                         condicionRegistro(QStringLiteral("Tipo_Reg"), TipoRegistro.trimmed(), numeroLiteral(Periodo)));
     const qint64 siguiente = empresa.isNull() ? 1 : Clave::NumeroCampo(empresa) + 1;
     return qint32(std::max<qint64>(administracion, siguiente));
 }

@@ -239,10 +239,10 @@ bool Corrida::prepara() {
     // go first, in the same transaction, and the save draws its own number.
     if (!a.GeneraSentenciaSQL && cls.generaAsientos()) {
         cls.NuevoAsientoStock();
-        const QString sentencia =
-            QStringLiteral("DELETE FROM MV_ASIENTOS WHERE TC = ") % texto(ajusta(a.TC, 4)) %
-            QStringLiteral(" AND SUCURSAL = ") % texto(a.SucNroLetra.mid(0, 4)) % QStringLiteral(" AND NUMERO = ") %
-            texto(a.SucNroLetra.mid(4, 8)) % QStringLiteral(" AND LETRA = ") % texto(a.SucNroLetra.mid(12, 1));
+        const QString sentencia = QStringLiteral("DELETE FROM MV_ASIENTOS WHERE TC = ") % texto(ajusta(a.TC, 4)) %
+                                  QStringLiteral(" AND SUCURSAL = ") % texto(a.SucNroLetra.mid(0, 4)) %
+                                  QStringLiteral(" AND NUMERO = ") % texto(a.SucNroLetra.mid(4, 8)) %
+                                  QStringLiteral(" AND LETRA = ") % texto(a.SucNroLetra.mid(12, 1));
         if (!escribe(sentencia, false)) return false;
     }
     pasadas = (a.EsTransferencia || esOP) ? 2 : 1;

@@ -61,9 +61,8 @@ public:
         a.codigo = codigo;
         Db::ConexionBD& cn = gConexion();
         Db::RecordsetPtr rs;
-        cn.AbreRecordset(QStringLiteral("select cuentacontableC, costo from v_ma_articulos where idarticulo=") +
-                             texto(codigo),
-                         rs);
+        cn.AbreRecordset(
+            QStringLiteral("select cuentacontableC, costo from v_ma_articulos where idarticulo=") + texto(codigo), rs);
         if (!rs->Eof()) {
             a.cuenta = Utilidades::ValorCampoTexto(rs->Fields(0));
             a.costo = Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(rs->Fields(1)));
@@ -310,16 +309,14 @@ QString ClsCmnCptes::GeneraAsientoStock(Ui::FlexGrid& MSFlexGrid2, QString& eMot
     // The voucher's own columns, the same on every line.
     const QString ladoContra = EsDebito ? QStringLiteral("D") : QStringLiteral("H");
     const QString ladoCuentas = EsDebito ? QStringLiteral("H") : QStringLiteral("D");
-    const QString claveComprobante = QStringLiteral(" WHERE TC = ") + texto(Utilidades::FormateaCodigo(TC, 4)) +
-                                     QStringLiteral(" AND SUCURSAL = ") + texto(Suc) +
-                                     QStringLiteral(" AND NUMERO = ") + texto(Nro) + QStringLiteral(" AND LETRA = ") +
-                                     texto(letra);
+    const QString claveComprobante =
+        QStringLiteral(" WHERE TC = ") + texto(Utilidades::FormateaCodigo(TC, 4)) + QStringLiteral(" AND SUCURSAL = ") +
+        texto(Suc) + QStringLiteral(" AND NUMERO = ") + texto(Nro) + QStringLiteral(" AND LETRA = ") + texto(letra);
     const QString unidadNegocio = gUnidadNegocio.trimmed().compare(QStringLiteral("Null"), Qt::CaseInsensitive) == 0
                                       ? QStringLiteral("NULL")
                                       : Db::ConexionBD::FormateaLiteral(gUnidadNegocio, QStringLiteral("'"));
-    const QString caja = gIdCaja.trimmed().isEmpty()
-                             ? QStringLiteral("NULL")
-                             : texto(Utilidades::FormateaCodigo(gIdCaja.trimmed(), 4));
+    const QString caja =
+        gIdCaja.trimmed().isEmpty() ? QStringLiteral("NULL") : texto(Utilidades::FormateaCodigo(gIdCaja.trimmed(), 4));
     QStringList sentencias;
     const auto linea = [&](const QString& cuenta, qint32 secuencia, Moneda importe, const QString& lado) {
         auto& campos = ModGlobal::gCamposPendientes;

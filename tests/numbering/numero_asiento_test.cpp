@@ -1,5 +1,4 @@
 #include "numeracion_db.h"
-
 #include "platform/ui/dialogs.h"
 
 // Entry numbers and sub-journals: which register type a voucher type is
@@ -28,18 +27,19 @@ public:
 
 TEST_F(NumeroAsiento, SubdiarioDelTipoDeComprobante) {
     exec(QStringLiteral("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('ST', 'Stock')"));
-    exec(QStringLiteral("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES ('PE  ', 'ST'), ('AJP ', 'ZZ'), "
-                        "('O''X', 'ST')"));
+    exec(
+        QStringLiteral("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES ('PE  ', 'ST'), ('AJP ', 'ZZ'), "
+                       "('O''X', 'ST')"));
     struct Caso {
         const char* tc;
         const char* subdiario;
     };
     const Caso casos[] = {
-        {"PE", "ST"},        // listed, and the sub-journal exists
-        {" pe ", "ST"},      // trimmed, without regard to case
-        {"AJP", "    "},     // its sub-journal is missing from MA_SUBDIARIOS
-        {"RM", "    "},      // not listed: the general journal
-        {"O'X", "ST"},       // an apostrophe is a character of the code
+        {"PE", "ST"},     // listed, and the sub-journal exists
+        {" pe ", "ST"},   // trimmed, without regard to case
+        {"AJP", "    "},  // its sub-journal is missing from MA_SUBDIARIOS
+        {"RM", "    "},   // not listed: the general journal
+        {"O'X", "ST"},    // an apostrophe is a character of the code
     };
     for (const Caso& c : casos) EXPECT_EQ(ast::ObtieneTipoRegCont(QString::fromLatin1(c.tc)), c.subdiario) << c.tc;
 }
@@ -51,7 +51,8 @@ TEST_F(NumeroAsiento, SubdiarioIlegibleDaTextoVacio) {
     dialogos_->answer(Ui::vbAbort);
     EXPECT_EQ(ast::ObtieneTipoRegCont(QStringLiteral("PE")), QString());
     ASSERT_EQ(dialogos_->boxes().size(), 1u);
-    EXPECT_TRUE(dialogos_->boxes()[0].title.contains("ObtieneTipoRegCont$")) << dialogos_->boxes()[0].title.toStdString();
+    EXPECT_TRUE(dialogos_->boxes()[0].title.contains("ObtieneTipoRegCont$"))
+        << dialogos_->boxes()[0].title.toStdString();
 }
 
 TEST_F(NumeroAsiento, SiguienteNumeroPorMesPeriodoYTipo) {

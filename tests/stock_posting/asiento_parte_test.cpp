@@ -96,8 +96,9 @@ TEST_F(AsientoParte, CadaGrabacionTieneSuAsiento) {
     EXPECT_EQ(segundo, primero + 1);
 
     // An entry number taken meanwhile by another workstation is passed over.
-    exec(QStringLiteral("INSERT INTO MV_ASIENTOS (Cuenta, [Numero Asiento], Mes_Operativo, Tipo_Reg, PERIODO, TC, "
-                        "NUMERO) VALUES ('9.9', 30, 12, '', 2026, 'PE', '00000099')"));
+    exec(
+        QStringLiteral("INSERT INTO MV_ASIENTOS (Cuenta, [Numero Asiento], Mes_Operativo, Tipo_Reg, PERIODO, TC, "
+                       "NUMERO) VALUES ('9.9', 30, 12, '', 2026, 'PE', '00000099')"));
     ASSERT_TRUE(graba(cls, *otra, QStringLiteral("000100000010X")));
     EXPECT_EQ(valor("SELECT MIN([Numero Asiento]) FROM MV_ASIENTOS WHERE NUMERO = '00000010'").toInt(), 31);
 
@@ -112,8 +113,9 @@ TEST_F(AsientoParte, CadaGrabacionTieneSuAsiento) {
 // With the setting off the save writes no entry line, and removes none.
 TEST_F(AsientoParte, SinAsientosXStockNoEscribeLineas) {
     setting(QStringLiteral("AsientosXStock"), QStringLiteral("NO"));
-    exec(QStringLiteral("INSERT INTO MV_ASIENTOS (Cuenta, [Numero Asiento], TC, SUCURSAL, NUMERO, LETRA) VALUES "
-                        "('5.1.01', 3, 'PE', '0001', '00000007', 'X')"));
+    exec(
+        QStringLiteral("INSERT INTO MV_ASIENTOS (Cuenta, [Numero Asiento], TC, SUCURSAL, NUMERO, LETRA) VALUES "
+                       "('5.1.01', 3, 'PE', '0001', '00000007', 'X')"));
     ClsCmnCptes cls;
     auto g = grillaParte();
     ASSERT_TRUE(graba(cls, *g));
@@ -137,7 +139,8 @@ TEST_F(AsientoParte, AsientoImposibleDetieneLaGrabacion) {
     EXPECT_TRUE(filasParte().isEmpty());
     EXPECT_TRUE(lineas().isEmpty());
     ASSERT_EQ(dialogos_->boxes().size(), 1u);
-    EXPECT_TRUE(dialogos_->boxes()[0].text.contains("no tiene cuenta contable")) << dialogos_->boxes()[0].text.toStdString();
+    EXPECT_TRUE(dialogos_->boxes()[0].text.contains("no tiene cuenta contable"))
+        << dialogos_->boxes()[0].text.toStdString();
 }
 
 // The demo company, once its setting is switched on, posts the entry of a

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base_stock.h"
-
 #include <QStringList>
 #include <ostream>
+
+#include "base_stock.h"
 
 // Lists of entry lines read as one line in a failure message.
 inline void PrintTo(const QStringList& lista, std::ostream* os) {
@@ -24,12 +24,14 @@ protected:
         gPeriodo = 2026;
         gUsuarioLogeado = QStringLiteral("DEMO");
         setting(QStringLiteral("AsientosXStock"), QStringLiteral("SI"));
-        exec(QStringLiteral("INSERT INTO V_TA_MotivoStock (IdMotivoStock, Descripcion, CuentaContable) VALUES "
-                            "('CONS', 'Consumo d''obra', '5.1.01'), ('SINC', 'Sin cuenta', NULL), "
-                            "('RECE', 'Recepción de compras', '2.1.05'), ('REMI', 'Remitos', '5.2.01')"));
-        exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET cuentacontableC = CASE TRIM(IDARTICULO) "
-                            "WHEN 'FILTRO' THEN '1.3.01' WHEN 'ACEITE' THEN '1.3.01' WHEN 'CABLE' THEN '1.3.02' "
-                            "WHEN 'TALADRO' THEN '1.3.04' END"));
+        exec(
+            QStringLiteral("INSERT INTO V_TA_MotivoStock (IdMotivoStock, Descripcion, CuentaContable) VALUES "
+                           "('CONS', 'Consumo d''obra', '5.1.01'), ('SINC', 'Sin cuenta', NULL), "
+                           "('RECE', 'Recepción de compras', '2.1.05'), ('REMI', 'Remitos', '5.2.01')"));
+        exec(
+            QStringLiteral("UPDATE V_MA_ARTICULOS SET cuentacontableC = CASE TRIM(IDARTICULO) "
+                           "WHEN 'FILTRO' THEN '1.3.01' WHEN 'ACEITE' THEN '1.3.01' WHEN 'CABLE' THEN '1.3.02' "
+                           "WHEN 'TALADRO' THEN '1.3.04' END"));
     }
     void TearDown() override {
         gPeriodo = periodo_;

@@ -1,6 +1,5 @@
-#include "stock_posting/base_asientos.h"
-
 #include "platform/ui/dialogs.h"
+#include "stock_posting/base_asientos.h"
 
 // The accounting entry of a stock movement as the voucher class prepares it:
 // sides and contra reasons per voucher and movement type, articles merged by
@@ -113,12 +112,15 @@ TEST_F(AsientoStock, LadosYValorPorTipo) {
 // The cost of goods sold of an invoice is entered under a "CMV" voucher of its
 // own, which names the invoice as its origin; a credit note turns the sides.
 TEST_F(AsientoStock, CostoDeMercaderiaVendida) {
-    exec(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, Letras, X_SUC_DEFAULT, X_NRO_DESDE, "
-                        "X_NRO_HASTA, X_ULTIMO_NRO) VALUES ('CMV', 1, 'CONTABLE', 'X', 3, 1, 99999999, 25)"));
-    exec(QStringLiteral("INSERT INTO V_TA_MotivoVta (IdMotivoVta, Descripcion) VALUES ('VTA', 'Ventas'), "
-                        "('VSC', 'Ventas sin costo')"));
-    exec(QStringLiteral("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, COSTO_MERCADERIA) VALUES ('VTA', '4.1.01'), "
-                        "('VSC', NULL)"));
+    exec(
+        QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, Letras, X_SUC_DEFAULT, X_NRO_DESDE, "
+                       "X_NRO_HASTA, X_ULTIMO_NRO) VALUES ('CMV', 1, 'CONTABLE', 'X', 3, 1, 99999999, 25)"));
+    exec(
+        QStringLiteral("INSERT INTO V_TA_MotivoVta (IdMotivoVta, Descripcion) VALUES ('VTA', 'Ventas'), "
+                       "('VSC', 'Ventas sin costo')"));
+    exec(
+        QStringLiteral("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, COSTO_MERCADERIA) VALUES ('VTA', '4.1.01'), "
+                       "('VSC', NULL)"));
     auto g = grilla({{{0, "FILTRO"}, {7, "2"}, {38, "100"}}});
     struct Caso {
         const char* tc;
@@ -225,9 +227,10 @@ TEST_F(AsientoStock, FilasSueltasSeSumanALasLineasDelComprobante) {
     genera(cls, *g, fila2);
     const QStringList s = sentencias(fila2.texto);
     ASSERT_EQ(s.size(), 2);
-    EXPECT_TRUE(s[0].startsWith("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + 150 WHERE TC = 'PE  ' AND SUCURSAL = "
-                                "'0001' AND NUMERO = '00000007' AND LETRA = 'X' AND CUENTA = '5.1.01' AND "
-                                "[DEBE-HABER] = 'D'"))
+    EXPECT_TRUE(
+        s[0].startsWith("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + 150 WHERE TC = 'PE  ' AND SUCURSAL = "
+                        "'0001' AND NUMERO = '00000007' AND LETRA = 'X' AND CUENTA = '5.1.01' AND "
+                        "[DEBE-HABER] = 'D'"))
         << s[0].toStdString();
     EXPECT_TRUE(s[1].startsWith("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + 150")) << s[1].toStdString();
     Llamada fila3 = llamada("PE", 0, 3);
@@ -242,7 +245,8 @@ TEST_F(AsientoStock, FilasSueltasSeSumanALasLineasDelComprobante) {
     Llamada otra2 = llamada("PE", 0, 2);
     otra2.nro = QStringLiteral("00000008");
     genera(otra, *g, otra2);
-    for (const auto& linea : lineas(QStringLiteral("NUMERO = '00000008'"))) EXPECT_EQ(linea["NUMERO ASIENTO"].toInt(), 2);
+    for (const auto& linea : lineas(QStringLiteral("NUMERO = '00000008'")))
+        EXPECT_EQ(linea["NUMERO ASIENTO"].toInt(), 2);
     EXPECT_EQ(lineas(QStringLiteral("NUMERO = '00000008'")).size(), 2);
 }
 
@@ -306,8 +310,7 @@ TEST_F(AsientoStock, RechazosConMensaje) {
          "no se informó el motivo de stock"},
         {"motivo sin cuenta", [](AsientoStock&, Llamada& l) { l.motivo = QStringLiteral("SINC"); },
          "el motivo de stock SINC (Sin cuenta) no tiene cuenta contable"},
-        {"importes que no balancean",
-         [](AsientoStock&, Llamada& l) { l.soloRegistro = 2; },
+        {"importes que no balancean", [](AsientoStock&, Llamada& l) { l.soloRegistro = 2; },
          "suman -300 y el asiento no balancea"},
     };
     auto g = grilla({{{0, "FILTRO"}, {7, "2"}, {38, "100"}}, {{0, "CABLE"}, {7, "-3"}, {38, "100"}}});
