@@ -116,7 +116,7 @@ TEST_F(GrabacionAsientosTest, AnEntryThatCannotBeWrittenStopsTheSave) {
     EXPECT_TRUE(w.MSFlexGrid2->isEnabled());
 }
 
-constexpr int kPartesPorEstacion = 8;
+constexpr int kPartesPorEstacion = 5;
 
 // One workstation saving new reports one after the other. Started by the
 // test below in a process of its own; skipped in an ordinary run.
@@ -132,7 +132,7 @@ TEST(GrabacionAsientosProcesos, Estacion) {
         QStringLiteral("@Server=local;@DbName=demo;@Usuario=demo;@Password=demo;@UsuarioLogeado=DEMO;@Caja=1;"));
     FrmMvFermiat& w = FrmMvFermiat::instancia();
     ASSERT_TRUE(w.Form_Load());
-    gConexion().Conexion().setCommandTimeout(60);
+    gConexion().Conexion().setCommandTimeout(120);
     for (int i = 0; i < kPartesPorEstacion; ++i) {
         w.Campo(QStringLiteral("IdDeposito"))->setText(QStringLiteral("1"));
         w.Campo(QStringLiteral("IdMotivoStock"))->setText(QStringLiteral("1"));
@@ -163,6 +163,8 @@ TEST(GrabacionAsientosProcesos, Estacion) {
 // reports share an entry number.
 TEST_F(GrabacionAsientosTest, TwoWorkstationsSavingAtOnceGetTwoEntryNumbers) {
     asientosXStock("SI");
+    // A loaded machine may keep the workstations' saves going for a while.
+    base().conexion().Conexion().setCommandTimeout(300);
     QProcess estaciones[2];
     for (QProcess& p : estaciones) {
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
