@@ -87,4 +87,25 @@ void ConsultaComprobante(const QString& TC, const QString& Sistema, const QStrin
 bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
                               QString& Asiento, const QString& Cuenta, bool ConNoLock);
 
+// The sub-journal (register type) in which voucher type `TC` is entered:
+// its row of MA_SUBDIARIOSCOMPROBANTES when that names a known sub-journal
+// of MA_SUBDIARIOS, otherwise four blanks (the general journal). Errors go to
+// the error reporter; a routine left on an answer gives the empty text.
+QString ObtieneTipoRegCont(const QString& TC);
+
+// The next entry number of the administration database's entries for a month
+// (1-12), accounting period and register type (trimmed; empty or four blanks:
+// the general journal, whose entries carry the character 255 + "RS" or an
+// empty type): the highest number plus one, 1 when there is none, moved past
+// the highest cost-centre entry when a cost-centre entry already holds it.
+// Errors go to the error reporter; a routine left on an answer gives 0.
+qint32 ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Periodo, const QString& TipoRegistro);
+
+// The number a new entry of that month, period and register type takes: past
+// every entry of the administration database (ValidaTCRegistraciones) and
+// every entry line the company database already holds. Read inside the
+// caller's write transaction, no other save can take the same number before
+// it commits. Never 0: a number that cannot be read raises AppError.
+qint32 NumeroAsientoLibre(int MesOperativo, const QString& Periodo, const QString& TipoRegistro);
+
 }  // namespace ast

@@ -53,6 +53,16 @@ int CorridaStock::reporta(const AppError& error) {
     return respuesta;
 }
 
+QString CorridaStock::asientoDeFila(qint32 soloRegistro, bool& sinAsiento) {
+    // The callee may change what it is handed: it gets copies.
+    QString motivo = a.IdMotivoStock;
+    QString tc = a.TC, suc = a.SucNroLetra.mid(0, 4), nro = a.SucNroLetra.mid(4, 8), letra = a.SucNroLetra.mid(12, 1);
+    bool esDebito = true;
+    qint16 secuencia = 1;
+    return cls.GeneraAsientoStock(grilla, motivo, tc, suc, nro, letra, a.fecha, esDebito, TipoMov, soloRegistro,
+                                  secuencia, sinAsiento);
+}
+
 bool CorridaStock::escribe(const QString& sentencia, bool asiento) {
     if (a.GeneraSentenciaSQL) {
         a.SqlTemp += u'\r' + sentencia;
@@ -60,15 +70,20 @@ bool CorridaStock::escribe(const QString& sentencia, bool asiento) {
     }
     QString comando = sentencia;
     if (asiento) {
-        // The entry's accounting statements go in the same batch.
-        QString motivo = a.IdMotivoStock;
-        bool esDebito = true;
-        qint32 soloRegistro = fila;
-        qint16 secuencia = 1;
-        comando +=
-            QStringLiteral("\r\n ") + cls.GeneraAsientoStock(grilla, motivo, a.TC, a.SucNroLetra.mid(0, 4),
-                                                             a.SucNroLetra.mid(4, 8), a.SucNroLetra.mid(12, 1), a.fecha,
-                                                             esDebito, TipoMov, soloRegistro, secuencia);
+        // The row's accounting statements go in the same batch, the first
+        // time the row is written.
+        QString asientos;
+        if (!filasAsentadas.contains(fila)) {
+            bool sinAsiento = false;
+            asientos = asientoDeFila(fila, sinAsiento);
+            if (sinAsiento) {
+                if (a.MuestraCartel) gDisplay().CartelCerrar();
+                a.HayError = true;
+                return false;
+            }
+            filasAsentadas.insert(fila);
+        }
+        comando += QStringLiteral("\r\n ") + asientos;
     }
     Db::ConexionBD& conexion = gConexion();
     conexion.Ejecuta(comando);
@@ -220,6 +235,16 @@ bool Corrida::prepara() {
     });
     a.IdDepositoDestino =
         a.IdDepositoDestino.trimmed().isEmpty() ? QStringLiteral("NULL") : texto(ajusta(a.IdDepositoDestino, 4));
+    // A voucher saved again replaces its entry: the lines of its earlier save
+    // go first, in the same transaction, and the save draws its own number.
+    if (!a.GeneraSentenciaSQL && cls.generaAsientos()) {
+        cls.NuevoAsientoStock();
+        const QString sentencia = QStringLiteral("DELETE FROM MV_ASIENTOS WHERE TC = ") % texto(ajusta(a.TC, 4)) %
+                                  QStringLiteral(" AND SUCURSAL = ") % texto(a.SucNroLetra.mid(0, 4)) %
+                                  QStringLiteral(" AND NUMERO = ") % texto(a.SucNroLetra.mid(4, 8)) %
+                                  QStringLiteral(" AND LETRA = ") % texto(a.SucNroLetra.mid(12, 1));
+        if (!escribe(sentencia, false)) return false;
+    }
     pasadas = (a.EsTransferencia || esOP) ? 2 : 1;
     if (esOP && tieneSPNL) pasadas = 1;
     Secuencia = a.SecuenciaFija > 0 ? a.SecuenciaFija : 0;
@@ -429,16 +454,15 @@ void Corrida::ejecuta() {
         }
         if (a.MuestraCartel) gDisplay().CartelCerrar();
         if (a.GeneraSentenciaSQL) {
+            bool sinAsiento = false;
             paso([&] {
                 eligeTipoMov();
-                QString motivo = a.IdMotivoStock;
-                bool esDebito = true;
-                qint32 todas = 0;
-                qint16 secuencia = 1;
-                a.SqlTemp += u'\r' + cls.GeneraAsientoStock(grilla, motivo, a.TC, a.SucNroLetra.mid(0, 4),
-                                                            a.SucNroLetra.mid(4, 8), a.SucNroLetra.mid(12, 1), a.fecha,
-                                                            esDebito, TipoMov, todas, secuencia);
+                a.SqlTemp += u'\r' + asientoDeFila(0, sinAsiento);
             });
+            if (sinAsiento) {
+                a.HayError = true;
+                return;
+            }
             cede();
         }
         a.HayError = huboErrorIgnorado;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include "platform/error.h"
@@ -64,15 +65,24 @@ struct CorridaStock {
     // earlier save of the voucher wrote (a transfer runs the step twice).
     bool insumosAnterioresBorrados = false;
 
+    // The grid rows whose value the accounting entry already holds: a row
+    // split over several lots or serial numbers, or posted in two passes,
+    // posts its amount once.
+    QSet<int> filasAsentadas;
+
     // Set when an error was answered "Ignore": the run goes on, but ends with
     // HayError so that the caller rolls back.
     bool huboErrorIgnorado = false;
 
-    // Executes the statement (direct mode; with the entry's accounting
-    // statements when `asiento`) or appends it to SqlTemp (text mode). A
-    // database error shows its message, sets HayError and answers false: the
-    // run stops there.
+    // Executes the statement (direct mode; with the accounting statements of
+    // the grid row when `asiento` and the row is not in the entry yet) or
+    // appends it to SqlTemp (text mode). A database error shows its message,
+    // an entry that cannot be written whole has shown its own; either sets
+    // HayError and answers false: the run stops there.
     bool escribe(const QString& sentencia, bool asiento);
+    // The accounting statements of grid row `soloRegistro` (0: the whole
+    // grid); sinAsiento when the entry cannot be written whole.
+    QString asientoDeFila(qint32 soloRegistro, bool& sinAsiento);
     // Reports an error raised inside the run (the progress window closed
     // first) and returns the answer: 4 repeat, 5 go on, other leave.
     int reporta(const AppError& error);

@@ -58,7 +58,8 @@ public:
     double porcentajeIVA() const { return PorcentajeIVA; }
     double porcentajeIVARec() const { return PorcentajeIVARec; }
     bool generaAsientos() const { return GeneraAsientos; }
-    double ultimoAsiento() const { return UltimoAsiento; }
+    // The entry number of the last accounting entry prepared (0: none yet).
+    double ultimoAsiento() const { return NumeroAsientoStock; }
 
     // ---- Grid layouts ------------------------------------------------------
     // Lays out the grids it is given for the voucher type `TC` (unpadded; ""
@@ -181,12 +182,25 @@ public:
     // has no row. Errors are reported here as "ObtieneSignoComprobante%",
     // unless ErroresAlLlamador: then they are raised to the caller.
     qint16 ObtieneSignoComprobante(const QString& TC, bool LibroIVA, bool ErroresAlLlamador = false);
-    // The statements of the accounting entry of a stock movement (all rows,
-    // or only row SoloRegistro), joined by CR LF; empty when the setting
-    // AsientosXStock is not "SI". It executes nothing.
-    QString GeneraAsientoStock(Ui::FlexGrid& MSFlexGrid2, QString& eMotivoStock, const QString& TC, const QString& Suc,
-                               const QString& Nro, const QString& letra, const QString& fecha, bool& EsDebito,
-                               qint16& TipoMov, qint32& SoloRegistro, qint16& Secuencia);
+    // The accounting entry of a stock movement (voucher_class/asiento_stock.cpp):
+    // the statements that write its MV_ASIENTOS lines, each after CR LF, for
+    // the caller to run inside its own save; it executes nothing itself.
+    // SoloRegistro 0 posts the whole grid as new lines; n >= 1 posts grid
+    // row n alone and adds its amounts to lines the voucher already holds
+    // (the form stock posting uses, one call per grid row). An empty text
+    // means there is nothing to post (AsientosXStock is not "SI", a voucher
+    // type without stock entry, no article, nothing but zero amounts) unless
+    // HayError is set: the entry cannot be written whole, the operator was
+    // told why, and the caller must not save the movement without it.
+    // TipoMov 99 (cost of goods sold of a sales voucher) renumbers the entry
+    // as a "CMV" voucher in TC, Suc, Nro and letra. Secuencia comes back one
+    // past the last sequence number used.
+    QString GeneraAsientoStock(Ui::FlexGrid& MSFlexGrid2, QString& eMotivoStock, QString& TC, QString& Suc,
+                               QString& Nro, QString& letra, const QString& fecha, bool& EsDebito, qint16 TipoMov,
+                               qint32 SoloRegistro, qint16& Secuencia, bool& HayError);
+    // Starts a new save: the next single-row entry draws its own number from
+    // the database instead of sharing the previous save's.
+    void NuevoAsientoStock() { NumeroAsientoStock = 0; }
     // Balances: in one unit (both lot and serial "Ignorar"; the markers
     // "Ignorar" in the depot and the unit are replaced by the default depot
     // and the article's unit, in the caller's variables too), or of lots and
@@ -258,5 +272,9 @@ private:
     double PorcentajeIVA = 0;
     double PorcentajeIVARec = 0;
     bool GeneraAsientos = false;
-    double UltimoAsiento = 0;
+    double NumeroAsientoStock = 0;
+    // The month, period and register type of NumeroAsientoStock: whole-grid
+    // entries of one series prepared before any of them is run never share a
+    // number.
+    QString SerieAsientoStock;
 };
