@@ -458,11 +458,32 @@ void FlexGrid::RemoveItem(int index) {
         throw AppError(kCannotRemoveLastRow, QStringLiteral("Cannot remove last non-fixed row"));
     const int current = Row(), col = Col();
     ++quiet_;
-    removeRow(index);
+    // The cells are kept row after row in one list, which drops its first
+    // row without moving the others but moves every row after any other
+    // removed row. A row near the top of a long grid is removed by moving the
+    // rows above it down over it and dropping the first row: removing the
+    // first data row moves no other row's cells, however long the grid.
+    const bool desdeArriba = index > 0 && qint64(index) * 256 < rowCount() - index;
+    if (desdeArriba) {
+        for (int c = 0; c < columnCount(); ++c) delete takeItem(index, c);
+        for (int r = index; r > 0; --r) {
+            for (int c = 0; c < columnCount(); ++c)
+                if (QTableWidgetItem* it = takeItem(r - 1, c)) setItem(r, c, it);
+            // The row keeps its heights (the data rows' in this view, the
+            // fixed rows' in the header view); a hidden row has none to keep.
+            if (!isRowHidden(r - 1) && rowHeight(r - 1) != rowHeight(r))
+                verticalHeader()->resizeSection(r, rowHeight(r - 1));
+            if (header_->rowHeight(r - 1) != header_->rowHeight(r))
+                header_->verticalHeader()->resizeSection(r, header_->rowHeight(r - 1));
+        }
+        removeRow(0);
+    } else {
+        removeRow(index);
+    }
     if (rowCount() > 0 && columnCount() > 0)
         setCurrentCell(std::clamp(current, 0, rowCount() - 1), std::clamp(col, 0, columnCount() - 1));
     --quiet_;
-    layoutHeader(0, 0);
+    layoutHeader(0, desdeArriba ? index + 1 : 0);
 }
 
 void FlexGrid::syncHeaderColumns() {
