@@ -1226,7 +1226,7 @@ void collateComparedLiterals(Toks& v) {
 void rangeForLikePrefix(Toks& v, const QSet<QString>& textColumns) {
     if (textColumns.isEmpty() || isW(v, 0, u"WITH")) return;
     for (qsizetype i = 1; i + 1 < count(v); ++i)
-        if (isType(v, i, T::LParen) && isW(v, i + 1, u"SELECT") &&
+        if (isType(v, i, T::LParen) && (isW(v, i + 1, u"SELECT") || isType(v, i + 1, T::LParen)) &&
             (isW(v, i - 1, u"FROM") || isW(v, i - 1, u"JOIN") || isType(v, i - 1, T::Comma)))
             return;
     auto opensCondition = [&](qsizetype k) {

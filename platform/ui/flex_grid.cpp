@@ -198,11 +198,15 @@ void FlexGrid::checkCell(int row, int col) const {
         throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
 }
 
-QTableWidgetItem* FlexGrid::newCell() {
+
+namespace {
+// A cell that is not in the grid yet, as the grid makes its cells.
+QTableWidgetItem* newCell() {
     auto* it = new QTableWidgetItem;
     it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return it;
 }
+}  // namespace
 
 QTableWidgetItem* FlexGrid::cell(int row, int col) {
     QTableWidgetItem* it = item(row, col);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <climits>
+
 #include <QColor>
 #include <QString>
 #include <QTableWidget>
 #include <QVector>
-#include <climits>
 
 class QTableView;
 
@@ -159,8 +160,6 @@ private:
     friend class FlexGridDelegate;
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
     void checkCell(int row, int col) const;
-    // A cell that is not in the grid yet, as the grid makes its cells.
-    static QTableWidgetItem* newCell();
     QTableWidgetItem* cell(int row, int col);
     const QTableWidgetItem* cell(int row, int col) const;
     void moveTo(int row, int col);

@@ -56,6 +56,7 @@ const LikeCase kLikeCases[] = {
     {"CODIGO + 'X' LIKE 'NEL%'", false},
     {"NUM LIKE '1%'", false},  // not a text column: 12 sorts below every text
     {"LTRIM(CODIGO) LIKE 'NEL%'", false},
+    {"ID IN (SELECT ID FROM T WHERE CODIGO LIKE 'NEL%')", true},  // a subquery in a condition
 };
 
 class LikeRange : public ::testing::Test {
@@ -114,6 +115,19 @@ TEST_F(LikeRange, TheIndexServesThePrefix) {
     EXPECT_TRUE(plan(ranged, "CODIGO LIKE 'NEL%'").contains(u"SEARCH T USING COVERING INDEX T_CODIGO"))
         << plan(ranged, "CODIGO LIKE 'NEL%'").toStdString();
     EXPECT_TRUE(plan(plain, "CODIGO LIKE 'NEL%'").contains(u"SCAN"));
+    // A derived table may give the name to any value: no range.
+    EXPECT_FALSE(ranged
+                     .adapt(QStringLiteral("SELECT ID FROM (SELECT ID, NUM AS CODIGO FROM T) X WHERE CODIGO LIKE "
+                                           "'1%'"))[0]
+                     .sql.contains(u">="));
+    EXPECT_FALSE(ranged
+                     .adapt(QStringLiteral("SELECT ID FROM ((SELECT ID, NUM AS CODIGO FROM T)) X WHERE CODIGO "
+                                           "LIKE '1%'"))[0]
+                     .sql.contains(u">="));
+    EXPECT_EQ(rows(ranged, QStringLiteral("ID IN (SELECT ID FROM (SELECT ID, NUM AS CODIGO FROM T) X WHERE CODIGO "
+                                          "LIKE '1%')")),
+              rows(plain, QStringLiteral("ID IN (SELECT ID FROM (SELECT ID, NUM AS CODIGO FROM T) X WHERE CODIGO "
+                                         "LIKE '1%')")));
     // The same shape with a pattern that gives no prefix is a shape of its own: a scan.
     EXPECT_TRUE(plan(ranged, "CODIGO LIKE '%NEL%'").contains(u"SCAN"));
 }
