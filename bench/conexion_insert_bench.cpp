@@ -9,10 +9,10 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -150,13 +150,16 @@ struct FilaCruda {
 };
 
 // One prepared statement run for every row in one transaction, on a raw
-// connection with the same page cache as the class's.
+// connection with the same page cache, mapped reads and log as the class's.
 void insertaCrudo(benchmark::State& state, const char* sql, const char* tabla, const std::vector<FilaCruda>& filas) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(data().file(QStringLiteral("bench.db"))).constData(), &db,
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db::registerSqliteExtension(db);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA foreign_keys = ON; PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536; "
+                 "PRAGMA journal_mode = WAL",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     const QByteArray borra = QByteArray("DELETE FROM ") + tabla;
@@ -170,8 +173,7 @@ void insertaCrudo(benchmark::State& state, const char* sql, const char* tabla, c
                 if (f.textos[k].isNull())
                     sqlite3_bind_double(st, int(k + 1), f.numeros[k]);
                 else
-                    sqlite3_bind_text(st, int(k + 1), f.textos[k].constData(), int(f.textos[k].size()),
-                                      SQLITE_STATIC);
+                    sqlite3_bind_text(st, int(k + 1), f.textos[k].constData(), int(f.textos[k].size()), SQLITE_STATIC);
             }
             sqlite3_step(st);
             sqlite3_reset(st);
@@ -228,8 +230,9 @@ QString movimientoStock(int i) {
            Db::ConexionBD::FormateaLiteral(QStringLiteral("PE  "), QStringLiteral("'")) + u',' +
            Db::ConexionBD::FormateaLiteral(QStringLiteral("0001%1X").arg(i / 20 + 1, 8, 10, QLatin1Char('0')),
                                            QStringLiteral("'")) +
-           QStringLiteral(",0,'05/03/2024 14:30:00',") + Db::ConexionBD::FormateaLiteral(articulo(i), QStringLiteral("'")) +
-           u',' + Db::ConexionBD::FormateaLiteral(QStringLiteral("Artículo de consumo %1").arg(i % 500), QStringLiteral("'")) +
+           QStringLiteral(",0,'05/03/2024 14:30:00',") +
+           Db::ConexionBD::FormateaLiteral(articulo(i), QStringLiteral("'")) + u',' +
+           Db::ConexionBD::FormateaLiteral(QStringLiteral("Artículo de consumo %1").arg(i % 500), QStringLiteral("'")) +
            QStringLiteral(",'UN',") + Db::ConexionBD::FormateaLiteral(-(i % 7 + 1) * 1.5, QStringLiteral("@")) + u',' +
            Db::ConexionBD::FormateaLiteral(QStringLiteral("L%1").arg(i % 31), QStringLiteral("'")) + u',' +
            Db::ConexionBD::FormateaLiteral(10.25 + i % 13, QStringLiteral("@")) + QStringLiteral(",'CONS','OT  ',") +

@@ -1,8 +1,8 @@
 // A company of 200,000 articles: the article search for every kind of code,
-// ordering by a text column, reading a whole table through a recordset, and
-// the voucher grids over 4,000 lines. Each database figure runs beside its raw
-// SQLite counterpart: the same statements on the same rows, prepared once and
-// stepped directly.
+// articles by the beginning of their code, ordering by a text column, reading
+// a whole table through a recordset, and the voucher grids over 4,000 lines.
+// Each database figure runs beside its raw SQLite counterpart: the same
+// statements on the same rows, prepared once and stepped directly.
 //
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
@@ -11,10 +11,10 @@
 #include <sqlite3.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 
 #include "common/busca_articulo.h"
 #include "common/globals.h"
@@ -45,30 +45,31 @@ QString ean(int prefijo, int i) {
     return Utilidades::FormateaCodigo(QStringLiteral("%1%2").arg(prefijo).arg(i, 10, 10, QLatin1Char('0')), 25);
 }
 
-const char* const kPalabras[] = {"Tornillo", "Tuerca", "Cable", "Caño", "Válvula", "Arandela", "Martillo",
-                                 "Pinza", "Cinta", "Codo", "Unión", "Llave", "Bisagra", "Candado",
-                                 "Lámpara", "Enchufe", "Tubo", "Grampa", "Pistón", "Junta"};
-const char* const kAdjetivos[] = {"acero", "galvanizado", "plástico", "bronce", "térmico", "eléctrico",
-                                  "reforzado", "común", "cromado", "aluminio"};
+const char* const kPalabras[] = {"Tornillo", "Tuerca",  "Cable", "Caño",   "Válvula", "Arandela", "Martillo",
+                                 "Pinza",    "Cinta",   "Codo",  "Unión",  "Llave",   "Bisagra",  "Candado",
+                                 "Lámpara",  "Enchufe", "Tubo",  "Grampa", "Pistón",  "Junta"};
+const char* const kAdjetivos[] = {"acero",     "galvanizado", "plástico", "bronce",  "térmico",
+                                  "eléctrico", "reforzado",   "común",    "cromado", "aluminio"};
 
 // Half the descriptions carry an accented word.
 QString descripcion(int i) {
     const QString a = QString::fromUtf8(kPalabras[i % 20]);
     const QString b = QString::fromUtf8(kAdjetivos[(i / 20) % 10]);
     QString d = a + u' ' + b + u' ' + QString::number(i % 997);
-    if (i % 2 == 0) d = QString(d).replace(QStringLiteral("á"), QStringLiteral("a"))
-                             .replace(QStringLiteral("é"), QStringLiteral("e"))
-                             .replace(QStringLiteral("í"), QStringLiteral("i"))
-                             .replace(QStringLiteral("ó"), QStringLiteral("o"))
-                             .replace(QStringLiteral("ú"), QStringLiteral("u"))
-                             .replace(QStringLiteral("ñ"), QStringLiteral("n"));
+    if (i % 2 == 0)
+        d = QString(d)
+                .replace(QStringLiteral("á"), QStringLiteral("a"))
+                .replace(QStringLiteral("é"), QStringLiteral("e"))
+                .replace(QStringLiteral("í"), QStringLiteral("i"))
+                .replace(QStringLiteral("ó"), QStringLiteral("o"))
+                .replace(QStringLiteral("ú"), QStringLiteral("u"))
+                .replace(QStringLiteral("ñ"), QStringLiteral("n"));
     return d;
 }
 
 sqlite3* abreCruda(const QString& archivo) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
+    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db::registerSqliteExtension(db);
     return db;
 }
@@ -177,8 +178,8 @@ void BM_BuscaArticulo(benchmark::State& state) {
 // stepped through its rows, stopping at the first that finds.
 void BM_BuscaArticuloCrudo(benchmark::State& state) {
     sqlite3* db = abreCruda(empresa().archivo());
-    const char* columnas[] = {"codigobarra", "CODIGOBARRADUN", "CODIGOBARRA1", "CODIGOBARRA2",
-                              "CODIGOBARRA3", "CODIGOBARRA4", "IDARTICULO"};
+    const char* columnas[] = {"codigobarra",  "CODIGOBARRADUN", "CODIGOBARRA1", "CODIGOBARRA2",
+                              "CODIGOBARRA3", "CODIGOBARRA4",   "IDARTICULO"};
     std::vector<sqlite3_stmt*> pasos;
     for (const char* c : columnas) {
         sqlite3_stmt* st = nullptr;
@@ -204,6 +205,83 @@ void BM_BuscaArticuloCrudo(benchmark::State& state) {
     }
     for (sqlite3_stmt* st : pasos) sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// ---- Articles by the beginning of their code ------------------------------------
+
+// Codes that begin with a typed prefix: 100 prefixes of 50 articles each.
+QString prefijo(int i) { return QStringLiteral("ART%1").arg((i * 37) % 2000, 4, 10, QLatin1Char('0')); }
+constexpr int kPorPrefijo = 50;
+
+// Through a forward-only recordset, reading every row's code and description.
+void BM_ArticulosPorPrefijo(benchmark::State& state) {
+    if (!conecta(gConexion(), state)) return;
+    int i = 0;
+    for (auto _ : state) {
+        Db::RecordsetPtr rs;
+        gConexion().AbreRecordset(
+            QStringLiteral("SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS WHERE "
+                           "IDARTICULO LIKE ") +
+                Db::ConexionBD::FormateaLiteral(QString(prefijo(i++) + u'%'), QStringLiteral("'")),
+            rs);
+        int filas = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            benchmark::DoNotOptimize(rs->Fields(1));
+            ++filas;
+        }
+        gConexion().CierraRecordset(rs);
+        if (filas != kPorPrefijo) {
+            state.SkipWithError("no dio las filas del prefijo");
+            return;
+        }
+    }
+}
+
+// Raw: `sql` prepared once with the prefix bound as ?1 and the pattern as ?2,
+// stepped through its rows.
+void articulosPorPrefijoCrudo(benchmark::State& state, const char* sql) {
+    sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3_exec(db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        const QString p = prefijo(i++);
+        const QByteArray desde = p.toUtf8();
+        QByteArray hasta = desde;
+        hasta.back() = char(hasta.back() + 1);
+        const QByteArray patron = desde + '%';
+        sqlite3_bind_text(st, 1, desde.constData(), int(desde.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, hasta.constData(), int(hasta.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, patron.constData(), int(patron.size()), SQLITE_STATIC);
+        int filas = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+            ++filas;
+        }
+        sqlite3_reset(st);
+        if (filas != kPorPrefijo) {
+            state.SkipWithError("no dio las filas del prefijo");
+            break;
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// The fastest the engine gives the same rows: the range on the code's index.
+void BM_ArticulosPorPrefijoCrudo(benchmark::State& state) {
+    articulosPorPrefijoCrudo(state,
+                             "SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO >= ?1 AND "
+                             "IDARTICULO < ?2 AND ?3 IS NOT NULL");
+}
+
+// The LIKE alone, raw: every row read (what a LIKE costs without its range).
+void BM_ArticulosPorPrefijoSoloLike(benchmark::State& state) {
+    articulosPorPrefijoCrudo(state,
+                             "SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE ?3 AND "
+                             "?1 IS NOT NULL AND ?2 IS NOT NULL");
 }
 
 // ---- Ordering by a text column -------------------------------------------------
@@ -353,8 +431,7 @@ void BM_TotalesPorArticulo(benchmark::State& state) {
     Grillas g;
     g.llena();
     ClsCmnCptes cptes;
-    for (auto _ : state)
-        cptes.TotalizadorControl(&g.tareas, &g.articulos, &g.otros, g.totales, g.tabs, false, false);
+    for (auto _ : state) cptes.TotalizadorControl(&g.tareas, &g.articulos, &g.otros, g.totales, g.tabs, false, false);
     if (g.totales.Rows() < kLineas) state.SkipWithError("faltan filas de totales");
 }
 
@@ -382,6 +459,25 @@ void BM_QuitaFilas(benchmark::State& state) {
         g.reset();
         state.ResumeTiming();
     }
+}
+
+// The first line of a grid of state.range(0) lines removed, and a line added
+// at the end so the grid keeps its length: at 10 lines and at 10,000 the pair
+// should cost the same.
+void BM_QuitaPrimeraFila(benchmark::State& state) {
+    const int lineas = int(state.range(0));
+    Grillas g;
+    g.articulos.setRows(lineas + 1);
+    for (int f = 1; f <= lineas; ++f) {
+        g.articulos.setTextMatrix(f, 0, codigoArticulo(f).trimmed());
+        g.articulos.setTextMatrix(f, 1, descripcion(f));
+    }
+    int f = lineas;
+    for (auto _ : state) {
+        g.articulos.RemoveItem(1);
+        g.articulos.AddItem(codigoArticulo(++f).trimmed());
+    }
+    if (g.articulos.Rows() != lineas + 1) state.SkipWithError("la grilla cambió de largo");
 }
 
 // A new line's check against every line of the grid (the code is in none).
@@ -413,6 +509,9 @@ void conExtremos(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_BuscaArticuloCrudo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
 BENCHMARK(BM_BuscaArticulo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
+BENCHMARK(BM_ArticulosPorPrefijoCrudo)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
+BENCHMARK(BM_ArticulosPorPrefijo)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
+BENCHMARK(BM_ArticulosPorPrefijoSoloLike)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
 BENCHMARK(BM_OrdenaDescripcionBinario)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_OrdenaDescripcion)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_RecorridoCrudoTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
@@ -422,6 +521,7 @@ BENCHMARK(BM_ListaDeSeleccionBusca)->Unit(benchmark::kMillisecond)->Apply(conExt
 BENCHMARK(BM_TotalesPorArticulo)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_AgregaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_QuitaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_QuitaPrimeraFila)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
 BENCHMARK(BM_ArticuloRepetido)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_PintaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 

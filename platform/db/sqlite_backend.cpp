@@ -602,8 +602,10 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
             exec("PRAGMA admin.journal_mode = WAL", ignored);
     }
 
-    dateColumns_ = dateColumns();
-    dialect_ = std::make_unique<SqliteDialect>(dateColumns_);
+    dateColumns_.clear();
+    textColumns_.clear();
+    otherColumns_.clear();
+    learnColumns(columnNames(), true);
     description_ = QStringLiteral("Provider=SQLite;Data Source=%1").arg(file);
     return true;
 }
@@ -634,9 +636,24 @@ void SqliteBackend::cacheStatement(const QString& sql, sqlite3_stmt* st) {
     });
 }
 
-// The upper-case names of every column declared as a date, in every schema.
-QSet<QString> SqliteBackend::dateColumns() {
-    QSet<QString> names;
+namespace {
+// Whether the engine stores a column declared so as text: a number written
+// to it becomes text, so it never holds one.
+bool textAffinity(const QString& declared) {
+    const QString t = declared.toUpper();
+    return !t.contains(u"INT") && (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT"));
+}
+}  // namespace
+
+void SqliteBackend::ColumnNames::add(const QString& name, const QString& declared) {
+    const QString up = name.toUpper();
+    if (kindOf(declared) == Kind::Date) dates.insert(up);
+    (textAffinity(declared) ? texts : others).insert(up);
+}
+
+// The upper-case names of every column, in every schema, by kind.
+SqliteBackend::ColumnNames SqliteBackend::columnNames() {
+    ColumnNames names;
     for (const char* schema : {"main", "admin"}) {
         const QString sql = QStringLiteral(
                                 "SELECT p.name, p.type FROM %1.sqlite_master m, pragma_table_info(m.name, '%1') p "
@@ -647,31 +664,46 @@ QSet<QString> SqliteBackend::dateColumns() {
             sqlite3_finalize(st);
             continue;
         }
-        while (sqlite3_step(st) == SQLITE_ROW)
-            if (kindOf(columnText(st, 1)) == Kind::Date) names.insert(columnText(st, 0).toUpper());
+        while (sqlite3_step(st) == SQLITE_ROW) names.add(columnText(st, 0), columnText(st, 1));
         sqlite3_finalize(st);
     }
     return names;
 }
 
-// The date columns of one table or view (in `schema`, or wherever the engine
+// The columns of one table or view (in `schema`, or wherever the engine
 // finds it first).
-QSet<QString> SqliteBackend::dateColumnsOf(const QString& schema, const QString& table) {
-    QSet<QString> names;
+SqliteBackend::ColumnNames SqliteBackend::columnNamesOf(const QString& schema, const QString& table) {
+    ColumnNames names;
     const QByteArray sql = schema.isEmpty() ? QByteArray("SELECT name, type FROM pragma_table_info(?1)")
                                             : QByteArray("SELECT name, type FROM pragma_table_info(?1, ?2)");
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
-        return dateColumns();
+        return columnNames();
     }
     const QByteArray t = table.toUtf8(), s = schema.toUtf8();
     sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_STATIC);
     if (!schema.isEmpty()) sqlite3_bind_text(st, 2, s.constData(), int(s.size()), SQLITE_STATIC);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        if (kindOf(columnText(st, 1)) == Kind::Date) names.insert(columnText(st, 0).toUpper());
+    while (sqlite3_step(st) == SQLITE_ROW) names.add(columnText(st, 0), columnText(st, 1));
     sqlite3_finalize(st);
     return names;
+}
+
+// What the dialect must know of the columns: the names of dates, and the
+// names that are text wherever they stand. A name only ever joins the
+// dates and the non-text names (one dropped table does not make a name safe
+// again); the dialect, with the shapes it keeps, starts over only when what
+// it knows changes.
+void SqliteBackend::learnColumns(const ColumnNames& names, bool fresh) {
+    if (!fresh && names.dates.isEmpty() && names.texts.isEmpty() && names.others.isEmpty()) return;
+    const QSet<QString> dates = dateColumns_ + names.dates;
+    const QSet<QString> texts = textColumns_ + names.texts;
+    const QSet<QString> others = otherColumns_ + names.others;
+    const bool changed = fresh || dates != dateColumns_ || (texts - others) != (textColumns_ - otherColumns_);
+    dateColumns_ = dates;
+    textColumns_ = texts;
+    otherColumns_ = others;
+    if (changed) dialect_ = std::make_unique<SqliteDialect>(dateColumns_, textColumns_ - otherColumns_);
 }
 
 void SqliteBackend::setCommandTimeout(int seconds) {
@@ -872,10 +904,9 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         rollbackTransaction(ignored);
     }
     if (affected) *affected = changes;
-    // A new table or view may bring date columns the dialect must know: only
-    // the object a schema statement names is read, and the dialect (with the
-    // shapes it keeps) starts over only when a new date column name appears.
-    QSet<QString> fechas;
+    // A new table or view may bring columns the dialect must know of: only
+    // the object a schema statement names is read.
+    ColumnNames nombres;
     bool leerTodas = false;
     for (const SqliteStatement& s : statements) {
         if (s.kind != SqliteStatement::Kind::Sql) continue;
@@ -883,19 +914,20 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
         switch (schemaStatement(s.sql, &schema, &table)) {
             case SchemaChange::None:
                 break;
-            case SchemaChange::Object:
-                fechas += dateColumnsOf(schema, table);
+            case SchemaChange::Object: {
+                const ColumnNames de = columnNamesOf(schema, table);
+                nombres.dates += de.dates;
+                nombres.texts += de.texts;
+                nombres.others += de.others;
                 break;
+            }
             case SchemaChange::Unknown:
                 leerTodas = true;
                 break;
         }
     }
-    if (leerTodas) fechas = dateColumns();
-    if (!(fechas - dateColumns_).isEmpty()) {
-        dateColumns_ += fechas;
-        dialect_ = std::make_unique<SqliteDialect>(dateColumns_);
-    }
+    if (leerTodas) nombres = columnNames();
+    learnColumns(nombres, false);
     return result;
 }
 
@@ -934,9 +966,8 @@ public:
                     break;
                 case SQLITE_TEXT:
                 case SQLITE_BLOB: {
-                    const char* p = c.storage == SQLITE_TEXT
-                                        ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
-                                        : static_cast<const char*>(sqlite3_column_blob(st, i));
+                    const char* p = c.storage == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
+                                                             : static_cast<const char*>(sqlite3_column_blob(st, i));
                     c.bytes = sqlite3_column_bytes(st, i);
                     c.at = bytes_.size();
                     bytes_.append(p, c.bytes);
@@ -1134,8 +1165,8 @@ ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& error
 bool SqliteBackend::hasTriggers(const QString& schema, const QString& table) {
     ResultData data;
     Errors errors;
-    const QString sql = QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND tbl_name = ?1")
-                            .arg(quoted(schema));
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND tbl_name = ?1").arg(quoted(schema));
     // When it cannot be told, the row is read back on its own.
     if (!run(sql, {table}, errors, &data, nullptr)) return true;
     return !data.rows.isEmpty();

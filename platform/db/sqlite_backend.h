@@ -87,8 +87,16 @@ private:
     void syncDepth();
     void clearCache();
     void cacheStatement(const QString& sql, sqlite3_stmt* st);
-    QSet<QString> dateColumns();
-    QSet<QString> dateColumnsOf(const QString& schema, const QString& table);
+    // Upper-case column names by what the dialect needs of them.
+    struct ColumnNames {
+        QSet<QString> dates;   // declared as dates
+        QSet<QString> texts;   // stored as text
+        QSet<QString> others;  // stored otherwise
+        void add(const QString& name, const QString& declared);
+    };
+    ColumnNames columnNames();
+    ColumnNames columnNamesOf(const QString& schema, const QString& table);
+    void learnColumns(const ColumnNames& names, bool fresh);
     enum class SchemaChange { None, Object, Unknown };
     static SchemaChange schemaStatement(const QString& sql, QString* schema, QString* table);
     int columnIndex(const ResultData& result, const QString& name) const;
@@ -105,7 +113,9 @@ private:
     bool timedOut_ = false;
     bool rollingBack_ = false;
     std::unique_ptr<SqliteDialect> dialect_;
-    QSet<QString> dateColumns_;  // the names the dialect knows as dates
+    QSet<QString> dateColumns_;   // the names the dialect knows as dates
+    QSet<QString> textColumns_;   // names stored as text somewhere
+    QSet<QString> otherColumns_;  // names stored otherwise somewhere
     LruCache<sqlite3_stmt*> cache_;
     QString lastText_;  // the text of the statement found last, and that statement
     sqlite3_stmt* lastStatement_ = nullptr;

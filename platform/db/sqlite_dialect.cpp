@@ -1,7 +1,5 @@
 #include "platform/db/sqlite_dialect.h"
 
-#include "platform/db/lru_cache.h"
-
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -9,10 +7,12 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "platform/db/date_text.h"
+#include "platform/db/lru_cache.h"
 #include "platform/error.h"
 
 namespace Db {
@@ -41,6 +41,7 @@ struct RawTok {
     bool space;    // whitespace or a comment stood before it
     bool nprefix;  // N'..'
     bool escaped;  // a string literal with a doubled apostrophe inside
+    bool prefix;   // a LIKE pattern that begins with a plain prefix (likePrefixLength)
     qsizetype pos;
     qsizetype len;
 };
@@ -113,10 +114,29 @@ bool signStartsNumber(bool first, T before) {
 }
 
 // The characters of a shape that stand for a string literal, a number
-// literal, and the next character taken as written.
+// literal, a LIKE pattern with a plain prefix, and the next character taken
+// as written.
 constexpr char16_t kKeyString = 1;
 constexpr char16_t kKeyNumber = 2;
-constexpr char16_t kKeyEscape = 3;
+constexpr char16_t kKeyPrefix = 3;
+constexpr char16_t kKeyEscape = 4;
+
+// Characters a LIKE pattern's prefix may hold for the prefix to bound an
+// index range: each is its own base letter in the collations' order and so is
+// the character after it (after folding a letter to lower case), and none is
+// a wildcard. Anything else ends the prefix; a pattern that begins with
+// anything else gets no range.
+inline bool likePrefixChar(char16_t u) {
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ' || u == '-' ||
+           u == '.' || u == '/';
+}
+
+// Length of the plain prefix of a LIKE pattern (see likePrefixChar).
+qsizetype likePrefixLength(QStringView pattern) {
+    qsizetype n = 0;
+    while (n < pattern.size() && likePrefixChar(pattern[n].unicode())) ++n;
+    return n;
+}
 
 // The tokens of a text, and its shape: its tokens with the literals taken
 // out (a string becomes kKeyString, a number kKeyNumber) and runs of whitespace and comments
@@ -127,9 +147,69 @@ constexpr char16_t kKeyEscape = 3;
 template <bool kLiteralsOnly>
 struct Scan {
     std::conditional_t<kLiteralsOnly, QVarLengthArray<RawTok, 32>, std::vector<RawTok>> toks;
-    QVarLengthArray<char16_t, 512> key;
+    QVarLengthArray<char16_t, 1024> key;
     // The key as a QString over the buffer, for looking it up.
     QString keyText() const { return QString::fromRawData(reinterpret_cast<const QChar*>(key.data()), key.size()); }
+};
+
+// Writes a shape's characters. A statement is most often run again with the
+// shape of the one before: the characters are first only compared with that
+// shape's, and written out (from where they part) only when they differ, so
+// a repeated shape is known at the end of the one pass over its text,
+// without writing, hashing or comparing its key again.
+class KeyWriter {
+public:
+    using Buffer = QVarLengthArray<char16_t, 1024>;
+    KeyWriter(Buffer& buffer, QStringView expected)
+        : buffer_(buffer), out_(buffer.data()), from_(expected.utf16()), at_(from_), end_(from_ + expected.size()) {}
+
+    void put(char16_t c) {
+        if (at_) {
+            if (at_ != end_ && *at_ == c) {
+                ++at_;
+                return;
+            }
+            diverge();
+        }
+        *out_++ = c;
+    }
+    // A run of characters of which none needs an escape.
+    void putRun(const char16_t* run, qsizetype len) {
+        if (at_) {
+            if (end_ - at_ >= len && std::equal(run, run + len, at_)) {
+                at_ += len;
+                return;
+            }
+            diverge();
+        }
+        out_ = std::copy(run, run + len, out_);
+    }
+    // Room for an escape besides one character for each of the `left`
+    // characters of the text still to read (none gives more than one).
+    void makeRoom(qsizetype left) {
+        const qsizetype used = out_ - buffer_.data();
+        const qsizetype needed = used + (at_ ? at_ - from_ : 0) + left + 2;
+        if (needed > buffer_.size()) buffer_.resize(std::max(needed, 2 * buffer_.size()));
+        out_ = buffer_.data() + used;
+    }
+    // The text had the expected shape, whole.
+    bool matched() const { return at_ && at_ == end_; }
+    // The length of the key written (when it did not match).
+    qsizetype finish() {
+        if (at_) diverge();
+        return out_ - buffer_.data();
+    }
+
+private:
+    void diverge() {
+        out_ = std::copy(from_, at_, out_);
+        at_ = nullptr;
+    }
+    Buffer& buffer_;
+    char16_t* out_;
+    const char16_t* from_;
+    const char16_t* at_;  // null once the text left the expected shape
+    const char16_t* end_;
 };
 
 // Length of the number literal at i (a sign, digits, a point, an exponent).
@@ -148,22 +228,25 @@ qsizetype numberLength(const char16_t* p, qsizetype n, qsizetype i) {
     return j - i;
 }
 
+// Tokenizes s into scan. True when its shape is `expected`: scan.key is then
+// left unwritten.
 template <bool kLiteralsOnly>
-void tokenize(QStringView s, Scan<kLiteralsOnly>& scan) {
+bool tokenize(QStringView s, Scan<kLiteralsOnly>& scan, QStringView expected = {}) {
     auto& out = scan.toks;
     if constexpr (!kLiteralsOnly) out.reserve(size_t(s.size() / 4 + 8));
     const qsizetype n = s.size();
     const char16_t* p = s.utf16();
     // A literal becomes one marker character, a run of blanks and comments
     // one blank; a marker character written in the text itself is escaped,
-    // so no text can pass for another shape.
-    scan.key.resize(n + std::count_if(p, p + n, [](char16_t c) { return c <= kKeyEscape; }));
-    char16_t* key = scan.key.data();
-    char16_t* const keyStart = key;
+    // so no text can pass for another shape. The key is no longer than the
+    // text but for those escapes.
+    scan.key.resize(n + 2);
+    KeyWriter key(scan.key, expected);
     qsizetype i = 0;
     bool space = false;
     bool first = true;  // no token yet
     T lastType = T::Raw;
+    bool afterLike = false;  // the token before is the word LIKE
     while (i < n) {
         const char16_t u = p[i];
         if (blankAt(u)) {
@@ -172,7 +255,7 @@ void tokenize(QStringView s, Scan<kLiteralsOnly>& scan) {
             continue;
         }
         const bool nString = (u == 'N' || u == 'n') && i + 1 < n && p[i + 1] == u'\'';
-        RawTok t{T::Raw, space, false, false, i, 1};
+        RawTok t{T::Raw, space, false, false, false, i, 1};
         if (!nString && identStartAt(u)) {
             // Words are most of a statement's tokens: tried first.
             qsizetype j = i + 1;
@@ -276,6 +359,8 @@ void tokenize(QStringView s, Scan<kLiteralsOnly>& scan) {
                         } else {
                             t.type = T::String;
                             t.len = start - i + len;
+                            // A pattern's prefix may bound a range: a shape of its own.
+                            t.prefix = afterLike && len > 2 && likePrefixChar(p[start + 1]);
                         }
                     } else if (isOperatorChar(u)) {
                         t.type = T::Op;
@@ -289,24 +374,36 @@ void tokenize(QStringView s, Scan<kLiteralsOnly>& scan) {
                     t.len = 2;
             }
         }
-        if (space) *key++ = u' ';
+        if (space) key.put(u' ');
         space = false;
         if (t.type == T::String) {
-            *key++ = kKeyString;
+            key.put(t.prefix ? kKeyPrefix : kKeyString);
         } else if (t.type == T::Number) {
-            *key++ = kKeyNumber;
+            key.put(kKeyNumber);
+        } else if (t.type != T::Quoted && t.type != T::Raw) {
+            // Words, operators and punctuation hold no character that needs an escape.
+            key.putRun(p + i, t.len);
         } else {
             for (qsizetype k = 0; k < t.len; ++k) {
-                if (p[i + k] <= kKeyEscape) *key++ = kKeyEscape;
-                *key++ = p[i + k];
+                if (p[i + k] <= kKeyEscape) {
+                    key.makeRoom(n - i - k);
+                    key.put(kKeyEscape);
+                }
+                key.put(p[i + k]);
             }
         }
         if (!kLiteralsOnly || t.type == T::String || t.type == T::Number) out.push_back(t);
         first = false;
         lastType = t.type;
+        afterLike = t.type == T::Word && t.len == 4 && s.mid(i, 4).compare(u"LIKE", Qt::CaseInsensitive) == 0;
         i += t.len;
     }
-    scan.key.resize(key - keyStart);
+    if (key.matched()) {
+        scan.key.clear();
+        return true;
+    }
+    scan.key.resize(key.finish());
+    return false;
 }
 
 // The text of a string literal token: without its quotes and N prefix, with
@@ -368,14 +465,20 @@ QVariant literalValue(QStringView s, const RawTok& t, bool borrow) {
 // ---------------------------------------------------------------------------
 // Rewriting (done once per shape)
 
+// A value worked out from a LIKE pattern when the statement runs: the
+// bounds of the range its plain prefix gives.
+enum class Bound : quint8 { None, Low, High };
+
 struct Tok {
     T type = T::Word;
     QString text;  // as written (words may be renamed)
     QString up;    // the name in upper case (words and quoted names)
     bool space = true;
-    int lit = -1;             // literal: its index among the batch's literals
-    bool date = false;        // literal in a date context
-    bool keepInline = false;  // number written into the text (ORDER BY 1)
+    int lit = -1;               // literal: its index among the batch's literals
+    bool date = false;          // literal in a date context
+    bool keepInline = false;    // number written into the text (ORDER BY 1)
+    bool prefix = false;        // LIKE pattern with a plain prefix
+    Bound bound = Bound::None;  // a bound of the range of pattern `lit`, not the literal itself
 };
 using Toks = std::vector<Tok>;
 
@@ -1107,6 +1210,67 @@ void collateComparedLiterals(Toks& v) {
         v.insert(v.begin() + *it + 1, {word(QStringLiteral("COLLATE")), word(QStringLiteral("CI"))});
 }
 
+// A LIKE whose pattern begins with a plain prefix, on a text column, also
+// gets the range of the texts that begin with that prefix, so that an index
+// on the column can serve it (the LIKE function alone reads every row):
+//   c LIKE 'NEL%'  ->  (c LIKE 'NEL%' AND c COLLATE CI >= 'NEL' AND c COLLATE CI < 'nem')
+// The bounds are worked out from the pattern when the statement runs. Every
+// text the LIKE keeps lies in the range: the LIKE folds case as the collation
+// does and both ignore trailing blanks, and the prefix holds only characters
+// that are their own base letter. The LIKE itself stays, so the rows are
+// the same. Left alone, as a full scan: a name that is not a text column
+// wherever the database declares it (a number sorts below every text), a
+// statement with a derived table or a WITH (which may give the name to any
+// value), a pattern with ESCAPE (its character may stand in the prefix), and
+// an operand that is not a whole condition.
+void rangeForLikePrefix(Toks& v, const QSet<QString>& textColumns) {
+    if (textColumns.isEmpty() || isW(v, 0, u"WITH")) return;
+    for (qsizetype i = 1; i + 1 < count(v); ++i)
+        if (isType(v, i, T::LParen) && (isW(v, i + 1, u"SELECT") || isType(v, i + 1, T::LParen)) &&
+            (isW(v, i - 1, u"FROM") || isW(v, i - 1, u"JOIN") || isType(v, i - 1, T::Comma)))
+            return;
+    auto opensCondition = [&](qsizetype k) {
+        return k < 0 || isType(v, k, T::LParen) || isW(v, k, u"WHERE") || isW(v, k, u"AND") || isW(v, k, u"OR") ||
+               isW(v, k, u"NOT") || isW(v, k, u"ON") || isW(v, k, u"HAVING") || isW(v, k, u"WHEN");
+    };
+    auto closesCondition = [&](qsizetype k) {
+        if (k >= count(v) || isType(v, k, T::RParen) || isType(v, k, T::Semi)) return true;
+        const Tok& t = v[size_t(k)];
+        return t.type == T::Word && keywords().contains(t.up) && t.up != u"ESCAPE" && t.up != u"COLLATE";
+    };
+    // From the end, so that a rewrite leaves the positions still to visit.
+    for (qsizetype i = count(v) - 2; i >= 1; --i) {
+        if (!isW(v, i, u"LIKE") || !v[size_t(i + 1)].prefix || !closesCondition(i + 2)) continue;
+        bool hasCollate = false;
+        const QString name = columnBack(v, i - 1, &hasCollate);
+        if (name.isNull() || hasCollate || !textColumns.contains(name)) continue;
+        qsizetype from = i - 1;
+        while (from >= 2 && v[size_t(from - 1)].type == T::Dot && isName(v[size_t(from - 2)])) from -= 2;
+        if (!opensCondition(from - 1)) continue;
+        const Toks column = slice(v, from, i);
+        auto bound = [&](const char16_t* op, Bound which) {
+            Toks out;
+            out.push_back(word(QStringLiteral("AND")));
+            append(out, column, true);
+            out.push_back(word(QStringLiteral("COLLATE")));
+            out.push_back(word(QStringLiteral("CI")));
+            out.push_back(punct(T::Op, QString::fromUtf16(op), true));
+            Tok value = v[size_t(i + 1)];
+            value.space = true;
+            value.date = false;
+            value.bound = which;
+            out.push_back(std::move(value));
+            return out;
+        };
+        Toks with{punct(T::LParen, QStringLiteral("("), v[size_t(from)].space)};
+        append(with, slice(v, from, i + 2), false);
+        append(with, bound(u">=", Bound::Low), true);
+        append(with, bound(u"<", Bound::High), true);
+        with.push_back(punct(T::RParen, QStringLiteral(")")));
+        replaceRange(v, from, i + 2, std::move(with));
+    }
+}
+
 // Schema statements take no bound parameters: their literals (column widths,
 // defaults) stay in the text.
 void keepSchemaLiterals(Toks& v) {
@@ -1153,10 +1317,9 @@ void keepColumnNumbers(Toks& v) {
 // ---------------------------------------------------------------------------
 // Splitting a batch into statements
 
-const char16_t* const kStatementStarters[] = {u"SELECT", u"INSERT",   u"UPDATE", u"DELETE",  u"IF",
-                                              u"BEGIN",  u"COMMIT",   u"ROLLBACK", u"EXEC",  u"EXECUTE",
-                                              u"DECLARE", u"TRUNCATE", u"CREATE", u"DROP",    u"ALTER",
-                                              u"WHILE",  u"PRINT",    u"SAVE",   u"USE"};
+const char16_t* const kStatementStarters[] = {
+    u"SELECT",  u"INSERT",   u"UPDATE", u"DELETE", u"IF",    u"BEGIN", u"COMMIT", u"ROLLBACK", u"EXEC", u"EXECUTE",
+    u"DECLARE", u"TRUNCATE", u"CREATE", u"DROP",   u"ALTER", u"WHILE", u"PRINT",  u"SAVE",     u"USE"};
 
 bool startsStatement(QStringView word) {
     for (const char16_t* w : kStatementStarters)
@@ -1178,7 +1341,9 @@ std::vector<std::pair<size_t, size_t>> statementBounds(const Tokens& tokens) {
     bool insertHasSource = false;
     bool inIf = false;  // the statement is an IF: an ELSE of its own continues it
     int caseDepth = 0;
-    auto is = [](QStringView word, const char16_t* w) { return word.compare(QStringView(w), Qt::CaseInsensitive) == 0; };
+    auto is = [](QStringView word, const char16_t* w) {
+        return word.compare(QStringView(w), Qt::CaseInsensitive) == 0;
+    };
     auto flush = [&](size_t next) {
         if (count > 0) out.emplace_back(first, first + count);
         first = next;
@@ -1214,7 +1379,8 @@ std::vector<std::pair<size_t, size_t>> statementBounds(const Tokens& tokens) {
                 ifBodyPending = false;
                 kind = word;
             } else if (split && is(word, u"SELECT")) {
-                if (prevWord && (is(prev, u"UNION") || is(prev, u"ALL") || is(prev, u"EXCEPT") || is(prev, u"INTERSECT")))
+                if (prevWord &&
+                    (is(prev, u"UNION") || is(prev, u"ALL") || is(prev, u"EXCEPT") || is(prev, u"INTERSECT")))
                     split = false;
                 else if (is(kind, u"INSERT") && !insertHasSource) {
                     split = false;
@@ -1270,6 +1436,7 @@ std::vector<Toks> splitStatements(const Toks& all) {
 struct ParamRef {
     int literal;
     bool date;
+    Bound bound = Bound::None;
 };
 
 struct StatementTemplate {
@@ -1323,7 +1490,7 @@ StatementTemplate emitStatement(const Toks& v) {
             if (t.keepInline) {
                 out.inlined.push_back({sql.size(), t.lit});
             } else {
-                out.params.push_back({t.lit, t.date});
+                out.params.push_back({t.lit, t.date, t.bound});
                 sql.append(u'?').append(QString::number(out.params.size()));
             }
         } else if (t.type == T::Quoted) {
@@ -1335,7 +1502,7 @@ StatementTemplate emitStatement(const Toks& v) {
     return out;
 }
 
-StatementTemplate rewriteStatement(Toks& v, const QSet<QString>& dateColumns) {
+StatementTemplate rewriteStatement(Toks& v, const QSet<QString>& dateColumns, const QSet<QString>& textColumns) {
     rewriteNames(v);
     dropTableHints(v);
     rewriteIfExists(v);
@@ -1345,6 +1512,7 @@ StatementTemplate rewriteStatement(Toks& v, const QSet<QString>& dateColumns) {
     rewritePlus(v);
     markDates(v, dateColumns);
     collateComparedLiterals(v);
+    rangeForLikePrefix(v, textColumns);
     keepColumnNumbers(v);
     keepSchemaLiterals(v);
     return emitStatement(v);
@@ -1365,6 +1533,7 @@ Toks sourceTokens(QStringView s, const std::vector<RawTok>& raw) {
         else if (r.type == T::Quoted)
             t.up = t.text.mid(1, t.text.size() - 2).toUpper();
         if (r.type == T::String || r.type == T::Number) t.lit = literal++;
+        t.prefix = r.prefix;
         all.push_back(std::move(t));
     }
     return all;
@@ -1387,7 +1556,8 @@ std::vector<std::pair<qsizetype, qsizetype>> statementRanges(QStringView s, cons
     return out;
 }
 
-BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const QSet<QString>& dateColumns) {
+BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const QSet<QString>& dateColumns,
+                            const QSet<QString>& textColumns) {
     BatchTemplate batch;
     for (Toks& v : splitStatements(sourceTokens(s, raw))) {
         StatementTemplate st;
@@ -1410,18 +1580,18 @@ BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const
             case SqliteStatement::Kind::Sql: {
                 Toks condition, whenTrue, whenFalse;
                 if (splitIfElse(v, &condition, &whenTrue, &whenFalse)) {
-                    st = rewriteStatement(condition, dateColumns);
+                    st = rewriteStatement(condition, dateColumns, textColumns);
                     st.kind = SqliteStatement::Kind::Condition;
                     batch.push_back(std::move(st));
-                    st = rewriteStatement(whenTrue, dateColumns);
+                    st = rewriteStatement(whenTrue, dateColumns, textColumns);
                     st.branch = SqliteStatement::Branch::WhenTrue;
                     batch.push_back(std::move(st));
-                    st = rewriteStatement(whenFalse, dateColumns);
+                    st = rewriteStatement(whenFalse, dateColumns, textColumns);
                     st.branch = SqliteStatement::Branch::WhenFalse;
                     batch.push_back(std::move(st));
                     continue;
                 }
-                st = rewriteStatement(v, dateColumns);
+                st = rewriteStatement(v, dateColumns, textColumns);
                 break;
             }
         }
@@ -1430,46 +1600,93 @@ BatchTemplate buildTemplate(QStringView s, const std::vector<RawTok>& raw, const
     return batch;
 }
 
+// A shape's rewrite: what runs, and what is shown for it when that differs
+// (the ranges added to LIKE patterns are for the engine's index alone).
+struct Shape {
+    QString key;
+    BatchTemplate run;
+    std::optional<BatchTemplate> shown;
+};
+
+// The bound of the range a LIKE pattern's plain prefix gives: the prefix
+// itself, or the prefix in lower case with its last character the next one
+// (no text that begins with the prefix reaches it). A pattern without a
+// prefix, which its shape rules out, would get a range that holds every text:
+// empty text below, a blob (above every text) above.
+QVariant likeBound(const QString& pattern, Bound which) {
+    QString prefix = pattern.left(likePrefixLength(pattern));
+    if (which == Bound::Low) return prefix;
+    if (prefix.isEmpty()) return QByteArray("");
+    prefix = prefix.toLower();
+    prefix.back() = QChar(char16_t(prefix.back().unicode() + 1));
+    return prefix;
+}
+
+bool hasBounds(const BatchTemplate& batch) {
+    for (const StatementTemplate& st : batch)
+        for (const ParamRef& p : st.params)
+            if (p.bound != Bound::None) return true;
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
 struct SqliteDialect::Impl {
     QSet<QString> dateColumns;
+    QSet<QString> textColumns;
     mutable QMutex mutex;
     // Shapes kept at most, by number and by the characters of their keys.
     static constexpr int kCacheLimit = 4000;
     static constexpr qsizetype kCacheCharLimit = 4 * 1024 * 1024;
-    mutable LruCache<std::shared_ptr<const BatchTemplate>> cache{kCacheLimit, kCacheCharLimit};
+    mutable LruCache<std::shared_ptr<const Shape>> cache{kCacheLimit, kCacheCharLimit};
     mutable int rewrites = 0;
+    // The shape adapted last, and its key: what the next statement is first
+    // compared with.
+    mutable QString lastKey;
+    mutable std::shared_ptr<const Shape> lastShape;
 };
 
-SqliteDialect::SqliteDialect(QSet<QString> dateColumns) : d(std::make_unique<Impl>()) {
+SqliteDialect::SqliteDialect(QSet<QString> dateColumns, QSet<QString> textColumns) : d(std::make_unique<Impl>()) {
     for (const QString& c : dateColumns) d->dateColumns.insert(c.toUpper());
+    for (const QString& c : textColumns) d->textColumns.insert(c.toUpper());
 }
 
 SqliteDialect::~SqliteDialect() = default;
 
-QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const { return statements(serverSql, false); }
-
-QVector<SqliteStatement> SqliteDialect::adaptForRun(const QString& serverSql) const {
-    return statements(serverSql, true);
+QVector<SqliteStatement> SqliteDialect::adapt(const QString& serverSql) const {
+    return statements(serverSql, false, false);
 }
 
-QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, bool borrow) const {
+QVector<SqliteStatement> SqliteDialect::adaptForRun(const QString& serverSql) const {
+    return statements(serverSql, true, false);
+}
+
+QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, bool borrow, bool shown) const {
     const QStringView s(serverSql);
     // The literals and the shape; the whole token list only for a new shape.
-    Scan<true> scan;
-    tokenize(s, scan);
-    const auto& literals = scan.toks;
-    const QString key = scan.keyText();  // refers to `scan`: copied when stored
-
-    std::shared_ptr<const BatchTemplate> batch;
+    QString lastKey;
+    std::shared_ptr<const Shape> shape;
     {
         QMutexLocker lock(&d->mutex);
-        if (auto* found = d->cache.find(key)) batch = *found;
+        lastKey = d->lastKey;
+        shape = d->lastShape;
     }
-    if (!batch) {
+    Scan<true> scan;
+    const bool same = tokenize(s, scan, lastKey);
+    const auto& literals = scan.toks;
+    const QString key = scan.keyText();  // refers to `scan`: copied when stored
+    if (!same) {
+        shape.reset();
+        QMutexLocker lock(&d->mutex);
+        if (auto* found = d->cache.find(key)) {
+            shape = *found;
+            d->lastKey = shape->key;
+            d->lastShape = shape;
+        }
+    }
+    if (!shape) {
         Scan<false> all;
         tokenize(s, all);
         // A batch of several statements is not kept as one shape: each of its
@@ -1480,19 +1697,26 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
             QVector<SqliteStatement> out;
             for (const auto& [from, to] : parts) {
                 const QString part = QString::fromRawData(serverSql.constData() + from, to - from);
-                out += statements(part, borrow);
+                out += statements(part, borrow, shown);
             }
             return out;
         }
-        batch = std::make_shared<const BatchTemplate>(buildTemplate(s, all.toks, d->dateColumns));
+        auto made = std::make_shared<Shape>();
+        made->key = QString(key.constData(), key.size());
+        made->run = buildTemplate(s, all.toks, d->dateColumns, d->textColumns);
+        if (hasBounds(made->run)) made->shown = buildTemplate(s, all.toks, d->dateColumns, {});
+        shape = std::move(made);
         QMutexLocker lock(&d->mutex);
-        d->cache.insert(QString(key.constData(), key.size()), batch, key.size(), [](auto&) {});
+        d->cache.insert(shape->key, shape, key.size(), [](auto&) {});
+        d->lastKey = shape->key;
+        d->lastShape = shape;
         ++d->rewrites;
     }
+    const BatchTemplate& batch = shown && shape->shown ? *shape->shown : shape->run;
 
     QVector<SqliteStatement> out;
-    out.reserve(batch->size());
-    for (const StatementTemplate& st : *batch) {
+    out.reserve(batch.size());
+    for (const StatementTemplate& st : batch) {
         SqliteStatement stmt;
         stmt.kind = st.kind;
         stmt.branch = st.branch;
@@ -1500,6 +1724,10 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
         stmt.params.reserve(st.params.size());
         for (const ParamRef& p : st.params) {
             const RawTok& lit = literals[p.literal];
+            if (p.bound != Bound::None) {
+                stmt.params.push_back(likeBound(stringValue(s, lit, false), p.bound));
+                continue;
+            }
             if (p.date && lit.type == T::String) {
                 QString text = stringValue(s, lit, borrow);
                 QString iso = isoDateText(text);
@@ -1546,7 +1774,7 @@ QString SqliteDialect::literal(const QVariant& value) {
 
 QString SqliteDialect::adaptText(const QString& serverSql) const {
     QStringList parts;
-    for (const SqliteStatement& st : adapt(serverSql)) {
+    for (const SqliteStatement& st : statements(serverSql, false, true)) {
         QString text;
         const QString& sql = st.sql;
         QChar quote;

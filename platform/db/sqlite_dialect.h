@@ -5,7 +5,6 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
-
 #include <memory>
 
 // Rewrites statements written in the SQL Server dialect for SQLite. Works on
@@ -57,6 +56,9 @@
 //   INSERT, follows UNION, or the statement after IF's condition stays part
 //   of its statement. BEGIN TRAN[SACTION], COMMIT [TRAN[SACTION]], ROLLBACK
 //   [TRAN[SACTION]] and SELECT @@TRANCOUNT become kinds of their own.
+// - LIKE with a pattern that begins with a plain prefix, on a text column
+//   (see the constructor): the range of texts with that prefix is added
+//   beside the LIKE, so an index can serve it; adaptText does not show it.
 // - Literals: strings and numbers become ?N parameters (numbers standing
 //   alone in ORDER BY / GROUP BY stay in the text: they name columns).
 //   The rewrite is cached by the statement's shape (its tokens with the
@@ -86,7 +88,10 @@ public:
     // dateColumns: upper-case names of the columns declared as dates in the
     // database; a date literal ("dd/mm/yy", "dd/mm/yyyy", with or without a
     // time) compared with or assigned to one of them becomes "yyyy-MM-dd hh:mm:ss".
-    explicit SqliteDialect(QSet<QString> dateColumns = {});
+    // textColumns: names that are text columns wherever the database declares
+    // them; a LIKE on one of them with a pattern that begins with a plain
+    // prefix also gets the range of that prefix, which an index can serve.
+    explicit SqliteDialect(QSet<QString> dateColumns = {}, QSet<QString> textColumns = {});
     ~SqliteDialect();
 
     // The statements of a statement or batch, in order.
@@ -109,7 +114,9 @@ public:
     static QString literal(const QVariant& value);
 
 private:
-    QVector<SqliteStatement> statements(const QString& serverSql, bool borrow) const;
+    // shown: the statements as adaptText shows them, without what is there
+    // for the engine's plan alone.
+    QVector<SqliteStatement> statements(const QString& serverSql, bool borrow, bool shown) const;
 
     struct Impl;
     std::unique_ptr<Impl> d;

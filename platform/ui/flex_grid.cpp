@@ -1,6 +1,7 @@
 #include "platform/ui/flex_grid.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -135,6 +136,9 @@ private:
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    // The row header is never shown: it follows no current cell (it would work
+    // out the place of the row on every move, anew after each added row).
+    verticalHeader()->setSelectionModel(new QItemSelectionModel(model(), verticalHeader()));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -194,11 +198,20 @@ void FlexGrid::checkCell(int row, int col) const {
         throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
 }
 
+
+namespace {
+// A cell that is not in the grid yet, as the grid makes its cells.
+QTableWidgetItem* newCell() {
+    auto* it = new QTableWidgetItem;
+    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return it;
+}
+}  // namespace
+
 QTableWidgetItem* FlexGrid::cell(int row, int col) {
     QTableWidgetItem* it = item(row, col);
     if (!it) {
-        it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it = newCell();
         setItem(row, col, it);
     }
     return it;
@@ -212,7 +225,12 @@ void FlexGrid::setRows(int rows) {
     const int before = rowCount();
     ++quiet_;
     setRowCount(rows);
-    if (rows > 0 && columnCount() > 0) setCurrentCell(std::clamp(row, 0, rows - 1), std::max(col, 0));
+    // Rows added at the end leave the current cell where it was.
+    if (rows > 0 && columnCount() > 0) {
+        const int r = std::clamp(row, 0, rows - 1), c = std::max(col, 0);
+        const QModelIndex now = currentIndex();
+        if (!now.isValid() || now.row() != r || now.column() != c) setCurrentCell(r, c);
+    }
     --quiet_;
     layoutHeader(before, rows);
 }
@@ -291,8 +309,15 @@ QString FlexGrid::TextMatrix(int row, int col) const {
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     checkCell(row, col);
-    if (!item(row, col) && text.isEmpty()) return;
-    cell(row, col)->setText(text);
+    if (QTableWidgetItem* it = item(row, col)) {
+        it->setText(text);
+        return;
+    }
+    if (text.isEmpty()) return;
+    // A new cell takes its text before it joins the grid: one change to show, not two.
+    QTableWidgetItem* it = newCell();
+    it->setText(text);
+    setItem(row, col, it);
 }
 
 QString FlexGrid::TextArray(int index) const {
@@ -366,7 +391,13 @@ void FlexGrid::setCellBackColor(long colour) {
 
 void FlexGrid::setCellBackColorAt(int row, int col, long colour) {
     checkCell(row, col);
-    cell(row, col)->setBackground(ColorDeReferencia(colour));
+    if (QTableWidgetItem* it = item(row, col)) {
+        it->setBackground(ColorDeReferencia(colour));
+        return;
+    }
+    QTableWidgetItem* it = newCell();
+    it->setBackground(ColorDeReferencia(colour));
+    setItem(row, col, it);
 }
 
 long FlexGrid::CellForeColor() const {
@@ -458,11 +489,32 @@ void FlexGrid::RemoveItem(int index) {
         throw AppError(kCannotRemoveLastRow, QStringLiteral("Cannot remove last non-fixed row"));
     const int current = Row(), col = Col();
     ++quiet_;
-    removeRow(index);
+    // The cells are kept row after row in one list, which drops its first
+    // row without moving the others but moves every row after any other
+    // removed row. A row near the top of a long grid is removed by moving the
+    // rows above it down over it and dropping the first row: removing the
+    // first data row moves no other row's cells, however long the grid.
+    const bool desdeArriba = index > 0 && qint64(index) * 256 < rowCount() - index;
+    if (desdeArriba) {
+        for (int c = 0; c < columnCount(); ++c) delete takeItem(index, c);
+        for (int r = index; r > 0; --r) {
+            for (int c = 0; c < columnCount(); ++c)
+                if (QTableWidgetItem* it = takeItem(r - 1, c)) setItem(r, c, it);
+            // The row keeps its heights (the data rows' in this view, the
+            // fixed rows' in the header view); a hidden row has none to keep.
+            if (!isRowHidden(r - 1) && rowHeight(r - 1) != rowHeight(r))
+                verticalHeader()->resizeSection(r, rowHeight(r - 1));
+            if (header_->rowHeight(r - 1) != header_->rowHeight(r))
+                header_->verticalHeader()->resizeSection(r, header_->rowHeight(r - 1));
+        }
+        removeRow(0);
+    } else {
+        removeRow(index);
+    }
     if (rowCount() > 0 && columnCount() > 0)
         setCurrentCell(std::clamp(current, 0, rowCount() - 1), std::clamp(col, 0, columnCount() - 1));
     --quiet_;
-    layoutHeader(0, 0);
+    layoutHeader(0, desdeArriba ? index + 1 : 0);
 }
 
 void FlexGrid::syncHeaderColumns() {
@@ -495,9 +547,11 @@ void FlexGrid::layoutHeader(int from, int to) {
 void FlexGrid::placeHeader() {
     int height = 0;
     for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) height += header_->rowHeight(r);
-    setViewportMargins(0, height, 0, 0);
+    // Setting the margins lays the whole view out again, even when they stay.
+    if (viewportMargins() != QMargins(0, height, 0, 0)) setViewportMargins(0, height, 0, 0);
     const int frame = frameWidth();
-    header_->setGeometry(frame, frame, viewport()->width(), height);
+    const QRect geometry(frame, frame, viewport()->width(), height);
+    if (header_->geometry() != geometry) header_->setGeometry(geometry);
     header_->setVisible(height > 0);
     header_->verticalScrollBar()->setValue(0);
     header_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());

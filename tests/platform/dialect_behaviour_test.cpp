@@ -250,6 +250,44 @@ namespace {
 
 // Malformed and odd statements: the dialect never crashes or hangs, and the
 // engine refuses what it cannot run.
+// A statement is first compared with the shape adapted last: texts that
+// share its beginning, stop short of it, run past it, differ only in a
+// literal's kind or hold characters the shape must escape all get what a
+// dialect that has kept nothing gives them, in any order.
+TEST(SqliteDialect, AShapeIsNeverTakenForTheOneBefore) {
+    const QString texts[] = {
+        QStringLiteral("SELECT A FROM T WHERE B = 1"),
+        QStringLiteral("SELECT A FROM T WHERE B = 'x'"),
+        QStringLiteral("SELECT A FROM T WHERE B = 1 AND C = 2"),
+        QStringLiteral("SELECT A FROM T WHERE B"),
+        QStringLiteral("SELECT A FROM T WHERE B = 1"),
+        QStringLiteral("SELECT A FROM T WHERE B LIKE 'x%'"),
+        QStringLiteral("SELECT A FROM T WHERE B LIKE '%x'"),
+        QStringLiteral("SELECT A FROM T WHERE B LIKE 'y%'"),
+        QStringLiteral("SELECT [A\u0001] FROM T WHERE B = 1"),
+        QStringLiteral("SELECT [A\u0002] FROM T WHERE B = 1"),
+        QStringLiteral("SELECT [A\u0001] FROM T WHERE B = 'z'"),
+        QStringLiteral("SELECT [A\u0003\u0004\u0001\u0002] FROM T"),
+        QStringLiteral("SELECT [A\u0004] FROM T"),
+        QStringLiteral("SELECT A FROM T WHERE B = 2"),
+        QString(),
+        QStringLiteral("SELECT A FROM T WHERE B = 3; SELECT A FROM T WHERE B = 4"),
+        QStringLiteral("SELECT A FROM T WHERE B = 5"),
+    };
+    Db::SqliteDialect kept(DialectFixture::dateColumns(), {QStringLiteral("B")});
+    for (int round = 0; round < 2; ++round)
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            const auto got = kept.adapt(text);
+            const auto fresh = Db::SqliteDialect(DialectFixture::dateColumns(), {QStringLiteral("B")}).adapt(text);
+            ASSERT_EQ(got.size(), fresh.size());
+            for (qsizetype k = 0; k < got.size(); ++k) {
+                EXPECT_EQ(got[k].sql, fresh[k].sql);
+                EXPECT_EQ(got[k].params, fresh[k].params);
+            }
+        }
+}
+
 TEST(SqliteDialect, RandomFragmentsNeverCrash) {
     const char* fragments[] = {
         "SELECT", "TOP",      "5",     "(",          ")",     "*",       "FROM",   "T",       "WITH",        "(NOLOCK)",
@@ -286,8 +324,7 @@ TEST(SqliteDialect, RandomFragmentsNeverCrash) {
 
 namespace {
 
-TEST(SqliteDialect, LiteralsAreWrittenBackForDisplay)
-{
+TEST(SqliteDialect, LiteralsAreWrittenBackForDisplay) {
     EXPECT_EQ(Db::SqliteDialect::literal(QStringLiteral("It's")), QStringLiteral("'It''s'"));
     EXPECT_EQ(Db::SqliteDialect::literal(0.1), QStringLiteral("0.1"));
     EXPECT_EQ(Db::SqliteDialect::literal(-12LL), QStringLiteral("-12"));

@@ -9,7 +9,6 @@
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/twips.h"
-
 #include "support/error_number.h"
 
 namespace {
@@ -31,7 +30,6 @@ struct CellEvents {
     }
     QStringList log;
 };
-
 
 }  // namespace
 
@@ -227,6 +225,51 @@ TEST(FlexGrid, HeaderAndDataViewsShowTheirOwnRowsAfterEveryRowChange) {
     grid.setFixedRows(1);
     grid.setRows(40);
     expectLayout("back to one fixed row");
+}
+
+// A row near the top of a long grid goes by moving the rows above it down
+// and dropping the first: the grid must read as if that row alone had gone,
+// texts, colours, heights, header rows and the current row number included,
+// with one fixed row and with two.
+TEST(FlexGrid, RemovingARowNearTheTopOfALongGridKeepsEveryOtherRow) {
+    for (const int fixedRows : {1, 2}) {
+        SCOPED_TRACE(fixedRows);
+        Ui::FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(1000);
+        grid.setFixedRows(fixedRows);
+        auto* header = grid.findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(header, nullptr);
+        for (int r = 0; r < grid.Rows(); ++r) grid.setTextMatrix(r, 1, QString::number(r));
+        grid.setTextMatrix(0, 0, QStringLiteral("Código"));
+        grid.setCellBackColorAt(fixedRows + 1, 2, Ui::RGB(255, 0, 0));
+        grid.setRowHeight(0, 600);
+        grid.setRowHeight(fixedRows + 3, 900);
+        grid.setRow(fixedRows + 5);
+        CellEvents events(grid);
+
+        grid.RemoveItem(fixedRows);  // the first data row
+        grid.RemoveItem(fixedRows + 1);
+        EXPECT_TRUE(events.take().isEmpty());
+        EXPECT_EQ(grid.Row(), fixedRows + 5);
+
+        EXPECT_EQ(grid.Rows(), 998);
+        EXPECT_EQ(grid.TextMatrix(0, 0), "Código");
+        EXPECT_EQ(grid.RowHeight(0), 600);
+        QStringList expected, read;
+        for (int r = 0; r < 998; ++r) {
+            const int was = r < fixedRows ? r : (r == fixedRows ? r + 1 : r + 2);
+            expected << QString::number(was);
+            read << grid.TextMatrix(r, 1);
+        }
+        EXPECT_EQ(read, expected);
+        grid.setRow(fixedRows);
+        grid.setCol(2);
+        EXPECT_EQ(grid.CellBackColor(), Ui::RGB(255, 0, 0));
+        EXPECT_EQ(grid.RowHeight(fixedRows + 1), 900);
+        for (int r = 0; r < 5; ++r) EXPECT_EQ(grid.isRowHidden(r), r < fixedRows) << r;
+        EXPECT_EQ(header->rowAt(0), 0);
+    }
 }
 
 TEST(FlexGrid, ClearEmptiesTextAndColoursButKeepsTheShape) {
