@@ -15,18 +15,22 @@
 //
 // A suite joins with one line, and its TEST / TEST_F become TEST_P:
 //
-//   EN_CADA_RUTA(DbRecordset);                      // a suite without a fixture
-//   class Fixture : public EnCadaRuta { ... };      // or a fixture of its own,
-//   INSTANTIATE_EN_CADA_RUTA(Fixture);              // instantiated likewise
-class EnCadaRuta : public ::testing::TestWithParam<Db::RutaLocal> {
+//   EN_CADA_RUTA(DbRecordset);             // a suite without a fixture
+//
+//   class ActualizaStock : public EnCadaRutaDe<BaseStock> { ... };  // a suite whose
+//   INSTANTIATE_EN_CADA_RUTA(ActualizaStock);                        // fixture has a base
+template <class Base>
+class EnCadaRutaDe : public Base, public ::testing::WithParamInterface<Db::RutaLocal> {
 protected:
-    EnCadaRuta() : previa_(Db::rutaLocal()) { Db::setRutaLocal(GetParam()); }
-    ~EnCadaRuta() override { Db::setRutaLocal(previa_); }
-    bool porOdbc() const { return GetParam() == Db::RutaLocal::ControladorSqlite; }
+    // The route is set before the base fixture's SetUp builds its database.
+    EnCadaRutaDe() : previa_(Db::rutaLocal()) { Db::setRutaLocal(this->GetParam()); }
+    ~EnCadaRutaDe() override { Db::setRutaLocal(previa_); }
+    bool porOdbc() const { return this->GetParam() == Db::RutaLocal::ControladorSqlite; }
 
 private:
     Db::RutaLocal previa_;
 };
+using EnCadaRuta = EnCadaRutaDe<::testing::Test>;
 
 // The routes configured: the embedded engine and the SQLite3 driver, always.
 std::vector<Db::RutaLocal> rutasConfiguradas();
@@ -35,6 +39,6 @@ std::string nombreRuta(const ::testing::TestParamInfo<Db::RutaLocal>& info);
 #define INSTANTIATE_EN_CADA_RUTA(Suite) \
     INSTANTIATE_TEST_SUITE_P(Rutas, Suite, ::testing::ValuesIn(rutasConfiguradas()), nombreRuta)
 
-#define EN_CADA_RUTA(Suite)                  \
-    class Suite : public EnCadaRuta {};      \
+#define EN_CADA_RUTA(Suite)             \
+    class Suite : public EnCadaRuta {}; \
     INSTANTIATE_EN_CADA_RUTA(Suite)
