@@ -169,48 +169,72 @@ QVector<Columna> describeColumns(SQLHSTMT st, int first) {
     return out;
 }
 
-// One field of the current row; a binary field whole, read in pieces.
-QVariant readField(SQLHSTMT st, SQLUSMALLINT column, Tipo tipo, Errors& errors, bool* failed) {
-    if (tipo == Tipo::Binario) {
-        QByteArray bytes;
-        char piece[kPiece];
-        for (;;) {
-            SQLLEN ind = 0;
-            const SQLRETURN rc = SQLGetData(st, column, SQL_C_BINARY, piece, kPiece, &ind);
-            if (rc == SQL_NO_DATA) break;
-            if (!SQL_SUCCEEDED(rc)) {
-                *failed = true;
-                return QVariant();
+// A number field as the driver gives it; Null stays Null.
+template <typename T>
+bool readNumber(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT cType, T* value, bool* null) {
+    SQLLEN ind = 0;
+    if (!SQL_SUCCEEDED(SQLGetData(st, column, cType, value, sizeof(T), &ind))) return false;
+    *null = ind == SQL_NULL_DATA;
+    return true;
+}
+
+// One field of the current row; a binary field whole, read in pieces. Text
+// comes through the wide calls from a server; the SQLite driver, which
+// speaks UTF-8 only, gives its own text and numbers without a conversion
+// in the driver manager.
+QVariant readField(SQLHSTMT st, SQLUSMALLINT column, Tipo tipo, bool ancho, bool* failed) {
+    if (!ancho) {
+        bool null = false;
+        switch (tipo) {
+            case Tipo::Entero:
+            case Tipo::EnteroLargo:
+            case Tipo::Booleano: {
+                qint64 v = 0;
+                if (!readNumber(st, column, SQL_C_SBIGINT, &v, &null)) break;
+                if (null) return QVariant();
+                if (tipo == Tipo::Booleano) return QVariant(v != 0);
+                if (tipo == Tipo::Entero && v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
+                return QVariant(qlonglong(v));
             }
-            if (ind == SQL_NULL_DATA) return QVariant();
-            const SQLLEN got = (ind == SQL_NO_TOTAL || ind > kPiece) ? kPiece : ind;
-            bytes.append(piece, qsizetype(got));
-            if (rc == SQL_SUCCESS) break;
+            case Tipo::Real: {
+                double v = 0;
+                if (!readNumber(st, column, SQL_C_DOUBLE, &v, &null)) break;
+                if (null) return QVariant();
+                return QVariant(v);
+            }
+            default:
+                break;
         }
-        return QVariant(bytes);
     }
-    QString text;
-    SQLWCHAR piece[kPiece / sizeof(SQLWCHAR)];
-    bool any = false;
+    const bool binario = tipo == Tipo::Binario;
+    const SQLSMALLINT cType = binario ? SQL_C_BINARY : (ancho ? SQL_C_WCHAR : SQL_C_CHAR);
+    // What a piece holds besides the data: the terminating zero of a text.
+    const qsizetype cero = binario ? 0 : (ancho ? qsizetype(sizeof(SQLWCHAR)) : 1);
+    QByteArray bytes;
+    char piece[kPiece];
     for (;;) {
         SQLLEN ind = 0;
-        const SQLRETURN rc = SQLGetData(st, column, SQL_C_WCHAR, piece, sizeof piece, &ind);
+        const SQLRETURN rc = SQLGetData(st, column, cType, piece, kPiece, &ind);
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) {
             *failed = true;
             return QVariant();
         }
         if (ind == SQL_NULL_DATA) return QVariant();
-        any = true;
-        // A piece holds its characters and the terminating zero.
-        const qsizetype room = qsizetype(sizeof piece / sizeof(SQLWCHAR)) - 1;
-        const qsizetype chars =
-            (ind == SQL_NO_TOTAL || ind / qsizetype(sizeof(SQLWCHAR)) > room) ? room : ind / qsizetype(sizeof(SQLWCHAR));
-        text.append(reinterpret_cast<const QChar*>(piece), chars);
+        const qsizetype room = kPiece - cero;
+        const qsizetype got = (ind == SQL_NO_TOTAL || ind > room) ? room : qsizetype(ind);
+        // A short text (nearly every one) is made straight from its one piece.
+        if (rc == SQL_SUCCESS && bytes.isEmpty() && !binario) {
+            const QString text = ancho ? QString(reinterpret_cast<const QChar*>(piece), got / 2)
+                                       : QString::fromUtf8(piece, got);
+            return valorDeTexto(text.isNull() ? QStringLiteral("") : text, tipo);
+        }
+        bytes.append(piece, got);
         if (rc == SQL_SUCCESS) break;
     }
-    Q_UNUSED(errors);
-    if (!any) return QVariant(QStringLiteral(""));
+    if (binario) return QVariant(bytes);
+    QString text = ancho ? QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2)
+                         : QString::fromUtf8(bytes);
     if (text.isNull()) text = QStringLiteral("");
     return valorDeTexto(text, tipo);
 }
@@ -224,8 +248,8 @@ public:
 };
 
 // Reads up to `max` rows of the current result; false at its end (or on a failure).
-bool fetchRows(SQLHSTMT st, const QVector<Columna>& columns, int first, int max, QVector<QVector<QVariant>>* rows,
-               QVector<QVariant>* keys, Errors& errors, const std::function<void(SQLHSTMT)>& onError) {
+bool fetchRows(SQLHSTMT st, const QVector<Columna>& columns, int first, int max, bool ancho,
+               QVector<QVector<QVariant>>* rows, QVector<QVariant>* keys, const std::function<void(SQLHSTMT)>& onError) {
     for (int n = 0; n < max; ++n) {
         const SQLRETURN rc = SQLFetch(st);
         if (rc == SQL_NO_DATA) return false;
@@ -234,11 +258,11 @@ bool fetchRows(SQLHSTMT st, const QVector<Columna>& columns, int first, int max,
             return false;
         }
         bool failed = false;
-        if (keys) keys->append(readField(st, 1, Tipo::EnteroLargo, errors, &failed));
+        if (keys) keys->append(readField(st, 1, Tipo::EnteroLargo, ancho, &failed));
         QVector<QVariant> row;
         row.reserve(columns.size());
         for (int i = 0; i < columns.size() && !failed; ++i)
-            row.append(readField(st, SQLUSMALLINT(first + i + 1), columns[i].tipo, errors, &failed));
+            row.append(readField(st, SQLUSMALLINT(first + i + 1), columns[i].tipo, ancho, &failed));
         if (failed) {
             onError(st);
             return false;
@@ -424,8 +448,9 @@ public:
 
 private:
     void read(FilasOdbc* batch, int max, Errors& errors) {
-        const bool more = fetchRows(st_, columnas_, 0, max - batch->size(), &batch->rows, nullptr, errors,
-                                    [&](SQLHSTMT h) { owner_->addDiagnostics(SQL_HANDLE_STMT, h, errors); });
+        const bool more =
+            fetchRows(st_, columnas_, 0, max - batch->size(), !owner_->sqlite(), &batch->rows, nullptr,
+                      [&](SQLHSTMT h) { owner_->addDiagnostics(SQL_HANDLE_STMT, h, errors); });
         if (!more) finish(&errors);
     }
 
@@ -775,8 +800,8 @@ bool OdbcBackend::run(const QString& sql, const QVector<QVariant>& params, Error
                     const QVector<Columna> columns = describeColumns(st, withKeys ? 1 : 0);
                     rows->columns.clear();
                     for (const Columna& c : columns) rows->columns.append(c.info);
-                    fetchRows(st, columns, withKeys ? 1 : 0, INT_MAX, &rows->rows, withKeys ? &rows->keys : nullptr,
-                              found, onError);
+                    fetchRows(st, columns, withKeys ? 1 : 0, INT_MAX, !sqlite(), &rows->rows,
+                              withKeys ? &rows->keys : nullptr, onError);
                 } else {
                     SQLRETURN f;
                     while ((f = SQLFetch(st)) != SQL_NO_DATA) {
