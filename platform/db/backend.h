@@ -110,11 +110,20 @@ public:
 
     virtual QString adapt(const QString& sql) const = 0;
     virtual void setCommandTimeout(int seconds) = 0;
+    // The connection's isolation level and current database, where the
+    // engine has them (the embedded one has neither).
+    virtual void setIsolationLevel(int level) { Q_UNUSED(level); }
+    virtual bool setDefaultDatabase(const QString& name) {
+        Q_UNUSED(name);
+        return true;
+    }
     virtual qint64 lastInsertId() const = 0;
     virtual QString describe() const = 0;  // the connection text it opened
 };
 
-// The backend for a login: server "local" is the embedded engine.
+// The backend for a login: server "local" is the embedded engine (or the
+// same files through the SQLite ODBC driver, see RutaLocal), any other
+// server is reached through ODBC.
 std::shared_ptr<Backend> makeBackend(const LoginInfo& login);
 
 }  // namespace Db

@@ -57,9 +57,19 @@ public:
         backend_->setCommandTimeout(seconds);
     }
     int IsolationLevel() const override { return isolationLevel_; }
-    void setIsolationLevel(int level) override { isolationLevel_ = level; }
+    void setIsolationLevel(int level) override {
+        isolationLevel_ = level;
+        backend_->setIsolationLevel(level);
+    }
     QString DefaultDatabase() const override { return defaultDatabase_; }
-    void setDefaultDatabase(const QString& name) override { defaultDatabase_ = name; }
+    void setDefaultDatabase(const QString& name) override {
+        errors_->Clear();
+        if (!backend_->setDefaultDatabase(name)) {
+            errors_->Add({3709, QStringLiteral("No se pudo cambiar a la base de datos %1.").arg(name), {}});
+            throw firstError(*errors_);
+        }
+        defaultDatabase_ = name;
+    }
     void Close() override { backend_->close(); }
     bool IsOpen() const override { return backend_->isOpen(); }
 
@@ -160,6 +170,16 @@ QString textOf(const QVariant& v) {
     }
 }
 
+// A connection text without its password: it is read back by callers and
+// must not carry the secret.
+QString sinClave(const QString& cadena) {
+    static const QRegularExpression clave(QStringLiteral("(^|;)\\s*(password|pwd)\\s*=[^;]*;?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString out = cadena;
+    out.replace(clave, QStringLiteral("\\1"));
+    return out;
+}
+
 }  // namespace
 
 struct ConexionBD::Impl {
@@ -190,7 +210,7 @@ void ConexionBD::setConfiguracionConexion(const QString& v) { d->login.configura
 void ConexionBD::Conecta(bool pideLogin, int /*tipoBase*/, const QString& cadena) {
     Desconecta();
     d->connectError.clear();
-    if (!cadena.isEmpty()) d->login.cadenaConexion = cadena;
+    if (!cadena.isEmpty()) d->login.cadenaConexion = sinClave(cadena);
     if (pideLogin) {
         LoginDialog dialog(d->login.servidor, d->login.baseDatos, d->login.usuario);
         if (Ui::ShowModal(dialog) != QDialog::Accepted) {
@@ -201,6 +221,12 @@ void ConexionBD::Conecta(bool pideLogin, int /*tipoBase*/, const QString& cadena
         d->login.baseDatos = dialog.baseDatos();
         d->login.usuario = dialog.usuario();
         d->login.clave = dialog.clave();
+    }
+    // An Oracle database is reached by neither engine; its text stays, for
+    // the callers that test it.
+    if (d->login.cadenaConexion.contains(QStringLiteral("oracle"), Qt::CaseInsensitive)) {
+        d->connectError = QStringLiteral("No se admite la conexión con una base de datos Oracle.");
+        return;
     }
     auto backend = makeBackend(d->login);
     if (!backend) {

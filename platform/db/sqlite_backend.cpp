@@ -337,6 +337,8 @@ bool numberOf(const QVariant& v, double* out) {
     return ok;
 }
 
+}  // namespace
+
 // The value as the engine stores it in a column of the declared type.
 QVariant storedForm(const QString& declared, const QString& column, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QVariant();
@@ -393,6 +395,8 @@ QVariant storedForm(const QString& declared, const QString& column, const QVaria
     }
     return v;
 }
+
+namespace {
 
 // A name as written in adapted text: [a], "a" or a.
 QString plainName(QStringView w) {

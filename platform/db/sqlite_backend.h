@@ -24,6 +24,11 @@ QString carpetaDatos();
 // be a plain file name (it holds a folder separator or "..").
 QString archivoBaseDatos(const QString& baseDatos);
 
+// A value written to a column of the declared type, in the form SQLite
+// stores it (dates as "yyyy-MM-dd hh:mm:ss", bits as 0/1, numbers as
+// numbers); raises AppError 13 for a value the column cannot hold.
+QVariant storedForm(const QString& declared, const QString& column, const QVariant& v);
+
 // The embedded engine: one SQLite file per database in the data folder, with
 // admin.db attached as schema "admin". Statements are adapted by the SQLite
 // dialect; their literals come back as parameters, so prepared statements are

@@ -1810,4 +1810,25 @@ int SqliteDialect::rewriteCount() const {
     return d->rewrites;
 }
 
+QString nombresAdminServidor(const QString& serverSql, const QString& baseAdmin) {
+    Scan<false> scan;
+    tokenize(QStringView(serverSql), scan);
+    QString out;
+    qsizetype copied = 0;
+    for (const RawTok& t : scan.toks) {
+        if (t.type != T::Word || t.len <= 7) continue;
+        const QStringView name = QStringView(serverSql).mid(t.pos, t.len);
+        if (!name.startsWith(u"@ADMIN_", Qt::CaseInsensitive)) continue;
+        if (out.isNull()) out.reserve(serverSql.size() + 32);
+        out += QStringView(serverSql).mid(copied, t.pos - copied);
+        out += baseAdmin;
+        out += u".dbo.";
+        out += name.mid(7);
+        copied = t.pos + t.len;
+    }
+    if (out.isNull()) return serverSql;
+    out += QStringView(serverSql).mid(copied);
+    return out;
+}
+
 }  // namespace Db

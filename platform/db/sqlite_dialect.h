@@ -122,4 +122,11 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// On a server the statements pass through unchanged except for one thing:
+// a table name beginning "@ADMIN_" (any case) becomes the three-part name
+// "<baseAdmin>.dbo.<rest>" in the administration database. baseAdmin is
+// written as the caller gives it (already bracketed). Found by the same
+// tokenizer, so a name inside a literal or a comment stays as it is.
+QString nombresAdminServidor(const QString& serverSql, const QString& baseAdmin);
+
 }  // namespace Db

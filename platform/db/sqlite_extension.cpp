@@ -540,6 +540,13 @@ void datestyleFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, at.toString(format));
 }
 
+// 1 while no transaction is open on the connection, 0 inside one: a client
+// that reaches the engine through a driver learns from it whether a failure
+// ended the transaction.
+void autocommitFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_int(ctx, sqlite3_get_autocommit(sqlite3_context_db_handle(ctx)) ? 1 : 0);
+}
+
 struct FunctionDef {
     const char* name;
     int args;
@@ -556,6 +563,7 @@ const FunctionDef kFunctions[] = {
     {"upper", 1, true, upperFunction},         {"lower", 1, true, lowerFunction},
     {"fm_plus", 2, true, plusFunction},        {"fm_todate", 1, true, todateFunction},
     {"fm_todate", 2, true, todateFunction},    {"fm_datestyle", 2, true, datestyleFunction},
+    {"fm_autocommit", 0, false, autocommitFunction},
 };
 
 }  // namespace

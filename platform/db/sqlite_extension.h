@@ -26,6 +26,7 @@ struct sqlite3;
 //                       stored form of dates
 //   fm_datestyle(x, style) a stored date written in one of the server's
 //                       CONVERT styles (103 dd/mm/yyyy, 112 yyyymmdd, ...)
+//   fm_autocommit()     1 outside a transaction, 0 inside one
 // Also switches off the engine's Bloom filters on the connection: they hash a
 // text by its length and would miss texts that the collations hold equal.
 namespace Db {

@@ -7,12 +7,13 @@
 #include "common/oculta_clave.h"
 #include "common/statement_builder.h"
 #include "common_db.h"
+#include "support/rutas.h"
 
 using namespace ModGlobal;
 
 namespace {
 
-class ScriptRunner : public CommonDb {
+class ScriptRunner : public EnCadaRutaDe<CommonDb> {
 protected:
     static QString inserta(const QString& clave) {
         return QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('%1','x')").arg(clave);
@@ -34,7 +35,9 @@ protected:
     int filas(const QString& tabla) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
 };
 
-TEST_F(ScriptRunner, BlankListSendsNothing) {
+INSTANTIATE_EN_CADA_RUTA(ScriptRunner);
+
+TEST_P(ScriptRunner, BlankListSendsNothing) {
     const Resultado r = corre({QString(), QStringLiteral("   "), QString()});
     EXPECT_FALSE(r.hayError);
     EXPECT_EQ(r.nativeError, -1);
@@ -42,7 +45,7 @@ TEST_F(ScriptRunner, BlankListSendsNothing) {
     EXPECT_EQ(r.textoError, QStringLiteral("previo"));
 }
 
-TEST_F(ScriptRunner, CleanBatchIsCommittedWithItsExactText) {
+TEST_P(ScriptRunner, CleanBatchIsCommittedWithItsExactText) {
     QStringList script{QString()};
     AgregaCampo(QStringLiteral("CLAVE"), QStringLiteral("A"), QStringLiteral("'"), true);
     AgregaCampo(QStringLiteral("VALOR"), QStringLiteral("1"), QStringLiteral("'"), false);
@@ -62,7 +65,7 @@ TEST_F(ScriptRunner, CleanBatchIsCommittedWithItsExactText) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
-TEST_F(ScriptRunner, DuplicateKeyRollsBackLogsAndWarnsOnce) {
+TEST_P(ScriptRunner, DuplicateKeyRollsBackLogsAndWarnsOnce) {
     ejecuta(inserta("DUP"));
     dialogos->answer(1);
     const Resultado r = corre({QString(), inserta("N1"), QString(), inserta("DUP"), QString(), inserta("N2")});
@@ -97,7 +100,7 @@ TEST_F(ScriptRunner, DuplicateKeyRollsBackLogsAndWarnsOnce) {
 }
 
 // The last of several errors (the server's closing notice) is never listed.
-TEST_F(ScriptRunner, ErrorTextListsOneLineForTwoFailures) {
+TEST_P(ScriptRunner, ErrorTextListsOneLineForTwoFailures) {
     ejecuta(inserta("D1"));
     ejecuta(inserta("D2"));
     const Resultado r = corre({inserta("D1"), inserta("D2")}, false, false, false);
@@ -106,7 +109,7 @@ TEST_F(ScriptRunner, ErrorTextListsOneLineForTwoFailures) {
     EXPECT_TRUE(r.textoError.startsWith(QStringLiteral("2627 : ")));
 }
 
-TEST_F(ScriptRunner, ToleratedDuplicateShowsNothingAndStillRollsBack) {
+TEST_P(ScriptRunner, ToleratedDuplicateShowsNothingAndStillRollsBack) {
     ejecuta(inserta("DUP"));
     const Resultado r = corre({inserta("N1"), inserta("DUP")}, true, false);
     EXPECT_TRUE(r.hayError);
@@ -125,7 +128,7 @@ TEST_F(ScriptRunner, ToleratedDuplicateShowsNothingAndStillRollsBack) {
     EXPECT_EQ(dialogos->boxes().size(), 1u);
 }
 
-TEST_F(ScriptRunner, ToleratedConstraintViolation) {
+TEST_P(ScriptRunner, ToleratedConstraintViolation) {
     const QString sinClave = QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES (NULL,'x')");
     const Resultado r = corre({inserta("N1"), sinClave}, false, true);
     EXPECT_TRUE(r.hayError);
@@ -136,7 +139,7 @@ TEST_F(ScriptRunner, ToleratedConstraintViolation) {
     EXPECT_EQ(filas("AUX_ERR"), 1);
 }
 
-TEST_F(ScriptRunner, WithoutMostrarMensajeNothingIsShown) {
+TEST_P(ScriptRunner, WithoutMostrarMensajeNothingIsShown) {
     ejecuta(inserta("DUP"));
     const Resultado r = corre({inserta("DUP")}, false, false, false);
     EXPECT_TRUE(r.hayError);
@@ -146,7 +149,7 @@ TEST_F(ScriptRunner, WithoutMostrarMensajeNothingIsShown) {
 
 // Reading the error collection of a closed connection fails outside the
 // batch: the reporter decides; leaving does not set NativeError, Ignore goes on.
-TEST_F(ScriptRunner, FailureOutsideTheBatchGoesToTheErrorReporter) {
+TEST_P(ScriptRunner, FailureOutsideTheBatchGoesToTheErrorReporter) {
     gConexion().Desconecta();
     dialogos->answer(3);
     Resultado r = corre({inserta("A")});
@@ -164,7 +167,7 @@ TEST_F(ScriptRunner, FailureOutsideTheBatchGoesToTheErrorReporter) {
     EXPECT_EQ(dialogos->boxes().size(), 1u);
 }
 
-TEST_F(ScriptRunner, ValueWithAnApostropheChangesNoStatement) {
+TEST_P(ScriptRunner, ValueWithAnApostropheChangesNoStatement) {
     QStringList script{QString()};
     AgregaCampo(QStringLiteral("CLAVE"), QStringLiteral("O'BRIEN"), QStringLiteral("'"), true);
     AgregaCampo(QStringLiteral("VALOR"), QStringLiteral("x', VALOR = 'y"), QStringLiteral("'"), false);
@@ -175,7 +178,7 @@ TEST_F(ScriptRunner, ValueWithAnApostropheChangesNoStatement) {
               QVariant(QStringLiteral("x, VALOR = y")));
 }
 
-TEST_F(ScriptRunner, ErrorRowNeverCarriesAPassword) {
+TEST_P(ScriptRunner, ErrorRowNeverCarriesAPassword) {
     QString proceso;
     GrabaErrorSql(QStringLiteral("-- Driver={x};UID=sa;PWD=secreto;"), proceso, 18456,
                   QStringLiteral("Login failed: Server=x;Uid=sa;Password=secreto"));
@@ -195,7 +198,7 @@ TEST_F(ScriptRunner, ErrorRowNeverCarriesAPassword) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM AUX_ERR WHERE Proceso = 'OTRO'").toInt(), 0);
 }
 
-TEST_F(ScriptRunner, ServerDate) {
+TEST_P(ScriptRunner, ServerDate) {
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
     const QDateTime fecha = ObtieneFechaServidor();
     EXPECT_GE(fecha, antes);
@@ -207,7 +210,7 @@ TEST_F(ScriptRunner, ServerDate) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
-TEST_F(ScriptRunner, DateWithoutServerAnswer) {
+TEST_P(ScriptRunner, DateWithoutServerAnswer) {
     struct Caso {
         const char* valor;
         QDateTime esperado;  // invalid: the workstation's clock
@@ -235,7 +238,7 @@ TEST_F(ScriptRunner, DateWithoutServerAnswer) {
     }
 }
 
-TEST_F(ScriptRunner, ConfirmaTransaccionesCommitsWhatIsOpen) {
+TEST_P(ScriptRunner, ConfirmaTransaccionesCommitsWhatIsOpen) {
     ConfirmaTransacciones();  // nothing open: nothing sent, nothing shown
     EXPECT_TRUE(dialogos->boxes().empty());
 

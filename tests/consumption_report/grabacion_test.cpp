@@ -17,6 +17,7 @@
 #include "platform/ui/bloqueo_entrada.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/frame.h"
+#include "support/rutas.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -26,6 +27,11 @@ const QString kRemarks = QStringLiteral("Retiró O'Brien; revisar");
 
 class GrabacionTest : public VentanaTest {
 protected:
+    // The save's main roads, run on each route they are instantiated for.
+    void parteNuevo();
+    void parteReemplazado();
+    void imputacionFallida();
+
     // The header filled and the search run: line mode.
     static void cabecera(FrmMvFermiat& w) {
         escribe(w, "IdDeposito", QStringLiteral("1"));
@@ -105,7 +111,27 @@ protected:
 
 // ---------------------------------------------------------------- saving
 
-TEST_F(GrabacionTest, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumber) {
+// The save's main roads once more through the ODBC backend (the SQLite3
+// driver on the same files), where one connection keeps one pending result.
+class GrabacionPorOdbc : public EnCadaRutaDe<GrabacionTest> {
+protected:
+    void SetUp() override {
+        GrabacionTest::SetUp();
+        Db::OdbcBackend::setObservadorTextos([this](const QString&) { ++porOdbc_; });
+    }
+    void TearDown() override {
+        Db::OdbcBackend::setObservadorTextos(nullptr);
+        // The save did go through the driver.
+        EXPECT_GT(porOdbc_, 50);
+        GrabacionTest::TearDown();
+    }
+
+private:
+    int porOdbc_ = 0;
+};
+INSTANTIATE_TEST_SUITE_P(Odbc, GrabacionPorOdbc, ::testing::Values(Db::RutaLocal::ControladorSqlite), nombreRuta);
+
+void GrabacionTest::parteNuevo() {
     FrmMvFermiat& w = conDosLineas();
     // The key text is taken in any case.
     w.Barnix1_click(QStringLiteral("grabar"));
@@ -124,6 +150,8 @@ TEST_F(GrabacionTest, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumber) 
     EXPECT_EQ(libro(), 3);
     ventanaNueva(w, "000100000003X");
 }
+TEST_F(GrabacionTest, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumber) { parteNuevo(); }
+TEST_P(GrabacionPorOdbc, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumber) { parteNuevo(); }
 
 // The load-witness voucher is sent to the screen after the save when its
 // box is ticked; unticked, nothing is printed and the window moves on alike.
@@ -162,7 +190,7 @@ TEST_F(GrabacionTest, ALineOverTwoLotsPostsTwoMovementRows) {
     EXPECT_EQ(auditoria("000100000001X").size(), 1);
 }
 
-TEST_F(GrabacionTest, AStoredReportIsReplacedOnlyWhenTheUserConfirmsIt) {
+void GrabacionTest::parteReemplazado() {
     const struct {
         const char* nombre;
         int respuesta;
@@ -198,11 +226,13 @@ TEST_F(GrabacionTest, AStoredReportIsReplacedOnlyWhenTheUserConfirmsIt) {
         dialogos->clear();
     }
 }
+TEST_F(GrabacionTest, AStoredReportIsReplacedOnlyWhenTheUserConfirmsIt) { parteReemplazado(); }
+TEST_P(GrabacionPorOdbc, AStoredReportIsReplacedOnlyWhenTheUserConfirmsIt) { parteReemplazado(); }
 
 // A posting that fails (here a user without a business unit) undoes the
 // whole save, the deletion of a replaced report's rows included, and keeps
 // the report on screen.
-TEST_F(GrabacionTest, AFailedPostingLeavesTheDatabaseAsItWasAndTheLinesOnScreen) {
+void GrabacionTest::imputacionFallida() {
     const struct {
         const char* nombre;
         bool reemplaza;
@@ -228,6 +258,8 @@ TEST_F(GrabacionTest, AFailedPostingLeavesTheDatabaseAsItWasAndTheLinesOnScreen)
         dialogos->clear();
     }
 }
+TEST_F(GrabacionTest, AFailedPostingLeavesTheDatabaseAsItWasAndTheLinesOnScreen) { imputacionFallida(); }
+TEST_P(GrabacionPorOdbc, AFailedPostingLeavesTheDatabaseAsItWasAndTheLinesOnScreen) { imputacionFallida(); }
 
 // An error inside the save never commits a part of it, whatever the answer.
 TEST_F(GrabacionTest, AnErrorInsideTheSaveRollsEverythingBack) {

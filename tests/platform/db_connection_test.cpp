@@ -9,6 +9,7 @@
 #include "platform/db/schema_setup.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/rutas.h"
 
 namespace {
 
@@ -22,7 +23,9 @@ std::unique_ptr<Db::ConexionBD> local(const QString& base) {
 
 }  // namespace
 
-TEST(DbConnection, OpensTheCompanyWithAdminAttachedAndTheStatisticsApart) {
+EN_CADA_RUTA(DbConnection);
+
+TEST_P(DbConnection, OpensTheCompanyWithAdminAttachedAndTheStatisticsApart) {
     TestDatabase db(TestDatabase::Demo);
     ASSERT_TRUE(db.conexion().EstaConectada());
     // An @Admin_ name reaches the administration database; a plain one the company's.
@@ -43,7 +46,7 @@ TEST(DbConnection, OpensTheCompanyWithAdminAttachedAndTheStatisticsApart) {
     EXPECT_FALSE(db.conexion().CadenaConexion().contains(QStringLiteral("oracle"), Qt::CaseInsensitive));
 }
 
-TEST(DbConnection, TheDatabaseNameIsFoundWithoutRegardToCase) {
+TEST_P(DbConnection, TheDatabaseNameIsFoundWithoutRegardToCase) {
     TestDatabase db;
     auto c = local(QStringLiteral("DEMO"));
     c->Conecta(false);
@@ -54,7 +57,7 @@ TEST(DbConnection, TheDatabaseNameIsFoundWithoutRegardToCase) {
     EXPECT_FALSE(wild->EstaConectada());
 }
 
-TEST(DbConnection, AMissingDatabaseFailsAndCreatesNothing) {
+TEST_P(DbConnection, AMissingDatabaseFailsAndCreatesNothing) {
     TestDatabase db;
     const QStringList before = QDir(db.folder()).entryList(QDir::Files);
     for (const QString& name :
@@ -76,14 +79,14 @@ TEST(DbConnection, AMissingDatabaseFailsAndCreatesNothing) {
     EXPECT_FALSE(c->EstaConectada());
     EXPECT_FALSE(QFile::exists(db.file(QStringLiteral("admin"))));
 
-    // A server other than the embedded one has no engine yet.
+    // A server that does not answer is a failed connection.
     auto remote = local(QStringLiteral("demo"));
-    remote->setServidor(QStringLiteral("SRV01"));
+    remote->setServidor(QStringLiteral("127.0.0.1"));
     remote->Conecta(false);
     EXPECT_FALSE(remote->EstaConectada());
 }
 
-TEST(DbConnection, TheLoginDialogSetsTheLoginOrCancels) {
+TEST_P(DbConnection, TheLoginDialogSetsTheLoginOrCancels) {
     TestDatabase db;
     ScriptedDialogsScope dialogs;
     Db::ConexionBD c;
@@ -105,7 +108,7 @@ TEST(DbConnection, TheLoginDialogSetsTheLoginOrCancels) {
     EXPECT_FALSE(c.EstaConectada());
 }
 
-TEST(DbConnection, PropertiesOfTheOpenConnection) {
+TEST_P(DbConnection, PropertiesOfTheOpenConnection) {
     TestDatabase db;
     Db::Connection& cn = db.conexion().Conexion();
     EXPECT_EQ(cn.CommandTimeout(), 30);

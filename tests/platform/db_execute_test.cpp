@@ -4,6 +4,7 @@
 
 #include "platform/db/conexion_bd.h"
 #include "support/test_database.h"
+#include "support/rutas.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ long count(TestDatabase& db, const QString& table) {
 
 }  // namespace
 
-TEST(DbExecute, ADuplicateKeyInABatchIsReportedAndTheCallersRollbackUndoesAll) {
+EN_CADA_RUTA(DbExecute);
+
+TEST_P(DbExecute, ADuplicateKeyInABatchIsReportedAndTheCallersRollbackUndoesAll) {
     TestDatabase db;
     createMovements(db);
     db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC) VALUES (1, 'PE')"));
@@ -49,7 +52,7 @@ TEST(DbExecute, ADuplicateKeyInABatchIsReportedAndTheCallersRollbackUndoesAll) {
     EXPECT_NO_THROW(c.Conexion().RollbackTrans());
 }
 
-TEST(DbExecute, ConstraintErrorsAndOtherErrorsKeepTheirNumbers) {
+TEST_P(DbExecute, ConstraintErrorsAndOtherErrorsKeepTheirNumbers) {
     TestDatabase db;
     createMovements(db);
     Db::ConexionBD& c = db.conexion();
@@ -82,7 +85,7 @@ TEST(DbExecute, ConstraintErrorsAndOtherErrorsKeepTheirNumbers) {
 
 // Whatever ran before, the collection holds the errors of the last batch
 // (or recordset operation) and only those.
-TEST(DbExecute, TheErrorsAreThoseOfTheLastBatchOnly) {
+TEST_P(DbExecute, TheErrorsAreThoseOfTheLastBatchOnly) {
     TestDatabase db;
     createMovements(db);
     db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC) VALUES (1, 'PE')"));
@@ -131,7 +134,7 @@ TEST(DbExecute, TheErrorsAreThoseOfTheLastBatchOnly) {
     EXPECT_EQ(errors.Count(), 0);
 }
 
-TEST(DbExecute, ExecuteRaisesAndKeepsTheErrors) {
+TEST_P(DbExecute, ExecuteRaisesAndKeepsTheErrors) {
     TestDatabase db;
     Db::Connection& cn = db.conexion().Conexion();
     try {
@@ -149,7 +152,7 @@ TEST(DbExecute, ExecuteRaisesAndKeepsTheErrors) {
     EXPECT_EQ(rs->Fields(0), QVariant(QStringLiteral("1")));
 }
 
-TEST(DbExecute, TransactionsNestAsOnTheServer) {
+TEST_P(DbExecute, TransactionsNestAsOnTheServer) {
     TestDatabase db;
     Db::ConexionBD& c = db.conexion();
     Db::Connection& cn = c.Conexion();
@@ -185,7 +188,7 @@ TEST(DbExecute, TransactionsNestAsOnTheServer) {
               QVariant(QStringLiteral("B")));
 }
 
-TEST(DbExecute, TheIdOfTheRowJustInsertedAndTheRowsAffected) {
+TEST_P(DbExecute, TheIdOfTheRowJustInsertedAndTheRowsAffected) {
     TestDatabase db;
     Db::ConexionBD& c = db.conexion();
     long affected = 0;
@@ -215,7 +218,7 @@ TEST(DbExecute, TheIdOfTheRowJustInsertedAndTheRowsAffected) {
     EXPECT_EQ(rs->Fields(QStringLiteral("maquina")), QVariant(QStringLiteral("PC1")));
 }
 
-TEST(DbExecute, DateLiteralsReachDateColumnsAsDatesAlsoInTablesMadeOnTheConnection) {
+TEST_P(DbExecute, DateLiteralsReachDateColumnsAsDatesAlsoInTablesMadeOnTheConnection) {
     TestDatabase db;
     Db::ConexionBD& c = db.conexion();
     ASSERT_TRUE(c.Ejecuta(QStringLiteral("CREATE TABLE T_FECHAS (F datetime, Obs varchar(20) COLLATE CI)")));
@@ -233,7 +236,7 @@ TEST(DbExecute, DateLiteralsReachDateColumnsAsDatesAlsoInTablesMadeOnTheConnecti
 // Whichever way a schema statement names its table (brackets, a schema,
 // IF NOT EXISTS, a column added later), its new date columns are known to
 // the statements that follow, and an index or a drop changes nothing.
-TEST(DbExecute, SchemaStatementsMakeTheirNewDateColumnsKnown) {
+TEST_P(DbExecute, SchemaStatementsMakeTheirNewDateColumnsKnown) {
     TestDatabase db;
     Db::ConexionBD& c = db.conexion();
     struct Caso {
@@ -262,7 +265,7 @@ TEST(DbExecute, SchemaStatementsMakeTheirNewDateColumnsKnown) {
 
 // Texts reach the engine as written, whichever mix of plain, accented, empty
 // and quoted values one statement holds, and run after run of one shape.
-TEST(DbExecute, TextValuesAreStoredAsWritten) {
+TEST_P(DbExecute, TextValuesAreStoredAsWritten) {
     TestDatabase db;
     createMovements(db);
     Db::ConexionBD& c = db.conexion();

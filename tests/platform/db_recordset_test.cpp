@@ -7,6 +7,7 @@
 #include "support/test_database.h"
 
 #include <functional>
+#include "support/rutas.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ void createMovements(TestDatabase& db) {
 
 }  // namespace
 
-TEST(DbRecordset, FieldsAreTypedFromTheDeclaredColumnTypes) {
+EN_CADA_RUTA(DbRecordset);
+
+TEST_P(DbRecordset, FieldsAreTypedFromTheDeclaredColumnTypes) {
     TestDatabase db;
     createMovements(db);
     db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (1, 'PE  ', '   1', 12.5, '2024-03-05 14:30:00', 1, '')"));
@@ -55,7 +58,7 @@ TEST(DbRecordset, FieldsAreTypedFromTheDeclaredColumnTypes) {
     EXPECT_EQ(rs->Fields(2), QVariant(QStringLiteral("x")));
 }
 
-TEST(DbRecordset, NavigationAndTheMissingFieldAndRowErrors) {
+TEST_P(DbRecordset, NavigationAndTheMissingFieldAndRowErrors) {
     TestDatabase db;
     createMovements(db);
     for (int i = 1; i <= 3; ++i) db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC) VALUES (%1, 'PE')").arg(i));
@@ -109,7 +112,7 @@ TEST(DbRecordset, NavigationAndTheMissingFieldAndRowErrors) {
     EXPECT_THROW(db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM NO_EXISTE"), rs), AppError);
 }
 
-TEST(DbRecordset, TextComparesWithoutCaseAndTrailingBlanks) {
+TEST_P(DbRecordset, TextComparesWithoutCaseAndTrailingBlanks) {
     TestDatabase db;
     createMovements(db);
     db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC, Obs) VALUES (1, 'PE  ', 'x')"));
@@ -128,7 +131,7 @@ TEST(DbRecordset, TextComparesWithoutCaseAndTrailingBlanks) {
 
 // A read-only recordset longer than one batch of rows: every row in order,
 // then the moves a forward-only cursor lacks, at the row the caller was on.
-TEST(DbRecordset, LongReadOnlyResultsAreReadAsTheyMoveAndKeepEveryMove) {
+TEST_P(DbRecordset, LongReadOnlyResultsAreReadAsTheyMoveAndKeepEveryMove) {
     TestDatabase db;
     createMovements(db);
     const int filas = 3 * 256 + 5;
@@ -180,7 +183,7 @@ TEST(DbRecordset, LongReadOnlyResultsAreReadAsTheyMoveAndKeepEveryMove) {
 // Writes, schema changes and transactions run on the connection while a long
 // read-only recordset is half read: the recordset goes on with the rows it
 // had when it opened, and nothing fails for it.
-TEST(DbRecordset, WritesWhileALongRecordsetIsOpenSeeNoLockAndChangeNoRow) {
+TEST_P(DbRecordset, WritesWhileALongRecordsetIsOpenSeeNoLockAndChangeNoRow) {
     TestDatabase db;
     createMovements(db);
     db.script(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "

@@ -9,6 +9,7 @@
 #include "platform/db/sqlite_extension.h"
 #include "platform/ui/espera_bloqueo.h"
 #include "support/test_database.h"
+#include "support/rutas.h"
 
 namespace {
 
@@ -57,7 +58,11 @@ QStringList descriptions(Db::ConexionBD& c) {
 // The statement cache knows a statement by its shape: its text with the
 // literals taken out. A text that holds the characters the shape uses for
 // its own marks must still be a shape of its own.
-TEST(DbReliability, MarkerCharactersInTheTextNeverPassForAnotherShape) {
+// What holds for every engine; the lock waits, the time-out and the
+// statement cache below are the embedded engine's own.
+EN_CADA_RUTA(DbReliabilityRutas);
+
+TEST_P(DbReliabilityRutas, MarkerCharactersInTheTextNeverPassForAnotherShape) {
     TestDatabase db;
     createTable(db);
     Db::ConexionBD& c = db.conexion();
@@ -88,7 +93,7 @@ TEST(DbReliability, MarkerCharactersInTheTextNeverPassForAnotherShape) {
 // A COMMIT the engine refuses (here a deferred foreign key; a full disk is
 // the other common case) must not pass for success nor leave the
 // transaction open to be lost or kept by accident later.
-TEST(DbReliability, AFailedCommitRollsBackAndReports) {
+TEST_P(DbReliabilityRutas, AFailedCommitRollsBackAndReports) {
     TestDatabase db;
     createTable(db);
     db.script(QStringLiteral(
@@ -218,7 +223,7 @@ TEST(DbReliability, AWaitForAnotherWorkstationShowsAWindowThatCancels) {
 
 // A write-back that finds no row raises the server's error for a row another
 // user changed or deleted; rows with no key are read-only.
-TEST(DbReliability, WriteBacksThatTouchNoRowFail) {
+TEST_P(DbReliabilityRutas, WriteBacksThatTouchNoRowFail) {
     TestDatabase db;
     createTable(db);
     Db::ConexionBD& c = db.conexion();
@@ -256,7 +261,7 @@ TEST(DbReliability, WriteBacksThatTouchNoRowFail) {
 }
 
 // IF [NOT] EXISTS .. ELSE ..: exactly one branch runs, chosen before either runs.
-TEST(DbReliability, IfExistsElseRunsExactlyOneBranch) {
+TEST_P(DbReliabilityRutas, IfExistsElseRunsExactlyOneBranch) {
     TestDatabase db;
     createTable(db);
     Db::ConexionBD& c = db.conexion();
@@ -310,7 +315,7 @@ TEST(DbReliability, IfExistsElseRunsExactlyOneBranch) {
 
 // Statements far beyond what the system writes are refused or run in
 // reasonable work, never by exhausting the stack.
-TEST(DbReliability, HugeExpressionsEndWithAnAnswer) {
+TEST_P(DbReliabilityRutas, HugeExpressionsEndWithAnAnswer) {
     TestDatabase db;
     createTable(db);
     Db::ConexionBD& c = db.conexion();

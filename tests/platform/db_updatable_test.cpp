@@ -4,6 +4,7 @@
 
 #include "platform/db/conexion_bd.h"
 #include "support/test_database.h"
+#include "support/rutas.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ QStringList rows(TestDatabase& db) {
 
 }  // namespace
 
-TEST(DbUpdatable, AddNewOnTopOneInsertsOneRowAndShowsItsStoredValues) {
+EN_CADA_RUTA(DbUpdatable);
+
+TEST_P(DbUpdatable, AddNewOnTopOneInsertsOneRowAndShowsItsStoredValues) {
     TestDatabase db;
     createMovements(db);
     Db::RecordsetPtr rs;
@@ -62,7 +65,7 @@ TEST(DbUpdatable, AddNewOnTopOneInsertsOneRowAndShowsItsStoredValues) {
     EXPECT_EQ(rs->Fields(1), QVariant(QStringLiteral("1")));
 }
 
-TEST(DbUpdatable, ChangesAndDeletesTouchExactlyTheRowsOfTheRecordset) {
+TEST_P(DbUpdatable, ChangesAndDeletesTouchExactlyTheRowsOfTheRecordset) {
     TestDatabase db;
     createMovements(db);
     Db::ConexionBD& c = db.conexion();
@@ -93,7 +96,7 @@ TEST(DbUpdatable, ChangesAndDeletesTouchExactlyTheRowsOfTheRecordset) {
     EXPECT_EQ(rows(db), (QStringList{"1:PE:1:uno", "3:PE:30.25:null"}));
 }
 
-TEST(DbUpdatable, RefusedWritesRaiseAndReadOnlyRecordsetsRefuseChanges) {
+TEST_P(DbUpdatable, RefusedWritesRaiseAndReadOnlyRecordsetsRefuseChanges) {
     TestDatabase db;
     createMovements(db);
     Db::RecordsetPtr rs;
@@ -128,7 +131,7 @@ TEST(DbUpdatable, RefusedWritesRaiseAndReadOnlyRecordsetsRefuseChanges) {
 
 // Numbers assigned to fields as the program holds them: a single, and a
 // text with the decimal comma of a "," region, in a money and a text column.
-TEST(DbUpdatable, FieldsTakeSinglesAndNumbersWrittenWithADecimalComma) {
+TEST_P(DbUpdatable, FieldsTakeSinglesAndNumbersWrittenWithADecimalComma) {
     TestDatabase db;
     createMovements(db);
     Db::RecordsetPtr rs;
@@ -153,7 +156,7 @@ TEST(DbUpdatable, FieldsTakeSinglesAndNumbersWrittenWithADecimalComma) {
 
 // A date field takes a text in every form a date literal of a statement may
 // have, and stores what that literal would.
-TEST(DbUpdatable, DateFieldsReadTextsAsStatementLiteralsDo) {
+TEST_P(DbUpdatable, DateFieldsReadTextsAsStatementLiteralsDo) {
     TestDatabase db;
     createMovements(db);
     const struct {
@@ -184,7 +187,7 @@ TEST(DbUpdatable, DateFieldsReadTextsAsStatementLiteralsDo) {
 
 // A written row reads back as a fresh read of it does: typed fields, the
 // column defaults, and what a trigger stored after the write.
-TEST(DbUpdatable, AWrittenRowReadsBackAsAFreshReadOfIt) {
+TEST_P(DbUpdatable, AWrittenRowReadsBackAsAFreshReadOfIt) {
     TestDatabase db;
     createMovements(db);
     db.script(QStringLiteral("CREATE TABLE MV_CONTROL (Id int NOT NULL PRIMARY KEY, Fecha datetime, Anulado bit, "

@@ -113,6 +113,10 @@ public:
         return run(Db::SqliteStatement{Db::SqliteStatement::Kind::Sql, sqliteSql, {}});
     }
 
+    // The fixture's tables and rows, as SQLite text ("admin." names the
+    // attached administration database).
+    static QString esquema() { return schema(); }
+
 private:
     static QString schema() {
         return QStringLiteral(R"(

@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "dialect_fixture.h"
+#include "platform/db/conexion_bd.h"
+#include "platform/db/odbc_backend.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -505,6 +508,81 @@ TEST(SqliteDialect, AdaptedTextAdaptsToItself) {
             EXPECT_EQ(db.query(str(c.check)), str(c.checked));
         }
     }
+}
+
+// The fixture's tables in database files: the company "demo" and admin.db,
+// with FERMIAT_DATA pointing at them while the object lives.
+class ArchivosDelFixture {
+public:
+    ArchivosDelFixture() : previa_(qgetenv("FERMIAT_DATA")) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(carpeta_.file(QStringLiteral("demo.db"))).constData(), &db);
+        Db::registerSqliteExtension(db);
+        const QByteArray sql = "ATTACH DATABASE '" + QFile::encodeName(carpeta_.file(QStringLiteral("admin.db"))) +
+                               "' AS admin; PRAGMA main.synchronous = OFF; PRAGMA admin.synchronous = OFF; BEGIN;" +
+                               DialectFixture::esquema().toUtf8() + "COMMIT;";
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) ADD_FAILURE() << error;
+        sqlite3_free(error);
+        sqlite3_close(db);
+        qputenv("FERMIAT_DATA", QFile::encodeName(carpeta_.path()));
+    }
+    ~ArchivosDelFixture() { qputenv("FERMIAT_DATA", previa_); }
+
+private:
+    TempFolder carpeta_;
+    QByteArray previa_;
+};
+
+// The outcome of a statement through the database class: its rows as
+// "a|b;c|d" (Null as NULL, dates in ISO form), or "error N".
+QString filasDe(Db::ConexionBD& c, const QString& sql) {
+    Db::RecordsetPtr rs;
+    if (!c.Ejecuta(sql, nullptr, &rs))
+        return QStringLiteral("error %1").arg(c.Conexion().errors().Item(0).NativeError);
+    if (!rs || !rs->IsOpen()) return QString();
+    QStringList filas;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList campos;
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const QVariant v = rs->Fields(i);
+            if (v.isNull())
+                campos << QStringLiteral("NULL");
+            else if (v.typeId() == QMetaType::QDateTime)
+                campos << v.toDateTime().toString(Qt::ISODate);
+            else
+                campos << v.toString();
+        }
+        filas << campos.join(u'|');
+    }
+    return filas.join(u';');
+}
+
+// Every statement form of the table through the database class, once on the
+// embedded engine and once through the SQLite3 ODBC driver: the two routes
+// give the same rows, the same errors and leave the same data.
+TEST(SqliteDialect, EveryStatementFormGivesTheSameOutcomeOnBothRoutes) {
+    const Db::RutaLocal previa = Db::rutaLocal();
+    for (const StatementCase& c : kCases) {
+        // A result that changes from run to run (the clock) cannot be compared.
+        if (c.result[0] == '~') continue;
+        SCOPED_TRACE(c.server);
+        QStringList porRuta[2];
+        for (int r = 0; r < 2; ++r) {
+            Db::setRutaLocal(r == 0 ? Db::RutaLocal::Embebida : Db::RutaLocal::ControladorSqlite);
+            ArchivosDelFixture archivos;
+            Db::ConexionBD con;
+            con.setServidor(QStringLiteral("local"));
+            con.setBaseDatos(QStringLiteral("demo"));
+            con.Conecta(false);
+            ASSERT_TRUE(con.EstaConectada()) << con.ErrorConexion().toStdString();
+            porRuta[r] << filasDe(con, str(c.server));
+            if (c.then) porRuta[r] << filasDe(con, str(c.then));
+            if (c.check) porRuta[r] << filasDe(con, str(c.check));
+        }
+        EXPECT_EQ(porRuta[0], porRuta[1]);
+    }
+    Db::setRutaLocal(previa);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "base_stock.h"
 #include "platform/ui/dialogs.h"
 #include "stock_posting/stock.h"
+#include "support/rutas.h"
 
 // The posting run of a consumption report: its rows and columns, both modes,
 // its guards and its failures, against a real company database.
@@ -13,7 +14,7 @@ const QString Y = QString(QChar(255));
 
 QString t(const QVariant& v) { return v.toString().trimmed(); }
 
-class ActualizaStock : public BaseStock {
+class ActualizaStock : public EnCadaRutaDe<BaseStock> {
 protected:
     // A report of three lines: a plain article, an article by lot split over
     // two lots (blank coefficient and base unit, as the grid leaves them)
@@ -66,7 +67,9 @@ protected:
     }
 };
 
-TEST_F(ActualizaStock, ParteDeConsumoEscribeUnaFilaPorLineaYClave) {
+INSTANTIATE_EN_CADA_RUTA(ActualizaStock);
+
+TEST_P(ActualizaStock, ParteDeConsumoEscribeUnaFilaPorLineaYClave) {
     auto g = grillaParte();
     auto a = argumentosParte();
     ClsCmnCptes cls;
@@ -146,7 +149,7 @@ TEST_F(ActualizaStock, ParteDeConsumoEscribeUnaFilaPorLineaYClave) {
     EXPECT_TRUE(dialogos_->boxes().empty());
 }
 
-TEST_F(ActualizaStock, ModoTextoDaLasMismasFilas) {
+TEST_P(ActualizaStock, ModoTextoDaLasMismasFilas) {
     ClsCmnCptes cls;
     auto a = argumentosParte();
     auto g = grillaParte();
@@ -182,7 +185,7 @@ TEST_F(ActualizaStock, ModoTextoDaLasMismasFilas) {
     }
 }
 
-TEST_F(ActualizaStock, SinUnidadDeNegocioNoEscribeNada) {
+TEST_P(ActualizaStock, SinUnidadDeNegocioNoEscribeNada) {
     gUnidadNegocio = QStringLiteral("    ");
     dialogos_->answer(Ui::vbOK);
     auto g = grillaParte();
@@ -200,7 +203,7 @@ TEST_F(ActualizaStock, SinUnidadDeNegocioNoEscribeNada) {
 
 // A row the database refuses stops the run after one message; the caller's
 // rollback then leaves nothing of the report.
-TEST_F(ActualizaStock, FilaRechazadaDetieneLaCorridaYElLlamadorDeshace) {
+TEST_P(ActualizaStock, FilaRechazadaDetieneLaCorridaYElLlamadorDeshace) {
     db_->script(
         QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON V_MV_STOCK WHEN NEW.NroSerie LIKE 'SN2%' "
                        "BEGIN SELECT RAISE(ABORT, 'Serie SN2 bloqueada'); END;"));
@@ -224,7 +227,7 @@ TEST_F(ActualizaStock, FilaRechazadaDetieneLaCorridaYElLlamadorDeshace) {
 
 // An error the user answers "Ignore" lets the run go on, but the run still
 // ends with HayError, so the caller rolls back; any other answer ends it.
-TEST_F(ActualizaStock, ErrorIgnoradoTambienDejaHayError) {
+TEST_P(ActualizaStock, ErrorIgnoradoTambienDejaHayError) {
     struct Caso {
         const char* nombre;
         int respuesta;
@@ -253,7 +256,7 @@ TEST_F(ActualizaStock, ErrorIgnoradoTambienDejaHayError) {
 // A consumption report never adds stock: a "PE" type whose sign reads +1 is
 // refused before anything is written, and a failed read of the type's sign
 // is an error of the run, not a sign.
-TEST_F(ActualizaStock, SignoDelParteDeConsumo) {
+TEST_P(ActualizaStock, SignoDelParteDeConsumo) {
     exec(QStringLiteral("UPDATE V_TA_CPTE SET ES = 'E' WHERE CODIGO = 'PE'"));
     dialogos_->answer(Ui::vbOK);
     auto g = grillaParte();
@@ -265,7 +268,7 @@ TEST_F(ActualizaStock, SignoDelParteDeConsumo) {
     EXPECT_TRUE(dialogos_->boxes()[0].text.contains("sólo puede descontar stock"));
 }
 
-TEST_F(ActualizaStock, LecturaFallidaDelSignoEsUnError) {
+TEST_P(ActualizaStock, LecturaFallidaDelSignoEsUnError) {
     // The type's row cannot be read: the run reports it and writes nothing.
     db_->script(
         QStringLiteral("ALTER TABLE V_TA_CPTE RENAME TO V_TA_CPTE_X; "
@@ -281,7 +284,7 @@ TEST_F(ActualizaStock, LecturaFallidaDelSignoEsUnError) {
 }
 
 // Lines in lots and serial numbers, each entry posting its own quantity.
-TEST_F(ActualizaStock, CantidadesPorClave) {
+TEST_P(ActualizaStock, CantidadesPorClave) {
     struct Caso {
         const char* nombre;
         BaseStock::Celdas celdas;
@@ -371,7 +374,7 @@ TEST_F(ActualizaStock, CantidadesPorClave) {
 
 // Values from the grid and the header reach the statement as literals: an
 // apostrophe is stored, never read as SQL; a reason that is Null stays Null.
-TEST_F(ActualizaStock, LiteralesYNulos) {
+TEST_P(ActualizaStock, LiteralesYNulos) {
     auto g = grilla({{{0, "FILTRO"},
                       {1, "Filtro d'aceite"},
                       {5, "U'N"},
@@ -398,7 +401,7 @@ TEST_F(ActualizaStock, LiteralesYNulos) {
 }
 
 // The balances follow the posting at once, inside the caller's transaction.
-TEST_F(ActualizaStock, SaldosReflejanElParteEnLaTransaccion) {
+TEST_P(ActualizaStock, SaldosReflejanElParteEnLaTransaccion) {
     movimiento("ACEITE", "   2", "LT", 10, "L1");
     movimiento("ACEITE", "   2", "LT", 4, "L2");
     movimiento("FILTRO", "   1", "UN", 9);

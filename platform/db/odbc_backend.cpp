@@ -1,0 +1,1181 @@
+#include "platform/db/odbc_backend.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "platform/db/date_text.h"
+#include "platform/db/sqlite_backend.h"
+#include "platform/db/sqlite_dialect.h"
+#include "platform/db/value_text.h"
+#include "platform/ini/archivo_ini.h"
+
+namespace Db {
+
+namespace {
+
+constexpr long kDuplicateKey = 2627;
+constexpr long kConstraint = 547;
+constexpr long kNoBeginTransaction = 3902;
+constexpr const char* kKeyColumn = "fermiat_rowid__";
+// Prepared statements kept per connection on the SQLite driver.
+constexpr int kPreparedLimit = 200;
+// Text and binary values are read in pieces of this many bytes.
+constexpr SQLLEN kPiece = 8192;
+
+RutaLocal gRuta = RutaLocal::Embebida;
+std::function<void(const QString&)> gObservador;
+
+void observe(const QString& text) {
+    if (gObservador) gObservador(text);
+}
+
+const SQLWCHAR* wide(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
+
+QString fromWide(const SQLWCHAR* p, qsizetype chars) {
+    return QString(reinterpret_cast<const QChar*>(p), chars);
+}
+
+// How a result column becomes a value: what the embedded engine gives for
+// the same declared type.
+enum class Tipo { Texto, Booleano, Fecha, Entero, EnteroLargo, Real, Binario };
+
+Tipo tipoPorOdbc(SQLSMALLINT sqlType) {
+    switch (sqlType) {
+        case SQL_BIT:
+            return Tipo::Booleano;
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+            return Tipo::Entero;
+        case SQL_BIGINT:
+            return Tipo::EnteroLargo;
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_NUMERIC:
+        case SQL_DECIMAL:
+            return Tipo::Real;
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_DATETIME:
+            return Tipo::Fecha;
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY:
+            return Tipo::Binario;
+        default:
+            return Tipo::Texto;
+    }
+}
+
+// The reported type name decides first (both drivers give the declared
+// name: "money", "varchar(25)", "bit"); the ODBC type where the name says nothing.
+Tipo tipoDe(const QString& nombre, SQLSMALLINT sqlType) {
+    QString t = nombre.toLower();
+    const qsizetype paren = t.indexOf(u'(');
+    if (paren >= 0) t.truncate(paren);
+    t = t.trimmed();
+    if (t == u"bit") return Tipo::Booleano;
+    if (t.contains(u"date")) return Tipo::Fecha;
+    if (t == u"bigint") return Tipo::EnteroLargo;
+    if (t.contains(u"int")) return Tipo::Entero;
+    if (t.contains(u"money") || t == u"decimal" || t == u"numeric" || t == u"float" || t == u"real" ||
+        t.startsWith(u"double"))
+        return Tipo::Real;
+    if (t.contains(u"char") || t.contains(u"text") || t == u"uniqueidentifier") return Tipo::Texto;
+    if (t.contains(u"binary") || t == u"image" || t == u"blob") return Tipo::Binario;
+    return tipoPorOdbc(sqlType);
+}
+
+QVariant valorDeTexto(const QString& text, Tipo tipo) {
+    switch (tipo) {
+        case Tipo::Booleano: {
+            bool ok = false;
+            const QString t = text.trimmed();
+            const double d = t.toDouble(&ok);
+            if (ok) return QVariant(d != 0);
+            return QVariant(t.compare(u"true", Qt::CaseInsensitive) == 0);
+        }
+        case Tipo::Fecha: {
+            QDateTime at;
+            if (parseStoredDate(text, &at)) return QVariant(at);
+            return QVariant(text);
+        }
+        case Tipo::Entero: {
+            bool ok = false;
+            const qlonglong v = text.toLongLong(&ok);
+            if (!ok) break;
+            if (v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
+            return QVariant(v);
+        }
+        case Tipo::EnteroLargo: {
+            bool ok = false;
+            const qlonglong v = text.toLongLong(&ok);
+            if (ok) return QVariant(v);
+            break;
+        }
+        case Tipo::Real: {
+            // Amounts arrive as the server writes them ("12.3456"): read from
+            // that text, never from a floating value the driver made.
+            bool ok = false;
+            const double v = text.toDouble(&ok);
+            if (ok) return QVariant(v);
+            break;
+        }
+        case Tipo::Texto:
+        case Tipo::Binario:
+            break;
+    }
+    return QVariant(text);
+}
+
+struct Columna {
+    ColumnInfo info;
+    Tipo tipo = Tipo::Texto;
+};
+
+QString columnAttribute(SQLHSTMT st, SQLUSMALLINT column, SQLUSMALLINT field) {
+    SQLWCHAR buffer[256];
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(st, column, field, buffer, sizeof buffer, &length, nullptr))) return QString();
+    return fromWide(buffer, std::min<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), 255));
+}
+
+QVector<Columna> describeColumns(SQLHSTMT st, int first) {
+    QVector<Columna> out;
+    SQLSMALLINT count = 0;
+    SQLNumResultCols(st, &count);
+    for (SQLUSMALLINT i = SQLUSMALLINT(first + 1); i <= count; ++i) {
+        SQLWCHAR name[256];
+        SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeColW(st, i, name, 256, &nameLength, &sqlType, &size, &digits, &nullable);
+        Columna c;
+        c.info.name = fromWide(name, std::min<qsizetype>(nameLength, 255));
+        c.info.declaredType = columnAttribute(st, i, SQL_DESC_TYPE_NAME).toLower();
+        c.info.baseColumn = columnAttribute(st, i, SQL_DESC_BASE_COLUMN_NAME);
+        // An expression has no table column behind it.
+        if (columnAttribute(st, i, SQL_DESC_BASE_TABLE_NAME).isEmpty()) c.info.baseColumn.clear();
+        c.tipo = tipoDe(c.info.declaredType, sqlType);
+        out.append(c);
+    }
+    return out;
+}
+
+// A number field as the driver gives it; Null stays Null.
+template <typename T>
+bool readNumber(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT cType, T* value, bool* null) {
+    SQLLEN ind = 0;
+    if (!SQL_SUCCEEDED(SQLGetData(st, column, cType, value, sizeof(T), &ind))) return false;
+    *null = ind == SQL_NULL_DATA;
+    return true;
+}
+
+// One field of the current row; a binary field whole, read in pieces. Text
+// comes through the wide calls from a server; the SQLite driver, which
+// speaks UTF-8 only, gives its own text and numbers without a conversion
+// in the driver manager.
+QVariant readField(SQLHSTMT st, SQLUSMALLINT column, Tipo tipo, bool ancho, bool* failed) {
+    if (!ancho) {
+        bool null = false;
+        switch (tipo) {
+            case Tipo::Entero:
+            case Tipo::EnteroLargo:
+            case Tipo::Booleano: {
+                qint64 v = 0;
+                if (!readNumber(st, column, SQL_C_SBIGINT, &v, &null)) break;
+                if (null) return QVariant();
+                if (tipo == Tipo::Booleano) return QVariant(v != 0);
+                if (tipo == Tipo::Entero && v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
+                return QVariant(qlonglong(v));
+            }
+            case Tipo::Real: {
+                double v = 0;
+                if (!readNumber(st, column, SQL_C_DOUBLE, &v, &null)) break;
+                if (null) return QVariant();
+                return QVariant(v);
+            }
+            default:
+                break;
+        }
+    }
+    const bool binario = tipo == Tipo::Binario;
+    const SQLSMALLINT cType = binario ? SQL_C_BINARY : (ancho ? SQL_C_WCHAR : SQL_C_CHAR);
+    // What a piece holds besides the data: the terminating zero of a text.
+    const qsizetype cero = binario ? 0 : (ancho ? qsizetype(sizeof(SQLWCHAR)) : 1);
+    QByteArray bytes;
+    char piece[kPiece];
+    for (;;) {
+        SQLLEN ind = 0;
+        const SQLRETURN rc = SQLGetData(st, column, cType, piece, kPiece, &ind);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) {
+            *failed = true;
+            return QVariant();
+        }
+        if (ind == SQL_NULL_DATA) return QVariant();
+        const qsizetype room = kPiece - cero;
+        const qsizetype got = (ind == SQL_NO_TOTAL || ind > room) ? room : qsizetype(ind);
+        // A short text (nearly every one) is made straight from its one piece.
+        if (rc == SQL_SUCCESS && bytes.isEmpty() && !binario) {
+            const QString text = ancho ? QString(reinterpret_cast<const QChar*>(piece), got / 2)
+                                       : QString::fromUtf8(piece, got);
+            return valorDeTexto(text.isNull() ? QStringLiteral("") : text, tipo);
+        }
+        bytes.append(piece, got);
+        if (rc == SQL_SUCCESS) break;
+    }
+    if (binario) return QVariant(bytes);
+    QString text = ancho ? QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2)
+                         : QString::fromUtf8(bytes);
+    if (text.isNull()) text = QStringLiteral("");
+    return valorDeTexto(text, tipo);
+}
+
+// Rows read from a result and kept typed.
+class FilasOdbc final : public RowBatch {
+public:
+    int size() const override { return int(rows.size()); }
+    QVariant value(int row, int column) const override { return rows[row][column]; }
+    QVector<QVector<QVariant>> rows;
+};
+
+// Reads up to `max` rows of the current result; false at its end (or on a failure).
+bool fetchRows(SQLHSTMT st, const QVector<Columna>& columns, int first, int max, bool ancho,
+               QVector<QVector<QVariant>>* rows, QVector<QVariant>* keys, const std::function<void(SQLHSTMT)>& onError) {
+    for (int n = 0; n < max; ++n) {
+        const SQLRETURN rc = SQLFetch(st);
+        if (rc == SQL_NO_DATA) return false;
+        if (!SQL_SUCCEEDED(rc)) {
+            onError(st);
+            return false;
+        }
+        bool failed = false;
+        if (keys) keys->append(readField(st, 1, Tipo::EnteroLargo, ancho, &failed));
+        QVector<QVariant> row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size() && !failed; ++i)
+            row.append(readField(st, SQLUSMALLINT(first + i + 1), columns[i].tipo, ancho, &failed));
+        if (failed) {
+            onError(st);
+            return false;
+        }
+        rows->append(std::move(row));
+    }
+    return true;
+}
+
+// Parameters of one run, alive until the statement has run.
+struct ParamBuffers {
+    struct One {
+        QByteArray bytes;
+        qint64 whole = 0;
+        double real = 0;
+        SQLLEN ind = 0;
+    };
+    std::vector<One> values;
+
+    bool bind(SQLHSTMT st, const QVector<QVariant>& params) {
+        values.assign(size_t(params.size()), One{});
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            One& o = values[size_t(i)];
+            const QVariant& v = params[i];
+            const SQLUSMALLINT n = SQLUSMALLINT(i + 1);
+            SQLRETURN rc;
+            if (!v.isValid() || v.isNull()) {
+                o.ind = SQL_NULL_DATA;
+                rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &o.ind);
+            } else {
+                switch (v.typeId()) {
+                    case QMetaType::Bool:
+                    case QMetaType::Int:
+                    case QMetaType::UInt:
+                    case QMetaType::LongLong:
+                    case QMetaType::Short:
+                    case QMetaType::UShort:
+                    case QMetaType::Long:
+                    case QMetaType::Char:
+                    case QMetaType::SChar:
+                    case QMetaType::UChar:
+                        o.whole = v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong();
+                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &o.whole, 0,
+                                              nullptr);
+                        break;
+                    case QMetaType::ULongLong:
+                    case QMetaType::ULong:
+                    case QMetaType::Double:
+                    case QMetaType::Float:
+                        o.real = v.typeId() == QMetaType::Float ? singleValue(v.toFloat()) : v.toDouble();
+                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &o.real, 0,
+                                              nullptr);
+                        break;
+                    case QMetaType::QByteArray:
+                        o.bytes = v.toByteArray();
+                        o.ind = SQLLEN(o.bytes.size());
+                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                                              SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(),
+                                              o.ind, &o.ind);
+                        break;
+                    default: {
+                        // The SQLite driver takes character data as UTF-8, its own encoding.
+                        if (v.typeId() == QMetaType::QDateTime)
+                            o.bytes = storedDateText(v.toDateTime()).toUtf8();
+                        else if (v.typeId() == QMetaType::QDate)
+                            o.bytes = storedDateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+                        else
+                            o.bytes = v.toString().toUtf8();
+                        o.ind = SQLLEN(o.bytes.size());
+                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                              SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(),
+                                              o.ind, &o.ind);
+                        break;
+                    }
+                }
+            }
+            if (!SQL_SUCCEEDED(rc)) return false;
+        }
+        return true;
+    }
+};
+
+QString quoted(const QString& name) {
+    return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+// The adapted text with the row key selected ahead of its columns; empty
+// when the statement is not a plain SELECT.
+QString withKeyColumn(const QString& sql) {
+    const QString t = sql.trimmed();
+    if (!t.startsWith(QStringLiteral("select "), Qt::CaseInsensitive)) return QString();
+    if (t.mid(7).trimmed().startsWith(QStringLiteral("distinct"), Qt::CaseInsensitive)) return QString();
+    return t.left(6) + QStringLiteral(" rowid AS %1,").arg(QLatin1String(kKeyColumn)) + t.mid(6);
+}
+
+bool startsWithWord(const QString& sql, const char16_t* word) {
+    const QStringView t = QStringView(sql).trimmed();
+    const QStringView w(word);
+    return t.startsWith(w, Qt::CaseInsensitive) && (t.size() == w.size() || !t[w.size()].isLetterOrNumber());
+}
+
+// The folder's SQLite module of our collations and functions, which the
+// driver loads into each connection it opens.
+QString moduloExtension() {
+    const QString env = qEnvironmentVariable("FERMIAT_SQLITE_EXT");
+    if (!env.isEmpty()) return env;
+    const QString base = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    for (const QString& candidate : {QDir(base).filePath(QStringLiteral("fermiat_sqlite_ext.so")),
+                                     QDir(base).filePath(QStringLiteral("../fermiat_sqlite_ext.so"))})
+        if (QFileInfo::exists(candidate)) return QFileInfo(candidate).absoluteFilePath();
+    return QDir(base).filePath(QStringLiteral("fermiat_sqlite_ext.so"));
+}
+
+}  // namespace
+
+void setRutaLocal(RutaLocal ruta) { gRuta = ruta; }
+RutaLocal rutaLocal() { return gRuta; }
+
+void OdbcBackend::setObservadorTextos(std::function<void(const QString&)> observador) {
+    gObservador = std::move(observador);
+}
+
+QString textoConexionOdbc(const QList<AtributoConexion>& atributos) {
+    QString out;
+    for (const AtributoConexion& a : atributos) {
+        if (a.valor.contains(QChar(0)) || a.valor.contains(u'}')) return QString();
+        if (!a.entreLlaves && (a.valor.contains(u';') || a.valor.contains(u'{'))) return QString();
+        out += a.clave + u'=';
+        out += a.entreLlaves ? u'{' + a.valor + u'}' : a.valor;
+        out += u';';
+    }
+    return out;
+}
+
+AjustesOdbc AjustesOdbc::leer() {
+    AjustesOdbc a;
+    const QString archivo = QLatin1String(ArchivoIni::ArchivoSuite);
+    const QString seccion = QStringLiteral("ODBC");
+    auto lee = [&](const char* clave, const QString& porDefecto) {
+        const QString v = ArchivoIni::LeeClave(archivo, seccion, QLatin1String(clave), porDefecto).trimmed();
+        return v.isEmpty() ? porDefecto : v;
+    };
+    a.baseAdmin = lee("BaseAdmin", a.baseAdmin);
+    a.controladorServidor = lee("ControladorServidor", a.controladorServidor);
+    a.controladorSqlite = lee("ControladorSqlite", a.controladorSqlite);
+    a.cifrado = lee("Cifrado", QStringLiteral("1")) != u"0";
+    bool ok = false;
+    const int segundos = lee("TiempoLogin", QString::number(a.tiempoLogin)).toInt(&ok);
+    if (ok && segundos > 0) a.tiempoLogin = segundos;
+    return a;
+}
+
+// ---------------------------------------------------------------------------
+
+// The rows of one query fetched a batch at a time on a statement handle of
+// its own. While it holds a pending result nothing else may run on the
+// connection: before anything does, it reads its remaining rows into memory.
+class OdbcBackend::Stream final : public RowStream {
+public:
+    Stream(OdbcBackend* owner, SQLHSTMT st, QVector<Columna> columns, ParamBuffers params)
+        : owner_(owner), st_(st), columnas_(std::move(columns)), params_(std::move(params)) {
+        for (const Columna& c : columnas_) columns_.append(c.info);
+        if (st_) owner_->streams_.append(this);
+    }
+    ~Stream() override { finish(); }
+
+    const QVector<ColumnInfo>& columns() const override { return columns_; }
+
+    std::unique_ptr<RowBatch> next(int max, Errors& errors) override {
+        for (int i = 0; i < failed_.Count(); ++i) errors.Add(failed_.Item(i));
+        failed_.Clear();
+        if (pending_) return std::move(pending_);
+        auto batch = std::make_unique<FilasOdbc>();
+        if (st_) read(batch.get(), max, errors);
+        return batch;
+    }
+
+    void detach() {
+        if (!st_) return;
+        if (!pending_) pending_ = std::make_unique<FilasOdbc>();
+        read(pending_.get(), INT_MAX, failed_);
+    }
+
+private:
+    void read(FilasOdbc* batch, int max, Errors& errors) {
+        const bool more =
+            fetchRows(st_, columnas_, 0, max - batch->size(), !owner_->sqlite(), &batch->rows, nullptr,
+                      [&](SQLHSTMT h) { owner_->addDiagnostics(SQL_HANDLE_STMT, h, errors); });
+        if (!more) finish(&errors);
+    }
+
+    // Lets the statement go, after walking what is left of its batch.
+    void finish(Errors* errors = nullptr) {
+        if (!st_) return;
+        Errors ignored;
+        Errors& into = errors ? *errors : ignored;
+        while (SQLMoreResults(st_) != SQL_NO_DATA) {
+            const int before = into.Count();
+            owner_->addDiagnostics(SQL_HANDLE_STMT, st_, into);
+            if (into.Count() == before) {
+                SQLSMALLINT n = 0;
+                SQLNumResultCols(st_, &n);
+                if (n > 0)
+                    while (SQL_SUCCEEDED(SQLFetch(st_))) {
+                    }
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, st_);
+        st_ = nullptr;
+        owner_->streams_.removeOne(this);
+    }
+
+    OdbcBackend* owner_;
+    SQLHSTMT st_;
+    QVector<Columna> columnas_;
+    ParamBuffers params_;
+    QVector<ColumnInfo> columns_;
+    std::unique_ptr<FilasOdbc> pending_;
+    Errors failed_;
+};
+
+OdbcBackend::OdbcBackend(Destino destino) : destino_(destino) {}
+
+OdbcBackend::~OdbcBackend() { close(); }
+
+void OdbcBackend::close() {
+    detachStreams();
+    clearCache();
+    if (stmt_) SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+    stmt_ = nullptr;
+    if (dbc_) {
+        if (serverTransaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        SQLDisconnect(dbc_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    }
+    dbc_ = nullptr;
+    if (env_) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    env_ = nullptr;
+    depth_ = 0;
+    serverTransaction_ = false;
+}
+
+void OdbcBackend::clearCache() {
+    for (void* st : std::as_const(prepared_)) SQLFreeHandle(SQL_HANDLE_STMT, st);
+    prepared_.clear();
+    preparedOrder_.clear();
+}
+
+void OdbcBackend::addDiagnostics(short handleType, void* handle, Errors& errors) const {
+    for (SQLSMALLINT i = 1;; ++i) {
+        SQLWCHAR state[6] = {};
+        SQLWCHAR message[1024];
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = SQLGetDiagRecW(handleType, handle, i, state, &native, message, 1024, &length);
+        if (!SQL_SUCCEEDED(rc)) break;
+        ErrorItem item;
+        item.SQLState = fromWide(state, 5);
+        item.Description = fromWide(message, std::min<qsizetype>(length, 1023));
+        item.NativeError = native;
+        // A driver may echo what it was given: the password never goes on.
+        if (!password_.isEmpty()) item.Description.replace(password_, QStringLiteral("****"));
+        if (sqlite()) {
+            if (item.Description.contains(QStringLiteral("constraint failed"), Qt::CaseInsensitive)) {
+                const bool duplicate = item.Description.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive) ||
+                                       item.Description.contains(QStringLiteral("PRIMARY KEY"), Qt::CaseInsensitive);
+                item.NativeError = duplicate ? kDuplicateKey : kConstraint;
+                item.SQLState = QStringLiteral("23000");
+            }
+        }
+        if (item.SQLState == u"HYT00") item.NativeError = ErrorTiempoAgotado;
+        errors.Add(item);
+    }
+}
+
+bool OdbcBackend::open(const LoginInfo& login, QString* message) {
+    close();
+    const AjustesOdbc ajustes = AjustesOdbc::leer();
+    auto fail = [&](const QString& text) {
+        if (message) *message = text;
+        close();
+        return false;
+    };
+    QList<AtributoConexion> atributos;
+    if (destino_ == Destino::ControladorSqlite) {
+        const QString file = archivoBaseDatos(login.baseDatos);
+        if (file.isEmpty()) return fail(QStringLiteral("Nombre de base de datos no válido: %1").arg(login.baseDatos));
+        // A missing database is a failed connection: the driver must not create it.
+        if (!QFileInfo(file).isFile()) return fail(QStringLiteral("No existe la base de datos %1").arg(file));
+        const QString admin = archivoBaseDatos(QStringLiteral("admin"));
+        if (!QFileInfo(admin).isFile()) return fail(QStringLiteral("No existe la base de datos %1").arg(admin));
+        // The SQLite driver reads no braces: its values stand plain, and a
+        // value that could end one is refused by textoConexionOdbc.
+        atributos = {{QStringLiteral("DRIVER"), ajustes.controladorSqlite, true},
+                     {QStringLiteral("Database"), file, false},
+                     {QStringLiteral("LoadExt"), moduloExtension(), false},
+                     {QStringLiteral("NoCreat"), QStringLiteral("1"), false},
+                     {QStringLiteral("Timeout"), QString::number(std::max(login.commandTimeout, 1) * 1000), false}};
+        description_ = QStringLiteral("Provider=ODBC;Driver=%1;Data Source=%2").arg(ajustes.controladorSqlite, file);
+    } else {
+        atributos = {{QStringLiteral("DRIVER"), ajustes.controladorServidor, true},
+                     {QStringLiteral("SERVER"), login.servidor.trimmed(), true},
+                     {QStringLiteral("DATABASE"), login.baseDatos.trimmed(), true},
+                     {QStringLiteral("UID"), login.usuario, true},
+                     {QStringLiteral("PWD"), login.clave, true},
+                     {QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"), false},
+                     {QStringLiteral("Encryption"), ajustes.cifrado ? QStringLiteral("require") : QStringLiteral("off"),
+                      false}};
+        if (!ajustes.cifrado)
+            qWarning("Conexión sin cifrar con el servidor %s: el inicio de sesión viaja en claro.",
+                     qPrintable(login.servidor));
+        description_ = QStringLiteral("Provider=ODBC;Driver=%1;Server=%2;Database=%3;UID=%4")
+                           .arg(ajustes.controladorServidor, login.servidor.trimmed(), login.baseDatos.trimmed(),
+                                login.usuario);
+    }
+    const QString texto = textoConexionOdbc(atributos);
+    if (texto.isNull()) return fail(QStringLiteral("Los datos de conexión contienen caracteres no admitidos."));
+    password_ = login.clave;
+
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
+        return fail(QStringLiteral("No se pudo iniciar ODBC."));
+    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
+        dbc_ = nullptr;
+        return fail(QStringLiteral("No se pudo iniciar ODBC."));
+    }
+    SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(ajustes.tiempoLogin)), 0);
+    // The driver's completed connection text (which would hold the password) is not asked for.
+    const SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, const_cast<SQLWCHAR*>(wide(texto)), SQL_NTS, nullptr, 0,
+                                           nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        Errors errors;
+        addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
+        QStringList texts;
+        for (int i = 0; i < errors.Count(); ++i) texts << errors.Item(i).Description;
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        dbc_ = nullptr;
+        return fail(QStringLiteral("No hay acceso al servidor %1: %2")
+                        .arg(login.servidor, texts.join(QStringLiteral(" "))));
+    }
+    return setUp(login, message) || fail(message ? *message : QString());
+}
+
+bool OdbcBackend::setUp(const LoginInfo& login, QString* message) {
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    SQLGetInfoW(dbc_, SQL_DBMS_NAME, name, sizeof name, &length);
+    const QString dbms = fromWide(name, std::min<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), 127));
+    if (dbms == u"Microsoft SQL Server")
+        dialecto_ = Dialecto::SqlServer;
+    else if (dbms == u"SQLite")
+        dialecto_ = Dialecto::Sqlite;
+    else {
+        if (message) *message = QStringLiteral("El gestor de base de datos %1 no está admitido.").arg(dbms);
+        return false;
+    }
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_))) {
+        stmt_ = nullptr;
+        if (message) *message = QStringLiteral("No se pudo preparar la conexión.");
+        return false;
+    }
+    setCommandTimeout(login.commandTimeout);
+    Errors errors;
+    if (dialecto_ == Dialecto::SqlServer) {
+        // The statements write dates day first, and pictures in fields must
+        // not be cut at the driver's default size.
+        direct(QStringLiteral("SET DATEFORMAT dmy"), errors);
+        direct(QStringLiteral("SET TEXTSIZE 2147483647"), errors);
+    } else {
+        const QString admin = archivoBaseDatos(QStringLiteral("admin"));
+        const QString file = archivoBaseDatos(login.baseDatos);
+        if (QFileInfo(file).canonicalFilePath() != QFileInfo(admin).canonicalFilePath())
+            run(QStringLiteral("ATTACH DATABASE ?1 AS admin"), {admin}, errors, nullptr, nullptr);
+        run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, errors, nullptr, nullptr);
+        if (errors.Count() == 0) {
+            // The collations the schema declares must be there: without our
+            // module no text column could even be read.
+            ResultData probe;
+            run(QStringLiteral("SELECT fm_autocommit()"), {}, errors, &probe, nullptr);
+        }
+        refreshDateColumns();
+    }
+    if (errors.Count() > 0) {
+        if (message)
+            *message = QStringLiteral("No se pudo preparar la conexión: %1").arg(errors.Item(0).Description);
+        return false;
+    }
+    return true;
+}
+
+void OdbcBackend::refreshDateColumns() {
+    QSet<QString> names;
+    for (const char* schema : {"main", "admin", "temp"}) {
+        const QString sql = QStringLiteral(
+                                "SELECT p.name, p.type FROM %1.sqlite_master m, pragma_table_info(m.name, '%1') p "
+                                "WHERE m.type IN ('table','view')")
+                                .arg(QLatin1String(schema));
+        ResultData data;
+        Errors ignored;
+        if (!run(sql, {}, ignored, &data, nullptr)) continue;
+        for (const auto& row : std::as_const(data.rows))
+            if (tipoDe(row.value(1).toString(), SQL_VARCHAR) == Tipo::Fecha)
+                names.insert(row.value(0).toString().toUpper());
+    }
+    if (!dialect_ || !(names - dateColumns_).isEmpty()) {
+        dateColumns_ += names;
+        dialect_ = std::make_unique<SqliteDialect>(dateColumns_);
+    }
+}
+
+void OdbcBackend::setCommandTimeout(int seconds) {
+    timeoutSeconds_ = std::max(seconds, 0);
+    if (stmt_) SQLSetStmtAttr(stmt_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds_)), 0);
+    for (void* st : std::as_const(prepared_))
+        SQLSetStmtAttr(st, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds_)), 0);
+}
+
+void OdbcBackend::setIsolationLevel(int level) {
+    if (!dbc_ || dialecto_ != Dialecto::SqlServer) return;
+    const SQLULEN txn = level == adXactReadUncommitted ? SQL_TXN_READ_UNCOMMITTED : SQL_TXN_READ_COMMITTED;
+    SQLSetConnectAttr(dbc_, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(txn), 0);
+}
+
+bool OdbcBackend::setDefaultDatabase(const QString& name) {
+    if (!dbc_ || dialecto_ != Dialecto::SqlServer) return true;
+    // The driver's attribute, never a USE statement built from the name.
+    detachStreams();
+    return SQL_SUCCEEDED(SQLSetConnectAttrW(dbc_, SQL_ATTR_CURRENT_CATALOG, const_cast<SQLWCHAR*>(wide(name)),
+                                            SQLINTEGER(name.size() * qsizetype(sizeof(SQLWCHAR)))));
+}
+
+QString OdbcBackend::adapt(const QString& sql) const {
+    if (sqlite() && dialect_) return dialect_->adaptText(sql);
+    if (destino_ == Destino::ControladorSqlite) return SqliteDialect().adaptText(sql);
+    return nombresAdminServidor(sql, u'[' + QString(AjustesOdbc::leer().baseAdmin).replace(u']', QStringLiteral("]]")) +
+                                         u']');
+}
+
+void OdbcBackend::detachStreams() {
+    while (!streams_.isEmpty()) streams_.first()->detach();
+}
+
+void* OdbcBackend::preparedFor(const QString& sql, Errors& errors) {
+    if (void* found = prepared_.value(sql)) return found;
+    SQLHSTMT st = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st))) {
+        addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
+        return nullptr;
+    }
+    SQLSetStmtAttr(st, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds_)), 0);
+    observe(sql);
+    if (!SQL_SUCCEEDED(SQLPrepareW(st, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS))) {
+        addDiagnostics(SQL_HANDLE_STMT, st, errors);
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        return nullptr;
+    }
+    if (prepared_.size() >= kPreparedLimit) {
+        SQLFreeHandle(SQL_HANDLE_STMT, prepared_.take(preparedOrder_.takeFirst()));
+    }
+    prepared_.insert(sql, st);
+    preparedOrder_.append(sql);
+    return st;
+}
+
+// The engine may end a transaction by itself on a failure; the count follows it.
+void OdbcBackend::syncDepth() {
+    if (!sqlite() || depth_ == 0) return;
+    ResultData data;
+    Errors ignored;
+    const int keep = depth_;
+    depth_ = 0;  // no recursion while asking
+    if (run(QStringLiteral("SELECT fm_autocommit()"), {}, ignored, &data, nullptr) && !data.rows.isEmpty() &&
+        data.rows[0].value(0).toInt() == 1)
+        return;
+    depth_ = keep;
+}
+
+bool OdbcBackend::direct(const QString& sql, Errors& errors) {
+    return run(sql, {}, errors, nullptr, nullptr);
+}
+
+bool OdbcBackend::run(const QString& sql, const QVector<QVariant>& params, Errors& errors, ResultData* rows,
+                      long* changes, bool withKeys) {
+    detachStreams();
+    SQLHSTMT st = nullptr;
+    ParamBuffers buffers;
+    SQLRETURN rc;
+    if (sqlite() && !params.isEmpty()) {
+        st = preparedFor(sql, errors);
+        if (!st) return false;
+        if (!buffers.bind(st, params)) {
+            addDiagnostics(SQL_HANDLE_STMT, st, errors);
+            SQLFreeStmt(st, SQL_RESET_PARAMS);
+            return false;
+        }
+        rc = SQLExecute(st);
+    } else if (sqlite()) {
+        st = preparedFor(sql, errors);
+        if (!st) return false;
+        rc = SQLExecute(st);
+    } else {
+        st = stmt_;
+        observe(sql);
+        rc = SQLExecDirectW(st, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS);
+    }
+    // Every result of the batch is walked to the end: a later statement's
+    // failure must reach the caller. Messages that come with success are
+    // kept only when something failed, in the order the server sent them.
+    Errors found;
+    bool failed = false;
+    bool haveRows = false;
+    auto onError = [&](SQLHSTMT h) {
+        failed = true;
+        addDiagnostics(SQL_HANDLE_STMT, h, found);
+    };
+    for (int guard = 0; guard < 100000; ++guard) {
+        if (rc == SQL_ERROR) {
+            const int before = found.Count();
+            onError(st);
+            if (found.Count() == before)
+                found.Add({-1, QStringLiteral("El controlador ODBC informó un error sin descripción."),
+                           QStringLiteral("HY000")});
+        } else if (rc == SQL_SUCCESS_WITH_INFO) {
+            addDiagnostics(SQL_HANDLE_STMT, st, found);
+        } else if (rc == SQL_INVALID_HANDLE) {
+            failed = true;
+            break;
+        }
+        if (SQL_SUCCEEDED(rc)) {
+            SQLSMALLINT count = 0;
+            SQLNumResultCols(st, &count);
+            if (count > 0) {
+                if (rows && !haveRows) {
+                    haveRows = true;
+                    const QVector<Columna> columns = describeColumns(st, withKeys ? 1 : 0);
+                    rows->columns.clear();
+                    for (const Columna& c : columns) rows->columns.append(c.info);
+                    fetchRows(st, columns, withKeys ? 1 : 0, INT_MAX, !sqlite(), &rows->rows,
+                              withKeys ? &rows->keys : nullptr, onError);
+                } else {
+                    SQLRETURN f;
+                    while ((f = SQLFetch(st)) != SQL_NO_DATA) {
+                        if (!SQL_SUCCEEDED(f)) {
+                            onError(st);
+                            break;
+                        }
+                    }
+                }
+            } else if (changes) {
+                SQLLEN n = -1;
+                if (SQL_SUCCEEDED(SQLRowCount(st, &n)) && n > 0) *changes += long(n);
+            }
+        }
+        if (sqlite()) break;  // one statement at a time: the dialect split the batch
+        rc = SQLMoreResults(st);
+        if (rc == SQL_NO_DATA) break;
+    }
+    SQLFreeStmt(st, SQL_CLOSE);
+    if (sqlite() && !params.isEmpty()) SQLFreeStmt(st, SQL_RESET_PARAMS);
+    if (failed) {
+        for (int i = 0; i < found.Count(); ++i) errors.Add(found.Item(i));
+        if (sqlite() && depth_ > 0) syncDepth();
+    }
+    return !failed;
+}
+
+ResultPtr OdbcBackend::execute(const QString& sql, Errors& errors, long* affected) {
+    long changes = 0;
+    ResultPtr result;
+    if (!dbc_) {
+        errors.Add({-1, QStringLiteral("La conexión no está abierta"), QStringLiteral("08003")});
+        return result;
+    }
+    if (!sqlite()) {
+        auto rows = std::make_shared<ResultData>();
+        run(adapt(sql), {}, errors, rows.get(), &changes);
+        if (affected) *affected = changes;
+        if (!rows->columns.isEmpty()) result = rows;
+        return result;
+    }
+    QVector<SqliteStatement> statements;
+    try {
+        statements = dialect_->adapt(sql);
+    } catch (const std::exception& e) {
+        const AppError err = AppError::from(e);
+        errors.Add({err.number(), err.description(), QStringLiteral("42000")});
+        return result;
+    }
+    int condition = -1;
+    bool schema = false;
+    for (const SqliteStatement& s : statements) {
+        if ((s.branch == SqliteStatement::Branch::WhenTrue && condition != 1) ||
+            (s.branch == SqliteStatement::Branch::WhenFalse && condition != 0))
+            continue;
+        const bool inTransaction = depth_ > 0;
+        const int errorsBefore = errors.Count();
+        switch (s.kind) {
+            case SqliteStatement::Kind::Begin:
+                beginTransaction(errors);
+                break;
+            case SqliteStatement::Kind::Commit:
+                commitTransaction(errors);
+                break;
+            case SqliteStatement::Kind::Rollback:
+                rollbackTransaction(errors);
+                break;
+            case SqliteStatement::Kind::TranCount:
+                if (!result) {
+                    result = std::make_shared<ResultData>();
+                    result->columns.append(ColumnInfo{QString(), QStringLiteral("int"), QString()});
+                    result->rows.append({QVariant(depth_)});
+                }
+                break;
+            case SqliteStatement::Kind::Condition: {
+                ResultData rows;
+                condition = -1;
+                if (run(s.sql, s.params, errors, &rows, nullptr))
+                    condition = !rows.rows.isEmpty() && rows.rows[0].value(0).toLongLong() != 0 ? 1 : 0;
+                break;
+            }
+            case SqliteStatement::Kind::Sql: {
+                if (startsWithWord(s.sql, u"CREATE") || startsWithWord(s.sql, u"ALTER")) schema = true;
+                if (result) {
+                    run(s.sql, s.params, errors, nullptr, &changes);
+                    break;
+                }
+                ResultData rows;
+                run(s.sql, s.params, errors, &rows, &changes);
+                if (!rows.columns.isEmpty()) result = std::make_shared<ResultData>(std::move(rows));
+                break;
+            }
+        }
+        if (errors.Count() == errorsBefore) continue;
+        // A transaction that could not begin, or that the failure ended,
+        // would leave the rest of the batch to commit statement by statement.
+        if (s.kind == SqliteStatement::Kind::Begin) break;
+        if (inTransaction && depth_ == 0) break;
+    }
+    if (affected) *affected = changes;
+    // A new table or view may bring date columns the dialect must know.
+    if (schema) refreshDateColumns();
+    return result;
+}
+
+ResultPtr OdbcBackend::query(const QString& sql, bool updatable, Errors& errors) {
+    if (!updatable || !dbc_ || !sqlite()) return execute(sql, errors, nullptr);
+    QVector<SqliteStatement> statements;
+    try {
+        statements = dialect_->adapt(sql);
+    } catch (const std::exception&) {
+        return execute(sql, errors, nullptr);
+    }
+    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return execute(sql, errors, nullptr);
+    const SqliteStatement& s = statements[0];
+    auto result = std::make_shared<ResultData>();
+    const QString keyed = withKeyColumn(s.sql);
+    Errors probe;
+    if (!keyed.isEmpty() && run(keyed, s.params, probe, result.get(), nullptr, true)) {
+        // The rows can be written back when every column reads one table.
+        QString table;
+        bool oneTable = !result->columns.isEmpty();
+        {
+            SQLHSTMT st = preparedFor(keyed, probe);
+            SQLSMALLINT count = 0;
+            if (st) SQLNumResultCols(st, &count);
+            for (SQLUSMALLINT i = 2; i <= count && oneTable; ++i) {
+                const QString t = columnAttribute(st, i, SQL_DESC_BASE_TABLE_NAME);
+                if (t.isEmpty() || (!table.isEmpty() && t.compare(table, Qt::CaseInsensitive) != 0)) oneTable = false;
+                table = t;
+            }
+        }
+        const bool everyRowKeyed =
+            std::none_of(result->keys.cbegin(), result->keys.cend(), [](const QVariant& k) { return k.isNull(); });
+        if (oneTable && everyRowKeyed) {
+            const QString schema = tableSchema(table);
+            result->baseTable = quoted(schema) + u'.' + quoted(table);
+            result->updatable = true;
+            ResultData triggers;
+            Errors ignored;
+            run(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'trigger' AND tbl_name = ?1")
+                    .arg(quoted(schema)),
+                {table}, ignored, &triggers, nullptr);
+            result->triggers = !triggers.rows.isEmpty();
+            return result;
+        }
+        result->keys.clear();
+        return result;
+    }
+    result = std::make_shared<ResultData>();
+    run(s.sql, s.params, errors, result.get(), nullptr);
+    return result;
+}
+
+// Where a table lives: the company database first, then the administration one.
+QString OdbcBackend::tableSchema(const QString& table) {
+    ResultData data;
+    Errors ignored;
+    run(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"), {table},
+        ignored, &data, nullptr);
+    return data.rows.isEmpty() ? QStringLiteral("admin") : QStringLiteral("main");
+}
+
+std::shared_ptr<RowStream> OdbcBackend::stream(const QString& sql, Errors& errors) {
+    if (!dbc_) return nullptr;
+    QString text;
+    QVector<QVariant> params;
+    if (sqlite()) {
+        QVector<SqliteStatement> statements;
+        try {
+            statements = dialect_->adapt(sql);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+        if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return nullptr;
+        text = statements[0].sql;
+        params = statements[0].params;
+    } else {
+        text = adapt(sql);
+    }
+    if (!startsWithWord(text, u"SELECT")) return nullptr;
+    // One pending result at a time: whatever was still reading goes to memory first.
+    detachStreams();
+    SQLHSTMT st = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st))) return nullptr;
+    SQLSetStmtAttr(st, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds_)), 0);
+    ParamBuffers buffers;
+    SQLRETURN rc;
+    observe(text);
+    if (sqlite()) {
+        rc = SQLPrepareW(st, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS);
+        if (SQL_SUCCEEDED(rc) && !buffers.bind(st, params)) rc = SQL_ERROR;
+        if (SQL_SUCCEEDED(rc)) rc = SQLExecute(st);
+    } else {
+        rc = SQLExecDirectW(st, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS);
+    }
+    // The batch's first result that has columns.
+    for (;;) {
+        if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE) {
+            addDiagnostics(SQL_HANDLE_STMT, st, errors);
+            SQLFreeHandle(SQL_HANDLE_STMT, st);
+            return std::make_shared<Stream>(this, nullptr, QVector<Columna>(), ParamBuffers());
+        }
+        SQLSMALLINT count = 0;
+        if (SQL_SUCCEEDED(rc)) SQLNumResultCols(st, &count);
+        if (count > 0 || sqlite()) break;
+        rc = SQLMoreResults(st);
+        if (rc == SQL_NO_DATA) break;
+    }
+    QVector<Columna> columns = describeColumns(st, 0);
+    return std::make_shared<Stream>(this, st, std::move(columns), std::move(buffers));
+}
+
+void OdbcBackend::beginTransaction(Errors& errors) {
+    if (!dbc_) return;
+    if (depth_ == 0) {
+        if (sqlite()) {
+            // The write lock is taken at the start, as on the embedded engine.
+            if (!direct(QStringLiteral("BEGIN IMMEDIATE"), errors)) return;
+        } else {
+            detachStreams();
+            if (!SQL_SUCCEEDED(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+                addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
+                return;
+            }
+            serverTransaction_ = true;
+        }
+    }
+    ++depth_;
+}
+
+void OdbcBackend::commitTransaction(Errors& errors) {
+    if (!dbc_) return;
+    syncDepth();
+    if (depth_ == 0) {
+        errors.Add({kNoBeginTransaction,
+                    QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                    QStringLiteral("25000")});
+        return;
+    }
+    if (depth_ > 1) {
+        --depth_;
+        return;
+    }
+    if (sqlite()) {
+        // A COMMIT that fails is rolled back, so that nothing of it is kept
+        // later by accident, and the failure is reported.
+        if (!direct(QStringLiteral("COMMIT"), errors)) {
+            Errors ignored;
+            direct(QStringLiteral("ROLLBACK"), ignored);
+        }
+    } else {
+        detachStreams();
+        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT))) {
+            addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
+            SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        }
+        SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        serverTransaction_ = false;
+    }
+    depth_ = 0;
+}
+
+void OdbcBackend::rollbackTransaction(Errors& errors) {
+    if (!dbc_) return;
+    syncDepth();
+    if (depth_ == 0) return;
+    if (sqlite()) {
+        direct(QStringLiteral("ROLLBACK"), errors);
+    } else {
+        detachStreams();
+        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK))) addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
+        SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        serverTransaction_ = false;
+    }
+    depth_ = 0;
+}
+
+namespace {
+int indexOfColumn(const ResultData& result, const QString& name) {
+    for (int i = 0; i < result.columns.size(); ++i)
+        if (result.columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// The base columns and stored values a write assigns.
+void assignment(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
+                QStringList* names, QVector<QVariant>* stored) {
+    for (int i = 0; i < columns.size(); ++i) {
+        const int c = indexOfColumn(result, columns[i]);
+        if (c < 0 || result.columns[c].baseColumn.isEmpty())
+            throw AppError(AppError::ItemNotFound, QStringLiteral("No se puede actualizar el campo %1").arg(columns[i]),
+                           QStringLiteral("ConexionBD"));
+        names->append(quoted(result.columns[c].baseColumn));
+        stored->append(storedForm(result.columns[c].declaredType, columns[i], values.value(i)));
+    }
+}
+
+void rowNotFound(Errors& errors) {
+    errors.Add({ErrorFilaNoEncontrada,
+                QStringLiteral("No se encuentra la fila para actualizarla: otro usuario la cambió o la eliminó."),
+                QStringLiteral("HY000")});
+}
+}  // namespace
+
+QVariant OdbcBackend::insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
+                                Errors& errors, QVector<QVariant>* stored) {
+    Q_UNUSED(stored);  // read back by the caller through fetchRow
+    QStringList names;
+    QVector<QVariant> assigned;
+    assignment(result, columns, values, &names, &assigned);
+    QString sql;
+    if (names.isEmpty()) {
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(result.baseTable);
+    } else {
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i) marks.append(QStringLiteral("?%1").arg(i + 1));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(result.baseTable, names.join(u','), marks.join(u','));
+    }
+    if (!run(sql, assigned, errors, nullptr, nullptr)) return QVariant();
+    return QVariant(lastInsertId());
+}
+
+bool OdbcBackend::updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
+                            const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored) {
+    Q_UNUSED(stored);
+    QStringList names;
+    QVector<QVariant> assigned;
+    assignment(result, columns, values, &names, &assigned);
+    if (names.isEmpty()) return true;
+    QStringList sets;
+    for (int i = 0; i < names.size(); ++i) sets.append(QStringLiteral("%1=?%2").arg(names[i]).arg(i + 1));
+    assigned.append(key);
+    long written = 0;
+    if (!run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
+                 .arg(result.baseTable, sets.join(u','))
+                 .arg(assigned.size()),
+             assigned, errors, nullptr, &written))
+        return false;
+    if (written == 0) rowNotFound(errors);
+    return written > 0;
+}
+
+bool OdbcBackend::deleteRow(const ResultData& result, const QVariant& key, Errors& errors) {
+    long changes = 0;
+    if (!run(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable), {key}, errors, nullptr, &changes))
+        return false;
+    if (changes == 0) rowNotFound(errors);
+    return changes > 0;
+}
+
+bool OdbcBackend::fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) {
+    QStringList select;
+    for (const ColumnInfo& c : result.columns)
+        select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));
+    ResultData data;
+    if (!run(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable), {key},
+             errors, &data, nullptr) ||
+        data.rows.isEmpty())
+        return false;
+    // Types follow the result's own columns, as read at first.
+    *row = data.rows.first();
+    return true;
+}
+
+qint64 OdbcBackend::lastInsertId() const {
+    if (!dbc_) return 0;
+    auto* self = const_cast<OdbcBackend*>(this);
+    ResultData data;
+    Errors ignored;
+    const QString sql = sqlite() ? QStringLiteral("SELECT last_insert_rowid()") : QStringLiteral("SELECT @@IDENTITY");
+    if (!self->run(sql, {}, ignored, &data, nullptr) || data.rows.isEmpty()) return 0;
+    return data.rows[0].value(0).toLongLong();
+}
+
+}  // namespace Db

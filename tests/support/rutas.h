@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/db/odbc_backend.h"
+
+// Database tests run once per configured route to the suite's SQLite files:
+// the embedded engine, and the same files through unixODBC and the SQLite3
+// ODBC driver (the ODBC backend's path where no SQL Server runs). While a
+// test of such a suite runs, every connection to the server "local" takes
+// the test's route; TestDatabase needs nothing else.
+//
+// A suite joins with one line, and its TEST / TEST_F become TEST_P:
+//
+//   EN_CADA_RUTA(DbRecordset);             // a suite without a fixture
+//
+//   class ActualizaStock : public EnCadaRutaDe<BaseStock> { ... };  // a suite whose
+//   INSTANTIATE_EN_CADA_RUTA(ActualizaStock);                        // fixture has a base
+template <class Base>
+class EnCadaRutaDe : public Base, public ::testing::WithParamInterface<Db::RutaLocal> {
+protected:
+    // The route is set before the base fixture's SetUp builds its database.
+    EnCadaRutaDe() : previa_(Db::rutaLocal()) { Db::setRutaLocal(this->GetParam()); }
+    ~EnCadaRutaDe() override { Db::setRutaLocal(previa_); }
+    bool porOdbc() const { return this->GetParam() == Db::RutaLocal::ControladorSqlite; }
+
+private:
+    Db::RutaLocal previa_;
+};
+using EnCadaRuta = EnCadaRutaDe<::testing::Test>;
+
+// The routes configured: the embedded engine and the SQLite3 driver, always.
+std::vector<Db::RutaLocal> rutasConfiguradas();
+std::string nombreRuta(const ::testing::TestParamInfo<Db::RutaLocal>& info);
+
+#define INSTANTIATE_EN_CADA_RUTA(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Rutas, Suite, ::testing::ValuesIn(rutasConfiguradas()), nombreRuta)
+
+#define EN_CADA_RUTA(Suite)             \
+    class Suite : public EnCadaRuta {}; \
+    INSTANTIATE_EN_CADA_RUTA(Suite)
