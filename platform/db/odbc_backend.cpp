@@ -397,6 +397,11 @@ QString textoConexionOdbc(const QList<AtributoConexion>& atributos) {
     return out;
 }
 
+namespace {
+// A name as the server dialect quotes it: in brackets, "]" doubled.
+QString entreCorchetes(QString nombre) { return u'[' + nombre.replace(u']', QStringLiteral("]]")) + u']'; }
+}  // namespace
+
 AjustesOdbc AjustesOdbc::leer() {
     AjustesOdbc a;
     const QString archivo = QLatin1String(ArchivoIni::ArchivoSuite);
@@ -541,6 +546,7 @@ void OdbcBackend::addDiagnostics(short handleType, void* handle, Errors& errors)
 bool OdbcBackend::open(const LoginInfo& login, QString* message) {
     close();
     const AjustesOdbc ajustes = AjustesOdbc::leer();
+    baseAdmin_ = entreCorchetes(ajustes.baseAdmin);
     auto fail = [&](const QString& text) {
         if (message) *message = text;
         close();
@@ -697,8 +703,8 @@ bool OdbcBackend::setDefaultDatabase(const QString& name) {
 QString OdbcBackend::adapt(const QString& sql) const {
     if (sqlite() && dialect_) return dialect_->adaptText(sql);
     if (destino_ == Destino::ControladorSqlite) return SqliteDialect().adaptText(sql);
-    return nombresAdminServidor(sql, u'[' + QString(AjustesOdbc::leer().baseAdmin).replace(u']', QStringLiteral("]]")) +
-                                         u']');
+    // Before any connection the settings are read here, as open() reads them.
+    return nombresAdminServidor(sql, baseAdmin_.isEmpty() ? entreCorchetes(AjustesOdbc::leer().baseAdmin) : baseAdmin_);
 }
 
 void OdbcBackend::detachStreams() {

@@ -115,6 +115,9 @@ private:
     enum class Dialecto { Ninguno, SqlServer, Sqlite };
     Destino destino_;
     Dialecto dialecto_ = Dialecto::Ninguno;
+    // The administration database's name as the server dialect writes it
+    // ("[name]"), read from the site settings when the connection opens.
+    QString baseAdmin_;
     void* env_ = nullptr;
     void* dbc_ = nullptr;
     void* stmt_ = nullptr;  // the statement handle of texts run directly
