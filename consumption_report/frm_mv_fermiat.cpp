@@ -410,16 +410,6 @@ void FrmMvFermiat::CmdBorrador_Click() {}
 
 void FrmMvFermiat::Form_KeyDown(int& KeyCode, int) { Barnix1->ProcesaTecla(KeyCode); }
 
-void FrmMvFermiat::Barnix1_click(const QString& Key) {
-    const QString clave = Key.trimmed().toUpper();
-    if (clave == QLatin1String("CONSULTAR"))
-        Steps::run({[&] { CmdConsultar(); }}, Utilidades::ReportaCon(QStringLiteral("Barnix1_click")));
-    if (clave == QLatin1String("CERRAR")) {
-        int cancelar = 0;
-        Form_Unload(cancelar);
-    }
-}
-
 // ---------------------------------------------------------------- open work orders
 
 bool FrmMvFermiat::CargarListV() {
@@ -731,6 +721,12 @@ void FrmMvFermiat::Form_Unload(int&) {
 }
 
 void FrmMvFermiat::closeEvent(QCloseEvent* event) {
+    // A save in progress holds the database's write lock: the window stays
+    // until it has committed or rolled back.
+    if (Grabando) {
+        event->ignore();
+        return;
+    }
     int cancelar = 0;
     Form_Unload(cancelar);
     event->accept();

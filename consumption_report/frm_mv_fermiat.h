@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -64,8 +64,18 @@ public:
     void CmdBorrador_Click();
     // The window's key preview: the toolbar sees every key first.
     void Form_KeyDown(int& KeyCode, int Shift);
-    // The toolbar's button event.
+    // The toolbar's button event: the command named by the button's key
+    // ("NUEVO", "BORRAR", "GRABAR", "PLANILLA", "CONSULTAR", "REPORTE",
+    // "CERRAR", "CANCELAR", in any case); any other key does nothing. No
+    // command is taken while a save runs.
     void Barnix1_click(const QString& Key);
+    // Saves the report on screen in one transaction: its stored rows (when it
+    // replaces a stored report, after the user confirmed it), the movement
+    // rows, the audit row, the remarks and, for a new report, the book's
+    // advance. A new report whose number another workstation saved meanwhile
+    // takes the next free one, shown in the header. A deletion request is
+    // refused with a message. HayError is left set when nothing was saved.
+    void ActualizarDatos();
 
     // ---- Open work orders ---------------------------------------------------
     // Lists the open work orders that have supply lines, filtered by the
@@ -183,6 +193,14 @@ private:
     void escribeLinea(const Db::Recordset& linea, const QString& Orden, double saldo);
 
     std::unique_ptr<ClsCmnCptes> clase_;
+
+    // ---- Toolbar commands and the save (comandos_barra.cpp, grabacion.cpp)
+    // "GRABAR": validation, confirmation, save, print, next report.
+    void grabar();
+    // The load-witness voucher of the report in the header, on screen.
+    void imprimeTestigo();
+    // The report number of the header boxes, as saved: branch, number, letter.
+    QString numeroEnPantalla() const;
 
     // ---- Entry editing (validacion_*.cpp, editor_celda.cpp, consultas_cabecera.cpp)
     // Connects the events of the header boxes, the grid and the editor.

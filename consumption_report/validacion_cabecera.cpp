@@ -125,6 +125,20 @@ QString FrmMvFermiat::validaNumeroParte() {
         Nuevo = true;
         return {};
     }
+    // A kit's components are stored as "PE" rows too, under a number of
+    // their own and with the report they belong to as their origin: such a
+    // number is no report, and saving over it would destroy them.
+    for (RsFormulario->MoveFirst(); !RsFormulario->Eof(); RsFormulario->MoveNext()) {
+        const QString tcOrigen = Utilidades::ValorCampoTexto(RsFormulario->Fields(QStringLiteral("TC_Origen")));
+        if (tcOrigen.trimmed().compare(QLatin1String("PE"), Qt::CaseInsensitive) != 0) continue;
+        const QString parte =
+            Utilidades::ValorCampoTexto(RsFormulario->Fields(QStringLiteral("IdComprobante_Origen"))).trimmed();
+        Nuevo = false;
+        return QStringLiteral("El número ") + numero.left(4) + u'-' + numero.mid(4, 8) + u'-' + numero.mid(12) +
+               QStringLiteral(" guarda los insumos de los kits del parte ") + parte.left(4) + u'-' + parte.mid(4, 8) +
+               u'-' + parte.mid(12) + QStringLiteral(": no es un parte. Informe otro número.");
+    }
+    RsFormulario->MoveFirst();
     Modifica = true;
     Nuevo = false;
     Baja = false;

@@ -1,0 +1,227 @@
+// Saving the report on screen: its movement rows, its audit row, its remarks
+// and the advance of its voucher book, all in one transaction.
+
+#include <QDateTime>
+
+#include "common/globals.h"
+#include "common/settings.h"
+#include "common/utilidades.h"
+#include "consumption_report/frm_mv_fermiat.h"
+#include "numbering/ast.h"
+#include "numbering/clave_comprobante.h"
+#include "platform/equipo/datos_equipo.h"
+#include "platform/steps.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/text_box.h"
+#include "voucher_class/cls_cmn_cptes.h"
+
+namespace {
+
+const QString kRutina = QStringLiteral("ACTUALIZAR DATOS");
+const QString kTipo = QStringLiteral("PE");
+
+QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
+
+// A report number as people read it: "0001-00000012-X".
+QString numeroLegible(const QString& id) { return id.mid(0, 4) + u'-' + id.mid(4, 8) + u'-' + id.mid(12); }
+
+// Whether any movement row of a consumption report holds the number.
+bool numeroOcupado(const QString& id) {
+    Db::RecordsetPtr rs;
+    gConexion().AbreRecordset(QStringLiteral("SELECT TOP 1 ID FROM V_MV_STOCK WHERE TC = ") +
+                                  literal(Utilidades::FormateaCodigo(kTipo, 4)) +
+                                  QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id),
+                              rs);
+    const bool ocupado = !rs->Eof();
+    gConexion().CierraRecordset(rs);
+    return ocupado;
+}
+
+// The first number after `id`, of its branch and letter, that no report
+// holds. Raises when the branch has no free number left.
+QString numeroLibreDesde(const QString& id) {
+    qint64 numero = ast::Clave::Numero(id.mid(4, 8));
+    QString candidato;
+    do {
+        if (++numero > ast::Clave::NumeroMaximo)
+            throw AppError(5, QStringLiteral("No quedan números libres para partes de la sucursal ") + id.left(4) +
+                                  QStringLiteral(" y la letra ") + id.mid(12));
+        candidato = id.left(4) + ast::Clave::Numero8(numero) + id.mid(12);
+    } while (numeroOcupado(candidato));
+    return candidato;
+}
+
+}  // namespace
+
+QString FrmMvFermiat::numeroEnPantalla() const {
+    auto texto = [this](const char* dataField) {
+        const Ui::TextBox* box = Campo(QString::fromLatin1(dataField));
+        return box ? box->text() : QString();
+    };
+    return QString(texto("SUCURSAL") + texto("NUMERO") + texto("LETRA")).trimmed();
+}
+
+void FrmMvFermiat::ActualizarDatos() {
+    QString id = numeroEnPantalla();
+    const QString idPedido = id;
+
+    // Deleting a report is not offered; nothing is touched.
+    if (!Nuevo && !Modifica && Baja) {
+        Ui::MsgBox(QStringLiteral("Opcion no habilitada!"), Ui::vbInformation, QStringLiteral("Atención!!!"));
+        return;
+    }
+    // A stored report is only replaced when the user says so, and the
+    // question is asked before the write lock is taken.
+    if (Modifica) {
+        const int respuesta =
+            Ui::MsgBox(QStringLiteral("El parte ") + numeroLegible(id) +
+                           QStringLiteral(" ya está grabado.\n¿Desea reemplazar sus renglones "
+                                          "por los de la pantalla?"),
+                       Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2, QStringLiteral("Aviso al operador"));
+        if (respuesta != Ui::vbYes) {
+            HayError = true;
+            return;
+        }
+    }
+
+    auto caja = [this](const char* dataField) {
+        const Ui::TextBox* box = Campo(QString::fromLatin1(dataField));
+        return box ? box->text() : QString();
+    };
+    // A blank depot or stock reason takes the program's default.
+    auto oDefecto = [&](const char* dataField, const char* clave) {
+        const QString valor = caja(dataField).trimmed();
+        return valor.isEmpty() ? ModGlobal::Cfg(QString::fromLatin1(clave)) : valor;
+    };
+
+    Db::ConexionBD& bd = gConexion();
+    // The posting and the commit are not repeated: a posting broken off
+    // half-way would post its first rows twice, and a failed commit has
+    // already been undone by the database.
+    bool sinReintento = false;
+    bool posteoFallido = false;
+    ClsCmnCptes::ArgumentosStock args;
+
+    const std::vector<Steps::Step> pasos = {
+        // The write lock is taken at the start, so that the number chosen
+        // below cannot be taken by another workstation before the commit.
+        [&] { bd.Conexion().BeginTrans(); },
+        // A new report whose number another workstation has saved meanwhile
+        // takes the next free number of its branch and letter.
+        [&] {
+            if (Nuevo && numeroOcupado(id)) id = numeroLibreDesde(id);
+        },
+        // The report's own stored rows go by its key; a kit's component
+        // voucher, stored under a number of its own, stays.
+        [&] {
+            if (!Nuevo && !Modifica) return;
+            bd.Conexion().Execute(
+                QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = ") + literal(Utilidades::FormateaCodigo(kTipo, 4)) +
+                QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id) + QStringLiteral(" AND IDCOMPLEMENTO = 0"));
+        },
+        [&] {
+            sinReintento = true;
+            args = ClsCmnCptes::ArgumentosStock{};
+            args.TC = kTipo;
+            args.SucNroLetra = id;
+            args.IdComplemento = QStringLiteral("0");
+            args.fecha = caja("Fecha");
+            args.IdDeposito = oDefecto("iddeposito", "DEPOSITODEFAULT");
+            args.IdDepositoDestino = QString();
+            args.IdMotivoStock = oDefecto("IdMotivoStock", "MOTIVOSTOCKDEFAULT");
+            args.TcOrigen = QStringLiteral("ELDELGRID");
+            args.ComprobanteOrigen = QStringLiteral("ELDELGRID");
+            args.EsTransferencia = false;
+            args.Cuenta = QStringLiteral("PorDefault");
+            args.GeneraSentenciaSQL = false;
+            args.SqlTemp = QString();
+            args.HayError = HayError;
+            args.IdTecnico = caja("IdTecnico");
+            args.SignoRemota = 0;
+            args.MuestraCartel = false;
+            args.IdVendedor = QString();
+            args.SecuenciaFija = 0;
+            args.ArtMoneda = QStringLiteral("   1");
+            args.ArtCotizacion = Moneda(1);
+            Clase().ActualizaStock(*MSFlexGrid2, args);
+            HayError = args.HayError;
+            // The posting has told the user why; everything of this save goes.
+            if (HayError) {
+                posteoFallido = true;
+                throw AppError(0, QString());
+            }
+            sinReintento = false;
+        },
+        [&] {
+            Db::RecordsetPtr auditoria;
+            bd.AbreRecordset(QStringLiteral("SELECT * FROM V_MV_CPTEAcciones ") + QStringLiteral(" WHERE TC = ") +
+                                 literal(Utilidades::FormateaCodigo(kTipo, 4)) +
+                                 QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id.trimmed()) +
+                                 QStringLiteral(" AND IDCOMPLEMENTO = 0"),
+                             auditoria, Db::adOpenDynamic, Db::adLockOptimistic);
+            auditoria->AddNew();
+            auditoria->SetField(QStringLiteral("TC"), kTipo);
+            auditoria->SetField(QStringLiteral("IdComprobante"), id);
+            auditoria->SetField(QStringLiteral("IdComplemento"), 0);
+            auditoria->SetField(QStringLiteral("Tipo_accion"), Nuevo      ? QStringLiteral("A")
+                                                               : Modifica ? QStringLiteral("M")
+                                                                          : QStringLiteral("B"));
+            auditoria->SetField(QStringLiteral("FECHAHORA"), QDateTime::currentDateTime());
+            auditoria->SetField(QStringLiteral("Usuario"), DatosEquipo::UsuarioWindows());
+            auditoria->SetField(QStringLiteral("PC"), DatosEquipo::NombreEquipo());
+            auditoria->SetField(QStringLiteral("SYSTEMUSER"), gClaveEquipo);
+            auditoria->Update();
+        },
+        // The remarks and the book's advance belong to the report: they are
+        // stored with it or not at all.
+        [&] {
+            bd.Conexion().Execute(QStringLiteral("UPDATE V_MV_STOCK SET CONTROLADOPOR = ") +
+                                  literal(caja("CONTROLADOPOR")) + QStringLiteral(" WHERE TC = ") + literal(kTipo) +
+                                  QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id));
+        },
+        [&] {
+            if (!Nuevo) return;
+            QString letra = id.mid(12, 1), sql;
+            ast::ConsultaComprobante(kTipo, QStringLiteral("STOCK"), id.mid(0, 4),
+                                     u' ' + QString::number(ast::Clave::Numero(id.mid(4, 8)) + 1), letra, false, sql,
+                                     false, false);
+        },
+        [&] {
+            sinReintento = true;
+            bd.Conexion().CommitTrans();
+        },
+    };
+
+    const bool grabado = Steps::run(pasos, [&](const AppError& e) {
+        if (posteoFallido) return 0;
+        if (sinReintento) {
+            Utilidades::MuestraError(e, Ui::vbOKOnly | Ui::vbCritical, kRutina);
+            return 0;
+        }
+        const int respuesta = Utilidades::MuestraError(e, Ui::vbAbortRetryIgnore | Ui::vbCritical, kRutina);
+        // Going on past a failed statement would store a part of the report.
+        return respuesta == Steps::AnswerRetry ? respuesta : 0;
+    });
+    if (!grabado) {
+        // Whatever the transaction holds goes (nothing, when it never began
+        // or its commit failed).
+        Steps::runSkipping({[&] { bd.Conexion().RollbackTrans(); }});
+        HayError = true;
+        if (!posteoFallido)
+            Ui::MsgBox(QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."),
+                       Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
+        return;
+    }
+
+    // The header shows the number the report was stored under, so whatever
+    // follows (its print among them) is of this report.
+    if (id != idPedido) {
+        Campo(QStringLiteral("SUCURSAL"))->setText(id.mid(0, 4));
+        Campo(QStringLiteral("NUMERO"))->setText(id.mid(4, 8));
+        Campo(QStringLiteral("LETRA"))->setText(id.mid(12));
+        Ui::MsgBox(QStringLiteral("Otra terminal grabó un parte con el número ") + numeroLegible(idPedido) +
+                       QStringLiteral(".\nEste parte se grabó con el número ") + numeroLegible(id) +
+                       QStringLiteral("."),
+                   Ui::vbOKOnly | Ui::vbInformation, QStringLiteral("Aviso al operador"));
+    }
+}

@@ -1,0 +1,222 @@
+// Saves from several processes on one database file: two workstations
+// saving under one proposed number, and a workstation killed at random
+// points of its saves. The workstations are this test program started again
+// on a test of its own, which is skipped in an ordinary run.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <cstdio>
+#include <optional>
+
+#include "common/carpeta_programa.h"
+#include "common/globals.h"
+#include "common/inicia_sistema.h"
+#include "common/regional.h"
+#include "consumption_report/frm_mv_fermiat.h"
+#include "platform/ini/archivo_ini.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/text_box.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "support/test_database.h"
+
+namespace {
+
+const QString kRemarks = QStringLiteral("estación de prueba");
+
+void dice(const QString& linea) {
+    std::fprintf(stdout, "%s\n", linea.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void escribe(FrmMvFermiat& w, const char* dataField, const QString& texto) {
+    w.Campo(QString::fromLatin1(dataField))->setText(texto);
+}
+
+// A report of two lines typed by hand, ready to be saved.
+void llenaParte(FrmMvFermiat& w) {
+    escribe(w, "IdDeposito", QStringLiteral("1"));
+    escribe(w, "IdMotivoStock", QStringLiteral("1"));
+    escribe(w, "IdTecnico", QStringLiteral("1"));
+    escribe(w, "ControladoPor", kRemarks);
+    w.CmdBuscar->setEnabled(true);
+    w.CmdBuscar_Click();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    g.setRows(3);
+    g.setTextMatrix(1, 0, QStringLiteral("4711"));
+    g.setTextMatrix(1, 7, QStringLiteral("1"));
+    g.setTextMatrix(2, 0, QStringLiteral("CABLE-2.5"));
+    g.setTextMatrix(2, 7, QStringLiteral("2"));
+}
+
+void espera(const QString& archivo) {
+    QDeadlineTimer limite(60000);
+    while (!QFile::exists(archivo) && !limite.hasExpired()) QThread::msleep(5);
+}
+
+// One workstation: the program started on the database of FERMIAT_DATA.
+//   "carrera": checks one report, tells it is ready, waits for the signal
+//     and saves it; then tells the number it saved under and its messages.
+//   "bucle": saves reports one after the other until it is killed.
+TEST(GrabacionProcesos, Estacion) {
+    const QString modo = QString::fromLocal8Bit(qgetenv("FERMIAT_GRABACION_MODO"));
+    if (modo.isEmpty()) GTEST_SKIP() << "started by the other tests of GrabacionProcesos";
+    const QString senales = QString::fromLocal8Bit(qgetenv("FERMIAT_GRABACION_SENALES"));
+    const QString nombre = QString::fromLocal8Bit(qgetenv("FERMIAT_GRABACION_NOMBRE"));
+
+    ScriptedDialogsScope dialogos;
+    Regional::Fijacion region{Regional::Ajustes::PuntoDecimal()};
+    TempFolder programa;
+    ModGlobal::setCarpetaPrograma(programa.path());
+    ArchivoIni::setCarpetas({programa.path()});
+    FrmMvFermiat::FinProceso = [] {};
+    ModGlobal::setLineaComandoProceso(
+        QStringLiteral("@Server=local;@DbName=demo;@Usuario=demo;@Password=demo;@UsuarioLogeado=DEMO;@Caja=1;"));
+    FrmMvFermiat& w = FrmMvFermiat::instancia();
+    ASSERT_TRUE(w.Form_Load());
+    gConexion().Conexion().setCommandTimeout(60);
+
+    if (modo == u"carrera") {
+        llenaParte(w);
+        ASSERT_TRUE(w.Datosvalidos());
+        ASSERT_TRUE(w.Nuevo);
+        QFile listo(senales + QStringLiteral("/listo-") + nombre);
+        ASSERT_TRUE(listo.open(QIODevice::WriteOnly));
+        listo.close();
+        espera(senales + QStringLiteral("/ya"));
+        // Only the workstation that comes second is told of another number.
+        dialogos->answer(Ui::vbOK);
+        w.ActualizarDatos();
+        EXPECT_FALSE(w.HayError);
+        dice(QStringLiteral("NUMERO ") + w.Campo(QStringLiteral("SUCURSAL"))->text() +
+             w.Campo(QStringLiteral("NUMERO"))->text() + w.Campo(QStringLiteral("LETRA"))->text());
+        dice(QStringLiteral("AVISOS ") + QString::number(dialogos->boxes().size()));
+        for (const QString& t : dialogos->texts()) dice(QStringLiteral("AVISO ") + t);
+        dialogos->clear();
+    } else {
+        dice(QStringLiteral("LISTO"));
+        for (int i = 0; i < 100000; ++i) {
+            llenaParte(w);
+            w.Barnix1_click(QStringLiteral("GRABAR"));
+            ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        }
+    }
+    FrmMvFermiat::libera();
+    gConexion().Desconecta();
+    gConexionEstadisticas().Desconecta();
+}
+
+class GrabacionProcesosTest : public ::testing::Test {
+protected:
+    // A workstation started in `modo` on the test's database.
+    void inicia(QProcess& p, const QString& modo, const QString& nombre) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("FERMIAT_DATA"), db.folder());
+        entorno.insert(QStringLiteral("FERMIAT_GRABACION_MODO"), modo);
+        entorno.insert(QStringLiteral("FERMIAT_GRABACION_SENALES"), senales.path());
+        entorno.insert(QStringLiteral("FERMIAT_GRABACION_NOMBRE"), nombre);
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(entorno);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=GrabacionProcesos.Estacion")});
+        ASSERT_TRUE(p.waitForStarted(30000));
+    }
+
+    QStringList consulta(const QString& sql) {
+        Db::RecordsetPtr rs;
+        db.conexion().AbreRecordset(sql, rs);
+        QStringList out;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->FieldCount(); ++i) campos << rs->Fields(i).toString().trimmed();
+            out << campos.join(u'|');
+        }
+        return out;
+    }
+
+    // Every report of branch 0001 is whole: its two rows with their remarks,
+    // one audit row "A", and the book stands right after the last one.
+    // Returns how many there are.
+    int partesEnteros() {
+        const QStringList partes = consulta(QStringLiteral(
+            "SELECT IdComprobante, COUNT(*), SUM(CASE WHEN ControladoPor = 'estación de prueba' THEN 1 ELSE 0 END) "
+            "FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante LIKE '0001%' GROUP BY IdComprobante "
+            "ORDER BY IdComprobante"));
+        const QStringList auditados = consulta(QStringLiteral(
+            "SELECT IdComprobante, COUNT(*), MIN(Tipo_accion) FROM V_MV_CPTEAcciones WHERE IdComprobante LIKE "
+            "'0001%' GROUP BY IdComprobante ORDER BY IdComprobante"));
+        QStringList esperados;
+        for (int i = 1; i <= partes.size(); ++i)
+            esperados << QStringLiteral("0001%1X|2|2").arg(i, 8, 10, QLatin1Char('0'));
+        EXPECT_EQ(partes, esperados);
+        QStringList auditoria;
+        for (int i = 1; i <= partes.size(); ++i)
+            auditoria << QStringLiteral("0001%1X|1|A").arg(i, 8, 10, QLatin1Char('0'));
+        EXPECT_EQ(auditados, auditoria);
+        EXPECT_EQ(db.valor(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")).toInt(),
+                  partes.size() + 1);
+        return int(partes.size());
+    }
+
+    TestDatabase db{TestDatabase::Demo};
+    TempFolder senales;
+};
+
+TEST_F(GrabacionProcesosTest, TwoWorkstationsSavingUnderOneProposedNumberStoreTwoWholeReports) {
+    QProcess estaciones[2];
+    for (int i = 0; i < 2; ++i) inicia(estaciones[i], QStringLiteral("carrera"), QString::number(i));
+    for (int i = 0; i < 2; ++i) espera(senales.file(QStringLiteral("listo-%1").arg(i)));
+    QFile ya(senales.file(QStringLiteral("ya")));
+    ASSERT_TRUE(ya.open(QIODevice::WriteOnly));
+    ya.close();
+
+    QStringList numeros, avisos;
+    for (QProcess& p : estaciones) {
+        const bool termino = p.waitForFinished(180000);
+        if (!termino) p.kill();
+        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+        ASSERT_TRUE(termino) << salida.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
+        for (const QString& linea : salida.split(u'\n')) {
+            if (linea.startsWith(QStringLiteral("NUMERO "))) numeros << linea.mid(7);
+            if (linea.startsWith(QStringLiteral("AVISO "))) avisos << linea.mid(6);
+        }
+    }
+    numeros.sort();
+    EXPECT_EQ(numeros, QStringList({"000100000001X", "000100000002X"}));
+    EXPECT_EQ(avisos, QStringList({"Otra terminal grabó un parte con el número 0001-00000001-X."}));
+    EXPECT_EQ(partesEnteros(), 2);
+}
+
+TEST_F(GrabacionProcesosTest, AWorkstationKilledMidSaveLeavesWholeReportsOrNothing) {
+    int guardados = 0;
+    for (int vuelta = 0; vuelta < 6; ++vuelta) {
+        const int demora = QRandomGenerator::global()->bounded(50, 700);
+        SCOPED_TRACE(QStringLiteral("round %1, killed %2 ms into its saves").arg(vuelta).arg(demora).toStdString());
+        QProcess estacion;
+        inicia(estacion, QStringLiteral("bucle"), QString::number(vuelta));
+        QByteArray salida;
+        QDeadlineTimer limite(60000);
+        while (!salida.contains("LISTO") && !limite.hasExpired() && estacion.state() == QProcess::Running) {
+            estacion.waitForReadyRead(100);
+            salida += estacion.readAllStandardOutput();
+        }
+        ASSERT_TRUE(salida.contains("LISTO")) << salida.toStdString();
+        QThread::msleep(demora);
+        estacion.kill();
+        ASSERT_TRUE(estacion.waitForFinished(30000));
+        const int ahora = partesEnteros();
+        EXPECT_GE(ahora, guardados);
+        guardados = ahora;
+        if (HasFailure()) break;
+    }
+    // The workstation did get to save between the kills.
+    EXPECT_GT(guardados, 0);
+}
+
+}  // namespace

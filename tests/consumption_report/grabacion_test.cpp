@@ -1,0 +1,447 @@
+// Whole reports saved through the toolbar on a real database: what a save
+// stores (movement rows, audit row, remarks, book), replacing a stored
+// report, failures that must leave the database as it was, and the other
+// toolbar commands.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTest>
+#include <QThread>
+
+#include "common/carpeta_programa.h"
+#include "common/globals.h"
+#include "platform/equipo/datos_equipo.h"
+#include "platform/ui/barnix.h"
+#include "platform/ui/bloqueo_entrada.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/frame.h"
+#include "ventana_fixture.h"
+
+namespace {
+
+const QString kOrden102 = QStringLiteral("OT  000100000102X 0");
+const QString kRemarks = QStringLiteral("Retiró O'Brien; revisar");
+
+class GrabacionTest : public VentanaTest {
+protected:
+    // The header filled and the search run: line mode.
+    static void cabecera(FrmMvFermiat& w) {
+        escribe(w, "IdDeposito", QStringLiteral("1"));
+        escribe(w, "IdMotivoStock", QStringLiteral("1"));
+        escribe(w, "IdTecnico", QStringLiteral("1"));
+        w.CmdBuscar->setEnabled(true);
+        w.CmdBuscar_Click();
+        EXPECT_TRUE(w.MSFlexGrid2->isEnabled());
+    }
+    FrmMvFermiat& enLineas() {
+        FrmMvFermiat& w = arranca();
+        cabecera(w);
+        return w;
+    }
+
+    // Two lines of work order 0001-00000102-X to issue: one air filter and
+    // two metres of cable (its lamps stay at 0 and issue nothing).
+    static void dosLineas(FrmMvFermiat& w) {
+        cabecera(w);
+        marca(w, kOrden102);
+        w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("1"));
+        w.MSFlexGrid2->setTextMatrix(2, 7, QStringLiteral("2"));
+        escribe(w, "ControladoPor", kRemarks);
+    }
+    FrmMvFermiat& conDosLineas() {
+        FrmMvFermiat& w = arranca();
+        dosLineas(w);
+        return w;
+    }
+
+    // Points the header at a stored report, as typing its number does.
+    static void numero(FrmMvFermiat& w, const char* sucursal, const char* numero) {
+        escribe(w, "SUCURSAL", QString::fromLatin1(sucursal));
+        escribe(w, "NUMERO", QString::fromLatin1(numero));
+        escribe(w, "LETRA", QStringLiteral("X"));
+    }
+
+    // Rows of a query on the test's own connection, fields joined by "|".
+    QStringList consulta(const QString& sql) {
+        Db::RecordsetPtr rs;
+        base().conexion().AbreRecordset(sql, rs);
+        QStringList out;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->FieldCount(); ++i) campos << rs->Fields(i).toString().trimmed();
+            out << campos.join(u'|');
+        }
+        return out;
+    }
+    QStringList movimientos(const char* id) {
+        return consulta(QStringLiteral("SELECT IdArticulo, Cantidad, NroLote, ControladoPor, TC_Origen, "
+                                       "IdComprobante_Origen FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '") +
+                        QString::fromLatin1(id) + QStringLiteral("' ORDER BY ID"));
+    }
+    QStringList auditoria(const char* id) {
+        return consulta(QStringLiteral("SELECT TC, IdComplemento, Tipo_accion, Usuario, PC, SYSTEMUSER FROM "
+                                       "V_MV_CPTEAcciones WHERE IdComprobante = '") +
+                        QString::fromLatin1(id) + QStringLiteral("' ORDER BY ID"));
+    }
+    int libro() {
+        return base().valor(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")).toInt();
+    }
+    // Everything a save may write, to compare before and after.
+    QStringList todo() {
+        return consulta(QStringLiteral("SELECT ID, TC, IdComprobante, IdArticulo, Cantidad, ControladoPor FROM "
+                                       "V_MV_STOCK ORDER BY ID")) +
+               consulta(QStringLiteral("SELECT ID, IdComprobante, Tipo_accion FROM V_MV_CPTEAcciones ORDER BY ID")) +
+               consulta(QStringLiteral("SELECT CODIGO, X_ULTIMO_NRO FROM V_TA_CPTE ORDER BY CODIGO"));
+    }
+
+    QString auditoriaEsperada(const char* accion) const {
+        return QStringLiteral("PE|0|") + QString::fromLatin1(accion) + u'|' + DatosEquipo::UsuarioWindows() + u'|' +
+               DatosEquipo::NombreEquipo() + u'|' + gClaveEquipo;
+    }
+
+    // The window as a fresh report leaves it: header mode, no lines, the
+    // book's next number.
+    void ventanaNueva(FrmMvFermiat& w, const char* siguiente) {
+        EXPECT_FALSE(w.Grabando);
+        EXPECT_FALSE(w.Nuevo || w.Modifica || w.Baja);
+        EXPECT_TRUE(filas(w, {0}).isEmpty());
+        EXPECT_FALSE(w.MSFlexGrid2->isEnabled());
+        EXPECT_TRUE(w.FrmDatos->isEnabled());
+        EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), QString::fromLatin1(siguiente));
+    }
+};
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(GrabacionTest, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumber) {
+    FrmMvFermiat& w = conDosLineas();
+    // The key text is taken in any case.
+    w.Barnix1_click(QStringLiteral("grabar"));
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    // Remarks holding an apostrophe are stored as typed, on every row.
+    EXPECT_EQ(movimientos("000100000001X"), QStringList({"4712|-1||" + kRemarks + "|OT|000100000102X",
+                                                         "CABLE-2.5|-2||" + kRemarks + "|OT|000100000102X"}));
+    EXPECT_EQ(auditoria("000100000001X"), QStringList({auditoriaEsperada("A")}));
+    EXPECT_EQ(libro(), 2);
+    ventanaNueva(w, "000100000002X");
+
+    // The next report takes the proposed number and moves the book on.
+    dosLineas(w);
+    w.Barnix1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(movimientos("000100000002X").size(), 2);
+    EXPECT_EQ(libro(), 3);
+    ventanaNueva(w, "000100000003X");
+}
+
+TEST_F(GrabacionTest, ALineOverTwoLotsPostsTwoMovementRows) {
+    FrmMvFermiat& w = enLineas();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    g.setTextMatrix(1, 0, QStringLiteral("ACEITE-15W40"));
+    g.setTextMatrix(1, 7, QStringLiteral("3"));
+    g.setTextMatrix(1, 21, QStringLiteral("|L2026-01|L2026-02|"));
+    g.setTextMatrix(1, 22, QStringLiteral("|1|2|"));
+    escribe(w, "ControladoPor", QStringLiteral("dos lotes"));
+    w.Barnix1_click(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(movimientos("000100000001X"),
+              QStringList({"ACEITE-15W40|-1|L2026-01|dos lotes||", "ACEITE-15W40|-2|L2026-02|dos lotes||"}));
+    EXPECT_EQ(auditoria("000100000001X").size(), 1);
+}
+
+TEST_F(GrabacionTest, AStoredReportIsReplacedOnlyWhenTheUserConfirmsIt) {
+    const struct {
+        const char* nombre;
+        int respuesta;
+    } casos[] = {{"declined", Ui::vbNo}, {"confirmed", Ui::vbYes}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmMvFermiat& w = conDosLineas();
+        // The demo's report 0002-00000001-X holds three rows.
+        numero(w, "0002", "00000001");
+        const QStringList antes = todo();
+        dialogos->answer(c.respuesta);
+        w.Barnix1_click(QStringLiteral("GRABAR"));
+        ASSERT_EQ(dialogos->boxes().size(), 1u);
+        const auto& pregunta = dialogos->boxes()[0];
+        EXPECT_EQ(pregunta.text, QStringLiteral("El parte 0002-00000001-X ya está grabado.\n¿Desea reemplazar sus "
+                                                "renglones por los de la pantalla?"));
+        EXPECT_EQ(pregunta.style, Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2);
+        EXPECT_FALSE(w.Grabando);
+        if (c.respuesta == Ui::vbNo) {
+            EXPECT_EQ(todo(), antes);
+            // The report stays on screen to be given another number.
+            EXPECT_EQ(filas(w, {0, 7}).size(), 3);
+            EXPECT_TRUE(w.MSFlexGrid2->isEnabled());
+        } else {
+            EXPECT_EQ(movimientos("000200000001X"), QStringList({"4712|-1||" + kRemarks + "|OT|000100000102X",
+                                                                 "CABLE-2.5|-2||" + kRemarks + "|OT|000100000102X"}));
+            EXPECT_EQ(auditoria("000200000001X"), QStringList({auditoriaEsperada("M")}));
+            // The book does not move for a replaced report.
+            EXPECT_EQ(libro(), 1);
+            ventanaNueva(w, "000100000001X");
+        }
+        FrmMvFermiat::libera();
+        dialogos->clear();
+    }
+}
+
+// A posting that fails (here a user without a business unit) undoes the
+// whole save, the deletion of a replaced report's rows included, and keeps
+// the report on screen.
+TEST_F(GrabacionTest, AFailedPostingLeavesTheDatabaseAsItWasAndTheLinesOnScreen) {
+    const struct {
+        const char* nombre;
+        bool reemplaza;
+    } casos[] = {{"new report", false}, {"replacing a stored report", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmMvFermiat& w = conDosLineas();
+        if (c.reemplaza) {
+            numero(w, "0002", "00000001");
+            dialogos->answer(Ui::vbYes);
+        }
+        gUnidadNegocio.clear();
+        const QStringList antes = todo();
+        dialogos->answer(Ui::vbOK);
+        w.Barnix1_click(QStringLiteral("GRABAR"));
+        EXPECT_TRUE(dialogos->texts().last().startsWith(QStringLiteral("ERROR EN ASIGNACION DE UNIDAD DE NEGOCIO")));
+        EXPECT_EQ(todo(), antes);
+        EXPECT_TRUE(w.HayError);
+        EXPECT_FALSE(w.Grabando);
+        EXPECT_EQ(filas(w, {0, 7}), QStringList({"4712|1", "CABLE-2.5|2", "LAMP-LED-9W|0"}));
+        EXPECT_TRUE(w.MSFlexGrid2->isEnabled());
+        FrmMvFermiat::libera();
+        dialogos->clear();
+    }
+}
+
+// An error inside the save never commits a part of it, whatever the answer.
+TEST_F(GrabacionTest, AnErrorInsideTheSaveRollsEverythingBack) {
+    for (const int respuesta : {int(Ui::vbIgnore), int(Ui::vbAbort)}) {
+        SCOPED_TRACE(respuesta);
+        FrmMvFermiat& w = conDosLineas();
+        const QStringList antes = todo();
+        // The audit table goes missing after the lines are posted.
+        base().exec(QStringLiteral("ALTER TABLE V_MV_CPTEAcciones RENAME TO Acciones_Aparte"));
+        dialogos->answers({respuesta, Ui::vbOK});
+        w.Barnix1_click(QStringLiteral("GRABAR"));
+        ASSERT_EQ(dialogos->boxes().size(), 2u);
+        EXPECT_TRUE(dialogos->boxes()[0].title.endsWith(QStringLiteral("ACTUALIZAR DATOS")));
+        EXPECT_EQ(dialogos->boxes()[1].text,
+                  QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."));
+        base().exec(QStringLiteral("ALTER TABLE Acciones_Aparte RENAME TO V_MV_CPTEAcciones"));
+        EXPECT_EQ(todo(), antes);
+        EXPECT_TRUE(movimientos("000100000001X").isEmpty());
+        EXPECT_FALSE(w.Grabando);
+        EXPECT_EQ(filas(w, {0}).size(), 3);
+        FrmMvFermiat::libera();
+        dialogos->clear();
+    }
+}
+
+// Another workstation stored the proposed number after this report was
+// checked: the save takes the next free number, says so and shows it.
+TEST_F(GrabacionTest, ANumberTakenMeanwhileMovesTheNewReportToTheNextFreeOne) {
+    FrmMvFermiat& w = conDosLineas();
+    ASSERT_TRUE(w.Datosvalidos());
+    ASSERT_TRUE(w.Nuevo);
+    base().exec(
+        QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, fecha, IdArticulo, Cantidad) VALUES "
+                       "('PE  ', '000100000001X', 0, '2026-12-01 00:00:00', '4711', -1),"
+                       "('PE  ', '000100000002X', 0, '2026-12-01 00:00:00', '4711', -1)"));
+    dialogos->answer(Ui::vbOK);
+    w.ActualizarDatos();
+    EXPECT_FALSE(w.HayError);
+    EXPECT_EQ(dialogos->texts(), QStringList({"Otra terminal grabó un parte con el número 0001-00000001-X.\nEste parte "
+                                              "se grabó con el número 0001-00000003-X."}));
+    // The other workstation's rows are untouched.
+    EXPECT_EQ(movimientos("000100000001X"), QStringList({"4711|-1||||"}));
+    EXPECT_EQ(movimientos("000100000003X").size(), 2);
+    EXPECT_EQ(auditoria("000100000003X").size(), 1);
+    EXPECT_EQ(libro(), 4);
+    // The header shows the number saved under, for the print that follows.
+    EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), QStringLiteral("000100000003X"));
+}
+
+TEST_F(GrabacionTest, AKitsComponentVoucherNumberIsNoReport) {
+    base().exec(QStringLiteral(
+        "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, fecha, IdArticulo, Cantidad, TC_Origen, "
+        "IdComprobante_Origen, ControladoPor) VALUES "
+        "('PE  ', '000100000005X', 0, '2026-12-01 00:00:00', '4711', -2, 'PE', '000100000004X', 'KIT-SERVICE')"));
+    FrmMvFermiat& w = conDosLineas();
+    numero(w, "0001", "00000005");
+    const QStringList antes = todo();
+    dialogos->answer(Ui::vbOK);
+    w.Barnix1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(dialogos->texts(), QStringList({"El número 0001-00000005-X guarda los insumos de los kits del parte "
+                                              "0001-00000004-X: no es un parte. Informe otro número."}));
+    EXPECT_EQ(todo(), antes);
+    EXPECT_FALSE(w.Modifica);
+    EXPECT_FALSE(w.Grabando);
+}
+
+// ---------------------------------------------------------------- the other commands
+
+TEST_F(GrabacionTest, BorrarIsRefusedAndChangesNothing) {
+    const struct {
+        const char* nombre;
+        int respuesta;
+        bool reinicia;
+    } casos[] = {{"answered No", Ui::vbNo, false}, {"answered Yes", Ui::vbYes, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmMvFermiat& w = conDosLineas();
+        numero(w, "0002", "00000001");
+        w.HayError = false;
+        const QStringList antes = todo();
+        dialogos->answer(c.respuesta);
+        if (c.respuesta == Ui::vbYes) dialogos->answer(Ui::vbOK);
+        w.Barnix1_click(QStringLiteral("BORRAR"));
+        ASSERT_GE(dialogos->boxes().size(), 1u);
+        EXPECT_EQ(dialogos->boxes()[0].text, QStringLiteral("Confirma la baja de este registro?"));
+        EXPECT_EQ(dialogos->boxes()[0].style, Ui::vbYesNo | Ui::vbExclamation | Ui::vbDefaultButton2);
+        EXPECT_EQ(dialogos->boxes()[0].title, QStringLiteral("Atención!"));
+        if (c.reinicia) {
+            ASSERT_EQ(dialogos->boxes().size(), 2u);
+            EXPECT_EQ(dialogos->boxes()[1].text, QStringLiteral("Opcion no habilitada!"));
+            EXPECT_EQ(dialogos->boxes()[1].style, Ui::vbInformation);
+            EXPECT_EQ(dialogos->boxes()[1].title, QStringLiteral("Atención!!!"));
+            ventanaNueva(w, "000100000001X");
+        } else {
+            EXPECT_EQ(dialogos->boxes().size(), 1u);
+            EXPECT_EQ(filas(w, {0}).size(), 3);
+        }
+        EXPECT_EQ(todo(), antes);
+        FrmMvFermiat::libera();
+        dialogos->clear();
+    }
+}
+
+TEST_F(GrabacionTest, CancelarAsksAndThenDropsTheReport) {
+    FrmMvFermiat& w = conDosLineas();
+    const QStringList antes = todo();
+    dialogos->answer(Ui::vbNo);
+    w.Barnix1_click(QStringLiteral("CANCELAR"));
+    ASSERT_EQ(dialogos->boxes().size(), 1u);
+    EXPECT_EQ(dialogos->boxes()[0].text, QStringLiteral("¿Realmente desea abandonar la carga de datos?"));
+    EXPECT_EQ(dialogos->boxes()[0].style, Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2);
+    EXPECT_EQ(dialogos->boxes()[0].title, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(filas(w, {0}).size(), 3);
+
+    dialogos->answer(Ui::vbYes);
+    w.Barnix1_click(QStringLiteral("Cancelar"));
+    ventanaNueva(w, "000100000001X");
+    EXPECT_TRUE(w.RsFormulario && w.RsFormulario->IsOpen());
+    EXPECT_EQ(todo(), antes);
+}
+
+TEST_F(GrabacionTest, NuevoStartsAFreshNewReportAtTheDate) {
+    FrmMvFermiat& w = conDosLineas();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Barnix1_click(QStringLiteral("NUEVO"));
+    EXPECT_TRUE(w.Nuevo);
+    EXPECT_FALSE(w.Modifica || w.Baja);
+    EXPECT_TRUE(filas(w, {0}).isEmpty());
+    EXPECT_EQ(w.focusWidget(), w.Campo(QStringLiteral("FECHA")));
+    // Unknown keys do nothing and show nothing.
+    w.Barnix1_click(QStringLiteral("IMPRIMIR"));
+    EXPECT_TRUE(w.Nuevo);
+    EXPECT_TRUE(dialogos->boxes().empty());
+}
+
+TEST_F(GrabacionTest, ReporteStartsTheStockReportsProgramTheSettingNames) {
+    const QString salida = ModGlobal::CarpetaPrograma() + QStringLiteral("/salida.txt");
+    auto creaPrograma = [&](const QString& nombre) {
+        QFile f(ModGlobal::CarpetaPrograma() + u'/' + nombre);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho %1 > '%2.tmp' && mv '%2.tmp' '%2'\n").arg(nombre, salida).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    auto inicia = [&](FrmMvFermiat& w) {
+        QFile::remove(salida);
+        w.Barnix1_click(QStringLiteral("REPORTE"));
+        QDeadlineTimer limite(10000);
+        while (!QFile::exists(salida) && !limite.hasExpired()) QThread::msleep(20);
+        QFile f(salida);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    };
+    FrmMvFermiat& w = arranca();
+    creaPrograma(QStringLiteral("ReportesStock"));
+    creaPrograma(QStringLiteral("QVReportes"));
+    EXPECT_EQ(inicia(w), QStringLiteral("ReportesStock"));
+    base().exec(
+        QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PROGRAMA_REPORTES_STOCK', "
+                       "'QVReportes')"));
+    EXPECT_EQ(inicia(w), QStringLiteral("QVReportes"));
+    EXPECT_TRUE(dialogos->boxes().empty());
+}
+
+// While a save runs nothing else starts: no command, no close, no key or
+// click in the window.
+TEST_F(GrabacionTest, NoInputIsTakenWhileASaveRuns) {
+    FrmMvFermiat& w = conDosLineas();
+    w.show();
+    w.Grabando = true;
+    for (const char* clave : {"CERRAR", "GRABAR", "CANCELAR", "NUEVO"}) w.Barnix1_click(QString::fromLatin1(clave));
+    EXPECT_TRUE(w.close() == false || FrmMvFermiat::existe());
+    EXPECT_EQ(finesDeProceso, 0);
+    EXPECT_EQ(filas(w, {0}).size(), 3);
+    w.Grabando = false;
+
+    int teclas = 0;
+    struct Contador : QObject {
+        int& n;
+        explicit Contador(int& c) : n(c) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress) ++n;
+            return false;
+        }
+    } contador(teclas);
+    w.MSFlexGrid2->installEventFilter(&contador);
+    {
+        Ui::BloqueoEntrada bloqueo(w);
+        QTest::keyClick(w.MSFlexGrid2, Qt::Key_Delete);
+        EXPECT_EQ(teclas, 0);
+    }
+    QTest::keyClick(w.MSFlexGrid2, Qt::Key_Down);
+    EXPECT_EQ(teclas, 1);
+    w.MSFlexGrid2->removeEventFilter(&contador);
+    EXPECT_TRUE(dialogos->boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The main road by keyboard as a user takes it: lines ticked and typed, F5
+// saves, and the window is ready for the next report.
+TEST_F(GrabacionTest, ScreenshotsBeforeAndAfterSavingByKeyboard) {
+    FrmMvFermiat& w = arranca();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    dosLineas(w);
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    g.setFocus();
+    g.setRow(3);
+    g.setCol(7);
+    QTest::keyClicks(&g, QStringLiteral("3"));
+    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+    ASSERT_EQ(g.TextMatrix(3, 7), QStringLiteral("3"));
+
+    const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
+    QDir().mkpath(carpeta);
+    ASSERT_TRUE(w.grab().save(carpeta + QStringLiteral("/FrmMvFermiat-antes-de-grabar.png")));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(movimientos("000100000001X").size(), 3);
+    ventanaNueva(w, "000100000002X");
+    ASSERT_TRUE(w.grab().save(carpeta + QStringLiteral("/FrmMvFermiat-grabado.png")));
+}
+
+}  // namespace
