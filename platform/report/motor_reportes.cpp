@@ -119,7 +119,7 @@ QList<Reportes::VistaPrevia*> MotorReportes::VistasAbiertas() const {
     return abiertas;
 }
 
-QString MotorReportes::rutaInforme(const QString& archivo) const {
+QString MotorReportes::RutaInforme(const QString& archivo) const {
     QString t = archivo.trimmed();
     if (t.isEmpty()) throw AppError(AppError::InvalidArgument, QStringLiteral("No se indicó el informe a imprimir."));
     // A path written for another system ("C:\Reportes\X.rpt") is looked for
@@ -142,6 +142,22 @@ void MotorReportes::ImprimeReporte(const QString& archivo, const QStringList& ca
                                    const QString& formula4, const QString& formula5, const QString& subinforme1,
                                    const QString& subinforme2, const QString& subinforme3) {
     const QStringList formulasLlamada{formula1, formula2, formula3, formula4, formula5};
+    if (grabador_) {
+        LlamadaMotor llamada;
+        llamada.operacion = QStringLiteral("ImprimeReporte");
+        llamada.archivo = archivo;
+        llamada.orden = camposOrden;
+        llamada.seleccion = seleccion;
+        llamada.formulas = formulasLlamada;
+        llamada.subinformes = {subinforme1, subinforme2, subinforme3};
+        llamada.formulasMotor = formulas_;
+        llamada.destino = destino_;
+        llamada.nombreImpresora = nombreImpresora_;
+        llamada.dispositivoImpresora = dispositivoImpresora_;
+        llamada.puertoImpresora = puertoImpresora_;
+        grabador_(llamada);
+        return;
+    }
     QStringList subinformes;
     for (const QString& s : {subinforme1, subinforme2, subinforme3})
         if (!s.trimmed().isEmpty()) subinformes << s.trimmed();
@@ -156,7 +172,7 @@ void MotorReportes::ImprimeReporte(const QString& archivo, const QStringList& ca
     try {
         if (!conexion_)
             throw AppError(AppError::ObjectRequired, QStringLiteral("El motor de informes no tiene una conexión abierta."));
-        const QString ruta = rutaInforme(archivo);
+        const QString ruta = RutaInforme(archivo);
         const Reportes::Diseno diseno = Reportes::CargaDiseno(ruta);
         Reportes::Pedido pedido;
         pedido.seleccion = seleccion;
@@ -217,6 +233,13 @@ void MotorReportes::ImprimeReporte(const QString& archivo, const QStringList& ca
 }
 
 void MotorReportes::FinImpresion(int valor) {
+    if (grabador_) {
+        LlamadaMotor llamada;
+        llamada.operacion = QStringLiteral("FinImpresion");
+        llamada.destino = destino_;
+        llamada.valor = valor;
+        grabador_(llamada);
+    }
     traza(QStringLiteral("FinImpresion"), {{QStringLiteral("valor"), QString::number(valor)}});
 }
 

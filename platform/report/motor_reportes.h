@@ -5,12 +5,29 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Db {
 class ConexionBD;
 }
 namespace Reportes {
 class VistaPrevia;
 }
+
+// One call of the engine as a recorder sees it (tests): a report with what
+// it would print and where, or the end of a job.
+struct LlamadaMotor {
+    QString operacion;          // "ImprimeReporte" or "FinImpresion"
+    QString archivo;            // as the caller named it
+    QStringList orden;          // the sort list
+    QString seleccion;          // the selection formula
+    QStringList formulas;       // the five formulas of the call, as passed
+    QStringList subinformes;    // the three sub-report names, as passed
+    QStringList formulasMotor;  // the engine's header formula list at the call
+    int destino = 0;
+    QString nombreImpresora, dispositivoImpresora, puertoImpresora;
+    int valor = 0;              // the value of FinImpresion
+};
 
 // The report engine: prints, previews or mails the report files (".rpt",
 // layouts of our own format: report_format.md) that the printing routines
@@ -81,6 +98,18 @@ public:
     // Ends the print job. Open previews stay open.
     void FinImpresion(int valor);
 
+    // The file a report name stands for: a path written for another system
+    // ("C:\Reportes\X.rpt") is looked for by its file name in the report
+    // folder, a bare name there too, ".rpt" is added when missing, and a name
+    // that differs from a file of its folder only in case finds that file.
+    // Raises AppError 5 for an empty name.
+    QString RutaInforme(const QString& archivo) const;
+
+    // A test seam: while a recorder is set, every report call and the end of
+    // every job are handed to it instead of being printed.
+    using Grabador = std::function<void(const LlamadaMotor&)>;
+    void setGrabador(Grabador grabador) { grabador_ = std::move(grabador); }
+
     // What the last report produced: the PDF file (spool or outbox) or the
     // printer queue; empty before the first report.
     QString UltimaSalida() const { return ultimaSalida_; }
@@ -96,7 +125,6 @@ public:
     static bool HayPantalla();
 
 private:
-    QString rutaInforme(const QString& archivo) const;
     void traza(const QString& operacion, const QList<QPair<QString, QString>>& datos) const;
 
     Db::ConexionBD* conexion_ = nullptr;
@@ -107,6 +135,7 @@ private:
     bool opcionImpresion_ = true;
     QString ultimaSalida_;
     QList<QPointer<Reportes::VistaPrevia>> vistas_;
+    Grabador grabador_;
 };
 
 // The process's report engine, created on first use.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <memory>
 #include <optional>
 
@@ -27,6 +30,11 @@ protected:
     void SetUp() override {
         ModGlobal::setCarpetaPrograma(programa_.path());
         ArchivoIni::setCarpetas({programa_.path()});
+        // The program's report files beside it, as the build puts them, and
+        // the previews of the saved reports in a spool of the test's own.
+        for (const QFileInfo& f : QDir(QStringLiteral(FERMIAT_SOURCE_DIR "/reports")).entryInfoList({QStringLiteral("*.rpt")}))
+            QFile::copy(f.filePath(), programa_.file(f.fileName()));
+        qputenv("FERMIAT_SPOOL", QFile::encodeName(spool_.path()));
         FrmMvFermiat::FinProceso = [this] { ++finesDeProceso; };
     }
     void TearDown() override {
@@ -41,6 +49,7 @@ protected:
         gConexionEstadisticas().Desconecta();
         gParametroAdicional.clear();
         base_.reset();
+        qunsetenv("FERMIAT_SPOOL");
     }
 
     TestDatabase& base() {
@@ -105,6 +114,7 @@ protected:
     int finesDeProceso = 0;
     ScriptedDialogsScope dialogos;
     Regional::Fijacion region_{Regional::Ajustes::PuntoDecimal()};
+    TempFolder spool_;
 
 private:
     TempFolder programa_;
