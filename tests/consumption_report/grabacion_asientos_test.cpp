@@ -9,6 +9,7 @@
 #include "common/globals.h"
 #include "common/regional.h"
 #include "platform/ini/archivo_ini.h"
+#include "platform/ui/check_box.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -133,6 +134,8 @@ TEST(GrabacionAsientosProcesos, Estacion) {
     FrmMvFermiat& w = FrmMvFermiat::instancia();
     ASSERT_TRUE(w.Form_Load());
     gConexion().Conexion().setCommandTimeout(120);
+    // These workstations test the save, not its print.
+    w.ChkImprimir->setValue(Ui::CheckBox::vbUnchecked);
     for (int i = 0; i < kPartesPorEstacion; ++i) {
         w.Campo(QStringLiteral("IdDeposito"))->setText(QStringLiteral("1"));
         w.Campo(QStringLiteral("IdMotivoStock"))->setText(QStringLiteral("1"));

@@ -21,6 +21,7 @@
 #include "consumption_report/frm_mv_fermiat.h"
 #include "filas_consulta.h"
 #include "platform/ini/archivo_ini.h"
+#include "platform/ui/check_box.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "support/scripted_dialogs.h"
@@ -82,6 +83,8 @@ TEST(GrabacionProcesos, Estacion) {
     FrmMvFermiat& w = FrmMvFermiat::instancia();
     ASSERT_TRUE(w.Form_Load());
     gConexion().Conexion().setCommandTimeout(60);
+    // These workstations test the save, not its print.
+    w.ChkImprimir->setValue(Ui::CheckBox::vbUnchecked);
 
     if (modo == u"carrera") {
         llenaParte(w);
