@@ -16,6 +16,13 @@
 
 namespace {
 
+// A description label is narrower than the longer descriptions: the full
+// text stays at hand as the label's tooltip.
+void muestraDescripcion(QLabel* etiqueta, const QString& texto) {
+    etiqueta->setText(texto);
+    etiqueta->setToolTip(texto == u"..." ? QString() : texto);
+}
+
 bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
@@ -79,24 +86,24 @@ QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
         if (texto.isEmpty()) return {};
         if (!buscaCodigo("V_TA_Tecnicos", "IdTecnico", texto, "Nombre", descripcion))
             return QStringLiteral("El Codigo Informada no Existe!!!");
-        LblTecnico->setText(descripcion);
+        muestraDescripcion(LblTecnico, descripcion);
         return {};
     }
     if (esIgual(dato, "IdDeposito")) {
         if (!buscaCodigo("V_TA_Deposito", "IdDeposito", texto, "Descripcion", descripcion)) {
-            LblDescDeposito->setText(QStringLiteral("..."));
+            muestraDescripcion(LblDescDeposito, QStringLiteral("..."));
             return QStringLiteral("El Deposito Informado es Inexistente");
         }
-        LblDescDeposito->setText(descripcion);
+        muestraDescripcion(LblDescDeposito, descripcion);
         return {};
     }
     if (esIgual(dato, "IdMotivoStock")) {
         if (texto.isEmpty()) return QStringLiteral("Debe Informar el Motivo de Stock");
         if (!buscaCodigo("V_TA_MotivoStock", "IdMotivoStock", texto, "Descripcion", descripcion)) {
-            lblMotivoStock->setText(QStringLiteral("..."));
+            muestraDescripcion(lblMotivoStock, QStringLiteral("..."));
             return QStringLiteral("El Motivo de Stock es Inexistente");
         }
-        lblMotivoStock->setText(descripcion);
+        muestraDescripcion(lblMotivoStock, descripcion);
         return {};
     }
     // Orden, Complemento, the search boxes, the remarks and the cells without

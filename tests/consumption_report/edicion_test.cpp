@@ -147,6 +147,8 @@ TEST_F(EdicionTest, TypedCodesFindTheStoredPaddedCodesAndTheFocusMovesOn) {
         enterEn(w, c.dataField);
         EXPECT_FALSE(w.HayError);
         EXPECT_EQ((w.*c.etiqueta)->text(), QString::fromUtf8(c.descripcion));
+        // The label is narrower than long descriptions; its tooltip keeps the whole.
+        EXPECT_EQ((w.*c.etiqueta)->toolTip(), QString::fromUtf8(c.descripcion));
         EXPECT_EQ(w.focusWidget(), box(w, c.siguiente));
     }
     // A blank technician passes without a look-up; the remarks take anything.
