@@ -24,6 +24,7 @@
 #include "platform/ui/flex_grid.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "sin_cuadros.h"
 
 namespace {
 
@@ -348,6 +349,7 @@ BENCHMARK(BM_ControlStock)
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    SinCuadros::instala();
     datos();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -19,6 +19,7 @@
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_extension.h"
+#include "sin_cuadros.h"
 
 namespace {
 
@@ -349,6 +350,7 @@ BENCHMARK(BM_GuionRepetido)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    SinCuadros::instala();
     data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

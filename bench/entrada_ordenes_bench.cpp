@@ -20,6 +20,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/list_view.h"
+#include "sin_cuadros.h"
 
 namespace {
 
@@ -246,6 +247,7 @@ REPETIDO(BM_MarcaOrden_Crudo);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    SinCuadros::instala();
     benchmark::Initialize(&argc, argv);
     datos();
     benchmark::RunSpecifiedBenchmarks();

@@ -27,6 +27,7 @@
 #include "platform/visor/dialogo_seleccion.h"
 #include "platform/visor/modelo_consulta.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "sin_cuadros.h"
 
 namespace {
 
@@ -528,6 +529,7 @@ BENCHMARK(BM_PintaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    SinCuadros::instala();
     empresa();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
