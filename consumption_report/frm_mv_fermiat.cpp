@@ -367,6 +367,10 @@ void FrmMvFermiat::Inicializa() {
                 // The binding walks the boxes by index; the window's own walk follows the screen.
                 ordenTabulacion();
             },
+            // The boxes are empty again: so are the descriptions beside them.
+            [&] {
+                for (QLabel* l : {LblDescDeposito, lblMotivoStock, LblTecnico}) MuestraDescripcion(l, QStringLiteral("..."));
+            },
             [&] { InicializaGrids(); },
             [&] {
                 Campo(QStringLiteral("FECHA"))->setText(QDate::currentDate().toString(Regional::FormatoFechaCorta()));

@@ -154,6 +154,9 @@ public:
     QString TablaActiva;
     Db::RecordsetPtr RsFormulario;
 
+    // Shows a code's description in its label; the label is narrower than
+    // the longer descriptions, so the whole text stays as its tooltip.
+    static void MuestraDescripcion(QLabel* Etiqueta, const QString& Texto);
     // The header box bound to a DataField (nullptr when none is).
     Ui::TextBox* Campo(const QString& dataField) const;
     // The voucher class of the window, created on first use.

@@ -16,13 +16,6 @@
 
 namespace {
 
-// A description label is narrower than the longer descriptions: the full
-// text stays at hand as the label's tooltip.
-void muestraDescripcion(QLabel* etiqueta, const QString& texto) {
-    etiqueta->setText(texto);
-    etiqueta->setToolTip(texto == u"..." ? QString() : texto);
-}
-
 bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
@@ -68,6 +61,11 @@ bool buscaCodigo(const char* vista, const char* campoClave, const QString& codig
 
 }  // namespace
 
+void FrmMvFermiat::MuestraDescripcion(QLabel* Etiqueta, const QString& Texto) {
+    Etiqueta->setText(Texto);
+    Etiqueta->setToolTip(Texto == u"..." ? QString() : Texto);
+}
+
 QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
     const QString texto = campo.text().trimmed();
     QString descripcion;
@@ -86,24 +84,24 @@ QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
         if (texto.isEmpty()) return {};
         if (!buscaCodigo("V_TA_Tecnicos", "IdTecnico", texto, "Nombre", descripcion))
             return QStringLiteral("El Codigo Informada no Existe!!!");
-        muestraDescripcion(LblTecnico, descripcion);
+        MuestraDescripcion(LblTecnico, descripcion);
         return {};
     }
     if (esIgual(dato, "IdDeposito")) {
         if (!buscaCodigo("V_TA_Deposito", "IdDeposito", texto, "Descripcion", descripcion)) {
-            muestraDescripcion(LblDescDeposito, QStringLiteral("..."));
+            MuestraDescripcion(LblDescDeposito, QStringLiteral("..."));
             return QStringLiteral("El Deposito Informado es Inexistente");
         }
-        muestraDescripcion(LblDescDeposito, descripcion);
+        MuestraDescripcion(LblDescDeposito, descripcion);
         return {};
     }
     if (esIgual(dato, "IdMotivoStock")) {
         if (texto.isEmpty()) return QStringLiteral("Debe Informar el Motivo de Stock");
         if (!buscaCodigo("V_TA_MotivoStock", "IdMotivoStock", texto, "Descripcion", descripcion)) {
-            muestraDescripcion(lblMotivoStock, QStringLiteral("..."));
+            MuestraDescripcion(lblMotivoStock, QStringLiteral("..."));
             return QStringLiteral("El Motivo de Stock es Inexistente");
         }
-        muestraDescripcion(lblMotivoStock, descripcion);
+        MuestraDescripcion(lblMotivoStock, descripcion);
         return {};
     }
     // Orden, Complemento, the search boxes, the remarks and the cells without

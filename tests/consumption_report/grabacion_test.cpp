@@ -106,6 +106,8 @@ protected:
         EXPECT_FALSE(w.MSFlexGrid2->isEnabled());
         EXPECT_TRUE(w.FrmDatos->isEnabled());
         EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), QString::fromLatin1(siguiente));
+        // The last report's depot, reason and technician names go with its boxes.
+        for (QLabel* l : {w.LblDescDeposito, w.lblMotivoStock, w.LblTecnico}) EXPECT_EQ(l->text(), "...");
     }
 };
 
