@@ -10,6 +10,7 @@
 #include "common/regional.h"
 #include "platform/ini/archivo_ini.h"
 #include "platform/ui/check_box.h"
+#include "estacion_prueba.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -123,19 +124,11 @@ constexpr int kPartesPorEstacion = 5;
 // test below in a process of its own; skipped in an ordinary run.
 TEST(GrabacionAsientosProcesos, Estacion) {
     if (qEnvironmentVariableIsEmpty("FERMIAT_ASIENTOS_ESTACION")) GTEST_SKIP() << "started by TwoWorkstations...";
-    ScriptedDialogsScope dialogos;
-    Regional::Fijacion region{Regional::Ajustes::PuntoDecimal()};
-    TempFolder programa;
-    ModGlobal::setCarpetaPrograma(programa.path());
-    ArchivoIni::setCarpetas({programa.path()});
-    FrmMvFermiat::FinProceso = [] {};
-    ModGlobal::setLineaComandoProceso(
-        QStringLiteral("@Server=local;@DbName=demo;@Usuario=demo;@Password=demo;@UsuarioLogeado=DEMO;@Caja=1;"));
-    FrmMvFermiat& w = FrmMvFermiat::instancia();
-    ASSERT_TRUE(w.Form_Load());
-    gConexion().Conexion().setCommandTimeout(120);
-    // These workstations test the save, not its print.
-    w.ChkImprimir->setValue(Ui::CheckBox::vbUnchecked);
+    EstacionPrueba estacion;
+    FrmMvFermiat* ventana = estacion.abre(120);
+    ASSERT_NE(ventana, nullptr);
+    FrmMvFermiat& w = *ventana;
+    auto& dialogos = estacion.dialogos;
     for (int i = 0; i < kPartesPorEstacion; ++i) {
         w.Campo(QStringLiteral("IdDeposito"))->setText(QStringLiteral("1"));
         w.Campo(QStringLiteral("IdMotivoStock"))->setText(QStringLiteral("1"));

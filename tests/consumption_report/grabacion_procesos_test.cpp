@@ -19,6 +19,7 @@
 #include "common/inicia_sistema.h"
 #include "common/regional.h"
 #include "consumption_report/frm_mv_fermiat.h"
+#include "estacion_prueba.h"
 #include "filas_consulta.h"
 #include "platform/ini/archivo_ini.h"
 #include "platform/ui/check_box.h"
@@ -72,19 +73,11 @@ TEST(GrabacionProcesos, Estacion) {
     const QString senales = QString::fromLocal8Bit(qgetenv("FERMIAT_GRABACION_SENALES"));
     const QString nombre = QString::fromLocal8Bit(qgetenv("FERMIAT_GRABACION_NOMBRE"));
 
-    ScriptedDialogsScope dialogos;
-    Regional::Fijacion region{Regional::Ajustes::PuntoDecimal()};
-    TempFolder programa;
-    ModGlobal::setCarpetaPrograma(programa.path());
-    ArchivoIni::setCarpetas({programa.path()});
-    FrmMvFermiat::FinProceso = [] {};
-    ModGlobal::setLineaComandoProceso(
-        QStringLiteral("@Server=local;@DbName=demo;@Usuario=demo;@Password=demo;@UsuarioLogeado=DEMO;@Caja=1;"));
-    FrmMvFermiat& w = FrmMvFermiat::instancia();
-    ASSERT_TRUE(w.Form_Load());
-    gConexion().Conexion().setCommandTimeout(60);
-    // These workstations test the save, not its print.
-    w.ChkImprimir->setValue(Ui::CheckBox::vbUnchecked);
+    EstacionPrueba estacion;
+    FrmMvFermiat* ventana = estacion.abre(60);
+    ASSERT_NE(ventana, nullptr);
+    FrmMvFermiat& w = *ventana;
+    auto& dialogos = estacion.dialogos;
 
     if (modo == u"carrera") {
         llenaParte(w);
