@@ -35,90 +35,31 @@ QString escribe(double valor) { return Numeros::TextoPorDefecto(valor); }
 
 }  // namespace
 
-FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FrmCargaLotesySeries"));
-    setWindowTitle(QStringLiteral("Numeros de Serie"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Ui::TwipsToPixels(6675), Ui::TwipsToPixels(4005));
-    QFont letra = font();
-    letra.setPointSize(8);
-    setFont(letra);
-
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setGeometry(Ui::TwipsRect(0, 0, 6675, 420));
-    QAction* llenar = Toolbar1->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QString());
-    llenar->setToolTip(QStringLiteral("Llenar las demas celdas con el valor de las seleccionadas (F3)"));
-    llenar->setShortcut(QKeySequence(Qt::Key_F3));
-    connect(llenar, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(1); });
-    QAction* blanquear = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogResetButton), QString());
-    blanquear->setToolTip(QStringLiteral("Blanquear las Celdas a partir de la celda seleccionada (F4)"));
-    blanquear->setShortcut(QKeySequence(Qt::Key_F4));
-    connect(blanquear, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(2); });
-
-    lblArticulo = new QLabel(QStringLiteral("Artículo-Descripción"), this);
-    lblArticulo->setObjectName(QStringLiteral("lblArticulo"));
-    lblArticulo->setGeometry(Ui::TwipsRect(0, 480, 6615, 255));
-    lblArticulo->setAlignment(Qt::AlignCenter);
-    lblArticulo->setAutoFillBackground(true);
-    QPalette paleta = lblArticulo->palette();
-    paleta.setColor(QPalette::Window, Ui::ColorDeReferencia(0xC0FFC0));
-    lblArticulo->setPalette(paleta);
-    QFont letraEtiqueta(QStringLiteral("Times New Roman"), 9);
-    letraEtiqueta.setItalic(true);
-    lblArticulo->setFont(letraEtiqueta);
-
-    MSFlexGrid1 = new Ui::FlexGrid(this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->Move(0, 720, 6615, 2895);
-    MSFlexGrid1->setRows(2);
-    MSFlexGrid1->setCols(2);
-    MSFlexGrid1->setFixedRows(1);
-    MSFlexGrid1->setFixedCols(1);
-
-    TxtEdit = new Ui::TextBox(this);
-    TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
-    TxtEdit->setFrame(false);
-    TxtEdit->hide();
-
-    CmdAceptar = new QPushButton(QStringLiteral("F2 &Aceptar"), this);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdAceptar->setGeometry(Ui::TwipsRect(1080, 3720, 1695, 255));
-    CmdAceptar->setAutoDefault(false);
-    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
-    CmdCancelar->setGeometry(Ui::TwipsRect(3720, 3720, 1695, 255));
-    CmdCancelar->setAutoDefault(false);
-
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
-    connect(MSFlexGrid1, &Ui::FlexGrid::KeyPress, this, [this](int& k) { MSFlexGrid1_KeyPress(k); });
-    connect(MSFlexGrid1, &Ui::FlexGrid::DblClick, this, [this] { MsflexGridEdt(Ui::vbKeySpace); });
-    connect(MSFlexGrid1, &Ui::FlexGrid::LeaveCell, this, [this] { MSFlexGrid1_LeaveCell(); });
-    connect(MSFlexGrid1, &Ui::FlexGrid::GotFocus, this, [this] { MSFlexGrid1_GotFocus(); });
-    connect(TxtEdit, &Ui::TextBox::KeyPress, this, [this](int& k) { TxtEdit_KeyPress(k); });
-    connect(TxtEdit, &Ui::TextBox::KeyDown, this, [this](int& k, int s) { TxtEdit_KeyDown(k, s); });
+FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent)
+    : DialogoGrillaLotes(
+          {.nombre = QStringLiteral("FrmCargaLotesySeries"),
+           .titulo = QStringLiteral("Numeros de Serie"),
+           .botones = {{QStyle::SP_ArrowDown, "Llenar las demas celdas con el valor de las seleccionadas (F3)",
+                        Qt::Key_F3},
+                       {QStyle::SP_DialogResetButton, "Blanquear las Celdas a partir de la celda seleccionada (F4)",
+                        Qt::Key_F4}},
+           .textoAceptar = QStringLiteral("F2 &Aceptar"),
+           .ayudaAceptar = {},
+           .columnaCantidad = ColCantidad,
+           .puntosLetra = 8},
+          parent) {
     new Ui::KeyPreview(this, [this](int& k, int s) { Form_KeyDown(k, s); });
-
     Form_Load();
 }
 
 FrmCargaLotesySeries::~FrmCargaLotesySeries() = default;
 
-ClsCmnCptes& FrmCargaLotesySeries::CmnCptes() {
-    if (!cmnCptes_) cmnCptes_ = std::make_unique<ClsCmnCptes>();
-    return *cmnCptes_;
-}
-
 void FrmCargaLotesySeries::Form_Load() {
-    Steps::runSkipping({[&] { Utilidades::PreparaFormulario(*this, 0); },
-                        [&] { ModGlobal::ConfiguraFormulario(*this); },
-                        [&] {
-                            FormatoSerieAsterisco =
-                                ModGlobal::Cfg(QStringLiteral("ART_FormatoSerieAsterisco"))
+    DialogoGrillaLotes::Form_Load();
+    Steps::runSkipping({[&] {
+        FormatoSerieAsterisco = ModGlobal::Cfg(QStringLiteral("ART_FormatoSerieAsterisco"))
                                     .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-                        }});
+    }});
 }
 
 QString FrmCargaLotesySeries::ClaveFila(int fila) const {
@@ -339,27 +280,4 @@ void FrmCargaLotesySeries::CompletaCantidades() {
     }
 }
 
-void FrmCargaLotesySeries::AjustaAnchoColumnas() {
-    Ui::FlexGrid& g = *MSFlexGrid1;
-    for (int col = 0; col < g.Cols(); ++col) {
-        qsizetype largo = 0;
-        for (int fila = 0; fila < g.Rows(); ++fila) largo = std::max(largo, g.TextMatrix(fila, col).size());
-        if (largo > 0) g.setColWidth(col, Ui::TextWidth(*this, QString(largo, u'X')));
-    }
-}
-
-double FrmCargaLotesySeries::SumaFilas(qint32 MenosCual) {
-    Ui::FlexGrid& g = *MSFlexGrid1;
-    double suma = 0;
-    if (g.Cols() <= ColCantidad) return 0;
-    for (int fila = 1; fila < g.Rows(); ++fila)
-        if (fila != MenosCual) suma += Utilidades::ValorMoneda(g.TextMatrix(fila, ColCantidad));
-    return suma;
-}
-
-bool FrmCargaLotesySeries::ValidaCantidadCantidadPedida() {
-    bool iguales = false;
-    Steps::run({[&] { iguales = SumaFilas(-1) == Cantidad; }},
-               [](const AppError& e) { return ReportaErrorCptes(e, QString()); });
-    return iguales;
-}
+void FrmCargaLotesySeries::AjustaAnchoColumnas() { ajustaAnchos(); }

@@ -1,9 +1,6 @@
-// The lot and serial dialog at work: the in-cell editor and its keys, the
-// check of a typed quantity, the two toolbar buttons and the acceptance that
-// turns the grid into the lists the opener reads back.
-
-#include <QCoreApplication>
-#include <QTimer>
+// The lot and serial dialog at work: what the in-cell editor takes in each
+// mode and the check of a typed quantity, the two toolbar buttons and the
+// acceptance that turns the grid into the lists the opener reads back.
 
 #include "common/globals.h"
 #include "common/numeros.h"
@@ -21,9 +18,6 @@
 #include "voucher_class/errores_cptes.h"
 
 namespace {
-
-const QString kAviso = QStringLiteral("Aviso al Operador");
-const QString kAvisoExcl = QStringLiteral("Aviso al Operador!!!");
 
 bool esCantidad(const Ui::TextBox& campo) {
     return campo.DataField().compare(QLatin1String("Cantidad"), Qt::CaseInsensitive) == 0;
@@ -50,8 +44,6 @@ double Lotes::SumaCantidades(const QString& lista) {
 
 // ---------------------------------------------------------------- the editor
 
-void FrmCargaLotesySeries::MSFlexGrid1_KeyPress(int& KeyAscii) { MsflexGridEdt(KeyAscii); }
-
 void FrmCargaLotesySeries::Text_Propiedades() {
     TxtEdit->setDataField(QString());
     TxtEdit->setMaxLength(25);
@@ -72,25 +64,8 @@ void FrmCargaLotesySeries::MsflexGridEdt(int KeyAscii) {
     Text_Propiedades();
     // The stock is never typed over.
     if (EsConsultaDeSerieLote && g.Col() == ColStock) return;
-    validadoFila_ = -1;
+    olvidaValidado();
     Ui::AbreEditorEnCelda(*TxtEdit, g, KeyAscii);
-}
-
-void FrmCargaLotesySeries::TxtEdit_KeyPress(int& KeyAscii) { AyudaFormulario::FiltraTecla(*TxtEdit, KeyAscii); }
-
-void FrmCargaLotesySeries::TxtEdit_KeyDown(int& KeyCode, int) {
-    if (!AyudaFormulario::EsTeclaNavegacion(KeyCode)) return;
-    // Esc drops the typed text without any check.
-    if (KeyCode != Ui::vbKeyEscape) {
-        CampoValida(*TxtEdit);
-        if (ErrorEnCampo) {
-            TxtEdit->setFocus();
-            KeyCode = 0;
-            return;
-        }
-    }
-    EditKeyCode(KeyCode, 0);
-    KeyCode = 0;
 }
 
 void FrmCargaLotesySeries::CampoValida(Ui::TextBox& Campo) {
@@ -148,111 +123,19 @@ void FrmCargaLotesySeries::CampoValida(Ui::TextBox& Campo) {
         rechazada = true;
     }
     ErrorEnCampo = rechazada;
-    if (!ErrorEnCampo) {
-        validadoFila_ = fila;
-        validadoCol_ = g.Col();
-        validadoTexto_ = Campo.text();
-    }
+    if (!ErrorEnCampo) recuerdaValidado();
 }
 
-void FrmCargaLotesySeries::escribeEditor() {
-    if (TxtEdit->isHidden()) return;
-    MSFlexGrid1->setTextMatrix(MSFlexGrid1->Row(), MSFlexGrid1->Col(), TxtEdit->text());
-    TxtEdit->hide();
-}
-
-bool FrmCargaLotesySeries::confirmaEditor() {
-    if (TxtEdit->isHidden() || confirmando_) return true;
+void FrmCargaLotesySeries::avanzaTrasEnter() {
     Ui::FlexGrid& g = *MSFlexGrid1;
-    const int fila = g.Row();
-    const int columna = g.Col();
-    const bool yaValidado = validadoFila_ == fila && validadoCol_ == columna && validadoTexto_ == TxtEdit->text();
-    if (!yaValidado) {
-        confirmando_ = true;
-        CampoValida(*TxtEdit);
-        confirmando_ = false;
-        if (ErrorEnCampo) {
-            // The refused text goes back into the editor over its own cell
-            // once the move under way is over; the cell keeps its value.
-            const QString texto = TxtEdit->text();
-            TxtEdit->hide();
-            QTimer::singleShot(0, this, [this, fila, columna, texto] { vuelveACelda(fila, columna, texto); });
-            return false;
-        }
+    if (EsConsultaDeSerieLote) {
+        if (g.Col() == ColCantidad && g.Row() < g.Rows() - 1) g.setRow(g.Row() + 1);
+        g.setCol(ColCantidad);
+    } else if (g.Col() == 1) {
+        if (g.Row() < g.Rows() - 1) g.setRow(g.Row() + 1);
+    } else if (EsSerieYLote) {
+        g.setCol(1);
     }
-    escribeEditor();
-    return true;
-}
-
-void FrmCargaLotesySeries::vuelveACelda(int fila, int columna, const QString& texto) {
-    Ui::FlexGrid& g = *MSFlexGrid1;
-    if (fila >= g.Rows() || columna >= g.Cols()) return;
-    g.setRow(fila);
-    g.setCol(columna);
-    MsflexGridEdt(0);
-    TxtEdit->setText(texto);
-    TxtEdit->setCursorPosition(int(texto.size()));
-}
-
-void FrmCargaLotesySeries::MSFlexGrid1_LeaveCell() {
-    if (!TxtEdit->isHidden()) confirmaEditor();
-}
-
-void FrmCargaLotesySeries::MSFlexGrid1_GotFocus() {
-    if (!TxtEdit->isHidden()) confirmaEditor();
-}
-
-void FrmCargaLotesySeries::EditKeyCode(int KeyCode, int) {
-    Ui::FlexGrid& g = *MSFlexGrid1;
-    auto alGrid = [&] {
-        g.setFocus();
-        QCoreApplication::processEvents();
-        escribeEditor();
-    };
-    std::vector<Steps::Step> pasos;
-    switch (KeyCode) {
-        case Ui::vbKeyReturn:
-            pasos = {alGrid, [&] {
-                         if (EsConsultaDeSerieLote) {
-                             if (g.Col() == ColCantidad && g.Row() < g.Rows() - 1) g.setRow(g.Row() + 1);
-                             g.setCol(ColCantidad);
-                         } else if (g.Col() == 1) {
-                             if (g.Row() < g.Rows() - 1) g.setRow(g.Row() + 1);
-                         } else if (EsSerieYLote) {
-                             g.setCol(1);
-                         }
-                     }};
-            break;
-        case Ui::vbKeyEscape:
-            pasos = {[&] { TxtEdit->hide(); }, [&] { g.setFocus(); }};
-            break;
-        case Ui::vbKeyUp:
-            pasos = {alGrid, [&] {
-                         if (g.Row() > 1) g.setRow(g.Row() - 1);
-                     }};
-            break;
-        case Ui::vbKeyDown:
-            pasos = {alGrid, [&] {
-                         if (g.Row() < g.Rows() - 1) {
-                             g.setRow(g.Row() + 1);
-                             g.setCol(0);
-                         }
-                     }};
-            break;
-        default:
-            break;
-    }
-    pasos.push_back([&] {
-        if (g.Height() < g.CellTop() + g.CellHeight()) g.setTopRow(g.TopRow() + 1);
-    });
-    Steps::run(pasos,
-               [](const AppError& e) {
-                   // Columns beyond the grid (30010) and invalid arguments are passed over.
-                   if (e.number() == 30010) return int(Steps::AnswerIgnore);
-                   const int respuesta = gConexion().RegistraError(e, QStringLiteral("EditKeyCode"));
-                   return respuesta == Ui::vbAbort ? 0 : respuesta;
-               },
-               {.retry = true, .skipInvalidArgument = true});
 }
 
 void FrmCargaLotesySeries::Toolbar1_ButtonClick(int Index) {
@@ -264,14 +147,8 @@ void FrmCargaLotesySeries::Toolbar1_ButtonClick(int Index) {
     for (int r = fila + 1; r < g.Rows(); ++r) g.setTextMatrix(r, col, texto);
 }
 
-void FrmCargaLotesySeries::CompletaTodoIgual() {
-    Steps::runSkipping({[&] {
-        Ui::FlexGrid& g = *MSFlexGrid1;
-        const QString primero = g.TextMatrix(1, 1).trimmed();
-        for (int r = 1; r < g.Rows(); ++r)
-            if (g.TextMatrix(r, 1).trimmed().isEmpty()) g.setTextMatrix(r, 1, primero);
-    }});
-}
+// The first value typed fills the blank cells below it.
+void FrmCargaLotesySeries::CompletaTodoIgual() { completaComoPrimeraFila(1); }
 
 // ---------------------------------------------------------------- acceptance
 
@@ -290,33 +167,9 @@ void FrmCargaLotesySeries::CmdAceptar_Click() {
     Steps::run(
         {[&] {
             if (EsConsultaDeSerieLote) {
-                if (!ValidaCantidadCantidadPedida()) {
-                    const double suma = SumaFilas(-1);
-                    const QString ajuste = QStringLiteral("\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?");
-                    const QString debe = QStringLiteral("Debe Ajustar la suma de las cantidades a :") +
-                                         Numeros::TextoPorDefecto(Cantidad);
-                    if (suma > Cantidad) {
-                        if (Ui::MsgBox(
-                                QStringLiteral("La suma de las cantidades Informadas, supera a la solicitada en el "
-                                               "Formulario de Carga de Datos") +
-                                    ajuste,
-                                Ui::vbQuestion | Ui::vbYesNo, kAvisoExcl) != Ui::vbYes) {
-                            Ui::MsgBox(debe, Ui::vbCritical | Ui::vbOKOnly, kAviso);
-                            return;
-                        }
-                    } else if (!MostrarForm) {
-                        Ui::MsgBox(QStringLiteral("El Stock es Menor a la cantidad solicitada "),
-                                   Ui::vbInformation | Ui::vbOKOnly, kAvisoExcl);
-                        return;
-                    } else if (Ui::MsgBox(QStringLiteral("La suma de las cantidades Informadas, Es Menor a la "
-                                                         "solicitada en el Formulario de Carga de Datos") +
-                                              ajuste,
-                                          Ui::vbQuestion | Ui::vbYesNo, kAvisoExcl) != Ui::vbYes) {
-                        Ui::MsgBox(debe, Ui::vbCritical | Ui::vbOKOnly, kAviso);
-                        return;
-                    }
-                    Cantidad = suma;
-                }
+                if (!ajustaCantidadPedida(Cantidad, QStringLiteral("El Stock es Menor a la cantidad solicitada "),
+                                          QStringLiteral("\n")))
+                    return;
                 QStringList claves, cantidades;
                 for (int fila = 1; fila < g.Rows(); ++fila) {
                     claves << ClaveFila(fila);
@@ -349,11 +202,6 @@ void FrmCargaLotesySeries::CmdAceptar_Click() {
             accept();
         }},
         [](const AppError& e) { return ReportaErrorCptes(e, QString()); });
-}
-
-void FrmCargaLotesySeries::CmdCancelar_Click() {
-    TxtEdit->hide();
-    reject();
 }
 
 void FrmCargaLotesySeries::Form_KeyDown(int& KeyCode, int) {

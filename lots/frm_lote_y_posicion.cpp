@@ -1,13 +1,9 @@
 #include "lots/frm_lote_y_posicion.h"
 
-#include <QColor>
-#include <QFontMetrics>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
-#include <QToolBar>
 
 #include "common/globals.h"
 #include "common/numeros.h"
@@ -26,14 +22,6 @@
 #include "voucher_class/errores_cptes.h"
 
 namespace {
-
-constexpr int ColPosicion = 0;
-constexpr int ColLote = 1;
-constexpr int ColUnidad = 2;
-constexpr int ColDisponible = 3;
-constexpr int ColCantidad = 4;
-
-const QString kAviso = QStringLiteral("Aviso al Operador");
 
 // Cells hold numbers as the region writes them and are read back the same way.
 double lee(const QString& texto) { return Numeros::ValorRegional(texto); }
@@ -60,96 +48,25 @@ QString tipoTitulo(const QString& texto) {
 
 }  // namespace
 
-FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FrmLoteyPosicion"));
-    setWindowTitle(QStringLiteral("Posiciones"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Ui::TwipsToPixels(6675), Ui::TwipsToPixels(4005));
-
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setGeometry(Ui::TwipsRect(0, 0, 6675, 420));
-    const struct {
-        QStyle::StandardPixmap icono;
-        const char* ayuda;
-        Qt::Key tecla;
-    } botones[] = {
-        {QStyle::SP_ArrowDown, "Llenar las demas celdas con el valor de las seleccionadas (F3)", Qt::Key_F3},
-        {QStyle::SP_DialogResetButton, "Blanquear las Celdas a partir de la celda seleccionada (F4)", Qt::Key_F4},
-        {QStyle::SP_BrowserReload, "Proponer Automaticamente (F5)", Qt::Key_F5},
-    };
-    int indice = 0;
-    for (const auto& b : botones) {
-        const int boton = ++indice;
-        QAction* accion = Toolbar1->addAction(style()->standardIcon(b.icono), QString());
-        accion->setToolTip(QString::fromUtf8(b.ayuda));
-        accion->setShortcut(QKeySequence(b.tecla));
-        accion->setShortcutContext(Qt::WindowShortcut);
-        connect(accion, &QAction::triggered, this, [this, boton] { Toolbar1_ButtonClick(boton); });
-    }
-
-    lblArticulo = new QLabel(QStringLiteral("Artículo-Descripción"), this);
-    lblArticulo->setObjectName(QStringLiteral("lblArticulo"));
-    lblArticulo->setGeometry(Ui::TwipsRect(0, 480, 6615, 255));
-    lblArticulo->setAlignment(Qt::AlignCenter);
-    lblArticulo->setAutoFillBackground(true);
-    QPalette paleta = lblArticulo->palette();
-    paleta.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xC0));
-    lblArticulo->setPalette(paleta);
-    QFont letraEtiqueta(QStringLiteral("Times New Roman"), 9);
-    letraEtiqueta.setItalic(true);
-    lblArticulo->setFont(letraEtiqueta);
-
-    MSFlexGrid1 = new Ui::FlexGrid(this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->Move(0, 720, 6615, 2895);
-    MSFlexGrid1->setRows(2);
-    MSFlexGrid1->setCols(2);
-    MSFlexGrid1->setFixedRows(1);
-    MSFlexGrid1->setFixedCols(1);
-
-    TxtEdit = new Ui::TextBox(this);
-    TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
-    TxtEdit->setFrame(false);
-    TxtEdit->Move(2025, 3075, 855, 285);
-    TxtEdit->hide();
-
-    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdAceptar->setGeometry(Ui::TwipsRect(1080, 3720, 1695, 255));
-    CmdAceptar->setAutoDefault(false);
-    CmdAceptar->setToolTip(QStringLiteral("Aceptar (F2)"));
-    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
-    CmdCancelar->setGeometry(Ui::TwipsRect(3720, 3720, 1695, 255));
-    CmdCancelar->setAutoDefault(false);
-
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent)
+    : DialogoGrillaLotes(
+          {.nombre = QStringLiteral("FrmLoteyPosicion"),
+           .titulo = QStringLiteral("Posiciones"),
+           .botones = {{QStyle::SP_ArrowDown, "Llenar las demas celdas con el valor de las seleccionadas (F3)",
+                        Qt::Key_F3},
+                       {QStyle::SP_DialogResetButton, "Blanquear las Celdas a partir de la celda seleccionada (F4)",
+                        Qt::Key_F4},
+                       {QStyle::SP_BrowserReload, "Proponer Automaticamente (F5)", Qt::Key_F5}},
+           .textoAceptar = QStringLiteral("&Aceptar"),
+           .ayudaAceptar = QStringLiteral("Aceptar (F2)"),
+           .columnaCantidad = ColCantidad},
+          parent) {
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, [this] { CmdAceptar_Click(); });
-    connect(MSFlexGrid1, &Ui::FlexGrid::KeyPress, this, [this](int& k) { MSFlexGrid1_KeyPress(k); });
-    connect(MSFlexGrid1, &Ui::FlexGrid::DblClick, this, [this] { MsflexGridEdt(Ui::vbKeySpace); });
-    connect(MSFlexGrid1, &Ui::FlexGrid::LeaveCell, this, [this] { MSFlexGrid1_LeaveCell(); });
-    connect(MSFlexGrid1, &Ui::FlexGrid::GotFocus, this, [this] { MSFlexGrid1_GotFocus(); });
-    connect(TxtEdit, &Ui::TextBox::KeyPress, this, [this](int& k) { TxtEdit_KeyPress(k); });
-    connect(TxtEdit, &Ui::TextBox::KeyDown, this, [this](int& k, int s) { TxtEdit_KeyDown(k, s); });
-
     Form_Load();
 }
 
 FrmLoteyPosicion::~FrmLoteyPosicion() = default;
-
-ClsCmnCptes& FrmLoteyPosicion::CmnCptes() {
-    if (!cmnCptes_) cmnCptes_ = std::make_unique<ClsCmnCptes>();
-    return *cmnCptes_;
-}
-
-void FrmLoteyPosicion::Form_Load() {
-    Steps::runSkipping({[&] { Utilidades::PreparaFormulario(*this, 0); },
-                        [&] { ModGlobal::ConfiguraFormulario(*this); }});
-}
 
 void FrmLoteyPosicion::CargaDatos() {
     Steps::runSkipping(
@@ -368,28 +285,8 @@ void FrmLoteyPosicion::ProponeCantidades() {
 }
 
 void FrmLoteyPosicion::AjustaAnchoColumnas() {
-    Ui::FlexGrid& g = *MSFlexGrid1;
-    const QFontMetrics medida(font());
-    for (int col = 0; col < g.Cols(); ++col) {
-        if (col == ColLote && !EsLote) continue;
-        if (col == ColPosicion && esSoloLotes()) continue;
-        qsizetype largo = 0;
-        for (int fila = 0; fila < g.Rows(); ++fila) largo = qMax(largo, g.TextMatrix(fila, col).size());
-        if (largo > 0)
-            g.setColWidth(col, medida.horizontalAdvance(QString(largo, u'X')) * Ui::TwipsPerPixel);
-    }
-}
-
-double FrmLoteyPosicion::SumaFilas(qint32 MenosCual) {
-    double suma = 0;
-    for (int fila = 1; fila < MSFlexGrid1->Rows(); ++fila)
-        if (fila != MenosCual) suma += Utilidades::ValorMoneda(MSFlexGrid1->TextMatrix(fila, ColCantidad));
-    return suma;
-}
-
-bool FrmLoteyPosicion::ValidaCantidadCantidadPedida() {
-    bool iguales = false;
-    Steps::run({[&] { iguales = SumaFilas(-1) == Cantidad1; }},
-               [](const AppError& e) { return ReportaErrorCptes(e, QString()); });
-    return iguales;
+    ajustaAnchos([this](int col) {
+        if (col == ColLote && !EsLote) return false;
+        return col != ColPosicion || !esSoloLotes();
+    });
 }

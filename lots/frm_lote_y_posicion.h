@@ -1,19 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
-class QLabel;
-class QPushButton;
-class QToolBar;
-class ClsCmnCptes;
+#include "lots/dialogo_grilla_lotes.h"
 
-namespace Ui {
-class FlexGrid;
-class TextBox;
-}  // namespace Ui
 
 // The positions dialog of one voucher line: the article's positive balances
 // per storage position (and lot) in the line's depot, converted to the
@@ -29,69 +20,46 @@ class TextBox;
 // (EsPosicion), lots only (EsLote: one row per lot of the depot, whatever
 // its positions, and the lists carry the lots with their quantities on an
 // empty position).
-class FrmLoteyPosicion : public QDialog {
+class FrmLoteyPosicion : public Lotes::DialogoGrillaLotes {
 public:
+    // The columns of the grid.
+    enum Columna : int { ColPosicion = 0, ColLote = 1, ColUnidad = 2, ColDisponible = 3, ColCantidad = 4 };
+
     explicit FrmLoteyPosicion(QWidget* parent = nullptr);
     ~FrmLoteyPosicion() override;
 
     // ---- The calling contract ---------------------------------------------
     QString Deposito;  // as the opener passes it; fitted to 4 for the queries
     QString IUNIDAD;   // the line's unit: every balance is shown in it
-    bool MostrarForm = false;
     bool EsConsultaDePosicionLote = false;  // an earlier choice is put back
     bool EsPosicion = false;
     bool EsSerie = false;
-    bool EsLote = false;
     bool EsPosicionYLote = false;  // worked out by CargaDatos
     double Cantidad1 = 0;          // requested; the acceptance may adjust it
     QString IdDeposito;
-    QString Articulo;
-    QString ArticuloDescripcion;
     QString PosicionesAnteriores;
-    QString LotesAnteriores;
     QString Posiciones;  // out
     QString Lotes;       // out
 
-    // ---- Controls -----------------------------------------------------------
-    QToolBar* Toolbar1 = nullptr;
-    QLabel* lblArticulo = nullptr;
-    Ui::FlexGrid* MSFlexGrid1 = nullptr;
-    Ui::TextBox* TxtEdit = nullptr;
-    QPushButton* CmdAceptar = nullptr;
-    QPushButton* CmdCancelar = nullptr;
-
     // ---- Loading ------------------------------------------------------------
-    void Form_Load();
     void CargaDatos();
     void InicializaGrid();
     void VerificaAnteriores();
-    // The sum of the quantity column, row MenosCual left out (-1: none).
-    double SumaFilas(qint32 MenosCual);
-    // Whether the quantities add up to Cantidad1 exactly.
-    bool ValidaCantidadCantidadPedida();
     // The grid row of the depot's stock without a position; -1 when the
     // depot holds no such balance.
     int FilaDeposito() const { return filaDeposito_; }
 
     // ---- Editing and acceptance ----------------------------------------------
-    void MSFlexGrid1_KeyPress(int& KeyAscii);
-    void MsflexGridEdt(int KeyAscii);
+    void MsflexGridEdt(int KeyAscii) override;
     void Text_Propiedades(int Columna);
-    void TxtEdit_KeyPress(int& KeyAscii);
-    void TxtEdit_KeyDown(int& KeyCode, int Shift);
-    void CampoValida(Ui::TextBox& Campo);
-    void EditKeyCode(int KeyCode, int Shift);
-    void MSFlexGrid1_LeaveCell();
-    void MSFlexGrid1_GotFocus();
-    void Toolbar1_ButtonClick(int Index);
+    void CampoValida(Ui::TextBox& Campo) override;
+    void Toolbar1_ButtonClick(int Index) override;
     void CompletaTodoIgual();
-    void CmdAceptar_Click();
-    void CmdCancelar_Click();
-
-    bool ErrorEnCampo = false;
+    void CmdAceptar_Click() override;
 
 private:
-    ClsCmnCptes& CmnCptes();
+    double cantidadPedida() const override { return Cantidad1; }
+    void avanzaTrasEnter() override;
     void ProponeCantidades();
     void DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString& PIPELotes,
                                         QStringList& ArrPosiciones, QStringList& ArrCantidades,
@@ -103,12 +71,6 @@ private:
     bool agregaFilasSaldo();
     void agregaFilaDeposito();
     void reponeAnteriores();
-    // The open editor's text checked and written into its cell; false when
-    // the check refused it (the editor then stays open with it).
-    bool confirmaEditor();
-    void escribeEditor();
 
-    std::unique_ptr<ClsCmnCptes> cmnCptes_;
     int filaDeposito_ = -1;
-    bool confirmando_ = false;
 };
