@@ -533,8 +533,8 @@ void FlexGrid::syncHeaderColumns() {
 // row may have moved across) and the rows a change touched are visited, and
 // no row is hidden in either view (a view walks all its hidden rows on every
 // insertion and removal): a header row has no height in the data view
-// instead. So adding or removing a row costs the same in a long grid as in a
-// short one. A row that stops being a header row takes the data rows'
+// instead. So the grid adds nothing of its own to a row added to or removed
+// from a long grid. A row that stops being a header row takes the data rows'
 // standard height.
 void FlexGrid::layoutHeader(int from, int to) {
     bool resized = false;
@@ -610,12 +610,12 @@ void FlexGrid::updateGeometries() {
         header_->setGeometry(frame, frame, viewport()->width(), header_->height());
         header_->horizontalScrollBar()->setRange(horizontalScrollBar()->minimum(), horizontalScrollBar()->maximum());
         header_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+        // The view lays itself out with no top margin (its own column header
+        // is hidden) and counts the header rows as rows to scroll over. The
+        // margin goes back, and the bar takes a step per data row in the room
+        // left to the data rows.
+        placeHeader();
         if (verticalScrollMode() == ScrollPerItem) {
-            // The view lays itself out with no top margin (its own column
-            // header is hidden) and counts the header rows as rows to scroll
-            // over. The margin goes back, and the bar takes a step per data
-            // row in the room left to the data rows.
-            placeHeader();
             const int fixed = std::min(fixedRows_, rowCount());
             const int room = viewport()->height();
             int fit = 0;
