@@ -8,26 +8,22 @@
 #include "common/utilidades.h"
 #include "platform/ui/list_view.h"
 #include "voucher_lookup/frm_cons_comprobantes.h"
+#include "voucher_lookup/tipos.h"
+
+using ConsultaComprobantes::EsTipo;
+using ConsultaComprobantes::EsTipoDe;
 
 namespace {
-
-bool es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-bool esUno(const QString& tc, std::initializer_list<const char*> tipos) {
-    for (const char* t : tipos)
-        if (es(tc, t)) return true;
-    return false;
-}
 
 enum class Forma { Transporte, Terceros, Compras, NotasAsiento, Presupuestos, Ordenes, General };
 
 Forma formaDe(const QString& tc, bool esTransporte) {
-    if (es(tc, "RM") && esTransporte) return Forma::Transporte;
-    if (es(tc, "T3")) return Forma::Terceros;
-    if (esUno(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"})) return Forma::Compras;
-    if (esUno(tc, {"NCPE", "NDPR"})) return Forma::NotasAsiento;
-    if (es(tc, "PR")) return Forma::Presupuestos;
-    if (es(tc, "OC")) return Forma::Ordenes;
+    if (EsTipo(tc, "RM") && esTransporte) return Forma::Transporte;
+    if (EsTipo(tc, "T3")) return Forma::Terceros;
+    if (EsTipoDe(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"})) return Forma::Compras;
+    if (EsTipoDe(tc, {"NCPE", "NDPR"})) return Forma::NotasAsiento;
+    if (EsTipo(tc, "PR")) return Forma::Presupuestos;
+    if (EsTipo(tc, "OC")) return Forma::Ordenes;
     return Forma::General;
 }
 
@@ -168,7 +164,7 @@ bool FrmConsComprobantes::AgregaFila(const Db::Recordset& rs, const Steps::Repor
         // A pending order already prepared counts as approved. Stored types
         // are padded to four characters, so the row's type is trimmed first.
         pasos.push_back([&] {
-            if (es(TC, "NP") && SoloPendientes && es(plano(rs, "TC").trimmed(), "NP") &&
+            if (EsTipo(TC, "NP") && SoloPendientes && EsTipo(plano(rs, "TC").trimmed(), "NP") &&
                 !rs.Fields(QStringLiteral("FechaPreparacion")).isNull())
                 imagen(ObtieneIndiceImagen(QStringLiteral("Aprobado")));
         });
@@ -179,9 +175,9 @@ bool FrmConsComprobantes::AgregaFila(const Db::Recordset& rs, const Steps::Repor
             return conFormato(rs.Fields(QStringLiteral("FechaHora_Grabacion")), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         });
         sub([&] { return plano(rs, "IdComprobante"); });
-        sub([&] { return esUno(TC, {"OT", "FC", "NP"}) ? plano(rs, "IdComplemento") : QString(); });
+        sub([&] { return EsTipoDe(TC, {"OT", "FC", "NP"}) ? plano(rs, "IdComplemento") : QString(); });
         sub([&] { return plano(rs, "Nombre"); });
-        if (esUno(TC, {"NP", "FC", "RM"})) sub([&] { return planoSiHay(rs, "Observaciones"); });
+        if (EsTipoDe(TC, {"NP", "FC", "RM"})) sub([&] { return planoSiHay(rs, "Observaciones"); });
         sub([&] { return plano(rs, "Importe"); });
         break;
     }

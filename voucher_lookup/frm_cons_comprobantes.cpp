@@ -1,4 +1,5 @@
 #include "voucher_lookup/frm_cons_comprobantes.h"
+#include "voucher_lookup/tipos.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -21,15 +22,10 @@
 #include "voucher_lookup/fila_elegida.h"
 #include "voucher_lookup/sentencia_consulta.h"
 
+using ConsultaComprobantes::EsTipo;
+using ConsultaComprobantes::EsTipoDe;
+
 namespace {
-
-bool es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-bool esUno(const QString& tc, std::initializer_list<const char*> tipos) {
-    for (const char* t : tipos)
-        if (es(tc, t)) return true;
-    return false;
-}
 
 // A 16 x 16 picture: a coloured badge with a short label.
 QIcon insignia(const QColor& fondo, const QString& letras) {
@@ -221,19 +217,19 @@ void FrmConsComprobantes::CmdAceptar_Click() {
     NroComprobante.clear();
     if (!elegido.isNull()) {
         const QString tc = TC;
-        if (esUno(tc, {"OT", "NP", "FC", "RM", "ND", "NC", "NCFP", "OP", "FP", "GF"})) {
+        if (EsTipoDe(tc, {"OT", "NP", "FC", "RM", "ND", "NC", "NCFP", "OP", "FP", "GF"})) {
             NroComprobante = elegido.SubItems(1);
             IdComplemento = elegido.SubItems(2);
-        } else if (esUno(tc, {"FCC", "NCC", "LNCC", "NCPE", "NDPR", "NCCP", "NDC", "LNDC", "RMC"})) {
+        } else if (EsTipoDe(tc, {"FCC", "NCC", "LNCC", "NCPE", "NDPR", "NCCP", "NDC", "LNDC", "RMC"})) {
             NroComprobante = elegido.SubItems(1);
             Proveedor = elegido.SubItems(2);
-        } else if (es(tc, "PR")) {
+        } else if (EsTipo(tc, "PR")) {
             NroComprobante = elegido.SubItems(1);
             IdComplemento = QStringLiteral("0");
-        } else if (es(tc, "T3")) {
+        } else if (EsTipo(tc, "T3")) {
             NroComprobante = elegido.Text();
             IdComplemento = QStringLiteral("0");
-        } else if (es(tc, "OC")) {
+        } else if (EsTipo(tc, "OC")) {
             QStringList marcados;
             const int total = ListView1->ListItems().Count();
             for (int i = 1; i <= total; ++i) {
@@ -268,18 +264,18 @@ void FrmConsComprobantes::Encolumnar(const QString& tipo) {
 
     const Cabecera* desde = otros;
     int cuantas = 6;
-    if (es(tipo, "RM-T")) {
+    if (EsTipo(tipo, "RM-T")) {
         desde = transporte;
         cuantas = 5;
-    } else if (esUno(tipo, {"OT", "FC", "RM", "ND", "NC", "NCFP", "OP", "NP", "FP", "GF"})) {
+    } else if (EsTipoDe(tipo, {"OT", "FC", "RM", "ND", "NC", "NCFP", "OP", "NP", "FP", "GF"})) {
         desde = ventas;
-    } else if (esUno(tipo, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC", "NCPE", "NDPR"})) {
+    } else if (EsTipoDe(tipo, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC", "NCPE", "NDPR"})) {
         desde = compras;
-    } else if (es(tipo, "PR")) {
+    } else if (EsTipo(tipo, "PR")) {
         desde = presupuestos;
-    } else if (es(tipo, "T3")) {
+    } else if (EsTipo(tipo, "T3")) {
         desde = terceros;
-    } else if (es(tipo, "OC")) {
+    } else if (EsTipo(tipo, "OC")) {
         desde = ordenes;
     }
 
@@ -301,7 +297,7 @@ int FrmConsComprobantes::ObtieneIndiceImagen(const QString& tipo) const {
     for (int i = 1; i <= ImageList1->Count(); ++i) {
         const QString tag = ImageList1->Tag(i).trimmed();
         if (tag.compare(buscado, Qt::CaseInsensitive) == 0) return i;
-        if (!generico && es(tag, "Generico")) generico = i;
+        if (!generico && EsTipo(tag, "Generico")) generico = i;
     }
     return generico;
 }
@@ -343,8 +339,11 @@ void FrmConsComprobantes::ConsultaCptes() {
             [&] {
                 SoloPendientes = false;
                 EsTransporte = false;
+                // A search keeps the list the window was opened on.
+                if (!codigoLista_.isEmpty()) TC = codigoLista_;
                 for (const auto& l : listas)
-                    if (es(TC, l.codigo)) {
+                    if (EsTipo(TC, l.codigo)) {
+                        codigoLista_ = TC;
                         TC = QString::fromLatin1(l.tipo);
                         SoloPendientes = l.pendientes;
                         EsTransporte = l.transporte;
@@ -352,7 +351,7 @@ void FrmConsComprobantes::ConsultaCptes() {
                     }
             },
             [&] {
-                if (es(TC, "OC")) ListView1->setCheckboxes(true);
+                if (EsTipo(TC, "OC")) ListView1->setCheckboxes(true);
             },
             [&] { Encolumnar(TC); },
             [&] { Utilidades::PreparaFormulario(*this, 0); },

@@ -79,6 +79,8 @@ private:
     bool AgregaFila(const Db::Recordset& rs, const Steps::Reporter& reporta);
     void Descarga();
 
+    // The list code the caller gave, so every search lists the same list.
+    QString codigoLista_;
     bool SoloPendientes = false;
     bool EsTransporte = false;
     Db::RecordsetPtr rs_;

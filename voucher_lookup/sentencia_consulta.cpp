@@ -1,4 +1,5 @@
 #include "voucher_lookup/sentencia_consulta.h"
+#include "voucher_lookup/tipos.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -11,14 +12,6 @@
 namespace ConsultaComprobantes {
 
 namespace {
-
-bool es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-bool esUno(const QString& tc, std::initializer_list<const char*> tipos) {
-    for (const char* t : tipos)
-        if (es(tc, t)) return true;
-    return false;
-}
 
 QString literal(const QString& texto) { return Db::ConexionBD::FormateaLiteral(texto, QStringLiteral("'")); }
 
@@ -52,7 +45,7 @@ QString SinWhere(const QString& filtro) {
 }
 
 bool QuitaWhere(const QString& TC, bool esTransporte) {
-    return es(TC, "OC") || es(TC, "FP") || (es(TC, "RM") && esTransporte);
+    return EsTipo(TC, "OC") || EsTipo(TC, "FP") || (EsTipo(TC, "RM") && esTransporte);
 }
 
 QString Sentencia(const Pedido& p) {
@@ -67,12 +60,15 @@ QString Sentencia(const Pedido& p) {
     // The condition the purchase orders, "FP" and the transport list append.
     const QString W = conF ? QStringLiteral(" AND ") : QString();
 
-    if (es(tc, "RMC") && p.soloPendientes)
+    // Without a caller's condition the pending purchase delivery notes end
+    // their search there, rather than in a dangling " AND ".
+    if (EsTipo(tc, "RMC") && p.soloPendientes)
         return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, TC,IDCOMPROBANTE, ID,FECHA, Importe FROM "
                               "C_RemitosPendientes with(nolock) WHERE TC = ") +
-               T + u' ' + S + QStringLiteral(" AND ") + F + QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
+               T + u' ' + S + (conF ? QStringLiteral(" AND ") + F : QString()) +
+               QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
 
-    if (es(tc, "RM") && p.soloPendientes && !p.esTransporte) {
+    if (EsTipo(tc, "RM") && p.soloPendientes && !p.esTransporte) {
         const bool contado = si("UsaRemitoContado");
         if (conF && contado)
             return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe, '' "
@@ -94,10 +90,10 @@ QString Sentencia(const Pedido& p) {
                T + S + QStringLiteral(" AND FINALIZADA = 0 AND BLOQUEADA = 0 ORDER BY IDCOMPROBANTE DESC");
     }
 
-    if (es(tc, "T3"))
+    if (EsTipo(tc, "T3"))
         return QStringLiteral("SELECT * FROM V_MV_CPTETERCEROS  with(nolock)  ORDER BY ID,IDCOMPROBANTE, IDCOMPLEMENTO");
 
-    if (esUno(tc, {"NCPE", "NDPR"})) {
+    if (EsTipoDe(tc, {"NCPE", "NDPR"})) {
         if (conF)
             return QStringLiteral("SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE TC = ") + T + QStringLiteral(" AND ") +
                    F + QStringLiteral(" ORDER BY SUCURSAL, NUMERO, LETRA DESC ");
@@ -105,7 +101,7 @@ QString Sentencia(const Pedido& p) {
                QStringLiteral(" AND SECUENCIA = 1 ORDER BY SUCURSAL, NUMERO, LETRA DESC");
     }
 
-    if (esUno(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"})) {
+    if (EsTipoDe(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"})) {
         if (conF)
             return QStringLiteral("SELECT * FROM C_MV_CPTE  with(nolock)  WHERE TC = ") + T + S + QStringLiteral(" AND ") +
                    F + QStringLiteral(" ORDER BY IDCOMPROBANTE DESC ");
@@ -113,7 +109,7 @@ QString Sentencia(const Pedido& p) {
                QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
     }
 
-    if (es(tc, "OT")) {
+    if (EsTipo(tc, "OT")) {
         // The pending list always carries the caller's condition; without one
         // it lists as the plain work orders do, rather than end in " AND ".
         if (conF)
@@ -127,7 +123,7 @@ QString Sentencia(const Pedido& p) {
                T + S + QStringLiteral("  ORDER BY IDCOMPROBANTE DESC");
     }
 
-    if (es(tc, "NP") && p.soloPendientes) {
+    if (EsTipo(tc, "NP") && p.soloPendientes) {
         if (conF)
             return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE,IDCOMPLEMENTO, ID,FECHA, "
                                   "Importe, FechaPreparacion, fechahora_grabacion,IdPalm,Observaciones,"
@@ -140,7 +136,7 @@ QString Sentencia(const Pedido& p) {
                T + S + QStringLiteral(" AND FINALIZADA = 0 and anulada = 0 ORDER BY IDCOMPROBANTE DESC");
     }
 
-    if (es(tc, "PR") && p.soloPendientes) {
+    if (EsTipo(tc, "PR") && p.soloPendientes) {
         const QString vigencia = p.cfg(QStringLiteral("VigenciaPresupuestos"));
         const QString L = LimiteVigencia(vigencia, Numeros::Val(vigencia) > 0 && p.fechaServidor ? p.fechaServidor()
                                                                                                  : QDateTime());
@@ -159,18 +155,18 @@ QString Sentencia(const Pedido& p) {
                               : QStringLiteral(" ORDER BY IDCOMPROBANTE DESC"));
     }
 
-    if (es(tc, "OC"))
+    if (EsTipo(tc, "OC"))
         return QStringLiteral(" SELECT FECHA, CUENTA , NOMBRE, ANULADA, APROBADO, TC,IDCOMPROBANTE, ID,Importe, "
                               "comentarios, Garantia FROM C_MV_CPTE  with(nolock) WHERE TC = ") +
                T + S + QStringLiteral(" AND (APROBADO = 1) AND (FINALIZADO = 0) AND (ANULADA = 0)") + W + F +
                QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
 
-    if (es(tc, "FP"))
+    if (EsTipo(tc, "FP"))
         return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, "
                               "Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE TC = ") +
                T + u' ' + W + F + u' ' + S + QStringLiteral("  AND FINALIZADA = 0 ORDER BY IDCOMPROBANTE DESC");
 
-    if (es(tc, "RM") && p.esTransporte)
+    if (EsTipo(tc, "RM") && p.esTransporte)
         return QStringLiteral("SELECT dbo.V_MV_Stock.TC, dbo.V_MV_Stock.IDCOMPROBANTE, dbo.V_MV_Stock.IDCOMPLEMENTO, "
                               "dbo.V_MV_Stock.FECHA,dbo.V_MV_Stock.CUENTAPROVEEDOR ") +
                QStringLiteral(" FROM         dbo.V_MV_Stock LEFT OUTER JOIN") +
@@ -186,7 +182,7 @@ QString Sentencia(const Pedido& p) {
                               "DESC,dbo.V_MV_Stock.IDCOMPROBANTE,dbo.V_MV_Stock.IDCOMPLEMENTO");
 
     // Every other type, and quotes, orders and delivery notes outside their modes.
-    const bool remito = es(tc, "RM");
+    const bool remito = EsTipo(tc, "RM");
     if (conF)
         return QStringLiteral("SELECT * FROM V_MV_CPTE  with(nolock)  WHERE ") +
                (remito ? QStringLiteral("COMPLEMENTARIO = 0 AND ") : QString()) + QStringLiteral("TC = ") + T + S +

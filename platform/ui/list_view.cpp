@@ -353,12 +353,8 @@ void ListView::keyPressEvent(QKeyEvent* event) {
 
 void ListView::mousePressEvent(QMouseEvent* event) {
     QTreeWidget::mousePressEvent(event);
-    int button = 0;
-    if (event->button() == Qt::LeftButton) button = 1;
-    if (event->button() == Qt::RightButton) button = 2;
-    if (event->button() == Qt::MiddleButton) button = 4;
     const QPoint p = event->position().toPoint();
-    emit MouseDown(button, EstadoShift(event->modifiers()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
+    emit MouseDown(BotonRaton(event->button()), EstadoShift(event->modifiers()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event) {

@@ -210,6 +210,21 @@ TEST_F(ConsultaComprobantes, PicturesByTagAndTheGenericOne) {
     });
 }
 
+// A search lists the same list the window was opened on.
+TEST_F(ConsultaComprobantes, ASearchKeepsThePendingList) {
+    exec(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, Nombre, FINALIZADA) VALUES "
+                        "('NP  ', '999900000003A', '2024-03-14', 'SUAREZ', 1)"));
+    consulta(QStringLiteral("NP/PENDIENTES"), [](FrmConsComprobantes& d) {
+        EXPECT_EQ(d.TC, QStringLiteral("NP"));
+        d.TxtNombre->setText(QStringLiteral("suarez"));
+        d.CmdBuscar_Click();
+        EXPECT_EQ(d.TC, QStringLiteral("NP"));
+        ASSERT_EQ(d.ListView1->ListItems().Count(), 2);
+        EXPECT_EQ(imagen(d, 2), QStringLiteral("Aprobado"));
+        d.CmdCancelar_Click();
+    });
+}
+
 // ---- Sorting ---------------------------------------------------------------------
 
 TEST_F(ConsultaComprobantes, EveryHeaderClickFlipsTheOrder) {

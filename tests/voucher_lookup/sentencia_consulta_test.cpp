@@ -134,6 +134,9 @@ std::vector<Caso> casos() {
          "Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND "
          "TC = 'RM  ' AND FINALIZADA = 0 AND BLOQUEADA = 0 ORDER BY IDCOMPROBANTE DESC"},
         {"RMC pendientes", "RMC", true, false, "", "CUENTA = '1'", {}, ""},
+        {"RMC pendientes sin filtro", "RMC", true, false, "AND NOMBRE LIKE '%GARCIA%' ", "", {},
+         " SELECT CUENTA , ANULADA, Nombre, TC,IDCOMPROBANTE, ID,FECHA, Importe FROM C_RemitosPendientes with(nolock) "
+         "WHERE TC = 'RMC ' AND NOMBRE LIKE '%GARCIA%'  ORDER BY IDCOMPROBANTE DESC"},
         {"RMC", "RMC", false, false, "", "", {},
          "SELECT * FROM C_MV_CPTE  with(nolock)  WHERE TC = 'RMC ' ORDER BY IDCOMPROBANTE DESC"},
         {"FCC con filtro", "FCC", false, false, "", "CUENTA = '1'", {}, ""},
