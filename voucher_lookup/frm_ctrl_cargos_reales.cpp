@@ -54,6 +54,9 @@ FrmCtrlCargosReales::FrmCtrlCargosReales(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmCtrlCargosReales"));
     setWindowTitle(QStringLiteral("Control de cargos Reales"));
     resize(Ui::TwipsToPixels(9615), Ui::TwipsToPixels(4620));
+    QFont letraVentana = font();
+    letraVentana.setPointSize(8);
+    setFont(letraVentana);
 
     Label1 = new QLabel(QStringLiteral("Control de Cargos Reales"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -84,6 +87,8 @@ FrmCtrlCargosReales::FrmCtrlCargosReales(QWidget* parent) : QDialog(parent) {
         QStringLiteral("Puede modifcar el Importe a Aplicar, seleccionandolo con el boton derecho del mouse..."), this);
     LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
     LblMensaje->setGeometry(Ui::TwipsRect(120, 4320, 6495, 255));
+    // A font wider than the one the band was measured for cuts the hint short.
+    LblMensaje->setToolTip(LblMensaje->text());
 
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
     connect(ListView1, &Ui::ListView::MouseDown, this,
