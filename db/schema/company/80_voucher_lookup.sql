@@ -3,14 +3,15 @@
 
 -- Voucher header columns the look-up shows or filters on: the approval and
 -- blocking flags, a complementary voucher's mark, the row's own number, its
--- creation and last-change times, the preparation date of an order, the
--- handheld it came from, and the free remarks.
+-- creation time and last change (the change kept as text, as the voucher
+-- books keep theirs), the preparation date of an order, the handheld it came
+-- from, and the free remarks.
 ALTER TABLE V_MV_CPTE ADD COLUMN APROBADO bit NOT NULL DEFAULT 0;
 ALTER TABLE V_MV_CPTE ADD COLUMN BLOQUEADA bit NOT NULL DEFAULT 0;
 ALTER TABLE V_MV_CPTE ADD COLUMN COMPLEMENTARIO bit NOT NULL DEFAULT 0;
 ALTER TABLE V_MV_CPTE ADD COLUMN ID int;
 ALTER TABLE V_MV_CPTE ADD COLUMN FechaHora_Grabacion datetime;
-ALTER TABLE V_MV_CPTE ADD COLUMN FechaHora_Modificacion datetime;
+ALTER TABLE V_MV_CPTE ADD COLUMN FechaHora_Modificacion varchar(20) COLLATE CI;
 ALTER TABLE V_MV_CPTE ADD COLUMN FechaPreparacion datetime;
 ALTER TABLE V_MV_CPTE ADD COLUMN IdPalm varchar(20) COLLATE CI;
 ALTER TABLE V_MV_CPTE ADD COLUMN Observaciones varchar(255) COLLATE CI;
