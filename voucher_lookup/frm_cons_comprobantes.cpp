@@ -1,5 +1,4 @@
 #include "voucher_lookup/frm_cons_comprobantes.h"
-#include "voucher_lookup/tipos.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -9,8 +8,8 @@
 #include <QPushButton>
 
 #include "common/globals_inicio.h"
-#include "common/settings.h"
 #include "common/script_runner.h"
+#include "common/settings.h"
 #include "common/utilidades.h"
 #include "common/window_setup.h"
 #include "platform/steps.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/twips.h"
 #include "voucher_lookup/fila_elegida.h"
 #include "voucher_lookup/sentencia_consulta.h"
+#include "voucher_lookup/tipos.h"
 
 using ConsultaComprobantes::EsTipo;
 using ConsultaComprobantes::EsTipoDe;
@@ -67,12 +67,10 @@ FrmConsComprobantes::FrmConsComprobantes(QWidget* parent) : QDialog(parent) {
         QColor color;
         const char* letras;
     } imagenes[] = {
-        {"PR", QColor(0x2E7D32), "PR"},       {"Anulado", QColor(0xC62828), "X"},
-        {"Aprobado", QColor(0x1565C0), "✓"}, {"FC", QColor(0x6A1B9A), "FC"},
-        {"NC", QColor(0xAD1457), "NC"},       {"ND", QColor(0x4E342E), "ND"},
-        {"OT", QColor(0xEF6C00), "OT"},       {"Generico", QColor(0x607D8B), "C"},
-        {"T3", QColor(0x00838F), "T3"},       {"OC", QColor(0x283593), "OC"},
-        {"OCG", QColor(0x558B2F), "OCG"},
+        {"PR", QColor(0x2E7D32), "PR"}, {"Anulado", QColor(0xC62828), "X"},  {"Aprobado", QColor(0x1565C0), "✓"},
+        {"FC", QColor(0x6A1B9A), "FC"}, {"NC", QColor(0xAD1457), "NC"},      {"ND", QColor(0x4E342E), "ND"},
+        {"OT", QColor(0xEF6C00), "OT"}, {"Generico", QColor(0x607D8B), "C"}, {"T3", QColor(0x00838F), "T3"},
+        {"OC", QColor(0x283593), "OC"}, {"OCG", QColor(0x558B2F), "OCG"},
     };
     for (const auto& i : imagenes)
         ImageList1->Add(insignia(i.color, QString::fromUtf8(i.letras)), QString(), QString::fromLatin1(i.tag));
@@ -137,7 +135,9 @@ void FrmConsComprobantes::showEvent(QShowEvent* event) {
     ListView1->setFocus();
     // The first listing runs once the window is on screen, inside its own
     // modal loop, so the user sees the rows arrive and can close it meanwhile.
-    if (!cargado_) QMetaObject::invokeMethod(this, [this] { Form_Load(); }, Qt::QueuedConnection);
+    if (!cargado_)
+        QMetaObject::invokeMethod(
+            this, [this] { Form_Load(); }, Qt::QueuedConnection);
 }
 
 void FrmConsComprobantes::Form_Load() {
@@ -146,9 +146,7 @@ void FrmConsComprobantes::Form_Load() {
     ConsultaCptes();
 }
 
-void FrmConsComprobantes::Form_Unload() {
-    ListView1->ListItems().Clear();
-}
+void FrmConsComprobantes::Form_Unload() { ListView1->ListItems().Clear(); }
 
 void FrmConsComprobantes::Descarga() {
     if (!descargado_) {
@@ -248,19 +246,20 @@ void FrmConsComprobantes::CmdAceptar_Click() {
 // ---- Headers and pictures ------------------------------------------------------
 
 void FrmConsComprobantes::Encolumnar(const QString& tipo) {
-    static const Cabecera transporte[] = {{"ID", 5}, {"COMPROBANTE", 15}, {"COMPLEMENTO", 6}, {"FECHA", 20}, {"CUENTA", 13}};
-    static const Cabecera ventas[] = {{"FECHA", 20}, {"COMPROBANTE", 15}, {"ID", 5},
-                                      {"NOMBRE", 21}, {"Referencia", 15}, {"IMPORTE", 10}};
-    static const Cabecera compras[] = {{"FECHA", 13}, {"COMPROBANTE", 15}, {"PROVEEDOR", 15},
-                                       {"NOMBRE", 21}, {"CONCEPTO", 21}, {"IMPORTE", 10}};
+    static const Cabecera transporte[] = {
+        {"ID", 5}, {"COMPROBANTE", 15}, {"COMPLEMENTO", 6}, {"FECHA", 20}, {"CUENTA", 13}};
+    static const Cabecera ventas[] = {{"FECHA", 20},  {"COMPROBANTE", 15}, {"ID", 5},
+                                      {"NOMBRE", 21}, {"Referencia", 15},  {"IMPORTE", 10}};
+    static const Cabecera compras[] = {{"FECHA", 13},  {"COMPROBANTE", 15}, {"PROVEEDOR", 15},
+                                       {"NOMBRE", 21}, {"CONCEPTO", 21},    {"IMPORTE", 10}};
     static const Cabecera presupuestos[] = {{"FECHA", 13}, {"COMPROBANTE", 15}, {"NOMBRE", 21},
-                                            {"ID", 5}, {"Referencia", 21}, {"IMPORTE", 10}};
-    static const Cabecera terceros[] = {{"Nº Int.", 7}, {"FECHA", 13}, {"COMPROBANTE", 15},
-                                        {"ID", 4}, {"FH Envio", 10}, {"FH Recep", 10}};
-    static const Cabecera ordenes[] = {{"FECHA", 13}, {"PROVEEDOR", 13}, {"COMPROBANTE", 17},
+                                            {"ID", 5},     {"Referencia", 21},  {"IMPORTE", 10}};
+    static const Cabecera terceros[] = {{"Nº Int.", 7}, {"FECHA", 13},    {"COMPROBANTE", 15},
+                                        {"ID", 4},      {"FH Envio", 10}, {"FH Recep", 10}};
+    static const Cabecera ordenes[] = {{"FECHA", 13},  {"PROVEEDOR", 13},   {"COMPROBANTE", 17},
                                        {"IMPORTE", 9}, {"COMENTARIOS", 15}, {"Inf. Recepción", 15}};
-    static const Cabecera otros[] = {{"FECHA", 13}, {"COMPROBANTE", 15}, {"CUENTA", 15},
-                                     {"NOMBRE", 21}, {"CONCEPTO", 21}, {"IMPORTE", 10}};
+    static const Cabecera otros[] = {{"FECHA", 13},  {"COMPROBANTE", 15}, {"CUENTA", 15},
+                                     {"NOMBRE", 21}, {"CONCEPTO", 21},    {"IMPORTE", 10}};
 
     const Cabecera* desde = otros;
     int cuantas = 6;
@@ -323,104 +322,103 @@ void FrmConsComprobantes::ConsultaCptes() {
         bool pendientes;
         bool transporte;
     } listas[] = {
-        {"RM/PENDIENTES", "RM", true, false},         {"NP/PENDIENTES", "NP", true, false},
-        {"OT/PENDIENTES", "OT", true, false},         {"RM/PENDIENTES_COMPRAS", "RMC", true, false},
-        {"PR/PENDIENTES", "PR", true, false},         {"FC/ANTICIPOS", "FC", false, false},
-        {"RM/TRANSPORTE", "RM-T", false, true},       {"FP/PENDIENTES", "FP", false, false},
+        {"RM/PENDIENTES", "RM", true, false},   {"NP/PENDIENTES", "NP", true, false},
+        {"OT/PENDIENTES", "OT", true, false},   {"RM/PENDIENTES_COMPRAS", "RMC", true, false},
+        {"PR/PENDIENTES", "PR", true, false},   {"FC/ANTICIPOS", "FC", false, false},
+        {"RM/TRANSPORTE", "RM-T", false, true}, {"FP/PENDIENTES", "FP", false, false},
     };
 
-    Steps::run(
-        {
-            [&] {
-                ListView1->ListItems().Clear();
-                ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-                ListView1->setCheckboxes(false);
-            },
-            [&] {
-                SoloPendientes = false;
-                EsTransporte = false;
-                // A search keeps the list the window was opened on.
-                if (!codigoLista_.isEmpty()) TC = codigoLista_;
-                for (const auto& l : listas)
-                    if (EsTipo(TC, l.codigo)) {
-                        codigoLista_ = TC;
-                        TC = QString::fromLatin1(l.tipo);
-                        SoloPendientes = l.pendientes;
-                        EsTransporte = l.transporte;
-                        break;
-                    }
-            },
-            [&] {
-                if (EsTipo(TC, "OC")) ListView1->setCheckboxes(true);
-            },
-            [&] { Encolumnar(TC); },
-            [&] { Utilidades::PreparaFormulario(*this, 0); },
-            [&] { ModGlobal::ConfiguraFormulario(*this); },
-            [&] {
-                if (EsTransporte) TC = QStringLiteral("RM");
-            },
-            [&] {
-                if (ConsultaComprobantes::QuitaWhere(TC, EsTransporte)) filtro = ConsultaComprobantes::SinWhere(filtro);
-                ConsultaComprobantes::Pedido pedido;
-                pedido.TC = TC;
-                pedido.soloPendientes = SoloPendientes;
-                pedido.esTransporte = EsTransporte;
-                pedido.busqueda = ConsultaComprobantes::CondicionBusqueda(TxtNombre->text(), TxtNumero->text());
-                pedido.filtro = filtro;
-                pedido.cfg = [](const QString& clave) { return ModGlobal::Cfg(clave); };
-                pedido.fechaServidor = [] { return ModGlobal::ObtieneFechaServidor(); };
-                sentencia = ConsultaComprobantes::Sentencia(pedido);
-            },
-            [&] {
-                // Setting the window up lets events run: it may have been
-                // closed, or searched again, meanwhile.
-                if (!vigente()) {
-                    fin = true;
-                    return;
-                }
-                gConexion().AbreRecordset(sentencia, rs_, Db::adOpenForwardOnly, Db::adLockReadOnly);
-                rs = rs_;
-                if (rs && rs->BOF() && rs->Eof()) {
-                    gConexion().CierraRecordset(rs_);
-                    fin = true;
-                }
-            },
-            [&] {
-                if (fin || !rs) return;
-                while (!rs->Eof()) {
-                    if (!AgregaFila(*rs, reporta)) {
-                        fin = true;  // the recordset stays as it is
-                        return;
-                    }
-                    bool sigue = true;
-                    const bool completa = Steps::run(
-                        {
-                            [&] { rs->MoveNext(); },
-                            // A click can arrive while rows are still loading.
-                            [&] { QCoreApplication::processEvents(); },
-                            [&] { sigue = vigente(); },
-                        },
-                        reporta);
-                    if (!completa) {
-                        fin = true;
-                        return;
-                    }
-                    if (!sigue) {
-                        // Closed, or a newer listing took the list over.
-                        rs->Close();
-                        fin = true;
-                        return;
-                    }
-                }
-            },
-            [&] {
-                if (fin) return;
-                if (listado_ == esteListado) gConexion().CierraRecordset(rs_);
-            },
-        },
-        [&](const AppError& e) {
-            const int respuesta = reporta(e);
-            if (respuesta != Steps::AnswerRetry && respuesta != Steps::AnswerIgnore) fin = true;
-            return respuesta;
-        });
+    Steps::run({
+                   [&] {
+                       ListView1->ListItems().Clear();
+                       ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+                       ListView1->setCheckboxes(false);
+                   },
+                   [&] {
+                       SoloPendientes = false;
+                       EsTransporte = false;
+                       // A search keeps the list the window was opened on.
+                       if (!codigoLista_.isEmpty()) TC = codigoLista_;
+                       for (const auto& l : listas)
+                           if (EsTipo(TC, l.codigo)) {
+                               codigoLista_ = TC;
+                               TC = QString::fromLatin1(l.tipo);
+                               SoloPendientes = l.pendientes;
+                               EsTransporte = l.transporte;
+                               break;
+                           }
+                   },
+                   [&] {
+                       if (EsTipo(TC, "OC")) ListView1->setCheckboxes(true);
+                   },
+                   [&] { Encolumnar(TC); },
+                   [&] { Utilidades::PreparaFormulario(*this, 0); },
+                   [&] { ModGlobal::ConfiguraFormulario(*this); },
+                   [&] {
+                       if (EsTransporte) TC = QStringLiteral("RM");
+                   },
+                   [&] {
+                       if (ConsultaComprobantes::QuitaWhere(TC, EsTransporte))
+                           filtro = ConsultaComprobantes::SinWhere(filtro);
+                       ConsultaComprobantes::Pedido pedido;
+                       pedido.TC = TC;
+                       pedido.soloPendientes = SoloPendientes;
+                       pedido.esTransporte = EsTransporte;
+                       pedido.busqueda = ConsultaComprobantes::CondicionBusqueda(TxtNombre->text(), TxtNumero->text());
+                       pedido.filtro = filtro;
+                       pedido.cfg = [](const QString& clave) { return ModGlobal::Cfg(clave); };
+                       pedido.fechaServidor = [] { return ModGlobal::ObtieneFechaServidor(); };
+                       sentencia = ConsultaComprobantes::Sentencia(pedido);
+                   },
+                   [&] {
+                       // Setting the window up lets events run: it may have been
+                       // closed, or searched again, meanwhile.
+                       if (!vigente()) {
+                           fin = true;
+                           return;
+                       }
+                       gConexion().AbreRecordset(sentencia, rs_, Db::adOpenForwardOnly, Db::adLockReadOnly);
+                       rs = rs_;
+                       if (rs && rs->BOF() && rs->Eof()) {
+                           gConexion().CierraRecordset(rs_);
+                           fin = true;
+                       }
+                   },
+                   [&] {
+                       if (fin || !rs) return;
+                       while (!rs->Eof()) {
+                           if (!AgregaFila(*rs, reporta)) {
+                               fin = true;  // the recordset stays as it is
+                               return;
+                           }
+                           bool sigue = true;
+                           const bool completa = Steps::run({
+                                                                [&] { rs->MoveNext(); },
+                                                                // A click can arrive while rows are still loading.
+                                                                [&] { QCoreApplication::processEvents(); },
+                                                                [&] { sigue = vigente(); },
+                                                            },
+                                                            reporta);
+                           if (!completa) {
+                               fin = true;
+                               return;
+                           }
+                           if (!sigue) {
+                               // Closed, or a newer listing took the list over.
+                               rs->Close();
+                               fin = true;
+                               return;
+                           }
+                       }
+                   },
+                   [&] {
+                       if (fin) return;
+                       if (listado_ == esteListado) gConexion().CierraRecordset(rs_);
+                   },
+               },
+               [&](const AppError& e) {
+                   const int respuesta = reporta(e);
+                   if (respuesta != Steps::AnswerRetry && respuesta != Steps::AnswerIgnore) fin = true;
+                   return respuesta;
+               });
 }

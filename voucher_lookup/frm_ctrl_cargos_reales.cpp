@@ -129,9 +129,8 @@ void FrmCtrlCargosReales::Form_Resize() {
         [&] { ListView1->resize(Ui::TwipsToPixels(qMax(0, ancho - 240)), ListView1->height()); },
         [&] { ListView1->resize(ListView1->width(), Ui::TwipsToPixels(qMax(0, alto - 1100))); },
         [&] {
-            CmdAceptar->move(CmdAceptar->x(),
-                             qMax(0, Ui::TwipsToPixels(alto) - CmdAceptar->height() - Label1->height() -
-                                         Ui::TwipsToPixels(180)));
+            CmdAceptar->move(CmdAceptar->x(), qMax(0, Ui::TwipsToPixels(alto) - CmdAceptar->height() -
+                                                          Label1->height() - Ui::TwipsToPixels(180)));
         },
         [&] { Label1->resize(ListView1->width(), Label1->height()); },
     });
@@ -157,7 +156,8 @@ void FrmCtrlCargosReales::InicializaGrid() {
     static const struct {
         const char* titulo;
         int equis;
-    } columnas[] = {{"Fecha", 14}, {"Matricula", 10}, {"Concepto", 25}, {"Importe Pendiente", 15}, {"Observaciones", 30}};
+    } columnas[] = {
+        {"Fecha", 14}, {"Matricula", 10}, {"Concepto", 25}, {"Importe Pendiente", 15}, {"Observaciones", 30}};
     std::vector<Steps::Step> pasos;
     pasos.push_back([this] { ListView1->ListItems().Clear(); });
     pasos.push_back([this] { ListView1->ColumnHeaders().Clear(); });
@@ -195,16 +195,16 @@ void FrmCtrlCargosReales::CargarDatos() {
                         {
                             [&] {
                                 item = ListView1->ListItems().Add(
-                                    QStringLiteral("D") + Utilidades::ValorCampoTexto(Utilidades::ValorCampo(
-                                                              rs->Fields(QStringLiteral("id")))).trimmed());
+                                    QStringLiteral("D") + Utilidades::ValorCampoTexto(
+                                                              Utilidades::ValorCampo(rs->Fields(QStringLiteral("id"))))
+                                                              .trimmed());
                             },
                             [&] { item.setText(textoFecha(rs->Fields(QStringLiteral("fecha")))); },
                             [&] { item.setSubItems(1, recortado(*rs, "Matricula")); },
                             [&] { item.setSubItems(2, recortado(*rs, "Concepto")); },
                             [&] {
                                 const QVariant saldo = rs->Fields(QStringLiteral("Saldo"));
-                                const QVariant valor =
-                                    saldo.isNull() ? rs->Fields(QStringLiteral("Importe")) : saldo;
+                                const QVariant valor = saldo.isNull() ? rs->Fields(QStringLiteral("Importe")) : saldo;
                                 const Moneda importe = Utilidades::ValorNumerico(Utilidades::ValorCampo(valor));
                                 item.setSubItems(3, importeDeLista(Numeros::TextoPorDefecto(importe)));
                             },
@@ -238,8 +238,8 @@ void FrmCtrlCargosReales::CambiaImporte() {
     Ui::ListItem elegido = FilaElegida(*ListView1);
     if (elegido.isNull()) return;
     const QString actual = elegido.SubItems(3);
-    QString respuesta = Ui::InputBox(QStringLiteral("Ingrese el Nuevo Importe debe ser Menor o Igual a ") + actual,
-                                     kTitulo, actual);
+    QString respuesta =
+        Ui::InputBox(QStringLiteral("Ingrese el Nuevo Importe debe ser Menor o Igual a ") + actual, kTitulo, actual);
     if (Utilidades::ValorNumerico(respuesta) > Utilidades::ValorNumerico(actual)) {
         Ui::MsgBox(QStringLiteral("El Importe debe ser menor o igual al Importe original"),
                    Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("Cambio de Importe"));

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <functional>
 
 // The statements of the voucher look-up list, kept apart from the window so
@@ -11,11 +10,11 @@ namespace ConsultaComprobantes {
 
 // What a listing statement is built from.
 struct Pedido {
-    QString TC;               // the type after the list code was translated ("RM" for the transport list)
+    QString TC;  // the type after the list code was translated ("RM" for the transport list)
     bool soloPendientes = false;
     bool esTransporte = false;
-    QString busqueda;         // the search condition (CondicionBusqueda)
-    QString filtro;           // the caller's condition; OC, FP and transport take it without "where"
+    QString busqueda;  // the search condition (CondicionBusqueda)
+    QString filtro;    // the caller's condition; OC, FP and transport take it without "where"
     // Reads one setting (ModGlobal::Cfg); asked only for the settings the case needs.
     std::function<QString(const QString&)> cfg;
     // The server's date and time (ModGlobal::ObtieneFechaServidor); asked only

@@ -78,7 +78,8 @@ TEST_F(CargosReales, ListsTheAccountsChargesWithABalance) {
     QStringList filas, cabeceras;
     abre(QStringLiteral("C001"), [&](FrmCtrlCargosReales& d) {
         titulo = d.Label1->text();
-        for (int i = 1; i <= d.ListView1->ColumnHeaders().Count(); ++i) cabeceras << d.ListView1->ColumnHeaders().Text(i);
+        for (int i = 1; i <= d.ListView1->ColumnHeaders().Count(); ++i)
+            cabeceras << d.ListView1->ColumnHeaders().Text(i);
         for (int i = 1; i <= d.ListView1->ListItems().Count(); ++i) {
             Ui::ListItem f = d.ListView1->ListItems().Item(i);
             QStringList celdas{f.Key()};

@@ -40,7 +40,8 @@ protected:
             "NULL),"
             "('NP  ', '999900000001A', 0, '2024-03-14 00:00:00', 'C5', 'SUAREZ', 90, 0, 0, 0, NULL, 'Urgente', "
             "'2024-03-14 12:00:00', NULL),"
-            "('NP  ', '999900000002A', 0, '2024-03-14 00:00:00', 'C5', 'SUAREZ', 95, 0, 0, 0, NULL, NULL, NULL, NULL)"));
+            "('NP  ', '999900000002A', 0, '2024-03-14 00:00:00', 'C5', 'SUAREZ', 95, 0, 0, 0, NULL, NULL, NULL, "
+            "NULL)"));
         exec(QStringLiteral(
             "INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, Nombre, Importe, ANULADA, "
             "APROBADO, FINALIZADO, Garantia, comentarios) VALUES "
@@ -112,8 +113,7 @@ TEST_F(ConsultaComprobantes, WorkOrdersListOpenOnesNewestNumberFirst) {
     EXPECT_EQ(titulos, QStringList({"FECHA", "COMPROBANTE", "ID", "NOMBRE", "Referencia", "IMPORTE"}));
     // The statement of the plain work orders selects no creation time: each
     // row shows its date. The amount stands under "Referencia".
-    EXPECT_EQ(vistas, QStringList({"05/03/24|000100000123A|1|O'BRIEN|250,5|",
-                                   "20/02/24|000100000050A|0|GARCIA ANA|40|",
+    EXPECT_EQ(vistas, QStringList({"05/03/24|000100000123A|1|O'BRIEN|250,5|", "20/02/24|000100000050A|0|GARCIA ANA|40|",
                                    "01/03/24|000100000010A|0|GARCIA JUAN|100|"}));
 }
 
@@ -154,7 +154,8 @@ TEST_F(ConsultaComprobantes, EachTypeItsHeadersCellsAndPictures) {
     } casos[] = {
         // Quotes outside their pending mode list every quote; an annulled one
         // shows its picture.
-        {"PR", "",
+        {"PR",
+         "",
          {"FECHA", "COMPROBANTE", "NOMBRE", "ID", "Referencia", "IMPORTE"},
          {"11/03/24|000100000032X|LOPEZ|||600", "10/03/24|000100000031X|GARCIA JUAN||Cambio de filtros|500"},
          {"PR", "Anulado"}},
@@ -163,18 +164,24 @@ TEST_F(ConsultaComprobantes, EachTypeItsHeadersCellsAndPictures) {
         // Annulled and approved: annulled wins.
         {"FC/ANTICIPOS", "", {}, {"13/03/24|000100000088A|2|LOPEZ|Contado|80"}, {"Anulado"}},
         // A pending order already prepared counts as approved.
-        {"NP/PENDIENTES", "", {},
+        {"NP/PENDIENTES",
+         "",
+         {},
          {"14/03/24|999900000002A|0|SUAREZ||95", "14/03/24|999900000001A|0|SUAREZ|Urgente|90"},
          {"Generico", "Aprobado"}},
-        {"OC", "",
+        {"OC",
+         "",
          {"FECHA", "PROVEEDOR", "COMPROBANTE", "IMPORTE", "COMENTARIOS", "Inf. Recepción"},
-         {"02/03/24|P002 |000100000150A|2000||", "01/03/24|P001 Proveedor Uno|000100000123A|1000|Urgente|000100000900R"},
+         {"02/03/24|P002 |000100000150A|2000||",
+          "01/03/24|P001 Proveedor Uno|000100000123A|1000|Urgente|000100000900R"},
          {"OCG", "OC"}},
-        {"FCC", "",
+        {"FCC",
+         "",
          {"FECHA", "COMPROBANTE", "PROVEEDOR", "NOMBRE", "CONCEPTO", "IMPORTE"},
          {"04/03/24|000100000005A|P001|Proveedor Uno|400|"},
          {"Anulado"}},
-        {"NCPE", "",
+        {"NCPE",
+         "",
          {"FECHA", "COMPROBANTE", "PROVEEDOR", "NOMBRE", "CONCEPTO", "IMPORTE"},
          {"06/03/24|000100000007A|P001|Proveedor Uno S.A.|Bonificación|55"},
          {"Generico"}},
@@ -212,8 +219,9 @@ TEST_F(ConsultaComprobantes, PicturesByTagAndTheGenericOne) {
 
 // A search lists the same list the window was opened on.
 TEST_F(ConsultaComprobantes, ASearchKeepsThePendingList) {
-    exec(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, Nombre, FINALIZADA) VALUES "
-                        "('NP  ', '999900000003A', '2024-03-14', 'SUAREZ', 1)"));
+    exec(
+        QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, Nombre, FINALIZADA) VALUES "
+                       "('NP  ', '999900000003A', '2024-03-14', 'SUAREZ', 1)"));
     consulta(QStringLiteral("NP/PENDIENTES"), [](FrmConsComprobantes& d) {
         EXPECT_EQ(d.TC, QStringLiteral("NP"));
         d.TxtNombre->setText(QStringLiteral("suarez"));
@@ -231,7 +239,8 @@ TEST_F(ConsultaComprobantes, EveryHeaderClickFlipsTheOrder) {
     consulta(QStringLiteral("OT"), [](FrmConsComprobantes& d) {
         auto nombres = [&d] {
             QStringList out;
-            for (int i = 1; i <= d.ListView1->ListItems().Count(); ++i) out << d.ListView1->ListItems().Item(i).SubItems(3);
+            for (int i = 1; i <= d.ListView1->ListItems().Count(); ++i)
+                out << d.ListView1->ListItems().Item(i).SubItems(3);
             return out;
         };
         d.ListView1_ColumnClick(4);  // descending first
@@ -260,12 +269,9 @@ TEST_F(ConsultaComprobantes, AcceptingReturnsNumberAndComplementByType) {
         const char* complemento;
         const char* proveedor;
     } casos[] = {
-        {"OT", "", 1, "000100000123A", "1", ""},
-        {"OT/PENDIENTES", "CUENTA <> ''", 2, "000100000050A", "0", ""},
-        {"PR", "", 2, "000100000031X", "0", ""},
-        {"RM", "", 1, "000100000077R", "", ""},
-        {"FCC", "", 1, "000100000005A", "", "P001"},
-        {"NCPE", "", 1, "000100000007A", "", "P001"},
+        {"OT", "", 1, "000100000123A", "1", ""},     {"OT/PENDIENTES", "CUENTA <> ''", 2, "000100000050A", "0", ""},
+        {"PR", "", 2, "000100000031X", "0", ""},     {"RM", "", 1, "000100000077R", "", ""},
+        {"FCC", "", 1, "000100000005A", "", "P001"}, {"NCPE", "", 1, "000100000007A", "", "P001"},
     };
     for (const auto& c : casos) {
         QString complemento, proveedor;
@@ -345,31 +351,39 @@ TEST_F(ConsultaComprobantes, PurchaseOrdersReturnTheTickedNumbers) {
 
 TEST_F(ConsultaComprobantes, CancelCloseBoxAndAnEmptyListChooseNothing) {
     QString complemento = QStringLiteral("x"), proveedor = QStringLiteral("y");
-    EXPECT_EQ(consulta(QStringLiteral("OT"), [](FrmConsComprobantes& d) {
-                  elige(d, 1);
-                  d.CmdCancelar_Click();
-              }, &complemento, &proveedor),
+    EXPECT_EQ(consulta(
+                  QStringLiteral("OT"),
+                  [](FrmConsComprobantes& d) {
+                      elige(d, 1);
+                      d.CmdCancelar_Click();
+                  },
+                  &complemento, &proveedor),
               QString());
     EXPECT_EQ(complemento, QString());
     EXPECT_EQ(proveedor, QString());
-    EXPECT_EQ(consulta(QStringLiteral("OT"), [](FrmConsComprobantes& d) {
-                  elige(d, 1);
-                  d.close();
-                  EXPECT_TRUE(d.Descargado());
-              }),
+    EXPECT_EQ(consulta(QStringLiteral("OT"),
+                       [](FrmConsComprobantes& d) {
+                           elige(d, 1);
+                           d.close();
+                           EXPECT_TRUE(d.Descargado());
+                       }),
               QString());
     // Esc does not close the window.
-    EXPECT_EQ(consulta(QStringLiteral("OT"), [](FrmConsComprobantes& d) {
-                  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                  QCoreApplication::sendEvent(&d, &esc);
-                  EXPECT_FALSE(d.Descargado());
-                  d.CmdCancelar_Click();
-              }),
+    EXPECT_EQ(consulta(QStringLiteral("OT"),
+                       [](FrmConsComprobantes& d) {
+                           QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                           QCoreApplication::sendEvent(&d, &esc);
+                           EXPECT_FALSE(d.Descargado());
+                           d.CmdCancelar_Click();
+                       }),
               QString());
-    EXPECT_EQ(consulta(QStringLiteral("ZZ"), [](FrmConsComprobantes& d) {
-                  EXPECT_EQ(d.ListView1->ListItems().Count(), 0);
-                  d.CmdAceptar_Click();
-              }, &complemento, &proveedor),
+    EXPECT_EQ(consulta(
+                  QStringLiteral("ZZ"),
+                  [](FrmConsComprobantes& d) {
+                      EXPECT_EQ(d.ListView1->ListItems().Count(), 0);
+                      d.CmdAceptar_Click();
+                  },
+                  &complemento, &proveedor),
               QString());
     EXPECT_EQ(complemento, QString());
     EXPECT_EQ(proveedor, QString());
