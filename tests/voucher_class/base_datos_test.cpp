@@ -602,6 +602,7 @@ TEST_F(BaseCptes, ControlDeCargosReales) {
 TEST_F(BaseCptes, ConsultaComprobanteSinEleccion) {
     ClsCmnCptes cptes;
     QString respuesta = QStringLiteral("x"), complemento = QStringLiteral("y"), proveedor = QStringLiteral("z");
+    dialogos_->modal([](QWidget& lista) { dynamic_cast<QDialog&>(lista).reject(); });
     cptes.ConsultaComprobante(QStringLiteral("OT"), respuesta, QString(), complemento, proveedor);
     EXPECT_EQ(respuesta, QString());
     EXPECT_EQ(complemento, QString());
