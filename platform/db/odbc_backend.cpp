@@ -541,6 +541,7 @@ void OdbcBackend::close() {
     env_ = nullptr;
     depth_ = 0;
     serverTransaction_ = false;
+    tableKeys_.clear();
 }
 
 void OdbcBackend::clearCache() {
@@ -1223,6 +1224,14 @@ bool OdbcBackend::fetchRow(const ResultData& result, const QVariant& key, QVecto
 
 namespace {
 
+// The table's own name in a message: the last part of the written name.
+QString shownTable(const QString& written) {
+    const qsizetype open = written.lastIndexOf(QStringLiteral(".["));
+    const QString last = written.mid(open < 0 ? 0 : open + 1);
+    if (!last.startsWith(u'[')) return last;
+    return last.mid(1, last.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+}
+
 bool isAdminName(const QString& name) {
     return name.size() > 7 && name.startsWith(QStringLiteral("@Admin_"), Qt::CaseInsensitive);
 }
@@ -1364,6 +1373,14 @@ ResultPtr OdbcBackend::queryByKey(const QString& sql, Errors& errors) {
 // The table's primary key, or else its first unique index, as the catalog gives them.
 QStringList OdbcBackend::tableKey(const QStringList& table) {
     if (!dbc_ || table.isEmpty()) return {};
+    const QString cached = table.join(u'.').toUpper();
+    if (auto found = tableKeys_.constFind(cached); found != tableKeys_.cend()) return *found;
+    QStringList key = catalogKey(table);
+    tableKeys_.insert(cached, key);
+    return key;
+}
+
+QStringList OdbcBackend::catalogKey(const QStringList& table) {
     detachStreams();
     QString catalog, schema, name = table.last();
     if (table.size() == 1 && isAdminName(name)) {
@@ -1429,10 +1446,12 @@ QVariant OdbcBackend::insertByKey(const ResultData& result, const QStringList& c
     for (qsizetype k = 0; k < result.keyColumns.size(); ++k) {
         qsizetype at = names.size() - 1;
         while (at >= 0 && names[at].compare(result.keyColumns[k], Qt::CaseInsensitive) != 0) --at;
+        // A key given as Null is one the table fills too (an INTEGER PRIMARY KEY on SQLite).
+        if (at >= 0 && params[at].isNull()) at = -1;
         if (at < 0 && missing >= 0) {
             errors.Add({errorNoActualizable().number(),
                         QStringLiteral("Falta el valor de %1, de la clave de la tabla %2: no se grabó la fila.")
-                            .arg(result.keyColumns[k], result.baseTable),
+                            .arg(result.keyColumns[k], shownTable(result.baseTable)),
                         QStringLiteral("HY000")});
             return QVariant();
         }
@@ -1476,7 +1495,7 @@ QVariant OdbcBackend::insertByKey(const ResultData& result, const QStringList& c
             errors.Add({ErrorFilaNoEncontrada,
                         QStringLiteral("Se agregó la fila a la tabla %1, pero no se puede volver a leer: falta el "
                                        "valor de %2, de su clave.")
-                            .arg(result.baseTable, result.keyColumns[missing]),
+                            .arg(shownTable(result.baseTable), result.keyColumns[missing]),
                         QStringLiteral("HY000")});
             return QVariant();
         }

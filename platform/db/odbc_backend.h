@@ -120,6 +120,7 @@ private:
     // Updatable recordsets on a server: rows found again by the table's key.
     ResultPtr queryByKey(const QString& sql, Errors& errors);
     QStringList tableKey(const QStringList& table);
+    QStringList catalogKey(const QStringList& table);
     QString writtenTable(const QStringList& table) const;
     QVariant insertByKey(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
                          Errors& errors);
@@ -147,6 +148,9 @@ private:
     QString description_;
     QString password_;  // removed from every driver message before it is stored
     QList<Stream*> streams_;
+    // The keys the catalog gave, by table as the statements name it: asked
+    // once a connection, not at each recordset.
+    QHash<QString, QStringList> tableKeys_;
 };
 
 }  // namespace Db

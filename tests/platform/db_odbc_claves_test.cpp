@@ -175,14 +175,17 @@ TEST_F(DbClavesServidor, ANewRowIsFoundAgainByTheKeyItWasGivenOrTheOneTheTableGa
     rs = abre(QStringLiteral("SELECT * FROM T_AUTO"));
     for (int i = 0; i < 2; ++i) {
         rs->AddNew();
-        if (i == 1) rs->SetField(QStringLiteral("Nombre"), QStringLiteral("segundo"));
+        if (i == 1) {
+            rs->SetField(QStringLiteral("Id"), QVariant());  // Null: the table still gives it
+            rs->SetField(QStringLiteral("Nombre"), QStringLiteral("segundo"));
+        }
         rs->Update();
     }
     EXPECT_EQ(rs->Fields(QStringLiteral("Id")), QVariant(2));
     EXPECT_EQ(rs->Fields(QStringLiteral("Nombre")), QVariant(QStringLiteral("segundo")));
     const QStringList escritos = textos();
     EXPECT_TRUE(escritos.contains(QStringLiteral("INSERT INTO [T_AUTO] DEFAULT VALUES")));
-    EXPECT_TRUE(escritos.contains(QStringLiteral("INSERT INTO [T_AUTO] ([Nombre]) VALUES (?)")));
+    EXPECT_TRUE(escritos.contains(QStringLiteral("INSERT INTO [T_AUTO] ([Id],[Nombre]) VALUES (?,?)")));
     rs->MoveFirst();
     EXPECT_EQ(rs->Fields(QStringLiteral("Nombre")), QVariant(QStringLiteral("sin nombre")));
     rs->Delete();
@@ -198,6 +201,15 @@ TEST_F(DbClavesServidor, AKeyOfTwoColumnsNamesTheRowByBoth) {
     EXPECT_TRUE(textos().contains(QStringLiteral("UPDATE [T_DOS] SET [Obs]=? WHERE [Tc]=? AND [Nro]=?")));
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM T_DOS ORDER BY Tc, Nro")),
               (QStringList{"OT:1:c", "PE:1:cambiada", "PE:2:b"}));
+
+    // A new row must bring its key: the table gives at most one of its columns.
+    rs->AddNew();
+    rs->SetField(QStringLiteral("Obs"), QStringLiteral("sin clave"));
+    const AppError sinClave = falla([&] { rs->Update(); });
+    EXPECT_EQ(sinClave.description(),
+              QStringLiteral("Falta el valor de Nro, de la clave de la tabla T_DOS: no se grabó la fila."));
+    rs->CancelUpdate();
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM T_DOS")), QStringList{"3"});
 
     // A table of the administration database, with a key of two columns too.
     rs = abre(QStringLiteral("SELECT * FROM @Admin_TA_TAREAS"));
