@@ -341,6 +341,7 @@ struct ParamBuffers {
                             o.when.hour = SQLUSMALLINT(at.time().hour());
                             o.when.minute = SQLUSMALLINT(at.time().minute());
                             o.when.second = SQLUSMALLINT(at.time().second());
+                            o.when.fraction = SQLUINTEGER(at.time().msec()) * 1000000u;
                             rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23,
                                                   3, &o.when, 0, nullptr);
                             break;
@@ -350,7 +351,9 @@ struct ParamBuffers {
                         if (servidor) {
                             o.text = v.toString();
                             o.ind = SQLLEN(o.text.size() * qsizetype(sizeof(SQLWCHAR)));
-                            rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                            // Past 4000 characters the server takes a long text, never a cut one.
+                            rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                                  o.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
                                                   SQLULEN(std::max<qsizetype>(o.text.size(), 1)), 0,
                                                   const_cast<QChar*>(o.text.constData()), o.ind, &o.ind);
                             break;

@@ -279,3 +279,48 @@ TEST_F(DbClavesServidor, ASelectOfMoreThanOneTableIsReadOnly) {
         EXPECT_NE(falla([&] { rs->SetField(rs->FieldName(0), QStringLiteral("x")); }).number(), 0) << sql;
     }
 }
+
+// A reachable SQL Server, named as "server;database;user;password" in
+// FERMIAT_TEST_MSSQL: a new row takes the identity its own statement gave,
+// even when a trigger inserts into a table of another identity. Skipped
+// where no server runs (as on CI).
+TEST(DbClavesServidorReal, ANewRowTakesItsOwnIdentityAndIsWrittenByIt) {
+    const QStringList partes = qEnvironmentVariable("FERMIAT_TEST_MSSQL").split(u';');
+    if (partes.size() < 4) GTEST_SKIP() << "FERMIAT_TEST_MSSQL names no server";
+    Db::ConexionBD c;
+    c.setServidor(partes[0]);
+    c.setBaseDatos(partes[1]);
+    c.setUsuario(partes[2]);
+    c.setClave(partes[3]);
+    c.Conecta(false);
+    ASSERT_TRUE(c.EstaConectada()) << c.ErrorConexion().toStdString();
+    const QString limpia = QStringLiteral(
+        "IF OBJECT_ID('FERMIAT_PRUEBA_CLAVES') IS NOT NULL DROP TABLE FERMIAT_PRUEBA_CLAVES\r"
+        "IF OBJECT_ID('FERMIAT_PRUEBA_LOG') IS NOT NULL DROP TABLE FERMIAT_PRUEBA_LOG");
+    c.Conexion().Execute(limpia);
+    c.Conexion().Execute(QStringLiteral(
+        "CREATE TABLE FERMIAT_PRUEBA_LOG (Id int IDENTITY(100, 1) PRIMARY KEY, Texto nvarchar(20))\r"
+        "CREATE TABLE FERMIAT_PRUEBA_CLAVES (Id int IDENTITY PRIMARY KEY, Nombre nvarchar(20), Alta datetime)"));
+    c.Conexion().Execute(
+        QStringLiteral("CREATE TRIGGER FERMIAT_PRUEBA_ALTA ON FERMIAT_PRUEBA_CLAVES AFTER INSERT AS "
+                       "INSERT INTO FERMIAT_PRUEBA_LOG (Texto) SELECT Nombre FROM inserted"));
+    ASSERT_EQ(c.Conexion().errors().Count(), 0) << c.Conexion().errors().Item(0).Description.toStdString();
+
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(QStringLiteral("SELECT Nombre, Alta FROM FERMIAT_PRUEBA_CLAVES"), rs, Db::adOpenDynamic,
+                    Db::adLockOptimistic);
+    rs->AddNew();
+    rs->SetField(QStringLiteral("Nombre"), QStringLiteral("Ñandú"));
+    rs->SetField(QStringLiteral("Alta"), QStringLiteral("05/03/24 14:30"));
+    rs->Update();
+    rs->SetField(QStringLiteral("Nombre"), QStringLiteral("cambiado"));
+    rs->Update();
+    EXPECT_EQ(c.Conexion().Execute(QStringLiteral("SELECT Id, Nombre, Alta FROM FERMIAT_PRUEBA_CLAVES"))->Fields(1),
+              QVariant(QStringLiteral("cambiado")));
+    Db::RecordsetPtr leido =
+        c.Conexion().Execute(QStringLiteral("SELECT Alta FROM FERMIAT_PRUEBA_CLAVES WHERE Id = 1"));
+    EXPECT_EQ(leido->Fields(0), QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30))));
+    rs->Delete();
+    EXPECT_TRUE(c.Conexion().Execute(QStringLiteral("SELECT Id FROM FERMIAT_PRUEBA_CLAVES"))->Eof());
+    c.Conexion().Execute(limpia);
+}
