@@ -1379,7 +1379,8 @@ QStringList OdbcBackend::tableKey(const QStringList& table) {
     const QString cached = table.join(u'.').toUpper();
     if (auto found = tableKeys_.constFind(cached); found != tableKeys_.cend()) return *found;
     QStringList key = catalogKey(table);
-    tableKeys_.insert(cached, key);
+    // No key is not kept: the table may not exist yet, or get its key from a script.
+    if (!key.isEmpty()) tableKeys_.insert(cached, key);
     return key;
 }
 

@@ -149,7 +149,7 @@ private:
     QString password_;  // removed from every driver message before it is stored
     QList<Stream*> streams_;
     // The keys the catalog gave, by table as the statements name it: asked
-    // once a connection, not at each recordset.
+    // once a connection, not at each recordset (a table without key is asked again).
     QHash<QString, QStringList> tableKeys_;
 };
 
