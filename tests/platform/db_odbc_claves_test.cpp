@@ -271,6 +271,20 @@ TEST_F(DbClavesServidor, ATableWithoutKeyIsReadAndTakesNewRowsButRefusesChangesC
               (QStringList{"uno:1", "dos:2", "tres:3"}));
 }
 
+// A table that a script creates while the connection is open has its key
+// from then on, though a recordset asked for it before it was there.
+TEST_F(DbClavesServidor, ATableCreatedMeanwhileIsFoundWithItsKey) {
+    EXPECT_NE(falla([&] { abre(QStringLiteral("SELECT * FROM T_LUEGO")); }).number(), 0);
+    c().Conexion().Execute(
+        QStringLiteral("CREATE TABLE T_LUEGO (Id int NOT NULL PRIMARY KEY, Obs varchar(10))\r"
+                       "INSERT INTO T_LUEGO (Id, Obs) VALUES (1, 'a')"));
+    ASSERT_EQ(c().Conexion().errors().Count(), 0);
+    Db::RecordsetPtr rs = abre(QStringLiteral("SELECT Obs FROM T_LUEGO"));
+    rs->SetField(QStringLiteral("Obs"), QStringLiteral("b"));
+    rs->Update();
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM T_LUEGO")), QStringList{"1:b"});
+}
+
 TEST_F(DbClavesServidor, ASelectOfMoreThanOneTableIsReadOnly) {
     for (const char* sql : {"SELECT DISTINCT Tc FROM T_DOS", "SELECT d.Obs FROM T_DOS d JOIN T_UNA u ON u.Id = d.Nro",
                             "SELECT Tc, COUNT(*) AS n FROM T_DOS GROUP BY Tc"}) {
