@@ -31,3 +31,7 @@ std::string nombreRuta(const ::testing::TestParamInfo<RutaPrueba>& info) {
     if (info.param.ruta == Db::RutaLocal::Embebida) return "Embebida";
     return info.param.clavesPorCatalogo ? "ControladorSqliteClaves" : "ControladorSqlite";
 }
+
+void PrintTo(const RutaPrueba& ruta, std::ostream* os) {
+    *os << nombreRuta(::testing::TestParamInfo<RutaPrueba>(ruta, 0));
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct RutaPrueba {
     Db::RutaLocal ruta;
     bool clavesPorCatalogo;
 };
+// How a test's name and messages show its route.
+void PrintTo(const RutaPrueba& ruta, std::ostream* os);
 
 template <class Base>
 class EnCadaRutaDe : public Base, public ::testing::WithParamInterface<RutaPrueba> {
