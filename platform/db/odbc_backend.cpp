@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <climits>
 #include <cmath>
 #include <vector>
 
 #include "platform/db/date_text.h"
+#include "platform/db/recordset_errors.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/value_text.h"
@@ -31,6 +33,7 @@ constexpr SQLLEN kPiece = 8192;
 
 RutaLocal gRuta = RutaLocal::Embebida;
 std::function<void(const QString&)> gObservador;
+bool gClavesPorCatalogo = false;
 
 void observe(const QString& text) {
     if (gObservador) gObservador(text);
@@ -276,13 +279,17 @@ bool fetchRows(SQLHSTMT st, const QVector<Columna>& columns, int first, int max,
 struct ParamBuffers {
     struct One {
         QByteArray bytes;
+        QString text;
         qint64 whole = 0;
         double real = 0;
+        SQL_TIMESTAMP_STRUCT when{};
         SQLLEN ind = 0;
     };
     std::vector<One> values;
 
-    bool bind(SQLHSTMT st, const QVector<QVariant>& params) {
+    // `servidor`: text goes as UTF-16 and a date as a date, which the
+    // server reads whatever its DATEFORMAT; the SQLite driver takes both as UTF-8 text.
+    bool bind(SQLHSTMT st, const QVector<QVariant>& params, bool servidor = false) {
         values.assign(size_t(params.size()), One{});
         for (qsizetype i = 0; i < params.size(); ++i) {
             One& o = values[size_t(i)];
@@ -323,7 +330,34 @@ struct ParamBuffers {
                                               SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(),
                                               o.ind, &o.ind);
                         break;
+                    case QMetaType::QDateTime:
+                    case QMetaType::QDate:
+                        if (servidor) {
+                            const QDateTime at =
+                                v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                            o.when.year = SQLSMALLINT(at.date().year());
+                            o.when.month = SQLUSMALLINT(at.date().month());
+                            o.when.day = SQLUSMALLINT(at.date().day());
+                            o.when.hour = SQLUSMALLINT(at.time().hour());
+                            o.when.minute = SQLUSMALLINT(at.time().minute());
+                            o.when.second = SQLUSMALLINT(at.time().second());
+                            o.when.fraction = SQLUINTEGER(at.time().msec()) * 1000000u;
+                            rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23,
+                                                  3, &o.when, 0, nullptr);
+                            break;
+                        }
+                        [[fallthrough]];
                     default: {
+                        if (servidor) {
+                            o.text = v.toString();
+                            o.ind = SQLLEN(o.text.size() * qsizetype(sizeof(SQLWCHAR)));
+                            // Past 4000 characters the server takes a long text, never a cut one.
+                            rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                                  o.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
+                                                  SQLULEN(std::max<qsizetype>(o.text.size(), 1)), 0,
+                                                  const_cast<QChar*>(o.text.constData()), o.ind, &o.ind);
+                            break;
+                        }
                         // The SQLite driver takes character data as UTF-8, its own encoding.
                         if (v.typeId() == QMetaType::QDateTime)
                             o.bytes = storedDateText(v.toDateTime()).toUtf8();
@@ -384,6 +418,8 @@ RutaLocal rutaLocal() { return gRuta; }
 void OdbcBackend::setObservadorTextos(std::function<void(const QString&)> observador) {
     gObservador = std::move(observador);
 }
+
+void OdbcBackend::setClavesPorCatalogo(bool activas) { gClavesPorCatalogo = activas; }
 
 QString textoConexionOdbc(const QList<AtributoConexion>& atributos) {
     QString out;
@@ -508,6 +544,7 @@ void OdbcBackend::close() {
     env_ = nullptr;
     depth_ = 0;
     serverTransaction_ = false;
+    tableKeys_.clear();
 }
 
 void OdbcBackend::clearCache() {
@@ -756,10 +793,10 @@ bool OdbcBackend::run(const QString& sql, const QVector<QVariant>& params, Error
     SQLHSTMT st = nullptr;
     ParamBuffers buffers;
     SQLRETURN rc;
-    if (sqlite() && !params.isEmpty()) {
+    if (!params.isEmpty()) {
         st = preparedFor(sql, errors);
         if (!st) return false;
-        if (!buffers.bind(st, params)) {
+        if (!buffers.bind(st, params, !sqlite())) {
             addDiagnostics(SQL_HANDLE_STMT, st, errors);
             SQLFreeStmt(st, SQL_RESET_PARAMS);
             return false;
@@ -827,7 +864,7 @@ bool OdbcBackend::run(const QString& sql, const QVector<QVariant>& params, Error
         if (rc == SQL_NO_DATA) break;
     }
     SQLFreeStmt(st, SQL_CLOSE);
-    if (sqlite() && !params.isEmpty()) SQLFreeStmt(st, SQL_RESET_PARAMS);
+    if (!params.isEmpty()) SQLFreeStmt(st, SQL_RESET_PARAMS);
     if (failed) {
         for (int i = 0; i < found.Count(); ++i) errors.Add(found.Item(i));
         if (sqlite() && depth_ > 0) syncDepth();
@@ -914,7 +951,8 @@ ResultPtr OdbcBackend::execute(const QString& sql, Errors& errors, long* affecte
 }
 
 ResultPtr OdbcBackend::query(const QString& sql, bool updatable, Errors& errors) {
-    if (!updatable || !dbc_ || !sqlite()) return execute(sql, errors, nullptr);
+    if (!updatable || !dbc_) return execute(sql, errors, nullptr);
+    if (!sqlite() || gClavesPorCatalogo) return queryByKey(sql, errors);
     QVector<SqliteStatement> statements;
     try {
         statements = dialect_->adapt(sql);
@@ -1094,7 +1132,7 @@ int indexOfColumn(const ResultData& result, const QString& name) {
     return -1;
 }
 
-// The base columns and stored values a write assigns.
+// The base columns (as the table names them) and stored values a write assigns.
 void assignment(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
                 QStringList* names, QVector<QVariant>* stored) {
     for (int i = 0; i < columns.size(); ++i) {
@@ -1102,7 +1140,7 @@ void assignment(const ResultData& result, const QStringList& columns, const QVec
         if (c < 0 || result.columns[c].baseColumn.isEmpty())
             throw AppError(AppError::ItemNotFound, QStringLiteral("No se puede actualizar el campo %1").arg(columns[i]),
                            QStringLiteral("ConexionBD"));
-        names->append(quoted(result.columns[c].baseColumn));
+        names->append(result.columns[c].baseColumn);
         stored->append(storedForm(result.columns[c].declaredType, columns[i], values.value(i)));
     }
 }
@@ -1117,9 +1155,12 @@ void rowNotFound(Errors& errors) {
 QVariant OdbcBackend::insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
                                 Errors& errors, QVector<QVariant>* stored) {
     Q_UNUSED(stored);  // read back by the caller through fetchRow
+    if (!result.keyColumns.isEmpty() || !result.writeRefusal.isEmpty())
+        return insertByKey(result, columns, values, errors);
     QStringList names;
     QVector<QVariant> assigned;
     assignment(result, columns, values, &names, &assigned);
+    for (QString& name : names) name = quoted(name);
     QString sql;
     if (names.isEmpty()) {
         sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(result.baseTable);
@@ -1135,12 +1176,14 @@ QVariant OdbcBackend::insertRow(const ResultData& result, const QStringList& col
 bool OdbcBackend::updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
                             const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored) {
     Q_UNUSED(stored);
+    if (!result.keyColumns.isEmpty() || !result.writeRefusal.isEmpty())
+        return updateByKey(result, key, columns, values, errors);
     QStringList names;
     QVector<QVariant> assigned;
     assignment(result, columns, values, &names, &assigned);
     if (names.isEmpty()) return true;
     QStringList sets;
-    for (int i = 0; i < names.size(); ++i) sets.append(QStringLiteral("%1=?%2").arg(names[i]).arg(i + 1));
+    for (int i = 0; i < names.size(); ++i) sets.append(QStringLiteral("%1=?%2").arg(quoted(names[i])).arg(i + 1));
     assigned.append(key);
     long written = 0;
     if (!run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
@@ -1153,6 +1196,7 @@ bool OdbcBackend::updateRow(const ResultData& result, const QVariant& key, const
 }
 
 bool OdbcBackend::deleteRow(const ResultData& result, const QVariant& key, Errors& errors) {
+    if (!result.keyColumns.isEmpty() || !result.writeRefusal.isEmpty()) return deleteByKey(result, key, errors);
     long changes = 0;
     if (!run(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable), {key}, errors, nullptr, &changes))
         return false;
@@ -1161,6 +1205,7 @@ bool OdbcBackend::deleteRow(const ResultData& result, const QVariant& key, Error
 }
 
 bool OdbcBackend::fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) {
+    if (!result.keyColumns.isEmpty() || !result.writeRefusal.isEmpty()) return fetchByKey(result, key, row, errors);
     QStringList select;
     for (const ColumnInfo& c : result.columns)
         select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));
@@ -1170,6 +1215,340 @@ bool OdbcBackend::fetchRow(const ResultData& result, const QVariant& key, QVecto
         data.rows.isEmpty())
         return false;
     // Types follow the result's own columns, as read at first.
+    *row = data.rows.first();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Rows found again by the table's key. A server has no row id: an updatable
+// recordset reads the key of its one table after the caller's columns, and
+// each write is a statement that names its row by that key. Names stand in
+// brackets, "]" doubled; values travel only as parameters.
+
+namespace {
+
+// The table's own name in a message: the last part of the written name.
+QString shownTable(const QString& written) {
+    const qsizetype open = written.lastIndexOf(QStringLiteral(".["));
+    const QString last = written.mid(open < 0 ? 0 : open + 1);
+    if (!last.startsWith(u'[')) return last;
+    return last.mid(1, last.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+}
+
+bool isAdminName(const QString& name) {
+    return name.size() > 7 && name.startsWith(QStringLiteral("@Admin_"), Qt::CaseInsensitive);
+}
+
+// Rows of one catalog call, each as the texts of the given columns.
+QVector<QStringList> catalogRows(SQLHDBC dbc, bool ancho, const std::function<SQLRETURN(SQLHSTMT)>& call,
+                                 std::initializer_list<int> columns) {
+    QVector<QStringList> out;
+    SQLHSTMT st = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) return out;
+    if (SQL_SUCCEEDED(call(st))) {
+        while (SQL_SUCCEEDED(SQLFetch(st))) {
+            QStringList row;
+            bool failed = false;
+            for (int c : columns) row.append(readField(st, SQLUSMALLINT(c), Tipo::Texto, ancho, &failed).toString());
+            if (failed) break;
+            out.append(row);
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return out;
+}
+
+// Which table column each result column reads, from the statement's select
+// list: "*" stands for as many columns as the result has beyond the other
+// items, each named as in the table. Where that does not add up, no column
+// can be written.
+void baseColumns(QVector<ColumnInfo>& columns, const QStringList& items) {
+    const qsizetype stars = items.count(QStringLiteral("*"));
+    const qsizetype beyond = columns.size() - (items.size() - stars);
+    const bool fits = stars == 0 ? beyond == 0 : beyond >= 0 && beyond % stars == 0;
+    qsizetype c = 0;
+    for (const QString& item : items) {
+        if (!fits) break;
+        if (item == u"*") {
+            for (qsizetype k = 0; k < beyond / stars; ++k, ++c) columns[c].baseColumn = columns[c].name;
+        } else {
+            columns[c++].baseColumn = item;
+        }
+    }
+    if (!fits)
+        for (ColumnInfo& column : columns) column.baseColumn.clear();
+}
+
+// A value as a parameter carries it: a date as a date, since its stored form
+// is a text that a server would read by its DATEFORMAT.
+QVariant parameterValue(const QString& declared, const QVariant& stored) {
+    QDateTime at;
+    if (stored.typeId() == QMetaType::QString && tipoDe(declared, SQL_VARCHAR) == Tipo::Fecha &&
+        parseStoredDate(stored.toString(), &at))
+        return QVariant(at);
+    return stored;
+}
+
+// "[k1]=? AND [k2]=?", the key's values added to `params`.
+QString keyCondition(const ResultData& result, const QVariant& key, QVector<QVariant>* params) {
+    const QVariantList values = result.keyColumns.size() > 1 ? key.toList() : QVariantList{key};
+    QStringList parts;
+    for (qsizetype i = 0; i < result.keyColumns.size(); ++i) {
+        parts.append(entreCorchetes(result.keyColumns[i]) + QStringLiteral("=?"));
+        params->append(values.value(i));
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+bool refused(const ResultData& result, Errors& errors) {
+    if (result.writeRefusal.isEmpty()) return false;
+    errors.Add({errorNoActualizable().number(), result.writeRefusal, QStringLiteral("HY000")});
+    return true;
+}
+
+// The columns and parameter values a write assigns.
+void keyedAssignment(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
+                     QStringList* names, QVector<QVariant>* params) {
+    assignment(result, columns, values, names, params);
+    for (qsizetype i = 0; i < names->size(); ++i)
+        (*params)[i] = parameterValue(result.columns[indexOfColumn(result, columns[i])].declaredType, (*params)[i]);
+}
+
+}  // namespace
+
+ResultPtr OdbcBackend::queryByKey(const QString& sql, Errors& errors) {
+    SelectDeUnaTabla select;
+    if (!selectDeUnaTabla(sql, &select)) return execute(sql, errors, nullptr);
+    const QStringList key = tableKey(select.tabla);
+    ResultPtr result;
+    if (!key.isEmpty()) {
+        // The key's columns go last, so that the caller's columns keep their
+        // places (an ORDER BY 1 still orders by the first of them).
+        QString added;
+        for (qsizetype i = 0; i < key.size(); ++i)
+            added += QStringLiteral(", %1 AS [fermiat_clave%2__]").arg(entreCorchetes(key[i])).arg(i + 1);
+        QString keyed = sql;
+        keyed.insert(select.finLista, added + u' ');
+        Errors probe;
+        result = execute(keyed, probe, nullptr);
+        if (probe.Count() > 0 || !result || result->columns.size() <= key.size()) result.reset();
+    }
+    if (!result) {
+        // Without a key the rows can be read but not found again to be written.
+        result = execute(sql, errors, nullptr);
+        if (result && key.isEmpty() && errors.Count() == 0) {
+            baseColumns(result->columns, select.columnas);
+            result->baseTable = writtenTable(select.tabla);
+            result->updatable = true;
+            result->keys = QVector<QVariant>(result->rows.size());
+            result->writeRefusal = QStringLiteral(
+                                       "La tabla %1 no tiene clave primaria ni índice único: no se pueden cambiar ni "
+                                       "eliminar sus filas.")
+                                       .arg(select.tabla.last());
+        }
+        return result;
+    }
+    const qsizetype own = result->columns.size() - key.size();
+    result->columns.resize(own);
+    result->keys.reserve(result->rows.size());
+    bool everyRowKeyed = true;
+    for (QVector<QVariant>& row : result->rows) {
+        QVariantList parts;
+        for (qsizetype i = own; i < row.size(); ++i) {
+            if (row[i].isNull()) everyRowKeyed = false;
+            parts.append(row[i]);
+        }
+        result->keys.append(key.size() == 1 ? parts.value(0) : QVariant(parts));
+        row.resize(own);
+    }
+    // A row whose key holds a Null (a unique index allows it) cannot be found again.
+    if (!everyRowKeyed) {
+        result->keys.clear();
+        return result;
+    }
+    baseColumns(result->columns, select.columnas);
+    result->keyColumns = key;
+    result->baseTable = writtenTable(select.tabla);
+    result->updatable = true;
+    return result;
+}
+
+// The table's primary key, or else its first unique index, as the catalog gives them.
+QStringList OdbcBackend::tableKey(const QStringList& table) {
+    if (!dbc_ || table.isEmpty()) return {};
+    const QString cached = table.join(u'.').toUpper();
+    if (auto found = tableKeys_.constFind(cached); found != tableKeys_.cend()) return *found;
+    QStringList key = catalogKey(table);
+    // No key is not kept: the table may not exist yet, or get its key from a script.
+    if (!key.isEmpty()) tableKeys_.insert(cached, key);
+    return key;
+}
+
+QStringList OdbcBackend::catalogKey(const QStringList& table) {
+    detachStreams();
+    QString catalog, schema, name = table.last();
+    if (table.size() == 1 && isAdminName(name)) {
+        name = name.mid(7);
+        if (!sqlite()) {
+            catalog = baseAdmin_.mid(1, baseAdmin_.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+            schema = QStringLiteral("dbo");
+        }
+    } else if (!sqlite()) {
+        if (table.size() == 3) catalog = table[0];
+        if (table.size() >= 2) schema = table[table.size() - 2];
+    }
+    auto arg = [](const QString& text) { return text.isEmpty() ? nullptr : const_cast<SQLWCHAR*>(wide(text)); };
+    QVector<QStringList> found =
+        catalogRows(dbc_, !sqlite(),
+                    [&](SQLHSTMT st) {
+                        return SQLPrimaryKeysW(st, arg(catalog), SQL_NTS, arg(schema), SQL_NTS, arg(name), SQL_NTS);
+                    },
+                    {4, 5});
+    std::sort(found.begin(), found.end(),
+              [](const QStringList& a, const QStringList& b) { return a[1].toInt() < b[1].toInt(); });
+    QStringList key;
+    for (const QStringList& row : std::as_const(found)) key.append(row[0]);
+    if (!key.isEmpty()) return key;
+
+    // NON_UNIQUE, INDEX_NAME, TYPE, ORDINAL_POSITION, COLUMN_NAME
+    found = catalogRows(dbc_, !sqlite(),
+                        [&](SQLHSTMT st) {
+                            return SQLStatisticsW(st, arg(catalog), SQL_NTS, arg(schema), SQL_NTS, arg(name), SQL_NTS,
+                                                  SQL_INDEX_UNIQUE, SQL_QUICK);
+                        },
+                        {4, 6, 7, 8, 9});
+    QString index;
+    QMap<int, QString> columns;
+    for (const QStringList& row : std::as_const(found)) {
+        if (row[2].toInt() == SQL_TABLE_STAT || row[0].toInt() != 0 || row[4].isEmpty()) continue;
+        if (index.isNull()) index = row[1];
+        if (row[1] == index) columns.insert(row[3].toInt(), row[4]);
+    }
+    return columns.values();
+}
+
+// The table as the write statements name it.
+QString OdbcBackend::writtenTable(const QStringList& table) const {
+    const QString& name = table.last();
+    if (table.size() == 1 && isAdminName(name))
+        return (sqlite() ? QStringLiteral("[admin]") : baseAdmin_ + QStringLiteral(".dbo")) + u'.' +
+               entreCorchetes(name.mid(7));
+    if (sqlite()) return entreCorchetes(name);
+    QStringList parts;
+    for (const QString& part : table) parts.append(part.isEmpty() ? QString() : entreCorchetes(part));
+    return parts.join(u'.');
+}
+
+QVariant OdbcBackend::insertByKey(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
+                                  Errors& errors) {
+    QStringList names;
+    QVector<QVariant> params;
+    keyedAssignment(result, columns, values, &names, &params);
+    // The key as given; a key column left out is one the table fills itself.
+    QVariantList key;
+    qsizetype missing = -1;
+    for (qsizetype k = 0; k < result.keyColumns.size(); ++k) {
+        qsizetype at = names.size() - 1;
+        while (at >= 0 && names[at].compare(result.keyColumns[k], Qt::CaseInsensitive) != 0) --at;
+        // A key given as Null is one the table fills too (an INTEGER PRIMARY KEY on SQLite).
+        if (at >= 0 && params[at].isNull()) at = -1;
+        if (at < 0 && missing >= 0) {
+            errors.Add({errorNoActualizable().number(),
+                        QStringLiteral("Falta el valor de %1, de la clave de la tabla %2: no se grabó la fila.")
+                            .arg(result.keyColumns[k], shownTable(result.baseTable)),
+                        QStringLiteral("HY000")});
+            return QVariant();
+        }
+        if (at < 0) missing = k;
+        key.append(at < 0 ? QVariant() : params[at]);
+    }
+    QString sql;
+    if (names.isEmpty()) {
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(result.baseTable);
+    } else {
+        QStringList quotedNames;
+        for (const QString& n : std::as_const(names)) quotedNames.append(entreCorchetes(n));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(result.baseTable, quotedNames.join(u','),
+                       QStringList(names.size(), QStringLiteral("?")).join(u','));
+    }
+    if (!result.writeRefusal.isEmpty()) {
+        // A table without key takes the row all the same; nothing can find it again.
+        if (!run(sql, params, errors, nullptr, nullptr)) return QVariant();
+        return QVariant(QVariantList());
+    }
+    if (missing < 0) {
+        if (!run(sql, params, errors, nullptr, nullptr)) return QVariant();
+    } else {
+        ResultData data;
+        if (!sqlite()) {
+            // The value the table gave, in this statement's own scope: an
+            // insert by a trigger cannot change it (it would change @@IDENTITY).
+            if (!run(sql + QStringLiteral("; SELECT SCOPE_IDENTITY()"), params, errors, &data, nullptr))
+                return QVariant();
+        } else {
+            if (!run(sql, params, errors, nullptr, nullptr)) return QVariant();
+            run(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = last_insert_rowid()")
+                    .arg(entreCorchetes(result.keyColumns[missing]), result.baseTable),
+                {}, errors, &data, nullptr);
+        }
+        QVariant given = data.rows.isEmpty() ? QVariant() : data.rows[0].value(0);
+        // The server gives an identity as a decimal: a whole number it is.
+        if (given.typeId() == QMetaType::Double) given = QVariant(qlonglong(std::llround(given.toDouble())));
+        if (given.isNull()) {
+            errors.Add({ErrorFilaNoEncontrada,
+                        QStringLiteral("Se agregó la fila a la tabla %1, pero no se puede volver a leer: falta el "
+                                       "valor de %2, de su clave.")
+                            .arg(shownTable(result.baseTable), result.keyColumns[missing]),
+                        QStringLiteral("HY000")});
+            return QVariant();
+        }
+        key[missing] = given;
+    }
+    return key.size() == 1 ? key.first() : QVariant(key);
+}
+
+bool OdbcBackend::updateByKey(const ResultData& result, const QVariant& key, const QStringList& columns,
+                              const QVector<QVariant>& values, Errors& errors) {
+    if (refused(result, errors)) return false;
+    QStringList names;
+    QVector<QVariant> params;
+    keyedAssignment(result, columns, values, &names, &params);
+    if (names.isEmpty()) return true;
+    QStringList sets;
+    for (const QString& n : std::as_const(names)) sets.append(entreCorchetes(n) + QStringLiteral("=?"));
+    const QString where = keyCondition(result, key, &params);
+    long written = 0;
+    if (!run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(result.baseTable, sets.join(u','), where), params, errors,
+             nullptr, &written))
+        return false;
+    if (written == 0) rowNotFound(errors);
+    return written > 0;
+}
+
+bool OdbcBackend::deleteByKey(const ResultData& result, const QVariant& key, Errors& errors) {
+    if (refused(result, errors)) return false;
+    QVector<QVariant> params;
+    const QString where = keyCondition(result, key, &params);
+    long changes = 0;
+    if (!run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(result.baseTable, where), params, errors, nullptr, &changes))
+        return false;
+    if (changes == 0) rowNotFound(errors);
+    return changes > 0;
+}
+
+bool OdbcBackend::fetchByKey(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) {
+    if (!result.writeRefusal.isEmpty()) return false;
+    QStringList select;
+    for (const ColumnInfo& c : result.columns)
+        select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : entreCorchetes(c.baseColumn));
+    QVector<QVariant> params;
+    const QString where = keyCondition(result, key, &params);
+    ResultData data;
+    if (!run(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(select.join(u','), result.baseTable, where), params,
+             errors, &data, nullptr) ||
+        data.rows.isEmpty())
+        return false;
     *row = data.rows.first();
     return true;
 }

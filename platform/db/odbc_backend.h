@@ -13,6 +13,7 @@
 namespace Db {
 
 class SqliteDialect;
+struct SelectDeUnaTabla;
 
 // How the server "local" is reached: the embedded engine (the program's
 // way), or the same files through unixODBC and the SQLite3 ODBC driver (the
@@ -90,6 +91,10 @@ public:
     // For tests only (the program never sets it): told every statement text
     // handed to the driver, connection set-up included.
     static void setObservadorTextos(std::function<void(const QString&)> observador);
+    // For tests only (the program never sets it): the SQLite driver's route
+    // finds the rows of an updatable recordset again by the table's key, as
+    // on a server, instead of by SQLite's row id.
+    static void setClavesPorCatalogo(bool activas);
 
     // The open streams: a stream registers itself while it holds a pending result.
     class Stream;
@@ -112,6 +117,18 @@ private:
     bool setUp(const LoginInfo& login, QString* message);
     QString tableSchema(const QString& table);
 
+    // Updatable recordsets on a server: rows found again by the table's key.
+    ResultPtr queryByKey(const QString& sql, Errors& errors);
+    QStringList tableKey(const QStringList& table);
+    QStringList catalogKey(const QStringList& table);
+    QString writtenTable(const QStringList& table) const;
+    QVariant insertByKey(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
+                         Errors& errors);
+    bool updateByKey(const ResultData& result, const QVariant& key, const QStringList& columns,
+                     const QVector<QVariant>& values, Errors& errors);
+    bool deleteByKey(const ResultData& result, const QVariant& key, Errors& errors);
+    bool fetchByKey(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors);
+
     enum class Dialecto { Ninguno, SqlServer, Sqlite };
     Destino destino_;
     Dialecto dialecto_ = Dialecto::Ninguno;
@@ -131,6 +148,9 @@ private:
     QString description_;
     QString password_;  // removed from every driver message before it is stored
     QList<Stream*> streams_;
+    // The keys the catalog gave, by table as the statements name it: asked
+    // once a connection, not at each recordset (a table without key is asked again).
+    QHash<QString, QStringList> tableKeys_;
 };
 
 }  // namespace Db
