@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/db/backend.h"
+#include "platform/db/batch_runner.h"
 
 namespace Db {
 
@@ -39,11 +39,11 @@ QString textoConexionOdbc(const QList<AtributoConexion>& atributos);
 // The site's settings of server connections, read from the suite's INI file
 // (section "ODBC") at each connection.
 struct AjustesOdbc {
-    QString baseAdmin = QStringLiteral("admin");          // BaseAdmin
+    QString baseAdmin = QStringLiteral("admin");              // BaseAdmin
     QString controladorServidor = QStringLiteral("FreeTDS");  // ControladorServidor
     QString controladorSqlite = QStringLiteral("SQLite3");    // ControladorSqlite
-    bool cifrado = true;                                   // Cifrado=0 turns encryption off
-    int tiempoLogin = 15;                                  // TiempoLogin, seconds
+    bool cifrado = true;                                      // Cifrado=0 turns encryption off
+    int tiempoLogin = 15;                                     // TiempoLogin, seconds
     static AjustesOdbc leer();
 };
 
@@ -55,7 +55,7 @@ struct AjustesOdbc {
 //
 // A connection carries one pending result at a time: before anything else
 // runs, an open stream reads its remaining rows into memory.
-class OdbcBackend final : public Backend {
+class OdbcBackend final : public BatchBackend {
 public:
     enum class Destino { SqlServer, ControladorSqlite };
     explicit OdbcBackend(Destino destino);
@@ -96,6 +96,10 @@ public:
 
 private:
     friend class Stream;
+    // What the batch runner asks of the SQLite driver route.
+    bool runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) override;
+    int transactionDepth() const override { return depth_; }
+    bool transactionOpen() override { return depth_ > 0; }
     bool sqlite() const { return dialecto_ == Dialecto::Sqlite; }
     void detachStreams();
     // Runs one statement: adapted SQLite text with its parameters, or server

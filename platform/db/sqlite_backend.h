@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/db/backend.h"
+#include "platform/db/batch_runner.h"
 #include "platform/db/lru_cache.h"
 
 struct sqlite3;
@@ -33,7 +33,7 @@ QVariant storedForm(const QString& declared, const QString& column, const QVaria
 // admin.db attached as schema "admin". Statements are adapted by the SQLite
 // dialect; their literals come back as parameters, so prepared statements are
 // cached by the adapted text.
-class SqliteBackend final : public Backend {
+class SqliteBackend final : public BatchBackend {
 public:
     SqliteBackend();
     ~SqliteBackend() override;
@@ -65,6 +65,11 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    bool runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) override;
+    int transactionDepth() const override { return depth_; }
+    bool transactionOpen() override;
+    bool stopBatch(Errors& errors) override;
+
     // One call of the class: its time-out runs from here, once for a whole
     // batch, and a notice of a lock wait is closed when it ends.
     class Call;
@@ -102,8 +107,6 @@ private:
     ColumnNames columnNames();
     ColumnNames columnNamesOf(const QString& schema, const QString& table);
     void learnColumns(const ColumnNames& names, bool fresh);
-    enum class SchemaChange { None, Object, Unknown };
-    static SchemaChange schemaStatement(const QString& sql, QString* schema, QString* table);
     int columnIndex(const ResultData& result, const QString& name) const;
     bool write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
                QVector<QVariant>* stored, QVariant* key, long* written = nullptr);
