@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/db/batch_runner.h"
@@ -27,7 +29,10 @@ constexpr long kConstraint = 547;
 constexpr const char* kKeyColumn = "fermiat_rowid__";
 // Prepared statements kept per connection on the SQLite driver.
 constexpr int kPreparedLimit = 200;
-// Text and binary values are read in pieces of this many bytes.
+// Text and binary values are read in pieces of this many bytes, the first
+// one smaller: nearly every text fits in it, and a driver may fill the whole
+// buffer it is given, past the end of the text.
+constexpr SQLLEN kFirstPiece = 256;
 constexpr SQLLEN kPiece = 8192;
 
 RutaLocal gRuta = RutaLocal::Embebida;
@@ -130,6 +135,18 @@ void addText(StoredRows* rows, Kind kind, const char* utf8, qsizetype size) {
         case Kind::Int:
         case Kind::BigInt:
         case Kind::Real: {
+            // The plain form a driver writes is read at once; any other
+            // (blanks, a sign "+") as Qt reads numbers, with the same result.
+            const char* end = utf8 + size;
+            if (kind == Kind::Real) {
+                double v = 0;
+                const auto [at, ec] = std::from_chars(utf8, end, v);
+                if (ec == std::errc() && at == end) return rows->addReal(v);
+            } else {
+                qlonglong v = 0;
+                const auto [at, ec] = std::from_chars(utf8, end, v);
+                if (ec == std::errc() && at == end) return rows->addInteger(v);
+            }
             const QByteArray text = QByteArray::fromRawData(utf8, size);
             bool ok = false;
             if (kind == Kind::Real) {
@@ -188,16 +205,16 @@ bool readField(SQLHSTMT st, SQLUSMALLINT column, Kind tipo, bool ancho, StoredRo
     QByteArray& bytes = *scratch;
     bytes.clear();
     char piece[kPiece];
-    for (;;) {
+    for (SQLLEN size = kFirstPiece;; size = kPiece) {
         SQLLEN ind = 0;
-        const SQLRETURN rc = SQLGetData(st, column, cType, piece, kPiece, &ind);
+        const SQLRETURN rc = SQLGetData(st, column, cType, piece, size, &ind);
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) return false;
         if (ind == SQL_NULL_DATA) {
             rows->addNull();
             return true;
         }
-        const qsizetype room = kPiece - cero;
+        const qsizetype room = size - cero;
         const qsizetype got = (ind == SQL_NO_TOTAL || ind > room) ? room : qsizetype(ind);
         // A short UTF-8 text (nearly every one) is kept straight from its one piece.
         if (rc == SQL_SUCCESS && bytes.isEmpty() && !binario && !ancho) {
@@ -225,12 +242,60 @@ QVector<Kind> kindsOf(const QVector<Columna>& columns) {
     return kinds;
 }
 
-// Reads up to `max` rows of the current result into `rows`, whose columns
-// are the result's from `first` on; false at its end (or on a failure).
-bool fetchRows(SQLHSTMT st, int first, int max, bool ancho, StoredRows* rows,
-               const std::function<void(SQLHSTMT)>& onError) {
+// Every column of a result but binary ones bound to a buffer of its own, as
+// text, so that a fetch hands over the whole row in one call. Only for the
+// SQLite driver, which makes text of every value anyway: its numbers are
+// read back from that text as it would read them. A text longer than its
+// buffer is read again whole through SQLGetData, which the driver allows on
+// a bound column.
+class BoundRow {
+public:
+    BoundRow(SQLHSTMT st, const StoredRows& rows) : st_(st), ind_(size_t(rows.columnCount())) {
+        buffer_.resize(size_t(rows.columnCount()) * size_t(kFirstPiece));
+        for (int i = 0; i < rows.columnCount(); ++i) {
+            if (rows.kind(i) == Kind::Blob) continue;
+            if (!SQL_SUCCEEDED(
+                    SQLBindCol(st_, SQLUSMALLINT(i + 1), SQL_C_CHAR, cell(i), kFirstPiece, &ind_[size_t(i)])))
+                return;
+        }
+        bound_ = true;
+    }
+    ~BoundRow() { SQLFreeStmt(st_, SQL_UNBIND); }
+    BoundRow(const BoundRow&) = delete;
+    BoundRow& operator=(const BoundRow&) = delete;
+
+    bool bound() const { return bound_; }
+
+    // Keeps field `i` of the row just fetched; false when the driver failed.
+    bool keep(int i, StoredRows* rows, QByteArray* scratch) {
+        const Kind kind = rows->kind(i);
+        const SQLLEN ind = ind_[size_t(i)];
+        if (kind == Kind::Blob || ind == SQL_NO_TOTAL || ind >= kFirstPiece)
+            return readField(st_, SQLUSMALLINT(i + 1), kind, false, rows, scratch);
+        if (ind == SQL_NULL_DATA)
+            rows->addNull();
+        else
+            addText(rows, kind, cell(i), ind);
+        return true;
+    }
+
+private:
+    char* cell(int i) { return buffer_.data() + size_t(i) * size_t(kFirstPiece); }
+
+    SQLHSTMT st_;
+    std::vector<char> buffer_;
+    std::vector<SQLLEN> ind_;
+    bool bound_ = false;
+};
+
+// Reads up to `max` rows of the current result into `rows`; false at its
+// end (or on a failure).
+bool fetchRows(SQLHSTMT st, int max, bool ancho, StoredRows* rows, const std::function<void(SQLHSTMT)>& onError) {
     QByteArray scratch;
     const int count = rows->columnCount();
+    std::optional<BoundRow> bound;
+    if (!ancho && max > 0) bound.emplace(st, *rows);
+    const bool whole = bound && bound->bound();
     for (int n = 0; n < max; ++n) {
         const SQLRETURN rc = SQLFetch(st);
         if (rc == SQL_NO_DATA) return false;
@@ -239,7 +304,9 @@ bool fetchRows(SQLHSTMT st, int first, int max, bool ancho, StoredRows* rows,
             return false;
         }
         for (int i = 0; i < count; ++i) {
-            if (!readField(st, SQLUSMALLINT(first + i + 1), rows->kind(i), ancho, rows, &scratch)) {
+            const bool ok = whole ? bound->keep(i, rows, &scratch)
+                                  : readField(st, SQLUSMALLINT(i + 1), rows->kind(i), ancho, rows, &scratch);
+            if (!ok) {
                 onError(st);
                 rows->dropRow();
                 return false;
@@ -417,7 +484,7 @@ private:
     bool reading() const override { return st_ != nullptr; }
 
     void read(StoredRows* batch, int max, Errors& errors) override {
-        const bool more = fetchRows(st_, 0, max - batch->size(), !owner_->sqlite(), batch,
+        const bool more = fetchRows(st_, max - batch->size(), !owner_->sqlite(), batch,
                                     [&](SQLHSTMT h) { owner_->addDiagnostics(SQL_HANDLE_STMT, h, errors); });
         if (!more) finish(&errors);
     }
@@ -525,6 +592,7 @@ bool OdbcBackend::open(const LoginInfo& login, QString* message) {
                      {QStringLiteral("Database"), file, false},
                      {QStringLiteral("LoadExt"), moduloExtension(), false},
                      {QStringLiteral("NoCreat"), QStringLiteral("1"), false},
+                     {QStringLiteral("StepAPI"), QStringLiteral("1"), false},
                      {QStringLiteral("Timeout"), QString::number(std::max(login.commandTimeout, 1) * 1000), false}};
         description_ = QStringLiteral("Provider=ODBC;Driver=%1;Data Source=%2").arg(ajustes.controladorSqlite, file);
     } else {
@@ -602,6 +670,10 @@ bool OdbcBackend::setUp(const LoginInfo& login, QString* message) {
         if (QFileInfo(file).canonicalFilePath() != QFileInfo(admin).canonicalFilePath())
             run(QStringLiteral("ATTACH DATABASE ?1 AS admin"), {admin}, errors, nullptr, nullptr);
         run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, errors, nullptr, nullptr);
+        for (const char* pragma : kReadTuning) {
+            Errors ignored;
+            run(QLatin1String(pragma), {}, ignored, nullptr, nullptr);
+        }
         if (errors.Count() == 0) {
             // The collations the schema declares must be there: without our
             // module no text column could even be read.
@@ -766,7 +838,7 @@ bool OdbcBackend::run(const QString& sql, const QVector<QVariant>& params, Error
                     QVector<Kind> kinds = kindsOf(columns);
                     if (withKeys) kinds.prepend(Kind::BigInt);
                     StoredRows read(kinds);
-                    fetchRows(st, 0, INT_MAX, !sqlite(), &read, onError);
+                    fetchRows(st, INT_MAX, !sqlite(), &read, onError);
                     const int first = withKeys ? 1 : 0;
                     rows->rows.reserve(rows->rows.size() + read.size());
                     for (int r = 0; r < read.size(); ++r) {

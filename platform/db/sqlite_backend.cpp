@@ -417,14 +417,10 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     }
     // Foreign keys hold as on the server.
     exec("PRAGMA foreign_keys = ON", errors);
-    // A company database holds hundreds of thousands of articles: a page
-    // cache sized for its indexes and memory-mapped reads keep look-ups off
-    // the disk. Every attached database gets them.
-    exec("PRAGMA mmap_size = 268435456", errors);
-    exec("PRAGMA main.cache_size = -65536", errors);
-    exec("PRAGMA temp.cache_size = -16384", errors);
-    Errors noAdmin;  // admin is the main file itself when the two are one
-    exec("PRAGMA admin.cache_size = -16384", noAdmin);
+    for (const char* pragma : kReadTuning) {
+        Errors ignored;  // admin is the main file itself when the two are one
+        exec(pragma, ignored);
+    }
     // Readers never block the writer, nor the writer the readers. The log's
     // shared memory needs the files on a local disk: on a network one the
     // files keep their rollback journal.

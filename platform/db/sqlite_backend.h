@@ -24,6 +24,13 @@ QString carpetaDatos();
 // be a plain file name (it holds a folder separator or "..").
 QString archivoBaseDatos(const QString& baseDatos);
 
+// A company database holds hundreds of thousands of articles: a page cache
+// sized for its indexes and memory-mapped reads keep look-ups off the disk,
+// whichever engine opens the files. Every attached database gets them; one
+// that is not there (admin, when it is the main file itself) is passed over.
+inline constexpr const char* kReadTuning[] = {"PRAGMA mmap_size = 268435456", "PRAGMA main.cache_size = -65536",
+                                              "PRAGMA temp.cache_size = -16384", "PRAGMA admin.cache_size = -16384"};
+
 // A value written to a column of the declared type, in the form SQLite
 // stores it (dates as "yyyy-MM-dd hh:mm:ss", bits as 0/1, numbers as
 // numbers); raises AppError 13 for a value the column cannot hold.
