@@ -365,8 +365,8 @@ struct ParamBuffers {
                         o.bytes = v.toByteArray();
                         o.ind = SQLLEN(o.bytes.size());
                         rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
-                                              SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(), o.ind,
-                                              &o.ind);
+                                              SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(),
+                                              o.ind, &o.ind);
                         break;
                     default: {
                         // The SQLite driver takes character data as UTF-8, its own encoding.
@@ -378,8 +378,8 @@ struct ParamBuffers {
                             o.bytes = v.toString().toUtf8();
                         o.ind = SQLLEN(o.bytes.size());
                         rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                              SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(), o.ind,
-                                              &o.ind);
+                                              SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(),
+                                              o.ind, &o.ind);
                         break;
                     }
                 }
@@ -596,20 +596,20 @@ bool OdbcBackend::open(const LoginInfo& login, QString* message) {
                      {QStringLiteral("Timeout"), QString::number(std::max(login.commandTimeout, 1) * 1000), false}};
         description_ = QStringLiteral("Provider=ODBC;Driver=%1;Data Source=%2").arg(ajustes.controladorSqlite, file);
     } else {
-        atributos = {
-            {QStringLiteral("DRIVER"), ajustes.controladorServidor, true},
-            {QStringLiteral("SERVER"), login.servidor.trimmed(), true},
-            {QStringLiteral("DATABASE"), login.baseDatos.trimmed(), true},
-            {QStringLiteral("UID"), login.usuario, true},
-            {QStringLiteral("PWD"), login.clave, true},
-            {QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"), false},
-            {QStringLiteral("Encryption"), ajustes.cifrado ? QStringLiteral("require") : QStringLiteral("off"), false}};
+        atributos = {{QStringLiteral("DRIVER"), ajustes.controladorServidor, true},
+                     {QStringLiteral("SERVER"), login.servidor.trimmed(), true},
+                     {QStringLiteral("DATABASE"), login.baseDatos.trimmed(), true},
+                     {QStringLiteral("UID"), login.usuario, true},
+                     {QStringLiteral("PWD"), login.clave, true},
+                     {QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"), false},
+                     {QStringLiteral("Encryption"), ajustes.cifrado ? QStringLiteral("require") : QStringLiteral("off"),
+                      false}};
         if (!ajustes.cifrado)
             qWarning("Conexión sin cifrar con el servidor %s: el inicio de sesión viaja en claro.",
                      qPrintable(login.servidor));
-        description_ =
-            QStringLiteral("Provider=ODBC;Driver=%1;Server=%2;Database=%3;UID=%4")
-                .arg(ajustes.controladorServidor, login.servidor.trimmed(), login.baseDatos.trimmed(), login.usuario);
+        description_ = QStringLiteral("Provider=ODBC;Driver=%1;Server=%2;Database=%3;UID=%4")
+                           .arg(ajustes.controladorServidor, login.servidor.trimmed(), login.baseDatos.trimmed(),
+                                login.usuario);
     }
     const QString texto = textoConexionOdbc(atributos);
     if (texto.isNull()) return fail(QStringLiteral("Los datos de conexión contienen caracteres no admitidos."));
@@ -633,8 +633,8 @@ bool OdbcBackend::open(const LoginInfo& login, QString* message) {
         for (int i = 0; i < errors.Count(); ++i) texts << errors.Item(i).Description;
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
         dbc_ = nullptr;
-        return fail(
-            QStringLiteral("No hay acceso al servidor %1: %2").arg(login.servidor, texts.join(QStringLiteral(" "))));
+        return fail(QStringLiteral("No hay acceso al servidor %1: %2")
+                        .arg(login.servidor, texts.join(QStringLiteral(" "))));
     }
     return setUp(login, message) || fail(message ? *message : QString());
 }
@@ -683,7 +683,8 @@ bool OdbcBackend::setUp(const LoginInfo& login, QString* message) {
         refreshDateColumns();
     }
     if (errors.Count() > 0) {
-        if (message) *message = QStringLiteral("No se pudo preparar la conexión: %1").arg(errors.Item(0).Description);
+        if (message)
+            *message = QStringLiteral("No se pudo preparar la conexión: %1").arg(errors.Item(0).Description);
         return false;
     }
     return true;
@@ -776,7 +777,9 @@ void OdbcBackend::syncDepth() {
     depth_ = keep;
 }
 
-bool OdbcBackend::direct(const QString& sql, Errors& errors) { return run(sql, {}, errors, nullptr, nullptr); }
+bool OdbcBackend::direct(const QString& sql, Errors& errors) {
+    return run(sql, {}, errors, nullptr, nullptr);
+}
 
 bool OdbcBackend::run(const QString& sql, const QVector<QVariant>& params, Errors& errors, ResultData* rows,
                       long* changes, bool withKeys) {
@@ -916,8 +919,7 @@ ResultPtr OdbcBackend::query(const QString& sql, bool updatable, Errors& errors)
     } catch (const std::exception&) {
         return execute(sql, errors, nullptr);
     }
-    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql)
-        return execute(sql, errors, nullptr);
+    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return execute(sql, errors, nullptr);
     const SqliteStatement& s = statements[0];
     auto result = std::make_shared<ResultData>();
     const QString keyed = withKeyColumn(s.sql);
@@ -1069,8 +1071,7 @@ void OdbcBackend::rollbackTransaction(Errors& errors) {
         direct(QStringLiteral("ROLLBACK"), errors);
     } else {
         detachStreams();
-        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK)))
-            addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
+        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK))) addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
         SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         serverTransaction_ = false;
     }
@@ -1116,8 +1117,7 @@ QVariant OdbcBackend::insertRow(const ResultData& result, const QStringList& col
     } else {
         QStringList marks;
         for (int i = 0; i < names.size(); ++i) marks.append(QStringLiteral("?%1").arg(i + 1));
-        sql =
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(result.baseTable, names.join(u','), marks.join(u','));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(result.baseTable, names.join(u','), marks.join(u','));
     }
     if (!run(sql, assigned, errors, nullptr, nullptr)) return QVariant();
     return QVariant(lastInsertId());
@@ -1156,8 +1156,8 @@ bool OdbcBackend::fetchRow(const ResultData& result, const QVariant& key, QVecto
     for (const ColumnInfo& c : result.columns)
         select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));
     ResultData data;
-    if (!run(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable), {key}, errors,
-             &data, nullptr) ||
+    if (!run(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable), {key},
+             errors, &data, nullptr) ||
         data.rows.isEmpty())
         return false;
     // Types follow the result's own columns, as read at first.

@@ -39,11 +39,11 @@ QString textoConexionOdbc(const QList<AtributoConexion>& atributos);
 // The site's settings of server connections, read from the suite's INI file
 // (section "ODBC") at each connection.
 struct AjustesOdbc {
-    QString baseAdmin = QStringLiteral("admin");              // BaseAdmin
+    QString baseAdmin = QStringLiteral("admin");          // BaseAdmin
     QString controladorServidor = QStringLiteral("FreeTDS");  // ControladorServidor
     QString controladorSqlite = QStringLiteral("SQLite3");    // ControladorSqlite
-    bool cifrado = true;                                      // Cifrado=0 turns encryption off
-    int tiempoLogin = 15;                                     // TiempoLogin, seconds
+    bool cifrado = true;                                   // Cifrado=0 turns encryption off
+    int tiempoLogin = 15;                                  // TiempoLogin, seconds
     static AjustesOdbc leer();
 };
 
