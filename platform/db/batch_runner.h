@@ -13,6 +13,11 @@
 // result and row count the caller gets.
 namespace Db {
 
+// The server's native numbers for what SQLite reports as a broken
+// constraint, which callers test.
+inline constexpr long kDuplicateKey = 2627;  // a unique or primary key
+inline constexpr long kConstraint = 547;     // any other constraint
+
 // A backend whose batches the SQLite dialect splits into statements, and
 // what the runner needs of it besides its transactions.
 class BatchBackend : public Backend {

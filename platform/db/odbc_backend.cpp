@@ -22,11 +22,11 @@
 
 namespace Db {
 
+using WriteBack::kKeyColumn;
+using WriteBack::quoted;
+
 namespace {
 
-constexpr long kDuplicateKey = 2627;
-constexpr long kConstraint = 547;
-constexpr const char* kKeyColumn = "fermiat_rowid__";
 // Prepared statements kept per connection on the SQLite driver.
 constexpr int kPreparedLimit = 200;
 // Text and binary values are read in pieces of this many bytes, the first
@@ -334,65 +334,41 @@ struct ParamBuffers {
             const QVariant& v = params[i];
             const SQLUSMALLINT n = SQLUSMALLINT(i + 1);
             SQLRETURN rc;
-            if (!v.isValid() || v.isNull()) {
-                o.ind = SQL_NULL_DATA;
-                rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &o.ind);
-            } else {
-                switch (v.typeId()) {
-                    case QMetaType::Bool:
-                    case QMetaType::Int:
-                    case QMetaType::UInt:
-                    case QMetaType::LongLong:
-                    case QMetaType::Short:
-                    case QMetaType::UShort:
-                    case QMetaType::Long:
-                    case QMetaType::Char:
-                    case QMetaType::SChar:
-                    case QMetaType::UChar:
-                        o.whole = v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong();
-                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &o.whole, 0,
-                                              nullptr);
-                        break;
-                    case QMetaType::ULongLong:
-                    case QMetaType::ULong:
-                    case QMetaType::Double:
-                    case QMetaType::Float:
-                        o.real = v.typeId() == QMetaType::Float ? singleValue(v.toFloat()) : v.toDouble();
-                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &o.real, 0,
-                                              nullptr);
-                        break;
-                    case QMetaType::QByteArray:
-                        o.bytes = v.toByteArray();
-                        o.ind = SQLLEN(o.bytes.size());
-                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
-                                              SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(),
-                                              o.ind, &o.ind);
-                        break;
-                    default: {
-                        // The SQLite driver takes character data as UTF-8, its own encoding.
-                        if (v.typeId() == QMetaType::QDateTime)
-                            o.bytes = storedDateText(v.toDateTime()).toUtf8();
-                        else if (v.typeId() == QMetaType::QDate)
-                            o.bytes = storedDateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
-                        else
-                            o.bytes = v.toString().toUtf8();
-                        o.ind = SQLLEN(o.bytes.size());
-                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                              SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(),
-                                              o.ind, &o.ind);
-                        break;
-                    }
-                }
+            switch (paramForm(v)) {
+                case ParamForm::Null:
+                    o.ind = SQL_NULL_DATA;
+                    rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &o.ind);
+                    break;
+                case ParamForm::Whole:
+                    o.whole = paramWhole(v);
+                    rc =
+                        SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &o.whole, 0, nullptr);
+                    break;
+                case ParamForm::Real:
+                    o.real = v.typeId() == QMetaType::Float ? singleValue(v.toFloat()) : v.toDouble();
+                    rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &o.real, 0, nullptr);
+                    break;
+                case ParamForm::Bytes:
+                    o.bytes = v.toByteArray();
+                    o.ind = SQLLEN(o.bytes.size());
+                    rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                                          SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(), o.ind,
+                                          &o.ind);
+                    break;
+                case ParamForm::Text:
+                    // The SQLite driver takes character data as UTF-8, its own encoding.
+                    o.bytes = paramUtf8(v);
+                    o.ind = SQLLEN(o.bytes.size());
+                    rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                          SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(), o.ind,
+                                          &o.ind);
+                    break;
             }
             if (!SQL_SUCCEEDED(rc)) return false;
         }
         return true;
     }
 };
-
-QString quoted(const QString& name) {
-    return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
 
 // The adapted text with the row key selected ahead of its columns; empty
 // when the statement is not a plain SELECT.
@@ -596,20 +572,20 @@ bool OdbcBackend::open(const LoginInfo& login, QString* message) {
                      {QStringLiteral("Timeout"), QString::number(std::max(login.commandTimeout, 1) * 1000), false}};
         description_ = QStringLiteral("Provider=ODBC;Driver=%1;Data Source=%2").arg(ajustes.controladorSqlite, file);
     } else {
-        atributos = {{QStringLiteral("DRIVER"), ajustes.controladorServidor, true},
-                     {QStringLiteral("SERVER"), login.servidor.trimmed(), true},
-                     {QStringLiteral("DATABASE"), login.baseDatos.trimmed(), true},
-                     {QStringLiteral("UID"), login.usuario, true},
-                     {QStringLiteral("PWD"), login.clave, true},
-                     {QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"), false},
-                     {QStringLiteral("Encryption"), ajustes.cifrado ? QStringLiteral("require") : QStringLiteral("off"),
-                      false}};
+        atributos = {
+            {QStringLiteral("DRIVER"), ajustes.controladorServidor, true},
+            {QStringLiteral("SERVER"), login.servidor.trimmed(), true},
+            {QStringLiteral("DATABASE"), login.baseDatos.trimmed(), true},
+            {QStringLiteral("UID"), login.usuario, true},
+            {QStringLiteral("PWD"), login.clave, true},
+            {QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"), false},
+            {QStringLiteral("Encryption"), ajustes.cifrado ? QStringLiteral("require") : QStringLiteral("off"), false}};
         if (!ajustes.cifrado)
             qWarning("Conexión sin cifrar con el servidor %s: el inicio de sesión viaja en claro.",
                      qPrintable(login.servidor));
-        description_ = QStringLiteral("Provider=ODBC;Driver=%1;Server=%2;Database=%3;UID=%4")
-                           .arg(ajustes.controladorServidor, login.servidor.trimmed(), login.baseDatos.trimmed(),
-                                login.usuario);
+        description_ =
+            QStringLiteral("Provider=ODBC;Driver=%1;Server=%2;Database=%3;UID=%4")
+                .arg(ajustes.controladorServidor, login.servidor.trimmed(), login.baseDatos.trimmed(), login.usuario);
     }
     const QString texto = textoConexionOdbc(atributos);
     if (texto.isNull()) return fail(QStringLiteral("Los datos de conexión contienen caracteres no admitidos."));
@@ -1071,95 +1047,45 @@ void OdbcBackend::rollbackTransaction(Errors& errors) {
         direct(QStringLiteral("ROLLBACK"), errors);
     } else {
         detachStreams();
-        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK))) addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
+        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK)))
+            addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
         SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         serverTransaction_ = false;
     }
     depth_ = 0;
 }
 
-namespace {
-int indexOfColumn(const ResultData& result, const QString& name) {
-    for (int i = 0; i < result.columns.size(); ++i)
-        if (result.columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-// The base columns and stored values a write assigns.
-void assignment(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
-                QStringList* names, QVector<QVariant>* stored) {
-    for (int i = 0; i < columns.size(); ++i) {
-        const int c = indexOfColumn(result, columns[i]);
-        if (c < 0 || result.columns[c].baseColumn.isEmpty())
-            throw AppError(AppError::ItemNotFound, QStringLiteral("No se puede actualizar el campo %1").arg(columns[i]),
-                           QStringLiteral("ConexionBD"));
-        names->append(quoted(result.columns[c].baseColumn));
-        stored->append(storedForm(result.columns[c].declaredType, columns[i], values.value(i)));
-    }
-}
-
-void rowNotFound(Errors& errors) {
-    errors.Add({ErrorFilaNoEncontrada,
-                QStringLiteral("No se encuentra la fila para actualizarla: otro usuario la cambió o la eliminó."),
-                QStringLiteral("HY000")});
-}
-}  // namespace
-
 QVariant OdbcBackend::insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
                                 Errors& errors, QVector<QVariant>* stored) {
     Q_UNUSED(stored);  // read back by the caller through fetchRow
-    QStringList names;
-    QVector<QVariant> assigned;
-    assignment(result, columns, values, &names, &assigned);
-    QString sql;
-    if (names.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(result.baseTable);
-    } else {
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i) marks.append(QStringLiteral("?%1").arg(i + 1));
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(result.baseTable, names.join(u','), marks.join(u','));
-    }
-    if (!run(sql, assigned, errors, nullptr, nullptr)) return QVariant();
+    const WriteBack::Assignment a = WriteBack::of(result, columns, values);
+    if (!run(WriteBack::insertText(result, a), a.values, errors, nullptr, nullptr)) return QVariant();
     return QVariant(lastInsertId());
 }
 
 bool OdbcBackend::updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
                             const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored) {
     Q_UNUSED(stored);
-    QStringList names;
-    QVector<QVariant> assigned;
-    assignment(result, columns, values, &names, &assigned);
-    if (names.isEmpty()) return true;
-    QStringList sets;
-    for (int i = 0; i < names.size(); ++i) sets.append(QStringLiteral("%1=?%2").arg(names[i]).arg(i + 1));
-    assigned.append(key);
+    WriteBack::Assignment a = WriteBack::of(result, columns, values);
+    if (a.columns.isEmpty()) return true;
+    const QString sql = WriteBack::updateText(result, a);
+    a.values.append(key);
     long written = 0;
-    if (!run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
-                 .arg(result.baseTable, sets.join(u','))
-                 .arg(assigned.size()),
-             assigned, errors, nullptr, &written))
-        return false;
-    if (written == 0) rowNotFound(errors);
+    if (!run(sql, a.values, errors, nullptr, &written)) return false;
+    if (written == 0) WriteBack::rowNotFound(errors);
     return written > 0;
 }
 
 bool OdbcBackend::deleteRow(const ResultData& result, const QVariant& key, Errors& errors) {
     long changes = 0;
-    if (!run(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable), {key}, errors, nullptr, &changes))
-        return false;
-    if (changes == 0) rowNotFound(errors);
+    if (!run(WriteBack::deleteText(result), {key}, errors, nullptr, &changes)) return false;
+    if (changes == 0) WriteBack::rowNotFound(errors);
     return changes > 0;
 }
 
 bool OdbcBackend::fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) {
-    QStringList select;
-    for (const ColumnInfo& c : result.columns)
-        select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));
     ResultData data;
-    if (!run(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable), {key},
-             errors, &data, nullptr) ||
-        data.rows.isEmpty())
-        return false;
+    if (!run(WriteBack::fetchText(result), {key}, errors, &data, nullptr) || data.rows.isEmpty()) return false;
     // Types follow the result's own columns, as read at first.
     *row = data.rows.first();
     return true;

@@ -23,12 +23,11 @@
 
 namespace Db {
 
+using WriteBack::kKeyColumn;
+using WriteBack::quoted;
+
 namespace {
 
-constexpr long kDuplicateKey = 2627;
-constexpr long kConstraint = 547;
-// Name of the key column selected ahead of the columns of an updatable result.
-constexpr const char* kKeyColumn = "fermiat_rowid__";
 // Prepared statements kept, at most: by number, and by the memory they hold
 // (the engine's count of it, and their texts).
 constexpr int kCacheLimit = 400;
@@ -85,49 +84,29 @@ struct StatementCell {
 QVariant readValue(sqlite3_stmt* st, int i, Kind kind) { return typedValue(StatementCell{st, i}, kind); }
 
 bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, index) == SQLITE_OK;
-    switch (v.typeId()) {
-        case QMetaType::Bool:
-            return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0) == SQLITE_OK;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
-        case QMetaType::ULongLong:
-        case QMetaType::ULong:
-        case QMetaType::Double:
-        case QMetaType::Float:
+    switch (paramForm(v)) {
+        case ParamForm::Null:
+            return sqlite3_bind_null(st, index) == SQLITE_OK;
+        case ParamForm::Whole:
+            return sqlite3_bind_int64(st, index, paramWhole(v)) == SQLITE_OK;
+        case ParamForm::Real:
             return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
-        case QMetaType::QByteArray: {
+        case ParamForm::Bytes: {
             const QByteArray b = v.toByteArray();
             return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
         }
-        case QMetaType::QDateTime: {
-            const QByteArray t = storedDateText(v.toDateTime()).toUtf8();
-            return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
-        case QMetaType::QDate: {
-            const QByteArray t = storedDateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
-            return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
-        case QMetaType::QString: {
-            // The parameters outlive the statement's run, so the text is not copied here.
-            // The length is given, so the text needs no terminating zero.
-            const QString* t = static_cast<const QString*>(v.constData());
-            return sqlite3_bind_text16(st, index, t->isNull() ? u"" : reinterpret_cast<const char16_t*>(t->constData()),
-                                       int(t->size() * 2), SQLITE_STATIC) == SQLITE_OK;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
+        case ParamForm::Text:
+            break;
     }
+    if (v.typeId() == QMetaType::QString) {
+        // The parameters outlive the statement's run, so the text is not copied here.
+        // The length is given, so the text needs no terminating zero.
+        const QString* t = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, index, t->isNull() ? u"" : reinterpret_cast<const char16_t*>(t->constData()),
+                                   int(t->size() * 2), SQLITE_STATIC) == SQLITE_OK;
+    }
+    const QByteArray t = paramUtf8(v);
+    return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 // The result columns of a prepared statement from `first` on, and how each is read.
@@ -195,10 +174,6 @@ private:
 
     QVarLengthArray<char, 2048> buffer_;
 };
-
-QString quoted(const QString& name) {
-    return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
 
 AppError typeMismatch(const QString& column) {
     return AppError(AppError::TypeMismatch, QStringLiteral("No coinciden los tipos (%1)").arg(column),
@@ -944,33 +919,6 @@ void SqliteBackend::rollbackTransaction(Errors& errors) {
     syncDepth();
 }
 
-int SqliteBackend::columnIndex(const ResultData& result, const QString& name) const {
-    for (int i = 0; i < result.columns.size(); ++i)
-        if (result.columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-namespace {
-struct Assignment {
-    QStringList columns;  // quoted base column names
-    QVector<QVariant> values;
-};
-}  // namespace
-
-static Assignment assignmentOf(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
-                               const std::function<int(const QString&)>& indexOf) {
-    Assignment a;
-    for (int i = 0; i < columns.size(); ++i) {
-        const int c = indexOf(columns[i]);
-        if (c < 0 || result.columns[c].baseColumn.isEmpty())
-            throw AppError(AppError::ItemNotFound, QStringLiteral("No se puede actualizar el campo %1").arg(columns[i]),
-                           QStringLiteral("ConexionBD"));
-        a.columns.append(quoted(result.columns[c].baseColumn));
-        a.values.append(storedForm(result.columns[c].declaredType, columns[i], values.value(i)));
-    }
-    return a;
-}
-
 namespace {
 // What a write gives back of the row it wrote: its key, then the result's
 // columns as stored.
@@ -979,13 +927,6 @@ QString returningClause(const ResultData& result) {
     for (const ColumnInfo& c : result.columns)
         out += c.baseColumn.isEmpty() ? QStringLiteral(",NULL") : u',' + quoted(c.baseColumn);
     return out;
-}
-
-// The write-back of a row that is no longer there as it was read.
-void rowNotFound(Errors& errors) {
-    errors.Add({ErrorFilaNoEncontrada,
-                QStringLiteral("No se encuentra la fila para actualizarla: otro usuario la cambió o la eliminó."),
-                QStringLiteral("HY000")});
 }
 }  // namespace
 
@@ -1016,58 +957,95 @@ bool SqliteBackend::write(const ResultData& result, QString sql, const QVector<Q
 QVariant SqliteBackend::insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
                                   Errors& errors, QVector<QVariant>* stored) {
     Call call(this);
-    const Assignment a =
-        assignmentOf(result, columns, values, [this, &result](const QString& n) { return columnIndex(result, n); });
-    QString sql;
-    if (a.columns.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(result.baseTable);
-    } else {
-        QStringList marks;
-        for (int i = 0; i < a.columns.size(); ++i) marks.append(QStringLiteral("?%1").arg(i + 1));
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(result.baseTable, a.columns.join(u','), marks.join(u','));
-    }
+    const WriteBack::Assignment a = WriteBack::of(result, columns, values);
     QVariant key;
-    if (!write(result, sql, a.values, errors, stored, &key)) return QVariant();
+    if (!write(result, WriteBack::insertText(result, a), a.values, errors, stored, &key)) return QVariant();
     return key;
 }
 
 bool SqliteBackend::updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
                               const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored) {
-    Assignment a =
-        assignmentOf(result, columns, values, [this, &result](const QString& n) { return columnIndex(result, n); });
+    WriteBack::Assignment a = WriteBack::of(result, columns, values);
     if (a.columns.isEmpty()) return true;
-    QStringList sets;
-    for (int i = 0; i < a.columns.size(); ++i) sets.append(QStringLiteral("%1=?%2").arg(a.columns[i]).arg(i + 1));
+    const QString sql = WriteBack::updateText(result, a);
     a.values.append(key);
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(result.baseTable, sets.join(u',')).arg(a.values.size());
     Call call(this);
     long written = 0;
     if (!write(result, sql, a.values, errors, stored, nullptr, &written)) return false;
-    if (written == 0) rowNotFound(errors);
+    if (written == 0) WriteBack::rowNotFound(errors);
     return written > 0;
 }
 
 bool SqliteBackend::deleteRow(const ResultData& result, const QVariant& key, Errors& errors) {
     Call call(this);
     long changes = 0;
-    if (!run(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable), {key}, errors, nullptr, &changes))
-        return false;
-    if (changes == 0) rowNotFound(errors);
+    if (!run(WriteBack::deleteText(result), {key}, errors, nullptr, &changes)) return false;
+    if (changes == 0) WriteBack::rowNotFound(errors);
     return changes > 0;
 }
 
 bool SqliteBackend::fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) {
     Call call(this);
-    QStringList select;
-    for (const ColumnInfo& c : result.columns)
-        select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable);
     ResultData data;
-    if (!run(sql, {key}, errors, &data, nullptr) || data.rows.isEmpty()) return false;
+    if (!run(WriteBack::fetchText(result), {key}, errors, &data, nullptr) || data.rows.isEmpty()) return false;
     *row = data.rows.first();
     return true;
 }
+
+namespace WriteBack {
+
+QString quoted(const QString& name) {
+    return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+Assignment of(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values) {
+    Assignment a;
+    for (int i = 0; i < columns.size(); ++i) {
+        int c = -1;
+        for (int k = 0; k < result.columns.size() && c < 0; ++k)
+            if (result.columns[k].name.compare(columns[i], Qt::CaseInsensitive) == 0) c = k;
+        if (c < 0 || result.columns[c].baseColumn.isEmpty())
+            throw AppError(AppError::ItemNotFound, QStringLiteral("No se puede actualizar el campo %1").arg(columns[i]),
+                           QStringLiteral("ConexionBD"));
+        a.columns.append(quoted(result.columns[c].baseColumn));
+        a.values.append(storedForm(result.columns[c].declaredType, columns[i], values.value(i)));
+    }
+    return a;
+}
+
+QString insertText(const ResultData& result, const Assignment& a) {
+    if (a.columns.isEmpty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(result.baseTable);
+    QStringList marks;
+    for (int i = 0; i < a.columns.size(); ++i) marks.append(QStringLiteral("?%1").arg(i + 1));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(result.baseTable, a.columns.join(u','), marks.join(u','));
+}
+
+QString updateText(const ResultData& result, const Assignment& a) {
+    QStringList sets;
+    for (int i = 0; i < a.columns.size(); ++i) sets.append(QStringLiteral("%1=?%2").arg(a.columns[i]).arg(i + 1));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
+        .arg(result.baseTable, sets.join(u','))
+        .arg(a.columns.size() + 1);
+}
+
+QString deleteText(const ResultData& result) {
+    return QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable);
+}
+
+QString fetchText(const ResultData& result) {
+    QStringList select;
+    for (const ColumnInfo& c : result.columns)
+        select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));
+    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable);
+}
+
+void rowNotFound(Errors& errors) {
+    errors.Add({ErrorFilaNoEncontrada,
+                QStringLiteral("No se encuentra la fila para actualizarla: otro usuario la cambió o la eliminó."),
+                QStringLiteral("HY000")});
+}
+
+}  // namespace WriteBack
 
 }  // namespace Db

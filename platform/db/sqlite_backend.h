@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/db/batch_runner.h"
@@ -35,6 +36,29 @@ inline constexpr const char* kReadTuning[] = {"PRAGMA mmap_size = 268435456", "P
 // stores it (dates as "yyyy-MM-dd hh:mm:ss", bits as 0/1, numbers as
 // numbers); raises AppError 13 for a value the column cannot hold.
 QVariant storedForm(const QString& declared, const QString& column, const QVariant& v);
+
+// Writing back the rows of an updatable result on the SQLite files, the
+// same on every engine that opens them: statements by the row's key
+// (rowid), the result's base table named as ResultData::baseTable holds it.
+namespace WriteBack {
+// Name of the key column selected ahead of the columns of an updatable result.
+inline constexpr const char* kKeyColumn = "fermiat_rowid__";
+QString quoted(const QString& name);
+// The quoted base columns and the stored values a write assigns; raises
+// AppError 3265 for a column that reads no base column.
+struct Assignment {
+    QStringList columns;
+    QVector<QVariant> values;
+};
+Assignment of(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values);
+// The statements, with ?N parameters: the values in order, then the key.
+QString insertText(const ResultData& result, const Assignment& a);
+QString updateText(const ResultData& result, const Assignment& a);
+QString deleteText(const ResultData& result);
+QString fetchText(const ResultData& result);
+// The write-back of a row that is no longer there as it was read.
+void rowNotFound(Errors& errors);
+}  // namespace WriteBack
 
 // The embedded engine: one SQLite file per database in the data folder, with
 // admin.db attached as schema "admin". Statements are adapted by the SQLite
@@ -114,7 +138,6 @@ private:
     ColumnNames columnNames();
     ColumnNames columnNamesOf(const QString& schema, const QString& table);
     void learnColumns(const ColumnNames& names, bool fresh);
-    int columnIndex(const ResultData& result, const QString& name) const;
     bool write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
                QVector<QVariant>* stored, QVariant* key, long* written = nullptr);
     bool hasTriggers(const QString& schema, const QString& table);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "platform/db/date_text.h"
 #include "platform/db/value_text.h"
 
 namespace Db {
@@ -41,6 +42,42 @@ QVariant dateText(const QString& text) {
     QDateTime at;
     if (parseStoredDate(text, &at)) return QVariant(at);
     return QVariant(text);
+}
+
+ParamForm paramForm(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return ParamForm::Null;
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            return ParamForm::Whole;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return ParamForm::Real;
+        case QMetaType::QByteArray:
+            return ParamForm::Bytes;
+        default:
+            return ParamForm::Text;
+    }
+}
+
+qlonglong paramWhole(const QVariant& v) {
+    return v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong();
+}
+
+QByteArray paramUtf8(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime) return storedDateText(v.toDateTime()).toUtf8();
+    if (v.typeId() == QMetaType::QDate) return storedDateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+    return v.toString().toUtf8();
 }
 
 }  // namespace Db

@@ -103,6 +103,13 @@ QVariant typedValue(const Cell& cell, Kind kind) {
     return storageValue(cell);
 }
 
+// How a parameter value goes to SQLite: Null, a whole number (a Boolean as
+// 0 or 1), a real number, bytes, or text (a date in the stored form).
+enum class ParamForm { Null, Whole, Real, Bytes, Text };
+ParamForm paramForm(const QVariant& v);
+qlonglong paramWhole(const QVariant& v);
+QByteArray paramUtf8(const QVariant& v);
+
 // Rows copied out of a result: one cell record per field and one buffer for
 // the bytes of every text; a field becomes a typed value only when read.
 class StoredRows final : public RowBatch {
