@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/db/backend.h"
+#include "platform/db/batch_runner.h"
 
 namespace Db {
 
@@ -56,7 +56,7 @@ struct AjustesOdbc {
 //
 // A connection carries one pending result at a time: before anything else
 // runs, an open stream reads its remaining rows into memory.
-class OdbcBackend final : public Backend {
+class OdbcBackend final : public BatchBackend {
 public:
     enum class Destino { SqlServer, ControladorSqlite };
     explicit OdbcBackend(Destino destino);
@@ -101,6 +101,10 @@ public:
 
 private:
     friend class Stream;
+    // What the batch runner asks of the SQLite driver route.
+    bool runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) override;
+    int transactionDepth() const override { return depth_; }
+    bool transactionOpen() override { return depth_ > 0; }
     bool sqlite() const { return dialecto_ == Dialecto::Sqlite; }
     void detachStreams();
     // Runs one statement: adapted SQLite text with its parameters, or server
