@@ -15,12 +15,7 @@ class BaseConsulta : public ::testing::Test {
 protected:
     void SetUp() override {
         db_ = std::make_unique<TestDatabase>();
-        Db::ConexionBD& c = gConexion();
-        c.setServidor(QStringLiteral("local"));
-        c.setBaseDatos(db_->empresa());
-        c.setUsuario(QStringLiteral("DEMO"));
-        c.Conecta(false);
-        ASSERT_TRUE(c.EstaConectada());
+        ASSERT_TRUE(db_->conectaPrincipal());
         gUsuarioLogeado = QStringLiteral("DEMO");
     }
     void TearDown() override {
@@ -28,10 +23,7 @@ protected:
         db_.reset();
     }
     void exec(const QString& sql) { db_->exec(sql); }
-    void setting(const QString& clave, const QString& valor) {
-        exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
-        exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('%1', '%2')").arg(clave, valor));
-    }
+    void setting(const QString& clave, const QString& valor) { db_->ajuste(clave, valor); }
 
     Regional::Fijacion region_{Regional::Ajustes::ComaDecimal()};
     ScriptedDialogsScope dialogos_;
