@@ -23,6 +23,13 @@
 
 namespace Db {
 
+namespace {
+// Every SQLite connection of the process is used by one thread at a time
+// (the embedded engine's and the SQLite ODBC driver's alike), so SQLite's
+// per-connection locks only cost time. Set before SQLite initialises.
+[[maybe_unused]] const int kModoHilos = sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+}  // namespace
+
 using WriteBack::kKeyColumn;
 using WriteBack::quoted;
 
