@@ -299,13 +299,8 @@ TEST_F(DbClavesServidor, ASelectOfMoreThanOneTableIsReadOnly) {
 // even when a trigger inserts into a table of another identity. Skipped
 // where no server runs (as on CI).
 TEST(DbClavesServidorReal, ANewRowTakesItsOwnIdentityAndIsWrittenByIt) {
-    const QStringList partes = qEnvironmentVariable("FERMIAT_TEST_MSSQL").split(u';');
-    if (partes.size() < 4) GTEST_SKIP() << "FERMIAT_TEST_MSSQL names no server";
     Db::ConexionBD c;
-    c.setServidor(partes[0]);
-    c.setBaseDatos(partes[1]);
-    c.setUsuario(partes[2]);
-    c.setClave(partes[3]);
+    if (!apuntaAlServidorDePrueba(c)) GTEST_SKIP() << "FERMIAT_TEST_MSSQL names no server";
     c.Conecta(false);
     ASSERT_TRUE(c.EstaConectada()) << c.ErrorConexion().toStdString();
     const QString limpia = QStringLiteral(

@@ -134,15 +134,10 @@ TEST(OdbcServidor, TheServerDialectChangesNothingButAdministrationNames) {
 // FERMIAT_TEST_MSSQL: the set-up statements and a statement passed through
 // as written. Skipped where no server runs (as on CI).
 TEST(OdbcServidor, AReachableServerGetsItsSetUpAndTheTextAsWritten) {
-    const QStringList partes = qEnvironmentVariable("FERMIAT_TEST_MSSQL").split(u';');
-    if (partes.size() < 4) GTEST_SKIP() << "FERMIAT_TEST_MSSQL names no server";
+    Db::ConexionBD c;
+    if (!apuntaAlServidorDePrueba(c)) GTEST_SKIP() << "FERMIAT_TEST_MSSQL names no server";
     QStringList textos;
     Db::OdbcBackend::setObservadorTextos([&](const QString& t) { textos.append(t); });
-    Db::ConexionBD c;
-    c.setServidor(partes[0]);
-    c.setBaseDatos(partes[1]);
-    c.setUsuario(partes[2]);
-    c.setClave(partes[3]);
     c.Conecta(false);
     ASSERT_TRUE(c.EstaConectada()) << c.ErrorConexion().toStdString();
     EXPECT_EQ(textos, QStringList({QStringLiteral("SET DATEFORMAT dmy"), QStringLiteral("SET TEXTSIZE 2147483647")}));

@@ -35,3 +35,13 @@ std::string nombreRuta(const ::testing::TestParamInfo<RutaPrueba>& info) {
 void PrintTo(const RutaPrueba& ruta, std::ostream* os) {
     *os << nombreRuta(::testing::TestParamInfo<RutaPrueba>(ruta, 0));
 }
+
+bool apuntaAlServidorDePrueba(Db::ConexionBD& c) {
+    const QStringList partes = qEnvironmentVariable("FERMIAT_TEST_MSSQL").split(u';');
+    if (partes.size() < 4) return false;
+    c.setServidor(partes[0]);
+    c.setBaseDatos(partes[1]);
+    c.setUsuario(partes[2]);
+    c.setClave(partes[3]);
+    return true;
+}

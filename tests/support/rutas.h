@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/conexion_bd.h"
 #include "platform/db/odbc_backend.h"
 
 // Database tests run once per configured route to the suite's SQLite files:
@@ -65,3 +66,7 @@ std::string nombreRuta(const ::testing::TestParamInfo<RutaPrueba>& info);
 #define EN_CADA_RUTA(Suite)             \
     class Suite : public EnCadaRuta {}; \
     INSTANTIATE_EN_CADA_RUTA(Suite)
+
+// The SQL Server that FERMIAT_TEST_MSSQL names ("server;database;user;
+// password") set on `c`, not yet connected; false where none is named, as on CI.
+bool apuntaAlServidorDePrueba(Db::ConexionBD& c);

@@ -15,6 +15,7 @@
 #include "platform/ui/tab_control.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
+#include "support/base_conectada.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "voucher_class/cls_cmn_cptes.h"
@@ -22,26 +23,7 @@
 
 namespace {
 
-// A fresh company database built from the project's schema alone, reached
-// by the voucher class through the main connection.
-class BaseCptes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        db_ = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(db_->conectaPrincipal());
-        gUsuarioLogeado = QStringLiteral("DEMO");
-    }
-    void TearDown() override {
-        gConexion().Desconecta();
-        db_.reset();
-    }
-    void exec(const QString& sql) { db_->exec(sql); }
-    void setting(const QString& clave, const QString& valor) { db_->ajuste(clave, valor); }
-    QVariant valor(const QString& sql) { return db_->valor(sql); }
-
-    ScriptedDialogsScope dialogos_;
-    std::unique_ptr<TestDatabase> db_;
-};
+class BaseCptes : public BaseConectada {};
 
 // ---- Settings read at creation ---------------------------------------------
 
