@@ -1,14 +1,15 @@
 #include "platform/ui/flex_grid.h"
 
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTableView>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <algorithm>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/ui/keys.h"
@@ -71,233 +72,132 @@ constexpr long kSubscriptOutOfRange = 381;
 
 }  // namespace
 
-// Paints header cells as the desktop paints column headers, and data cells
-// with their column's alignment.
-class FlexGridDelegate : public QStyledItemDelegate {
-public:
-    explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = alineacionQt(grid_->ColAlignment(index.column()), option->text);
-        // A text wider than its cell is cut at the cell's edge, never shortened
-        // with an ellipsis: columns are sized to the texts they are meant to hold.
-        option->textElideMode = Qt::ElideNone;
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (!grid_->isFixed(index.row(), index.column())) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        // A header row has no height in the data view: nothing of it shows there.
-        if (option.rect.height() <= 0) return;
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : grid_->style();
-        QStyleOptionHeader header;
-        header.initFrom(widget ? widget : grid_);
-        header.rect = option.rect;
-        header.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
-        header.orientation = Qt::Horizontal;
-        header.position = QStyleOptionHeader::Middle;
-        header.section = index.column();
-        style->drawControl(QStyle::CE_HeaderSection, &header, painter, widget);
-        const QVariant back = index.data(Qt::BackgroundRole);
-        if (back.canConvert<QBrush>() && back.value<QBrush>().style() != Qt::NoBrush)
-            painter->fillRect(option.rect.adjusted(0, 0, -1, -1), back.value<QBrush>());
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-        // A caption that fits its column shows whole and centred; a wider one
-        // starts at the left edge and is cut at the right one.
-        const QString text = index.data(Qt::DisplayRole).toString();
-        const int textWidth = option.fontMetrics.horizontalAdvance(text);
-        QRect textRect = option.rect;
-        Qt::Alignment alignment = Qt::AlignCenter;
-        if (textWidth > textRect.width()) {
-            textRect.setLeft(textRect.left() + 1);
-            alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        }
-        painter->save();
-        painter->setClipRect(option.rect);
-        const QVariant fore = index.data(Qt::ForegroundRole);
-        painter->setPen(fore.canConvert<QBrush>() && fore.value<QBrush>().style() != Qt::NoBrush
-                            ? fore.value<QBrush>().color()
-                            : option.palette.color(QPalette::ButtonText));
-        painter->setFont(option.font);
-        painter->drawText(textRect, int(alignment), text);
-        painter->restore();
-    }
-
-private:
-    FlexGrid* grid_;
-};
-
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    // The row header is never shown: it follows no current cell (it would work
-    // out the place of the row on every move, anew after each added row).
-    verticalHeader()->setSelectionModel(new QItemSelectionModel(model(), verticalHeader()));
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
-    setTabKeyNavigation(false);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    setWordWrap(false);
-    setShowGrid(true);
-    setGridStyle(Qt::SolidLine);
-    setAlternatingRowColors(false);
-    setItemDelegate(new FlexGridDelegate(this));
-
-    const int rowHeight = fontMetrics().height() + 6;
-    // The header rows take no height in the data view (see isRowHidden).
-    verticalHeader()->setMinimumSectionSize(0);
-    verticalHeader()->setDefaultSectionSize(rowHeight);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setDefaultSectionSize(TwipsToPixels(960));
-
-    // The header rows: a view of the same cells above the data rows.
-    header_ = new QTableView(this);
-    header_->setModel(model());
-    header_->setItemDelegate(itemDelegate());
-    header_->horizontalHeader()->hide();
-    header_->verticalHeader()->hide();
-    header_->horizontalHeader()->setMinimumSectionSize(1);
-    header_->horizontalHeader()->setDefaultSectionSize(TwipsToPixels(960));
-    header_->verticalHeader()->setMinimumSectionSize(1);
-    header_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    header_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    header_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    header_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    header_->setFrameShape(QFrame::NoFrame);
-    header_->setShowGrid(false);
-    header_->setFocusPolicy(Qt::NoFocus);
-    header_->setSelectionMode(QAbstractItemView::NoSelection);
-    header_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    header_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, header_->horizontalScrollBar(), &QScrollBar::setValue);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int col, int, int size) { header_->setColumnWidth(col, size); });
-
-    ++quiet_;
-    setRowCount(2);
-    setColumnCount(2);
-    alignments_.fill(flexAlignGeneral, 2);
-    setCurrentCell(1, 0);
-    --quiet_;
-    layoutHeader();
+FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    altoEstandar_ = fontMetrics().height() + 6;
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setRange(0, 0);
+    horizontalScrollBar()->setRange(0, 0);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setRows(2);
+    setCols(2);
+    setCurrentQuietly(1, 0);
+    topRow_ = fixedRows_;
 }
 
 // No cell event while the grid goes away.
-FlexGrid::~FlexGrid() { ++quiet_; }
+FlexGrid::~FlexGrid() { quiet_ = true; }
 
 void FlexGrid::checkCell(int row, int col) const {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+    if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
         throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
 }
 
-
-namespace {
-// A cell that is not in the grid yet, as the grid makes its cells.
-QTableWidgetItem* newCell() {
-    auto* it = new QTableWidgetItem;
-    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return it;
-}
-}  // namespace
-
-QTableWidgetItem* FlexGrid::cell(int row, int col) {
-    QTableWidgetItem* it = item(row, col);
-    if (!it) {
-        it = newCell();
-        setItem(row, col, it);
-    }
-    return it;
+const FlexGrid::Celda* FlexGrid::cell(int row, int col) const {
+    const std::vector<Celda>& celdas = filas_[size_t(row)].celdas;
+    return size_t(col) < celdas.size() ? &celdas[size_t(col)] : nullptr;
 }
 
-const QTableWidgetItem* FlexGrid::cell(int row, int col) const { return item(row, col); }
+FlexGrid::Celda& FlexGrid::cell(int row, int col) {
+    std::vector<Celda>& celdas = filas_[size_t(row)].celdas;
+    if (size_t(col) >= celdas.size()) celdas.resize(size_t(col) + 1);
+    return celdas[size_t(col)];
+}
+
+int FlexGrid::altoFila(int row) const {
+    const int alto = filas_[size_t(row)].alto;
+    return alto > 0 ? alto : altoEstandar_;
+}
 
 void FlexGrid::setRows(int rows) {
     if (rows < 0) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
     const int row = Row(), col = Col();
-    const int before = rowCount();
-    ++quiet_;
-    setRowCount(rows);
+    filas_.resize(size_t(rows));
     // Rows added at the end leave the current cell where it was.
-    if (rows > 0 && columnCount() > 0) {
-        const int r = std::clamp(row, 0, rows - 1), c = std::max(col, 0);
-        const QModelIndex now = currentIndex();
-        if (!now.isValid() || now.row() != r || now.column() != c) setCurrentCell(r, c);
-    }
-    --quiet_;
-    layoutHeader(before, rows);
+    if (rows > 0 && cols_ > 0)
+        setCurrentQuietly(std::clamp(row, 0, rows - 1), std::max(col, 0));
+    else
+        row_ = col_ = -1;
+    updateScrollBars();
+    viewport()->update();
 }
 
 void FlexGrid::setCols(int cols) {
     if (cols < 0) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
     const int row = Row(), col = Col();
-    ++quiet_;
-    setColumnCount(cols);
-    const int before = int(alignments_.size());
-    alignments_.resize(cols);
-    for (int c = before; c < cols; ++c) alignments_[c] = flexAlignGeneral;
-    if (cols > 0 && rowCount() > 0) setCurrentCell(std::max(row, 0), std::clamp(col, 0, cols - 1));
-    --quiet_;
-    syncHeaderColumns();
-    placeHeader();
+    if (cols < cols_)
+        for (Fila& fila : filas_)
+            if (fila.celdas.size() > size_t(cols)) fila.celdas.resize(size_t(cols));
+    cols_ = cols;
+    anchos_.resize(size_t(cols), TwipsToPixels(960));
+    alineaciones_.resize(size_t(cols), flexAlignGeneral);
+    if (cols > 0 && Rows() > 0)
+        setCurrentQuietly(std::max(row, 0), std::clamp(col, 0, cols - 1));
+    else
+        row_ = col_ = -1;
+    updateScrollBars();
+    viewport()->update();
 }
 
 void FlexGrid::setFixedRows(int rows) {
-    if (rows < 0 || rows > rowCount()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    if (rows < 0 || rows > Rows()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
     fixedRows_ = rows;
-    layoutHeader();
+    updateScrollBars();
+    viewport()->update();
 }
 
 void FlexGrid::setFixedCols(int cols) {
-    if (cols < 0 || cols > columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    if (cols < 0 || cols > cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
     fixedCols_ = cols;
     viewport()->update();
 }
 
 int FlexGrid::Row() const {
     if (leavingRow_ >= 0) return leavingRow_;
-    const QModelIndex index = currentIndex();
-    return index.isValid() ? index.row() : std::min(fixedRows_, std::max(rowCount() - 1, 0));
+    return row_ >= 0 ? row_ : std::min(fixedRows_, std::max(Rows() - 1, 0));
 }
 
 int FlexGrid::Col() const {
     if (leavingCol_ >= 0) return leavingCol_;
-    const QModelIndex index = currentIndex();
-    return index.isValid() ? index.column() : std::min(fixedCols_, std::max(columnCount() - 1, 0));
+    return col_ >= 0 ? col_ : std::min(fixedCols_, std::max(cols_ - 1, 0));
 }
 
 void FlexGrid::setRow(int row) {
-    if (row < 0 || row >= rowCount()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    if (row < 0 || row >= Rows()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
     moveTo(row, Col());
 }
 
 void FlexGrid::setCol(int col) {
-    if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
     moveTo(Row(), col);
 }
 
-void FlexGrid::moveTo(int row, int col) {
-    const QModelIndex index = currentIndex();
-    if (index.isValid() && index.row() == row && index.column() == col) return;
-    setCurrentCell(row, col);
-}
-
-void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableWidget::currentChanged(current, previous);
-    if (quiet_ > 0 || !current.isValid()) return;
-    if (previous.isValid()) {
-        leavingRow_ = previous.row();
-        leavingCol_ = previous.column();
+void FlexGrid::moveTo(int row, int col, bool quiet) {
+    if (row == row_ && col == col_) return;
+    if (row < 0 || row >= Rows() || col < 0 || col >= cols_) return;  // no cell to make current
+    const int previousRow = row_, previousCol = col_;
+    row_ = row;
+    col_ = col;
+    if (isVisible()) {
+        if (previousRow >= 0 && previousRow < Rows() && previousCol < cols_) {
+            const QRect before = cellRect(previousRow, previousCol);
+            if (!before.isEmpty()) viewport()->update(before);
+        }
+        ensureVisible(row, col);
+        const QRect now = cellRect(row, col);
+        if (!now.isEmpty()) viewport()->update(now);
+    } else {
+        scrollOnShow_ = true;
+    }
+    if (quiet || quiet_) return;
+    if (previousRow >= 0 && previousCol >= 0) {
+        leavingRow_ = previousRow;
+        leavingCol_ = previousCol;
         emit LeaveCell();
         leavingRow_ = leavingCol_ = -1;
     }
@@ -306,136 +206,240 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 QString FlexGrid::TextMatrix(int row, int col) const {
     checkCell(row, col);
-    const QTableWidgetItem* it = cell(row, col);
-    return it ? it->text() : QString();
+    const Celda* c = cell(row, col);
+    return c ? c->texto : QString();
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     checkCell(row, col);
-    if (QTableWidgetItem* it = item(row, col)) {
-        it->setText(text);
-        return;
+    if (text.isEmpty() && !std::as_const(*this).cell(row, col)) return;
+    cell(row, col).texto = text;
+    if (isVisible()) {
+        const QRect r = cellRect(row, col);
+        if (!r.isEmpty()) viewport()->update(r);
     }
-    if (text.isEmpty()) return;
-    // A new cell takes its text before it joins the grid: one change to show, not two.
-    QTableWidgetItem* it = newCell();
-    it->setText(text);
-    setItem(row, col, it);
 }
 
 QString FlexGrid::TextArray(int index) const {
-    if (columnCount() == 0) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-    return TextMatrix(index / columnCount(), index % columnCount());
+    if (cols_ == 0) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    return TextMatrix(index / cols_, index % cols_);
 }
 
 void FlexGrid::setTextArray(int index, const QString& text) {
-    if (columnCount() == 0) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-    setTextMatrix(index / columnCount(), index % columnCount(), text);
+    if (cols_ == 0) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    setTextMatrix(index / cols_, index % cols_, text);
 }
 
 int FlexGrid::ColWidth(int col) const {
-    if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
-    return isColumnHidden(col) ? 0 : PixelsToTwips(columnWidth(col));
+    if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    return PixelsToTwips(anchos_[size_t(col)]);
 }
 
 void FlexGrid::setColWidth(int col, int twips) {
-    if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
-    const int pixels = TwipsToPixels(std::max(twips, 0));
-    const bool hide = pixels <= 0;
-    if (!hide) setColumnWidth(col, pixels);
-    setColumnHidden(col, hide);
-    header_->setColumnHidden(col, hide);
-    if (!hide) header_->setColumnWidth(col, pixels);
+    if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    anchos_[size_t(col)] = TwipsToPixels(std::max(twips, 0));
+    updateScrollBars();
+    viewport()->update();
 }
 
 int FlexGrid::RowHeight(int row) const {
-    if (row < 0 || row >= rowCount()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
-    return PixelsToTwips(row < fixedRows_ ? header_->rowHeight(row) : rowHeight(row));
+    if (row < 0 || row >= Rows()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    return PixelsToTwips(altoFila(row));
 }
 
 void FlexGrid::setRowHeight(int row, int twips) {
-    if (row < 0 || row >= rowCount()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
-    const int pixels = std::max(TwipsToPixels(twips), 1);
-    if (row < fixedRows_) {
-        header_->setRowHeight(row, pixels);
-        placeHeader();
-    } else {
-        QTableView::setRowHeight(row, pixels);
-    }
+    if (row < 0 || row >= Rows()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    filas_[size_t(row)].alto = std::max(TwipsToPixels(twips), 1);
+    updateScrollBars();
+    viewport()->update();
 }
 
 int FlexGrid::ColAlignment(int col) const {
-    if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
-    return col < alignments_.size() ? alignments_[col] : int(flexAlignGeneral);
+    if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    return alineaciones_[size_t(col)];
 }
 
 void FlexGrid::setColAlignment(int col, int alignment) {
-    if (col < 0 || col >= columnCount()) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
     if (alignment < flexAlignLeftTop || alignment > flexAlignGeneral)
         throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
-    alignments_[col] = alignment;
+    alineaciones_[size_t(col)] = alignment;
     viewport()->update();
-    header_->viewport()->update();
 }
 
 long FlexGrid::CellBackColor() const {
     const int row = Row(), col = Col();
     checkCell(row, col);
-    const QTableWidgetItem* it = cell(row, col);
-    if (it && it->background().style() != Qt::NoBrush) return ReferenciaDeColor(it->background().color());
+    const Celda* c = cell(row, col);
+    if (c && c->conFondo) return ReferenciaDeColor(QColor(c->fondo));
     return ReferenciaDeColor(palette().color(isFixed(row, col) ? QPalette::Button : QPalette::Base));
 }
 
-void FlexGrid::setCellBackColor(long colour) {
-    const int row = Row(), col = Col();
-    checkCell(row, col);
-    cell(row, col)->setBackground(ColorDeReferencia(colour));
-}
+void FlexGrid::setCellBackColor(long colour) { setCellBackColorAt(Row(), Col(), colour); }
 
 void FlexGrid::setCellBackColorAt(int row, int col, long colour) {
     checkCell(row, col);
-    if (QTableWidgetItem* it = item(row, col)) {
-        it->setBackground(ColorDeReferencia(colour));
-        return;
+    Celda& c = cell(row, col);
+    c.fondo = ColorDeReferencia(colour).rgb();
+    c.conFondo = true;
+    if (isVisible()) {
+        const QRect r = cellRect(row, col);
+        if (!r.isEmpty()) viewport()->update(r);
     }
-    QTableWidgetItem* it = newCell();
-    it->setBackground(ColorDeReferencia(colour));
-    setItem(row, col, it);
 }
 
 long FlexGrid::CellForeColor() const {
     const int row = Row(), col = Col();
     checkCell(row, col);
-    const QTableWidgetItem* it = cell(row, col);
-    if (it && it->foreground().style() != Qt::NoBrush) return ReferenciaDeColor(it->foreground().color());
+    const Celda* c = cell(row, col);
+    if (c && c->conTinta) return ReferenciaDeColor(QColor(c->tinta));
     return ReferenciaDeColor(palette().color(isFixed(row, col) ? QPalette::ButtonText : QPalette::Text));
 }
 
 void FlexGrid::setCellForeColor(long colour) {
     const int row = Row(), col = Col();
     checkCell(row, col);
-    cell(row, col)->setForeground(ColorDeReferencia(colour));
+    Celda& c = cell(row, col);
+    c.tinta = ColorDeReferencia(colour).rgb();
+    c.conTinta = true;
+    if (isVisible()) {
+        const QRect r = cellRect(row, col);
+        if (!r.isEmpty()) viewport()->update(r);
+    }
 }
 
-namespace {
-QRect rectOf(const QAbstractItemView* view, const QModelIndex& index, const QWidget* grid) {
-    QRect r = view->visualRect(index);
-    r.translate(view->viewport()->mapTo(grid, QPoint(0, 0)));
-    return r;
+// ---- Geometry ---------------------------------------------------------------
+
+int FlexGrid::headerHeight() const {
+    int height = 0;
+    for (int r = 0, n = std::min(fixedRows_, Rows()); r < n; ++r) height += altoFila(r);
+    return height;
 }
-}  // namespace
+
+int FlexGrid::altoDatos() const { return std::max(viewport()->height() - headerHeight(), 0); }
+
+int FlexGrid::anchoTotal() const {
+    int width = 0;
+    for (int w : anchos_) width += w;
+    return width;
+}
+
+int FlexGrid::columnLeft(int col) const {
+    int x = 0;
+    for (int c = 0; c < col; ++c) x += anchos_[size_t(c)];
+    return x;
+}
+
+int FlexGrid::filasQueCaben(int top) const {
+    const int room = altoDatos();
+    int fit = 0;
+    for (int r = top, height = 0; r < Rows(); ++r) {
+        height += altoFila(r);
+        if (height > room) break;
+        ++fit;
+    }
+    return fit;
+}
+
+int FlexGrid::maxTopRow() const {
+    const int rows = Rows();
+    if (rows <= fixedRows_) return fixedRows_;
+    const int room = altoDatos();
+    int top = rows;
+    for (int height = 0; top > fixedRows_;) {
+        height += altoFila(top - 1);
+        if (height > room) break;
+        --top;
+    }
+    // At least the last row is in view, however tall it is.
+    return std::min(top, rows - 1);
+}
+
+int FlexGrid::topRowEnVista() const { return std::clamp(topRow_, fixedRows_, std::max(maxTopRow(), fixedRows_)); }
+
+// Scrolled to the end, the view shows the last row whole at the bottom and,
+// above the rows that fit, as much of one more row as there is room for.
+FlexGrid::Vista FlexGrid::vista() const {
+    const int maxTop = maxTopRow();
+    const int top = std::clamp(topRow_, fixedRows_, std::max(maxTop, fixedRows_));
+    if (top < maxTop || Rows() <= fixedRows_) return {top, 0};
+    const int room = altoDatos();
+    int first = Rows(), height = 0;
+    while (first > fixedRows_ && height < room) height += altoFila(--first);
+    // A last row taller than the view shows from its top.
+    if (first == Rows() - 1) return {first, 0};
+    return {first, std::min(room - height, 0)};
+}
+
+QRect FlexGrid::cellRect(int row, int col) const {
+    if (row < 0 || row >= Rows() || col < 0 || col >= cols_ || anchos_[size_t(col)] <= 0) return {};
+    const int x = columnLeft(col) - horizontalScrollBar()->value();
+    int y = 0;
+    if (row < fixedRows_) {
+        for (int r = 0; r < row; ++r) y += altoFila(r);
+    } else {
+        const Vista v = vista();
+        if (row < v.first) return {};
+        y = headerHeight() + v.y;
+        const int bottom = viewport()->height();
+        for (int r = v.first; r < row; ++r) {
+            y += altoFila(r);
+            if (y >= bottom) return {};
+        }
+    }
+    return QRect(x, y, anchos_[size_t(col)], altoFila(row));
+}
+
+int FlexGrid::rowAt(int y) const {
+    if (y < 0) return -1;
+    int top = 0;
+    for (int r = 0, n = std::min(fixedRows_, Rows()); r < n; ++r) {
+        top += altoFila(r);
+        if (y < top) return r;
+    }
+    const Vista v = vista();
+    top += v.y;
+    for (int r = v.first; r < Rows(); ++r) {
+        top += altoFila(r);
+        if (y < top) return r;
+    }
+    return -1;
+}
+
+int FlexGrid::columnAt(int x) const {
+    x += horizontalScrollBar()->value();
+    if (x < 0) return -1;
+    int left = 0;
+    for (int c = 0; c < cols_; ++c) {
+        left += anchos_[size_t(c)];
+        if (x < left) return c;
+    }
+    return -1;
+}
 
 int FlexGrid::CellLeft() const {
-    const QModelIndex index = model()->index(Row(), Col());
-    return PixelsToTwips(rectOf(Row() < fixedRows_ ? header_ : this, index, this).left());
+    return PixelsToTwips(viewport()->x() + columnLeft(Col()) - horizontalScrollBar()->value());
 }
 
 int FlexGrid::CellTop() const {
-    const QModelIndex index = model()->index(Row(), Col());
-    return PixelsToTwips(rectOf(Row() < fixedRows_ ? header_ : this, index, this).top());
+    const int row = Row();
+    int y = 0;
+    if (row < fixedRows_) {
+        for (int r = 0; r < row; ++r) y += altoFila(r);
+    } else {
+        // A row above the first in view lies above the data, as far as the rows between.
+        const Vista v = vista();
+        y = headerHeight() + v.y;
+        for (int r = v.first; r < row; ++r) y += altoFila(r);
+        for (int r = row; r < v.first; ++r) y -= altoFila(r);
+    }
+    return PixelsToTwips(viewport()->y() + y);
 }
 
-int FlexGrid::CellWidth() const { return isColumnHidden(Col()) ? 0 : PixelsToTwips(columnWidth(Col())); }
+int FlexGrid::CellWidth() const {
+    const int col = Col();
+    return col < cols_ ? PixelsToTwips(anchos_[size_t(col)]) : 0;
+}
 
 int FlexGrid::CellHeight() const { return RowHeight(Row()); }
 
@@ -447,14 +451,84 @@ int FlexGrid::Height() const { return PixelsToTwips(height()); }
 
 void FlexGrid::Move(int left, int top, int width, int height) { setGeometry(TwipsRect(left, top, width, height)); }
 
-int FlexGrid::TopRow() const {
-    const int row = rowAt(0);
-    return row < 0 ? fixedRows_ : row;
-}
+int FlexGrid::TopRow() const { return Rows() > fixedRows_ ? vista().first : fixedRows_; }
 
 void FlexGrid::setTopRow(int row) {
-    if (row < 0 || row >= rowCount()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
-    scrollTo(model()->index(row, std::max(Col(), 0)), QAbstractItemView::PositionAtTop);
+    if (row < 0 || row >= Rows()) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
+    if (row < fixedRows_) return;  // the header rows are always in view above the data
+    topRow_ = std::min(row, maxTopRow());
+    updateScrollBars();
+    viewport()->update();
+}
+
+void FlexGrid::ensureVisible(int row, int col) {
+    const int before = topRowEnVista();
+    if (row >= fixedRows_ && row < Rows()) {
+        if (row < before) {
+            topRow_ = row;
+        } else {
+            // The row shows whole at the bottom of the view, or at its top
+            // when it is taller than the view.
+            int first = row, height = altoFila(row);
+            const int room = altoDatos();
+            while (first > before && height + altoFila(first - 1) <= room) height += altoFila(--first);
+            topRow_ = first;
+        }
+    }
+    if (col >= 0 && col < cols_ && anchos_[size_t(col)] > 0) {
+        QScrollBar* bar = horizontalScrollBar();
+        const int left = columnLeft(col), right = left + anchos_[size_t(col)];
+        const int width = viewport()->width();
+        if (left < bar->value())
+            bar->setValue(left);
+        else if (right > bar->value() + width)
+            bar->setValue(std::min(left, right - width));
+    }
+    if (topRowEnVista() != before) {
+        updateScrollBars();
+        viewport()->update();
+    }
+}
+
+// The vertical bar takes a step per data row: its value is the first data
+// row in view, up to the one from which the last row shows whole. A bar that
+// comes or goes changes the room, so the ranges are set again until it stays.
+void FlexGrid::updateScrollBars() {
+    if (actualizandoBarras_) return;
+    actualizandoBarras_ = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize room = viewport()->size();
+        const int top = topRowEnVista();
+        QScrollBar* bar = verticalScrollBar();
+        const int maxTop = maxTopRow();
+        const bool vertical = Rows() > fixedRows_ && maxTop > fixedRows_;
+        if (!vertical) {
+            bar->setRange(0, 0);
+        } else {
+            bar->setRange(fixedRows_, maxTop);
+            bar->setPageStep(std::max(filasQueCaben(top), 1));
+            bar->setValue(top);
+        }
+        topRow_ = top;
+        QScrollBar* hbar = horizontalScrollBar();
+        const int width = room.width();
+        const int hidden = anchoTotal() - width;
+        hbar->setPageStep(std::max(width, 1));
+        hbar->setRange(0, std::max(hidden, 0));
+        // A bar shows only while there is something to scroll, from now on
+        // (not once the event loop gets to it): a picture of the grid taken
+        // straight after a change shows it as it is.
+        const auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+        if (verticalScrollBarPolicy() != policy(vertical)) setVerticalScrollBarPolicy(policy(vertical));
+        if (horizontalScrollBarPolicy() != policy(hidden > 0)) setHorizontalScrollBarPolicy(policy(hidden > 0));
+        if (viewport()->size() == room) break;
+    }
+    actualizandoBarras_ = false;
+}
+
+void FlexGrid::scrollContentsBy(int, int) {
+    if (!actualizandoBarras_ && verticalScrollBar()->maximum() > 0) topRow_ = verticalScrollBar()->value();
+    viewport()->update();
 }
 
 void FlexGrid::setRedraw(bool redraw) {
@@ -463,181 +537,250 @@ void FlexGrid::setRedraw(bool redraw) {
 }
 
 void FlexGrid::Clear() {
-    clearContents();
+    for (Fila& fila : filas_) fila.celdas.clear();
     Refresh();
 }
 
-void FlexGrid::Refresh() {
-    viewport()->update();
-    header_->viewport()->update();
-}
+void FlexGrid::Refresh() { viewport()->update(); }
 
 void FlexGrid::AddItem(const QString& text, int index) {
-    if (index > rowCount()) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-    const int row = index < 0 ? rowCount() : index;
+    if (index > Rows()) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    const int row = index < 0 ? Rows() : index;
     const int current = Row(), col = Col();
-    ++quiet_;
-    insertRow(row);
-    const QStringList parts = text.split(u'\t');
-    for (int c = 0; c < parts.size() && c < columnCount(); ++c) setTextMatrix(row, c, parts.at(c));
-    if (columnCount() > 0) setCurrentCell(std::clamp(current, 0, rowCount() - 1), std::max(col, 0));
-    --quiet_;
-    layoutHeader(row, row + 1);
+    Fila fila;
+    if (!text.isEmpty()) {
+        const QStringList parts = text.split(u'\t');
+        const int n = std::min(int(parts.size()), cols_);
+        fila.celdas.resize(size_t(n));
+        for (int c = 0; c < n; ++c) fila.celdas[size_t(c)].texto = parts.at(c);
+    }
+    filas_.insert(filas_.begin() + row, std::move(fila));
+    if (cols_ > 0) setCurrentQuietly(std::clamp(current, 0, Rows() - 1), std::max(col, 0));
+    updateScrollBars();
+    viewport()->update();
 }
 
 void FlexGrid::RemoveItem(int index) {
-    if (index < 0 || index >= rowCount())
-        throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-    if (index >= fixedRows_ && rowCount() - fixedRows_ <= 1)
+    if (index < 0 || index >= Rows()) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    if (index >= fixedRows_ && Rows() - fixedRows_ <= 1)
         throw AppError(kCannotRemoveLastRow, QStringLiteral("Cannot remove last non-fixed row"));
     const int current = Row(), col = Col();
-    ++quiet_;
-    // The cells are kept row after row in one list, which drops its first
-    // row without moving the others but moves every row after any other
-    // removed row. A row near the top of a long grid is removed by moving the
-    // rows above it down over it and dropping the first row: removing the
-    // first data row moves no other row's cells, however long the grid.
-    const bool desdeArriba = index > 0 && qint64(index) * 256 < rowCount() - index;
-    if (desdeArriba) {
-        for (int c = 0; c < columnCount(); ++c) delete takeItem(index, c);
-        for (int r = index; r > 0; --r) {
-            for (int c = 0; c < columnCount(); ++c)
-                if (QTableWidgetItem* it = takeItem(r - 1, c)) setItem(r, c, it);
-            // The row keeps its heights: in this view (none for a fixed row)
-            // and in the header view.
-            if (rowHeight(r - 1) != rowHeight(r)) verticalHeader()->resizeSection(r, rowHeight(r - 1));
-            if (header_->rowHeight(r - 1) != header_->rowHeight(r))
-                header_->verticalHeader()->resizeSection(r, header_->rowHeight(r - 1));
-        }
-        removeRow(0);
-    } else {
-        removeRow(index);
-    }
-    if (rowCount() > 0 && columnCount() > 0)
-        setCurrentCell(std::clamp(current, 0, rowCount() - 1), std::clamp(col, 0, columnCount() - 1));
-    --quiet_;
-    layoutHeader(0, desdeArriba ? index + 1 : 0);
+    filas_.erase(filas_.begin() + index);
+    if (Rows() > 0 && cols_ > 0)
+        setCurrentQuietly(std::clamp(current, 0, Rows() - 1), std::clamp(col, 0, cols_ - 1));
+    else
+        row_ = col_ = -1;
+    updateScrollBars();
+    viewport()->update();
 }
 
-void FlexGrid::syncHeaderColumns() {
-    for (int c = 0; c < columnCount(); ++c) {
-        header_->setColumnHidden(c, isColumnHidden(c));
-        header_->setColumnWidth(c, columnWidth(c));
+// ---- Painting ---------------------------------------------------------------
+
+namespace {
+
+// A header cell, as the desktop paints column headers: raised, with a line at
+// its right and bottom edges and its caption centred.
+void pintaEncabezado(QPainter& painter, const QWidget* grid, const QRect& rect, const QString& text,
+                     const QColor* fondo, const QColor* tinta, int section) {
+    QStyle* style = grid->style();
+    QStyleOptionHeader header;
+    header.initFrom(grid);
+    header.rect = rect;
+    header.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
+    header.orientation = Qt::Horizontal;
+    header.position = QStyleOptionHeader::Middle;
+    header.section = section;
+    style->drawControl(QStyle::CE_HeaderSection, &header, &painter, grid);
+    if (fondo) painter.fillRect(rect.adjusted(0, 0, -1, -1), *fondo);
+    painter.save();
+    painter.setPen(grid->palette().color(QPalette::Mid));
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.restore();
+    // A caption that fits its column shows whole and centred; a wider one
+    // starts at the left edge and is cut at the right one.
+    const int textWidth = grid->fontMetrics().horizontalAdvance(text);
+    QRect textRect = rect;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    if (textWidth > textRect.width()) {
+        textRect.setLeft(textRect.left() + 1);
+        alignment = Qt::AlignLeft | Qt::AlignVCenter;
     }
+    painter.save();
+    painter.setClipRect(rect);
+    painter.setPen(tinta ? *tinta : grid->palette().color(QPalette::ButtonText));
+    painter.setFont(grid->font());
+    painter.drawText(textRect, int(alignment), text);
+    painter.restore();
 }
 
-// Takes the header rows out of the data view and sizes the header view over
-// them: the data view's top margin is the height of the header rows, and the
-// header view, as tall as those rows and never scrolled, shows them alone.
-// Only the fixed rows (and the one after them, which an inserted or removed
-// row may have moved across) and the rows a change touched are visited, and
-// no row is hidden in either view (a view walks all its hidden rows on every
-// insertion and removal): a header row has no height in the data view
-// instead. So the grid adds nothing of its own to a row added to or removed
-// from a long grid. A row that stops being a header row takes the data rows'
-// standard height.
-void FlexGrid::layoutHeader(int from, int to) {
-    bool resized = false;
-    auto layoutRow = [this, &resized](int r) {
-        const bool fixed = r < fixedRows_;
-        const int height = rowHeight(r);
-        if (fixed == (height == 0)) return;
-        verticalHeader()->resizeSection(r, fixed ? 0 : verticalHeader()->defaultSectionSize());
-        resized = true;
+}  // namespace
+
+void FlexGrid::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QRect dirty = event->rect();
+    const int width = viewport()->width(), height = viewport()->height();
+    const int scrollX = horizontalScrollBar()->value();
+
+    // The options every data cell starts from, as an item view sets them.
+    QStyleOptionViewItem base;
+    base.initFrom(viewport());
+    base.state &= ~QStyle::State_MouseOver;
+    if (!hasFocus()) base.state &= ~QStyle::State_Active;
+    base.state &= ~QStyle::State_HasFocus;
+    base.font = font();
+    base.fontMetrics = fontMetrics();
+    base.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // A text wider than its cell is cut at the cell's edge, never shortened
+    // with an ellipsis: columns are sized to the texts they are meant to hold.
+    base.textElideMode = Qt::ElideNone;
+    base.showDecorationSelected = style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, this);
+    base.widget = this;
+    base.features = QStyleOptionViewItem::HasDisplay;
+    base.palette.setCurrentColorGroup(isEnabled() ? QPalette::Normal : QPalette::Disabled);
+    const QColor gridColour =
+        QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &base, this)));
+    const bool focused = hasFocus();
+
+    // The columns in view and where each starts.
+    struct Columna {
+        int col, x, w;
     };
-    const int rows = rowCount();
-    const int edge = std::min(fixedRows_ + 1, rows);
-    for (int r = 0; r < edge; ++r) layoutRow(r);
-    for (int r = std::max(from, edge); r < std::min(to, rows); ++r) layoutRow(r);
-    // A resized row sets the scroll range only once control is back in the
-    // event loop; code that scrolls straight after needs it now.
-    if (resized) updateGeometries();
-    placeHeader();
-}
-
-void FlexGrid::placeHeader() {
-    int height = 0;
-    for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) height += header_->rowHeight(r);
-    // Setting the margins lays the whole view out again, even when they stay.
-    if (viewportMargins() != QMargins(0, height, 0, 0)) setViewportMargins(0, height, 0, 0);
-    const int frame = frameWidth();
-    const QRect geometry(frame, frame, viewport()->width(), height);
-    if (header_->geometry() != geometry) header_->setGeometry(geometry);
-    header_->setVisible(height > 0);
-    header_->verticalScrollBar()->setValue(0);
-    header_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
-}
-
-void FlexGrid::resizeEvent(QResizeEvent* event) {
-    QTableWidget::resizeEvent(event);
-    placeHeader();
-}
-
-bool FlexGrid::isRowHidden(int row) const { return row >= 0 && row < rowCount() && rowHeight(row) == 0; }
-
-// The header rows take no room in the data view but still count as rows
-// there: the keys, the scrolling and the cell's place treat them as the
-// hidden rows they stand for.
-bool FlexGrid::isIndexHidden(const QModelIndex& index) const {
-    return index.row() < fixedRows_ || QTableWidget::isIndexHidden(index);
-}
-
-void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    if (index.isValid() && index.row() < fixedRows_) return;  // always in view above the data
-    QTableWidget::scrollTo(index, hint);
-}
-
-QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex to = QTableWidget::moveCursor(action, modifiers);
-    if (!to.isValid() || to.row() >= fixedRows_) return to;
-    // No key lands on a header row: a move along one goes nowhere, a move up
-    // stops at the first data row, and a jump to the top (or down from a
-    // header row the code made current) lands on the first data row.
-    const bool jump = action == MovePageUp || action == MovePageDown || action == MoveDown ||
-                      ((action == MoveHome || action == MoveEnd) && (modifiers & Qt::ControlModifier));
-    if (!jump || fixedRows_ >= rowCount()) return {};
-    return model()->index(fixedRows_, to.column());
-}
-
-void FlexGrid::updateGeometries() {
-    // Putting the header view's margin back resizes the viewport, which asks
-    // for this layout again: the pass under way covers it.
-    if (layingOut_) return;
-    layingOut_ = true;
-    QTableWidget::updateGeometries();
-    if (header_) {
-        const int frame = frameWidth();
-        header_->setGeometry(frame, frame, viewport()->width(), header_->height());
-        header_->horizontalScrollBar()->setRange(horizontalScrollBar()->minimum(), horizontalScrollBar()->maximum());
-        header_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
-        // The view lays itself out with no top margin (its own column header
-        // is hidden) and counts the header rows as rows to scroll over. The
-        // margin goes back, and the bar takes a step per data row in the room
-        // left to the data rows.
-        placeHeader();
-        if (verticalScrollMode() == ScrollPerItem) {
-            const int fixed = std::min(fixedRows_, rowCount());
-            const int room = viewport()->height();
-            int fit = 0;
-            for (int r = rowCount() - 1, height = 0; r >= fixed; --r) {
-                if (QTableWidget::isRowHidden(r)) continue;
-                height += rowHeight(r);
-                if (height > room) break;
-                ++fit;
-            }
-            fit = std::max(fit, 1);
-            const int dataRows = rowCount() - fixed;
-            QScrollBar* bar = verticalScrollBar();
-            bar->setPageStep(fit);
-            if (fit >= dataRows) {
-                bar->setRange(0, 0);
-                verticalHeader()->setOffset(0);
-            } else {
-                bar->setRange(fixed, fixed + dataRows - fit);
-            }
-        }
+    std::vector<Columna> columnas;
+    int contentRight = -scrollX;
+    for (int c = 0, x = -scrollX; c < cols_; ++c) {
+        const int w = anchos_[size_t(c)];
+        if (w > 0 && x + w > 0 && x < width) columnas.push_back({c, x, w});
+        x += w;
+        contentRight = x;
     }
-    layingOut_ = false;
+
+    auto pintaFila = [&](int row, int y, int h, bool encabezado) {
+        const QRect rowRect(0, y, width, h);
+        if (!rowRect.intersects(dirty)) return;
+        for (const Columna& col : columnas) {
+            const QRect rect(col.x, y, col.w, h);
+            if (!rect.intersects(dirty)) continue;
+            const Celda* celda = std::as_const(*this).cell(row, col.col);
+            const QString& text = celda ? celda->texto : QString();
+            QColor fondo, tinta;
+            if (celda && celda->conFondo) fondo = QColor(celda->fondo);
+            if (celda && celda->conTinta) tinta = QColor(celda->tinta);
+            if (encabezado) {
+                pintaEncabezado(painter, this, rect, text, fondo.isValid() ? &fondo : nullptr,
+                                tinta.isValid() ? &tinta : nullptr, col.col);
+                continue;
+            }
+            // A data row's cell leaves its right and bottom pixel to the grid line.
+            const QRect inner(rect.x(), rect.y(), rect.width() - 1, rect.height() - 1);
+            if (isFixed(row, col.col)) {
+                pintaEncabezado(painter, this, inner, text, fondo.isValid() ? &fondo : nullptr,
+                                tinta.isValid() ? &tinta : nullptr, col.col);
+                continue;
+            }
+            QStyleOptionViewItem option = base;
+            option.rect = inner;
+            option.text = text;
+            option.displayAlignment = alineacionQt(alineaciones_[size_t(col.col)], text);
+            if (fondo.isValid()) option.backgroundBrush = fondo;
+            if (tinta.isValid()) option.palette.setBrush(QPalette::Text, tinta);
+            if (row == row_ && col.col == col_) {
+                option.state |= QStyle::State_Selected;
+                if (focused) option.state |= QStyle::State_HasFocus;
+            }
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+            style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, this);
+        }
+    };
+
+    // The data rows from the first in view, and the grid lines over them;
+    // then the header rows at the top, over any row scrolled in part under
+    // them (a cell's painting clips to the cell alone).
+    const int fixed = std::min(fixedRows_, Rows());
+    const int dataTop = headerHeight();
+    const Vista v = vista();
+    int y = dataTop + v.y;
+    std::vector<int> bottoms;
+    for (int r = v.first; r < Rows() && y < height && fixed < Rows(); ++r) {
+        const int h = altoFila(r);
+        pintaFila(r, y, h, false);
+        y += h;
+        bottoms.push_back(y - 1);
+    }
+    if (!bottoms.empty()) {
+        painter.save();
+        painter.setClipRect(QRect(0, dataTop, width, std::max(height - dataTop, 0)));
+        painter.setPen(QPen(gridColour, 1, Qt::SolidLine));
+        const int right = std::min(contentRight - 1, width - 1);
+        for (int b : bottoms) painter.drawLine(0, b, right, b);
+        for (const Columna& col : columnas) painter.drawLine(col.x + col.w - 1, dataTop, col.x + col.w - 1, y - 1);
+        painter.restore();
+    }
+    if (v.y < 0 && dataTop > 0) painter.fillRect(QRect(0, 0, width, dataTop), palette().color(QPalette::Base));
+    for (int r = 0, top = 0; r < fixed && top < height; ++r) {
+        const int h = altoFila(r);
+        pintaFila(r, top, h, true);
+        top += h;
+    }
+}
+
+// ---- Keys and mouse ---------------------------------------------------------
+
+// The next column that shows from `from` on in the direction of `step`, or -1.
+int FlexGrid::columnaVisible(int from, int step) const {
+    for (int c = from; c >= 0 && c < cols_; c += step)
+        if (anchos_[size_t(c)] > 0) return c;
+    return -1;
+}
+
+// No key lands on a header row: a move along one goes nowhere, a move up
+// stops at the first data row, and a jump to the top (or down from a header
+// row the code made current) lands on the first data row. Hidden columns are
+// stepped over.
+QPoint FlexGrid::destinoDeTecla(int key, Qt::KeyboardModifiers modifiers) const {
+    const int rows = Rows();
+    if (row_ < 0 || col_ < 0 || fixedRows_ >= rows) return {-1, -1};
+    int row = row_, col = col_;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool enEncabezado = row < fixedRows_;
+    const int page = std::max(filasQueCaben(topRowEnVista()), 1);
+    switch (key) {
+        case Qt::Key_Left:
+            col = columnaVisible(col - 1, -1);
+            break;
+        case Qt::Key_Right:
+            col = columnaVisible(col + 1, 1);
+            break;
+        case Qt::Key_Up:
+            if (enEncabezado) return {-1, -1};
+            row = std::max(row - 1, fixedRows_);
+            break;
+        case Qt::Key_Down:
+            row = enEncabezado ? fixedRows_ : std::min(row + 1, rows - 1);
+            break;
+        case Qt::Key_PageUp:
+            row = enEncabezado ? fixedRows_ : std::max(row - page, fixedRows_);
+            break;
+        case Qt::Key_PageDown:
+            row = enEncabezado ? fixedRows_ : std::min(row + page, rows - 1);
+            break;
+        case Qt::Key_Home:
+            col = columnaVisible(0, 1);
+            if (ctrl) row = fixedRows_;
+            break;
+        case Qt::Key_End:
+            col = columnaVisible(cols_ - 1, -1);
+            if (ctrl) row = rows - 1;
+            break;
+        default:
+            return {-1, -1};
+    }
+    if (col < 0) return {-1, -1};
+    if (row < fixedRows_ && (row != row_ || col != col_)) {
+        // Along a header row, without leaving it: nowhere.
+        return {-1, -1};
+    }
+    return {col, row};
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
@@ -652,9 +795,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
         case Qt::Key_Home:
-        case Qt::Key_End:
-            QTableWidget::keyPressEvent(event);
+        case Qt::Key_End: {
+            event->accept();
+            const QPoint to = destinoDeTecla(event->key(), event->modifiers());
+            if (to.y() >= 0) moveTo(to.y(), to.x());
             break;
+        }
         default:
             event->ignore();
             break;
@@ -662,17 +808,32 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* event) {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && isFixed(index.row(), index.column())) {
-        event->accept();
-        return;
-    }
-    QTableWidget::mousePressEvent(event);
+    event->accept();
+    pressed_ = false;
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    const int row = rowAt(at.y()), col = columnAt(at.x());
+    if (row < 0 || col < 0 || isFixed(row, col)) return;
+    pressed_ = true;
+    moveTo(row, col);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint at = event->position().toPoint();
+    const int row = rowAt(at.y()), col = columnAt(at.x());
+    if (row < 0 || col < 0 || isFixed(row, col)) return;
+    moveTo(row, col);
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
-    QTableWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) emit Click();
+    event->accept();
+    pressed_ = false;
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    const int row = rowAt(at.y()), col = columnAt(at.x());
+    if (row >= fixedRows_ && col >= 0) emit Click();
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -681,13 +842,29 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {
-    QTableWidget::focusInEvent(event);
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
     emit GotFocus();
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event) {
-    QTableWidget::focusOutEvent(event);
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
     emit LostFocus();
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void FlexGrid::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    updateScrollBars();
+    if (scrollOnShow_) {
+        scrollOnShow_ = false;
+        if (row_ >= 0 && col_ >= 0) ensureVisible(row_, col_);
+    }
 }
 
 }  // namespace Ui

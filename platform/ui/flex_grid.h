@@ -1,13 +1,12 @@
 #pragma once
 
-#include <climits>
-
+#include <QAbstractScrollArea>
 #include <QColor>
+#include <QPoint>
+#include <QRect>
 #include <QString>
-#include <QTableWidget>
-#include <QVector>
-
-class QTableView;
+#include <deque>
+#include <vector>
 
 namespace Ui {
 
@@ -36,10 +35,12 @@ enum FlexAlignment : int {
 // user or by code (Row, Col), raises LeaveCell with the old cell still current
 // and then EnterCell with the new one.
 //
-// The header rows stay in view while the data rows scroll: the grid's own view
-// gives them no height and a second view over the same cells, above the data,
-// shows them.
-class FlexGrid : public QTableWidget {
+// The grid keeps its own cells and paints them itself: the header rows at the
+// top of the view, where they stay while the data rows scroll below them, a
+// row at a time. A row is one entry of a double-ended queue, so adding or
+// removing a row near either end of the grid costs the same however long the
+// grid is; a row's place on screen is worked out from the rows in view alone.
+class FlexGrid : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(int Rows READ Rows WRITE setRows)
     Q_PROPERTY(int Cols READ Cols WRITE setCols)
@@ -59,9 +60,9 @@ public:
     ~FlexGrid() override;
 
     // Row and column counts. New cells are empty.
-    int Rows() const { return rowCount(); }
+    int Rows() const { return int(filas_.size()); }
     void setRows(int rows);
-    int Cols() const { return columnCount(); }
+    int Cols() const { return cols_; }
     void setCols(int cols);
     int FixedRows() const { return fixedRows_; }
     void setFixedRows(int rows);
@@ -135,10 +136,16 @@ public:
     // Removes a row; the last data row cannot be removed (error 30015).
     Q_INVOKABLE void RemoveItem(int index);
 
-    // Whether the grid's own view leaves a row out: the header rows, which the
-    // header view shows instead. They are kept at no height rather than
-    // hidden: a view walks all its hidden rows on every added or removed row.
-    bool isRowHidden(int row) const;
+    // Where things are on screen, in pixels of the view (viewport()): the
+    // header rows take the top of it, the data rows from TopRow on fill the
+    // rest. A cell out of view, or of a hidden column, has an empty rectangle;
+    // a point on no cell is row or column -1.
+    QRect cellRect(int row, int col) const;
+    int rowAt(int y) const;
+    int columnAt(int x) const;
+    // The height of the header rows, which stay at the top of the view.
+    int headerHeight() const;
+    bool isColumnHidden(int col) const { return col >= 0 && col < cols_ && anchos_[size_t(col)] <= 0; }
 
 signals:
     void LeaveCell();
@@ -152,43 +159,83 @@ signals:
     void KeyPress(int& keyAscii);
 
 protected:
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    bool isIndexHidden(const QModelIndex& index) const override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void updateGeometries() override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    friend class FlexGridDelegate;
+    struct Celda {
+        QString texto;
+        QRgb fondo = 0;
+        QRgb tinta = 0;
+        bool conFondo = false;
+        bool conTinta = false;
+    };
+    // A row's cells, up to the last one ever written (the rest are empty),
+    // and its height in pixels (0: the grid's standard height).
+    struct Fila {
+        std::vector<Celda> celdas;
+        int alto = 0;
+    };
+
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
     void checkCell(int row, int col) const;
-    QTableWidgetItem* cell(int row, int col);
-    const QTableWidgetItem* cell(int row, int col) const;
-    void moveTo(int row, int col);
-    // Shows the fixed rows in the header view and the others in the data
-    // view: the fixed rows, and the rows from `from` to before `to` (the rows
-    // a change added or moved); then places the header view.
-    void layoutHeader(int from = 0, int to = INT_MAX);
-    void placeHeader();
-    void syncHeaderColumns();
+    const Celda* cell(int row, int col) const;
+    Celda& cell(int row, int col);
+    int altoFila(int row) const;
+    // Makes a cell current; raises the cell events unless `quiet`.
+    void moveTo(int row, int col, bool quiet = false);
+    void setCurrentQuietly(int row, int col) { moveTo(row, col, true); }
+    // Scrolls so that the cell shows whole (a header row always does).
+    void ensureVisible(int row, int col);
+    // The number of data rows that show whole from `top` down, and the
+    // highest first row that still fills the view.
+    int filasQueCaben(int top) const;
+    int maxTopRow() const;
+    int topRowEnVista() const;
+    // The first data row drawn and its top, from the top of the data rows'
+    // room (above it when the row shows in part).
+    struct Vista {
+        int first;
+        int y;
+    };
+    Vista vista() const;
+    // The room of the data rows, below the header rows.
+    int altoDatos() const;
+    int anchoTotal() const;
+    int columnLeft(int col) const;  // in the grid's content, not scrolled
+    void updateScrollBars();
+    // Where a key moves the current cell (-1 when nowhere).
+    QPoint destinoDeTecla(int key, Qt::KeyboardModifiers modifiers) const;
+    int columnaVisible(int from, int step) const;
 
+    std::deque<Fila> filas_;
+    int cols_ = 0;
+    std::vector<int> anchos_;       // pixels; 0 hides the column
+    std::vector<int> alineaciones_;  // FlexAlignment
     int fixedRows_ = 1;
     int fixedCols_ = 0;
+    int altoEstandar_ = 0;
+    // The current cell (-1 when the grid has no cell).
+    int row_ = -1;
+    int col_ = -1;
     // The cell being left while LeaveCell runs (-1 otherwise).
     int leavingRow_ = -1;
     int leavingCol_ = -1;
-    // Structural changes move Qt's current cell without a cell event.
-    int quiet_ = 0;
-    QVector<int> alignments_;
-    QTableView* header_ = nullptr;
-    bool layingOut_ = false;
+    // The first data row in view (the vertical bar moves a row a step).
+    int topRow_ = 1;
+    bool scrollOnShow_ = false;
+    bool pressed_ = false;
+    bool quiet_ = false;
+    bool actualizandoBarras_ = false;
 };
 
 }  // namespace Ui

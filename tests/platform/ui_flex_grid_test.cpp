@@ -4,7 +4,6 @@
 #include <QMetaObject>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTest>
 
 #include "platform/error.h"
@@ -95,6 +94,37 @@ TEST(FlexGrid, UserKeysMoveTheCellWithTheSameEventsAndNeverIntoTheHeaderRow) {
     EXPECT_EQ(grid.Row(), 1);
 }
 
+// The entry grids keep auxiliary values in hidden columns: the keys step over
+// them as if they were not there.
+TEST(FlexGrid, KeysStepOverHiddenColumns) {
+    Ui::FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(5);
+    grid.setColWidth(1, 0);
+    grid.setColWidth(2, 0);
+    grid.setColWidth(4, 0);
+    grid.show();
+    grid.setFocus();
+    const struct {
+        const char* tecla;
+        int key;
+        Qt::KeyboardModifiers mods;
+        int col;  // the current column after the key
+    } casos[] = {
+        {"Right over two hidden columns", Qt::Key_Right, {}, 3},
+        {"Right with only a hidden column left", Qt::Key_Right, {}, 3},
+        {"Left back over them", Qt::Key_Left, {}, 0},
+        {"Left at the first column", Qt::Key_Left, {}, 0},
+        {"End", Qt::Key_End, {}, 3},
+        {"Home", Qt::Key_Home, {}, 0},
+    };
+    for (const auto& c : casos) {
+        QTest::keyClick(&grid, Qt::Key(c.key), c.mods);
+        EXPECT_EQ(grid.Col(), c.col) << c.tecla;
+        EXPECT_EQ(grid.Row(), 1) << c.tecla;
+    }
+}
+
 // Over a long grid, with one header row and with two: no key, scroll or
 // code move lands the user on a header row or scrolls the data for one.
 TEST(FlexGrid, KeysScrollingAndCodeNeverTakeTheDataViewOntoAHeaderRow) {
@@ -149,9 +179,11 @@ TEST(FlexGrid, KeysScrollingAndCodeNeverTakeTheDataViewOntoAHeaderRow) {
         QScrollBar* bar = grid.verticalScrollBar();
         bar->setValue(bar->maximum());
         // Scrolled to the end, the last row shows whole at the bottom (the
-        // header view takes the room of the second header row off the data).
+        // second header row takes its room off the data).
         EXPECT_EQ(grid.TopRow(), fixed == 1 ? 51 : 52);
-        EXPECT_LE(grid.visualRect(grid.model()->index(59, 0)).bottom(), grid.viewport()->height());
+        const QRect last = grid.cellRect(59, 0);
+        ASSERT_FALSE(last.isEmpty());
+        EXPECT_LE(last.bottom(), grid.viewport()->height());
         grid.setTopRow(fixed + 2);
         for (int top = fixed + 1; top >= fixed; --top) {
             bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -251,26 +283,35 @@ TEST(FlexGrid, AddItemAndRemoveItemKeepTheCurrentRowNumber) {
     EXPECT_EQ(errorOf([&] { grid.RemoveItem(5); }), 381);
 }
 
-// Whatever changes the rows, the fixed rows show only in the header view and
-// the others only in the data view: rows added at the end, in the middle,
-// above the header row, removed from either side of the edge, and the
-// number of fixed rows changed in between.
-TEST(FlexGrid, HeaderAndDataViewsShowTheirOwnRowsAfterEveryRowChange) {
+// Whatever changes the rows, the fixed rows show only at the top of the view,
+// in the band of the header rows, and the others only below it: rows added at
+// the end, in the middle, above the header row, removed from either side of
+// the edge, and the number of fixed rows changed in between.
+TEST(FlexGrid, HeaderAndDataRowsShowInTheirOwnBandsAfterEveryRowChange) {
     Ui::FlexGrid grid;
     grid.setCols(2);
-    auto* header = grid.findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_NE(header, nullptr);
+    grid.resize(300, 400);
+    grid.show();
     auto expectLayout = [&](const char* step) {
         int height = 0;
-        for (int r = 0; r < grid.Rows(); ++r) {
-            const bool fixed = r < grid.FixedRows();
-            EXPECT_EQ(grid.isRowHidden(r), fixed) << step << ", row " << r;
-            if (fixed) height += header->rowHeight(r);
+        for (int r = 0; r < grid.FixedRows(); ++r) {
+            // Each header row right below the one before it, at the top.
+            EXPECT_EQ(grid.cellRect(r, 0).top(), height) << step << ", row " << r;
+            height += Ui::TwipsToPixels(grid.RowHeight(r));
         }
-        // The header view shows the fixed rows from its top, and nothing more.
-        EXPECT_EQ(header->height(), height) << step;
-        EXPECT_EQ(header->rowAt(0), grid.FixedRows() > 0 ? 0 : -1) << step;
-        EXPECT_EQ(header->rowAt(height - 1), grid.FixedRows() - 1) << step;
+        EXPECT_EQ(grid.headerHeight(), height) << step;
+        EXPECT_EQ(grid.rowAt(0), grid.FixedRows() > 0 ? 0 : grid.TopRow()) << step;
+        if (height > 0) {
+            EXPECT_EQ(grid.rowAt(height - 1), grid.FixedRows() - 1) << step;
+        }
+        // The data rows start right below the header band.
+        EXPECT_EQ(grid.rowAt(height), grid.TopRow()) << step;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            const QRect cell = grid.cellRect(r, 0);
+            if (!cell.isEmpty()) {
+                EXPECT_GE(cell.top(), height) << step << ", row " << r;
+            }
+        }
     };
     grid.setRows(6);
     expectLayout("setRows grows");
@@ -295,10 +336,9 @@ TEST(FlexGrid, HeaderAndDataViewsShowTheirOwnRowsAfterEveryRowChange) {
     expectLayout("back to one fixed row");
 }
 
-// A row near the top of a long grid goes by moving the rows above it down
-// and dropping the first: the grid must read as if that row alone had gone,
-// texts, colours, heights, header rows and the current row number included,
-// with one fixed row and with two.
+// Removing rows near the top of a long grid: the grid must read as if those
+// rows alone had gone, texts, colours, heights, header rows and the current
+// row number included, with one fixed row and with two.
 TEST(FlexGrid, RemovingARowNearTheTopOfALongGridKeepsEveryOtherRow) {
     for (const int fixedRows : {1, 2}) {
         SCOPED_TRACE(fixedRows);
@@ -306,8 +346,6 @@ TEST(FlexGrid, RemovingARowNearTheTopOfALongGridKeepsEveryOtherRow) {
         grid.setCols(3);
         grid.setRows(1000);
         grid.setFixedRows(fixedRows);
-        auto* header = grid.findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(header, nullptr);
         for (int r = 0; r < grid.Rows(); ++r) grid.setTextMatrix(r, 1, QString::number(r));
         grid.setTextMatrix(0, 0, QStringLiteral("Código"));
         grid.setCellBackColorAt(fixedRows + 1, 2, Ui::RGB(255, 0, 0));
@@ -335,8 +373,9 @@ TEST(FlexGrid, RemovingARowNearTheTopOfALongGridKeepsEveryOtherRow) {
         grid.setCol(2);
         EXPECT_EQ(grid.CellBackColor(), Ui::RGB(255, 0, 0));
         EXPECT_EQ(grid.RowHeight(fixedRows + 1), 900);
-        for (int r = 0; r < 5; ++r) EXPECT_EQ(grid.isRowHidden(r), r < fixedRows) << r;
-        EXPECT_EQ(header->rowAt(0), 0);
+        grid.setTopRow(fixedRows);
+        EXPECT_EQ(grid.rowAt(0), 0);
+        EXPECT_EQ(grid.rowAt(grid.headerHeight()), fixedRows);
     }
 }
 
@@ -386,12 +425,15 @@ TEST(FlexGrid, TheHeaderRowIsDrawnAboveTheDataAndTakesNoClicks) {
     grid.setTextMatrix(0, 0, QStringLiteral("Código"));
     grid.resize(300, 200);
     grid.show();
-    // The data view starts below the header row; its first row on screen is row 1.
-    EXPECT_TRUE(grid.isRowHidden(0));
+    // The data rows start below the header row; the first on screen is row 1.
+    EXPECT_EQ(grid.rowAt(grid.headerHeight()), 1);
     EXPECT_EQ(grid.TopRow(), 1);
     int clicks = 0;
     QObject::connect(&grid, &Ui::FlexGrid::Click, [&] { ++clicks; });
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(0, 1).center());
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(2, 1).center());
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 1);
     EXPECT_EQ(clicks, 1);
