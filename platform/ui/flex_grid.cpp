@@ -494,7 +494,10 @@ void FlexGrid::ensureVisible(int row, int col) {
 // row in view, up to the one from which the last row shows whole. A bar that
 // comes or goes changes the room, so the ranges are set again until it stays.
 void FlexGrid::updateScrollBars() {
-    if (actualizandoBarras_) return;
+    // A grid out of sight sets its bars when it shows: a bar's every change
+    // of range queues work for the event loop, which would pile up over a
+    // grid filled row by row before it is shown.
+    if (actualizandoBarras_ || !isVisible()) return;
     actualizandoBarras_ = true;
     for (int pass = 0; pass < 3; ++pass) {
         const QSize room = viewport()->size();
