@@ -364,3 +364,39 @@ TEST_F(CargaComprobanteTest, SoloRemitosDejaVaciaLaFilaTropa) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo company's order loads whole: its task, both lines and the other
+// concepts, the first of which names an account of the chart.
+TEST(CargaComprobanteDemo, PedidoDeLaEmpresaDemo) {
+    ScriptedDialogsScope dialogos;
+    TestDatabase db(TestDatabase::Demo);
+    ASSERT_TRUE(db.conectaPrincipal());
+    Regional::Fijacion region(Regional::Ajustes::ComaDecimal());
+    QWidget ventana;
+    Ui::FlexGrid tareas, articulos, otros;
+    Ui::TextBox e1, e2, e3;
+    e1.setObjectName(QStringLiteral("TxtEdit"));
+    e2.setObjectName(QStringLiteral("txtEdit2"));
+    e3.setObjectName(QStringLiteral("TxtEdit3"));
+    ClsCmnCptes cptes;
+    cptes.InicializaGrids(&tareas, &articulos, &otros, &e1, &e2, &e3, ventana, QStringLiteral("FC"));
+    qint16 reparto = 0;
+    QString letra;
+    cptes.AsignarDatosComprobante(QStringLiteral("NP"), QStringLiteral("000100000041X"), QStringLiteral("0"), tareas,
+                                  articulos, otros, true, nullptr, false, QString(), reparto, false, QString(),
+                                  QStringLiteral("FC"), letra);
+    gConexion().Desconecta();
+    EXPECT_EQ(letra, QStringLiteral("A"));
+    ASSERT_EQ(tareas.Rows(), 3);
+    EXPECT_EQ(tareas.TextMatrix(1, 0), QStringLiteral("SERV"));
+    ASSERT_EQ(articulos.Rows(), 4);
+    EXPECT_EQ(articulos.TextMatrix(1, 0), QStringLiteral("4711"));
+    EXPECT_EQ(articulos.TextMatrix(2, 0), QStringLiteral("ACEITE-15W40"));
+    ASSERT_EQ(otros.Rows(), 4);
+    EXPECT_EQ(otros.TextMatrix(1, 3), QStringLiteral("5.1.01"));
+    EXPECT_EQ(otros.TextMatrix(2, 3), QString());
+}
+
+}  // namespace
