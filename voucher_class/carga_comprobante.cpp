@@ -17,11 +17,6 @@
 
 namespace CargaComprobante {
 
-namespace {
-bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-QString literal(const QString& texto) { return Db::ConexionBD::FormateaLiteral(texto, QStringLiteral("'")); }
-}  // namespace
-
 QString ProgramaSoloRemitos() { return QStringLiteral("VentasRemitos"); }
 QString ProgramaEntregasPendientes() { return QStringLiteral("EntregasPendientes"); }
 QString ProgramaPedidosAFacturas() { return QStringLiteral("FacturaPedidos"); }

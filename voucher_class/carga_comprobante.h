@@ -28,6 +28,11 @@ QString ProgramaEntregasPendientes();
 QString ProgramaPedidosAFacturas();
 bool EsPrograma(const QString& nombre);
 
+// Texts compare without regard to case; values reach statements as literals.
+inline bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+inline bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+inline QString literal(const QString& texto) { return Db::ConexionBD::FormateaLiteral(texto, QStringLiteral("'")); }
+
 // Leaves the loader: thrown when the operator answers neither 4 nor 5.
 struct Abandono {};
 
@@ -66,6 +71,13 @@ private:
     void etapaLineas();
     void etapaOtrosConceptos();
     void filaOtroConcepto();
+    // Runs `fila` for every record of a stage's recordset: the first record
+    // takes the grid's last row, each further one a new row, and one empty
+    // row follows the last. An empty recordset leaves the grid untouched.
+    void recorreFilas(const Db::RecordsetPtr& rs, Ui::FlexGrid& grilla, const std::function<void()>& fila);
+    // An amount of a task or other-concept record as the grids show it: times
+    // the exchange rate when asked, with the configured decimals.
+    QString montoFormateado(const Db::RecordsetPtr& rs, const char* nombre) const;
 
     // The article-line step, run on the grid's last row; each stage returns
     // false when the line is dropped.

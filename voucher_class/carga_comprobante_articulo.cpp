@@ -9,11 +9,6 @@
 
 namespace CargaComprobante {
 
-namespace {
-bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-}  // namespace
-
 // The line's article, units, quantity and unit price; an article of another
 // business unit drops the line (its row is left for the next line).
 bool Cargador::articuloYPrecios() {

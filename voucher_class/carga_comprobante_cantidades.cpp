@@ -9,10 +9,6 @@
 
 namespace CargaComprobante {
 
-namespace {
-bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-}  // namespace
-
 void Cargador::pasoLinea() {
     linea = Linea{};
     if (!cantidadesAAplicar()) return;

@@ -9,7 +9,6 @@
 namespace CargaComprobante {
 
 namespace {
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 constexpr long Blanco = 16777215;  // RGB(255, 255, 255)
 }  // namespace
 

@@ -10,8 +10,6 @@
 namespace CargaComprobante {
 
 namespace {
-bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-QString literal(const QString& texto) { return Db::ConexionBD::FormateaLiteral(texto, QStringLiteral("'")); }
 
 // A unit price from a total: the division raises the platform's error on a
 // zero quantity instead of writing an infinite price.

@@ -9,10 +9,6 @@
 
 namespace CargaComprobante {
 
-namespace {
-bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-}  // namespace
-
 // Every stored article line that is loaded gets a row and counts against the
 // printed line limit of the target voucher; an order invoiced over several
 // sheets is announced first.
@@ -99,25 +95,7 @@ void Cargador::etapaLineas() {
 
 // The other concepts: text, amounts and the account their text begins with.
 void Cargador::etapaOtrosConceptos() {
-    Ui::FlexGrid& g = *p.grillaOtros;
-    bool vacio = false;
-    t([&] { vacio = Utilidades::Abierto(rsOtros).Eof(); });
-    if (vacio) return;
-    primeraFila = true;
-    bool fin = false;
-    t([&] { fin = Utilidades::Abierto(rsOtros).Eof(); });
-    while (!fin) {
-        t([&] {
-            if (primeraFila)
-                primeraFila = false;
-            else
-                g.setRows(g.Rows() + 1);
-        });
-        filaOtroConcepto();
-        t([&] { Utilidades::Abierto(rsOtros).MoveNext(); });
-        t([&] { fin = Utilidades::Abierto(rsOtros).Eof(); });
-    }
-    t([&] { g.setRows(g.Rows() + 1); });
+    recorreFilas(rsOtros, *p.grillaOtros, [&] { filaOtroConcepto(); });
 }
 
 void Cargador::filaOtroConcepto() {
@@ -127,15 +105,9 @@ void Cargador::filaOtroConcepto() {
     t([&] { tropa = EsPrograma(ProgramaSoloRemitos()) && igual(p.TC, "RM") && igual(texto(rs, "NroViaje"), "TROPA"); });
     if (tropa) return;
     auto fila = [&] { return g.Rows() - 1; };
-    auto monto = [&](const char* nombre) {
-        const QString importeTexto =
-            p.ConvertirMoneda ? Numeros::TextoPorDefecto(importe(rs, nombre) * importe(rsCabecera, "Cotizacion"))
-                              : Utilidades::ValorCampoTexto(campo(rs, nombre));
-        return ModGlobal::FmtMoneda(importeTexto.trimmed(), -1, false);
-    };
     t([&] { g.setTextMatrix(fila(), 0, texto(rs, "Observacion")); });
-    t([&] { g.setTextMatrix(fila(), 2, monto("Importe")); });
-    t([&] { g.setTextMatrix(fila(), 1, monto("Importe_S_IVA")); });
+    t([&] { g.setTextMatrix(fila(), 2, montoFormateado(rs, "Importe")); });
+    t([&] { g.setTextMatrix(fila(), 1, montoFormateado(rs, "Importe_S_IVA")); });
     t([&] {
         // The text may begin with an account code followed by a blank.
         QString candidato = g.TextMatrix(fila(), 0).trimmed();

@@ -8,38 +8,48 @@ namespace CargaComprobante {
 
 // The task rows go into the tasks grid one per row, hours shown as a clock
 // time and amounts with the configured decimals (converted when asked).
-void Cargador::etapaTareas() {
-    Ui::FlexGrid& g = *p.grillaTareas;
-    const Db::RecordsetPtr& rs = rsTareas;
-    bool vacio = false;
-    t([&] { vacio = Utilidades::Abierto(rs).Eof(); });
-    if (vacio) return;
-    primeraFila = true;
-    auto celda = [&](int col, const std::function<QString()>& valor) {
-        t([&] { g.setTextMatrix(g.Rows() - 1, col, valor()); });
-    };
-    auto monto = [&](const char* nombre) {
-        const QString importeTexto =
-            p.ConvertirMoneda ? Numeros::TextoPorDefecto(importe(rs, nombre) * importe(rsCabecera, "Cotizacion"))
-                              : texto(rs, nombre);
-        return ModGlobal::FmtMoneda(importeTexto.trimmed(), -1, false);
-    };
+void Cargador::recorreFilas(const Db::RecordsetPtr& rs, Ui::FlexGrid& grilla, const std::function<void()>& fila) {
     bool fin = false;
     t([&] { fin = Utilidades::Abierto(rs).Eof(); });
+    if (fin) return;
+    primeraFila = true;
     while (!fin) {
         t([&] {
             if (primeraFila)
                 primeraFila = false;
             else
-                g.setRows(g.Rows() + 1);
+                grilla.setRows(grilla.Rows() + 1);
         });
+        fila();
+        t([&] { Utilidades::Abierto(rs).MoveNext(); });
+        t([&] { fin = Utilidades::Abierto(rs).Eof(); });
+    }
+    t([&] { grilla.setRows(grilla.Rows() + 1); });
+}
+
+QString Cargador::montoFormateado(const Db::RecordsetPtr& rs, const char* nombre) const {
+    const QString texto = p.ConvertirMoneda
+                              ? Numeros::TextoPorDefecto(importe(rs, nombre) * importe(rsCabecera, "Cotizacion"))
+                              : Utilidades::ValorCampoTexto(campo(rs, nombre));
+    return ModGlobal::FmtMoneda(texto.trimmed(), -1, false);
+}
+
+// The task rows go into the tasks grid one per row, hours shown as a clock
+// time and amounts with the configured decimals (converted when asked).
+void Cargador::etapaTareas() {
+    Ui::FlexGrid& g = *p.grillaTareas;
+    const Db::RecordsetPtr& rs = rsTareas;
+    auto celda = [&](int col, const std::function<QString()>& valor) {
+        t([&] { g.setTextMatrix(g.Rows() - 1, col, valor()); });
+    };
+    recorreFilas(rs, g, [&] {
         celda(0, [&] { return texto(rs, "IDTAREA"); });
         celda(11, [&] { return texto(rs, "IDTAREA"); });
         celda(1, [&] { return texto(rs, "Descripcion"); });
         celda(2, [&] { return ModGlobal::MinutosAHora(numero(rs, "Horas"), false); });
-        celda(3, [&] { return monto("ValorHora"); });
-        celda(6, [&] { return monto("valorHora_S_Iva"); });
-        celda(4, [&] { return monto("Total"); });
+        celda(3, [&] { return montoFormateado(rs, "ValorHora"); });
+        celda(6, [&] { return montoFormateado(rs, "valorHora_S_Iva"); });
+        celda(4, [&] { return montoFormateado(rs, "Total"); });
         if (!p.Compras) {
             celda(7, [&] { return texto(rs, "descripcionadicional"); });
             celda(8, [&] { return texto(rs, "FechaEstInicio"); });
@@ -58,10 +68,7 @@ void Cargador::etapaTareas() {
             celda(19, [&] { return Utilidades::ValorCampoTexto(campo(rs, "NROEXP")); });
             celda(20, [&] { return Utilidades::ValorCampoTexto(campo(rs, "FhEntrega")); });
         }
-        t([&] { Utilidades::Abierto(rs).MoveNext(); });
-        t([&] { fin = Utilidades::Abierto(rs).Eof(); });
-    }
-    t([&] { g.setRows(g.Rows() + 1); });
+    });
 }
 
 }  // namespace CargaComprobante
