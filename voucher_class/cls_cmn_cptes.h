@@ -7,7 +7,13 @@
 
 #include "common/moneda.h"
 
+#include <memory>
+
 class QWidget;
+
+namespace Db {
+class Recordset;
+}
 
 namespace Ui {
 class FlexGrid;
@@ -254,6 +260,34 @@ public:
     // the lot/serial dialog's entry mode; a Cantidad of 0 gives empty lists.
     void PideSerieLote(const QString& Articulo, double Cantidad, const QString& SerieAnt, const QString& LoteAnt,
                        QString& SerieNvo, QString& LoteNvo, bool Serie, bool Lote, bool Talle);
+
+    // ---- Loading a stored voucher (voucher_class/carga_comprobante*.cpp) --
+    // Fills the three entry grids, laid out by InicializaGrids, with a stored
+    // voucher's tasks, article lines and other concepts: each grid's first
+    // record goes into its last (empty) row, each further one into a new row,
+    // and one empty row is added after the last; nothing is cleared. Compras
+    // reads the purchase tables ("C_") for the supplier account Proveedor.
+    // CpteDestino and LetraDestino name the voucher being made from this one
+    // (an order invoiced as "FC"): they set the line limit, the quantities
+    // still to apply and the sign. IdRepartoRM -98 turns every quantity's
+    // sign; it comes back as the voucher's delivery run (purchases: as
+    // passed). ConvertirMoneda multiplies amounts by the exchange rate.
+    // LrcsCpte, when given, receives the header recordset on its first row.
+    // WhrTareas is the caller's own extra condition of the task rows ("" or
+    // " AND ..."). Errors are shown through Utilidades::MuestraError: 4
+    // repeats the failing operation, 5 goes on, any other answer leaves with
+    // what was loaded so far. Inicializar is accepted and not used.
+    void AsignarDatosComprobante(const QString& TC, const QString& SucNroLetra, const QString& IdComplemento,
+                                 Ui::FlexGrid& MSFlexGrid1, Ui::FlexGrid& MSFlexGrid2, Ui::FlexGrid& MSFlexGrid3,
+                                 bool Inicializar, std::shared_ptr<Db::Recordset>* LrcsCpte, bool Compras,
+                                 const QString& Proveedor, qint16& IdRepartoRM, bool ConvertirMoneda,
+                                 const QString& WhrTareas, const QString& CpteDestino, QString& LetraDestino);
+    // The quantity of an article still pending on a voucher: its planned
+    // quantity (the first supply row) less what stock movements applied
+    // against it, never below 0; Aplicado receives the applied quantity.
+    // Errors reach the caller.
+    double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo,
+                           double& Aplicado);
 
     // Colours of the totals grid.
     static constexpr long ColorResumen = 12648447;  // pale yellow
