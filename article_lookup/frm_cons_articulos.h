@@ -1,0 +1,213 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "common/moneda.h"
+#include "platform/db/conexion_bd.h"
+#include "platform/forms/ayuda_formulario.h"
+#include "platform/ui/control_array.h"
+
+class ClsCmnCptes;
+class SkinFramework;
+
+namespace Ui {
+class CheckBox;
+class FlexGrid;
+class Frame;
+class ImageList;
+class ListView;
+class StatusBar;
+class TabControl;
+class TextBox;
+class TreeNode;
+class TreeView;
+}  // namespace Ui
+
+// The article lookup window: the category and family trees, the advanced
+// filters and the quick search, the article list with the prices of the
+// chosen price list and class, the article's detail and the basket of chosen
+// articles. The consumption report opens it beside itself (modeless); it can
+// also be the only window of its own program, and then it starts the common
+// services itself and ends the process when it closes.
+class FrmConsArticulos : public QWidget {
+    Q_OBJECT
+
+public:
+    // The single window, created on first reference (setting a member does
+    // not load it; Form_Load does).
+    static FrmConsArticulos& instancia();
+    static bool existe();
+    // Destroys the window (tests start each case on a fresh one).
+    static void libera();
+
+    // How the process ends when the window closes in standalone use. The
+    // desktop quits the application's event loop; tests put a recorder in.
+    static std::function<void()> FinProceso;
+
+    // ---- Public members set by the opening window ------------------------
+    bool DesdeForm = false;
+    bool EsCompras = false;
+    bool EsVentas = false;
+    bool EsStock = false;
+    bool pListasCompras = false;
+    QString pIdArticulo;
+    QString pDescripcion;
+    // The name of the price column in use ("Precio1".."Precio8", "Costo").
+    QVariant jPrecio;
+    bool TieneSimilares = false;
+
+    // ---- Window events ------------------------------------------------------
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload(int& Cancel);
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Inicializa();
+    void Validar();
+    void txtFields_GotFocus(int Index);
+    void txtFields_LostFocus(int Index);
+    void txtFields_Validate(int Index);
+    void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
+    void SSTab1_Click();
+    void ListView1_BeforeLabelEdit(int& Cancel);
+    void ListView1_AfterLabelEdit(int& Cancel);
+
+    // ---- Category and family trees ----------------------------------------
+    void CargarRubros();
+    void CargarFamilias();
+    static void ExtraeRubroTipoProveedor(QString Clave, QString& Rubro, QString& Tipo, QString& Familia,
+                                         QString& Proveedor);
+    void TreeView1_NodeClick(const Ui::TreeNode& Node);
+    void TreeView2_NodeClick(const Ui::TreeNode& Node);
+    void TreeView1_Collapse(const Ui::TreeNode& Node);
+    void TreeView1_BeforeLabelEdit(int& Cancel);
+    void TreeView1_AfterLabelEdit(int& Cancel);
+
+    // ---- Article query and list columns -----------------------------------
+    // Fills the article list: the category codes ("NULL" selects the
+    // articles without one; empty: no restriction), the search condition
+    // (used when Busqueda), or the last completed query again.
+    void cargarArticulos(QString& Rubro, QString& Tipo, QString& Familia, QString& Proveedor, QString& Where,
+                         bool& Busqueda, bool& RepetirUltimaConsulta);
+    void Encolumnar(qint16& Tipo);
+    void AjustaColumnas();
+    // Whether the thumbnail list holds a picture of that key.
+    bool existeEnImage(const QString& Clave) const;
+    // Whether a basket row holds the article (column 0, trimmed, any case).
+    bool ExisteEnBorrador(const QString& IdArticulo) const;
+    // The SQL text of the last load that ran to its end ("" none).
+    const QString& ultimaConsulta() const { return UltimaConsulta; }
+
+    // ---- Advanced filters and quick search --------------------------------
+    void CmdBuscar_Click();
+    void OptSearch_Click(int Index);
+    void CmdAceptarBusqueda_Click();
+    void TxtBusqueda_KeyPress(int& KeyAscii);
+    void CmdCerrarBusqueda_Click();
+    void CmdCancelar_Click();
+
+    // ---- Commands whose work lies beside the list -------------------------
+    void CmdConsultar_Click();
+    void CmdAceptaCierra_Click();
+    // Checks the active field; sets ErrorValidacion when it is refused.
+    void CampoValida(Ui::TextBox& Campo);
+
+    // The box bound to a DataField (nullptr when none is).
+    Ui::TextBox* Campo(const QString& dataField) const;
+    // The voucher class of the window, created on first use.
+    ClsCmnCptes& Clase();
+
+    // ---- Controls ----------------------------------------------------------
+    AyudaFormulario::Campos txtFields;
+    QPushButton* CmdCancelar = nullptr;
+    QPushButton* CmdExpExcel = nullptr;
+    QPushButton* CmdConsultar = nullptr;
+    QPushButton* CmdAceptaCierra = nullptr;
+    QPushButton* cmdDescargar = nullptr;
+    Ui::CheckBox* chkImagenes = nullptr;
+    QLabel* LblDescLPrecios = nullptr;
+    QLabel* LblDescClasePrecio = nullptr;
+    QLabel* LblDescCondicionVenta = nullptr;
+
+    Ui::TabControl* SSTab1 = nullptr;
+    Ui::TreeView* TreeView1 = nullptr;
+    Ui::TreeView* TreeView2 = nullptr;
+    Ui::Frame* FrmFiltros = nullptr;
+    Ui::ControlArray<QRadioButton> OptSearch{QStringLiteral("OptSearch")};
+    QPushButton* CmdBuscar = nullptr;
+
+    Ui::TabControl* SSTab2 = nullptr;
+    Ui::ListView* ListView1 = nullptr;
+    Ui::Frame* FrmBuscar = nullptr;
+    Ui::TextBox* TxtBusqueda = nullptr;
+    QPushButton* CmdAceptarBusqueda = nullptr;
+    QPushButton* CmdCerrarBusqueda = nullptr;
+    Ui::Frame* FrmCantidad = nullptr;
+    QLabel* LblDescripcion = nullptr;
+    QLabel* Label5 = nullptr;
+    Ui::TextBox* TxtCantidad = nullptr;
+    Ui::TextBox* TxtUnidad = nullptr;
+    Ui::TextBox* TxtSimilarTmp = nullptr;
+    QPushButton* CmdAceptarCantidad = nullptr;
+    QPushButton* CmdCerrarCantidad = nullptr;
+    Ui::FlexGrid* MSFlexGrid2 = nullptr;
+    Ui::TextBox* txtEdit2 = nullptr;
+    QLabel* LblNombre = nullptr;
+    QPushButton* CmdGuardaBorrador = nullptr;
+    QPushButton* CmdVaciar = nullptr;
+    QPushButton* CmdSolicitudCpra = nullptr;
+
+    QLabel* LblSimilares = nullptr;
+    Ui::FlexGrid* MSFlexGrid1 = nullptr;
+    Ui::Frame* FrmDetalle = nullptr;
+    QLabel* PctImagen = nullptr;
+    Ui::TextBox* TxtNotas = nullptr;
+    Ui::FlexGrid* MSFlexGrid3 = nullptr;
+    QPushButton* CmdFichaStock = nullptr;
+    QPushButton* CmdMaestroart = nullptr;
+    Ui::TextBox* TxtOculto = nullptr;
+    Ui::StatusBar* sbStatusBar = nullptr;
+    SkinFramework* SkinFramework1 = nullptr;
+
+    Ui::ImageList* ImageList1 = nullptr;
+    Ui::ImageList* ImageArticulos = nullptr;
+
+    // The picture folder, as the setting RutaImagenes gives it.
+    const QString& carpetaImagenes() const { return CarpetaImagenes; }
+    bool errorValidacion() const { return ErrorValidacion; }
+    Ui::TextBox* controlActivo() const { return ControlActivo; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    explicit FrmConsArticulos(QWidget* parent = nullptr);
+    ~FrmConsArticulos() override;
+    void creaControles();
+    void creaDetalle();
+    void creaBorrador(QWidget* pagina);
+    // The list's quantity of each article in the basket (code trimmed and
+    // case-folded); of two rows of one article the later one.
+    QHash<QString, QString> cantidadesEnBorrador() const;
+
+    QPointer<Ui::TextBox> ControlActivo;
+    bool ErrorValidacion = false;
+    QString CarpetaImagenes;
+    QString UltimaConsulta;
+    // The sale condition's surcharge, a percentage (0 when none is in force).
+    Moneda RecargoCondicion;
+    // A load is filling the list (it lets window events run): a load asked
+    // for meanwhile is not started, so two results never mix in the list.
+    bool cargando_ = false;
+    // The window is being laid out (a resize inside the layout is ignored).
+    bool disponiendo_ = false;
+    std::unique_ptr<ClsCmnCptes> clase_;
+};
