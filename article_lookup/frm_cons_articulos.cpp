@@ -186,31 +186,31 @@ void FrmConsArticulos::creaControles() {
     ImageArticulos->setObjectName(QStringLiteral("ImageArticulos"));
 
     // Top band: the price context and the command buttons.
-    etiqueta(this, QStringLiteral("Lista de Precios"), 60, 90, 1380);
-    caja(this, 7, 1470, 60, 600);
-    etiqueta(this, QStringLiteral("Clase de Precio"), 60, 420, 1380);
-    caja(this, 3, 1470, 390, 600);
-    etiqueta(this, QStringLiteral("Condicion de Venta:"), 60, 750, 1380);
-    caja(this, 8, 1470, 720, 600);
+    etiqueta(this, QStringLiteral("Lista de Precios"), 60, 90, 1740);
+    caja(this, 7, 1830, 60, 600);
+    etiqueta(this, QStringLiteral("Clase de Precio"), 60, 420, 1740);
+    caja(this, 3, 1830, 390, 600);
+    etiqueta(this, QStringLiteral("Condicion de Venta:"), 60, 750, 1740);
+    caja(this, 8, 1830, 720, 600);
     QFont negrita = font();
     negrita.setBold(true);
-    LblDescLPrecios = etiqueta(this, QStringLiteral("..."), 2130, 90, 3000, QStringLiteral("LblDescLPrecios"));
-    LblDescClasePrecio = etiqueta(this, QStringLiteral("..."), 2130, 420, 3000, QStringLiteral("LblDescClasePrecio"));
+    LblDescLPrecios = etiqueta(this, QStringLiteral("..."), 2490, 90, 3000, QStringLiteral("LblDescLPrecios"));
+    LblDescClasePrecio = etiqueta(this, QStringLiteral("..."), 2490, 420, 3000, QStringLiteral("LblDescClasePrecio"));
     LblDescCondicionVenta =
-        etiqueta(this, QStringLiteral("..."), 2130, 750, 3000, QStringLiteral("LblDescCondicionVenta"));
+        etiqueta(this, QStringLiteral("..."), 2490, 750, 3000, QStringLiteral("LblDescCondicionVenta"));
     for (QLabel* l : {LblDescLPrecios, LblDescClasePrecio, LblDescCondicionVenta}) l->setFont(negrita);
 
     CmdCancelar = boton(this, "CmdCancelar", QStringLiteral("&Cerrar"), 9300, 60, 1140, 855);
     CmdCancelar->setIcon(estilo->standardIcon(QStyle::SP_DialogCloseButton));
-    CmdExpExcel = boton(this, "CmdExpExcel", QStringLiteral("&Exportar Excel"), 8040, 60, 1260, 855);
+    CmdExpExcel = boton(this, "CmdExpExcel", QStringLiteral("&Exportar Excel"), 7800, 60, 1500, 855);
     CmdExpExcel->setToolTip(QStringLiteral("Exportar a Excel"));
-    CmdConsultar = boton(this, "CmdConsultar", QStringLiteral("F5 C&onsulta"), 6900, 60, 1140, 855);
-    CmdAceptaCierra = boton(this, "CmdAceptaCierra", QStringLiteral("F2-Aceptar y Cerrar"), 5280, 60, 1620, 855);
+    CmdConsultar = boton(this, "CmdConsultar", QStringLiteral("F5 C&onsulta"), 6500, 60, 1300, 855);
+    CmdAceptaCierra = boton(this, "CmdAceptaCierra", QStringLiteral("F2-Aceptar y Cerrar"), 4600, 60, 1900, 855);
     CmdAceptaCierra->setToolTip(QStringLiteral("Acepta y Cierra"));
-    cmdDescargar = boton(this, "cmdDescargar", QStringLiteral("Descargar Imagenes"), 3660, 60, 1620, 855);
+    cmdDescargar = boton(this, "cmdDescargar", QStringLiteral("Descargar Imagenes"), 2700, 60, 1900, 855);
     chkImagenes = new Ui::CheckBox(QStringLiteral("Ver imagenes"), this);
     chkImagenes->setObjectName(QStringLiteral("chkImagenes"));
-    ubica(chkImagenes, 8040, 935, 1260, 240);
+    ubica(chkImagenes, 7800, 935, 1500, 240);
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
     connect(CmdConsultar, &QPushButton::clicked, this, [this] { CmdConsultar_Click(); });
     connect(CmdAceptaCierra, &QPushButton::clicked, this, [this] { CmdAceptaCierra_Click(); });
@@ -218,7 +218,7 @@ void FrmConsArticulos::creaControles() {
     // Left: the trees, and below them the advanced filters.
     SSTab1 = new Ui::TabControl(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    ubica(SSTab1, 60, 1200, 3600, 4120);
+    ubica(SSTab1, 60, 1200, 3900, 4120);
     TreeView1 = new Ui::TreeView;
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setImages(ImageList1);
@@ -229,13 +229,10 @@ void FrmConsArticulos::creaControles() {
          {std::pair{TreeView1, QStringLiteral("&Rubros")}, {TreeView2, QStringLiteral("&Familias")}}) {
         auto* pagina = new QWidget;
         arbol->setParent(pagina);
-        ubica(arbol, 30, 30, 3480, 3720);
+        ubica(arbol, 30, 30, 3780, 3720);
         SSTab1->addTab(pagina, titulo);
     }
-    connect(SSTab1, &QTabWidget::tabBarClicked, this, [this](int) {
-        QMetaObject::invokeMethod(
-            this, [this] { SSTab1_Click(); }, Qt::QueuedConnection);
-    });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) { SSTab1_Click(); });
     connect(TreeView1, &Ui::TreeView::NodeClick, this, [this](const Ui::TreeNode& n) { TreeView1_NodeClick(n); });
     connect(TreeView2, &Ui::TreeView::NodeClick, this, [this](const Ui::TreeNode& n) { TreeView2_NodeClick(n); });
     connect(TreeView1, &Ui::TreeView::Collapse, this, [this](const Ui::TreeNode& n) { TreeView1_Collapse(n); });
@@ -245,7 +242,7 @@ void FrmConsArticulos::creaControles() {
 
     FrmFiltros = new Ui::Frame(QStringLiteral("Filtros Avanzados"), this);
     FrmFiltros->setObjectName(QStringLiteral("FrmFiltros"));
-    ubica(FrmFiltros, 60, 5420, 3600, 2790);
+    ubica(FrmFiltros, 60, 5420, 3900, 3150);
     const struct {
         int indice;
         const char* rotulo;
@@ -254,8 +251,8 @@ void FrmConsArticulos::creaControles() {
     int fila = 0;
     for (const auto& f : filtros) {
         const int t = 240 + fila++ * 300;
-        Ui::TextBox* box = caja(FrmFiltros, f.indice, 1440, t, 2040);
-        QLabel* l = etiqueta(FrmFiltros, QString::fromUtf8(f.rotulo), 90, t, 1320);
+        Ui::TextBox* box = caja(FrmFiltros, f.indice, 1680, t, 2100);
+        QLabel* l = etiqueta(FrmFiltros, QString::fromUtf8(f.rotulo), 90, t, 1560);
         l->setBuddy(box);
     }
     auto* opcion0 = new QRadioButton(QStringLiteral("Comien&za Con"), FrmFiltros);
@@ -266,15 +263,15 @@ void FrmConsArticulos::creaControles() {
         OptSearch.Add(i, o);
         connect(o, &QRadioButton::clicked, this, [this, i] { OptSearch_Click(i); });
     }
-    ubica(opcion0, 90, 2370, 1200, 285);
-    ubica(opcion1, 1290, 2370, 960, 285);
-    CmdBuscar = boton(FrmFiltros, "CmdBuscar", QStringLiteral("[F5] &Buscar >>>"), 2250, 2310, 1290, 405);
+    ubica(opcion0, 90, 2370, 1560, 285);
+    ubica(opcion1, 1680, 2370, 1500, 285);
+    CmdBuscar = boton(FrmFiltros, "CmdBuscar", QStringLiteral("[F5] &Buscar >>>"), 1680, 2700, 2100, 375);
     connect(CmdBuscar, &QPushButton::clicked, this, [this] { CmdBuscar_Click(); });
 
     // Right: the article list and the basket.
     SSTab2 = new Ui::TabControl(this);
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
-    ubica(SSTab2, 3760, 1200, 6740, 3270);
+    ubica(SSTab2, 4060, 1200, 6440, 3270);
     auto* articulos = new QWidget;
     SSTab2->addTab(articulos, QStringLiteral("Artículos"));
     auto* borrador = new QWidget;
@@ -322,11 +319,11 @@ void FrmConsArticulos::creaControles() {
 
     // Below the tabs: the similar articles and the detail of the article.
     LblSimilares =
-        etiqueta(this, QStringLiteral("Articulos Similares"), 3760, 4520, 6590, QStringLiteral("LblSimilares"));
+        etiqueta(this, QStringLiteral("Articulos Similares"), 4060, 4520, 6290, QStringLiteral("LblSimilares"));
     LblSimilares->hide();
     MSFlexGrid1 = new Ui::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->Move(3760, 4820, 6490, 1200);
+    MSFlexGrid1->Move(4060, 4820, 6190, 1200);
     MSFlexGrid1->hide();
     creaDetalle();
 
@@ -399,19 +396,19 @@ void FrmConsArticulos::creaBorrador(QWidget* pagina) {
 void FrmConsArticulos::creaDetalle() {
     FrmDetalle = new Ui::Frame(QString(), this);
     FrmDetalle->setObjectName(QStringLiteral("FrmDetalle"));
-    ubica(FrmDetalle, 3760, 4520, 6590, 2700);
+    ubica(FrmDetalle, 4060, 4520, 6290, 3000);
     PctImagen = new QLabel(FrmDetalle);
     PctImagen->setObjectName(QStringLiteral("PctImagen"));
     PctImagen->setFrameShape(QFrame::Box);
     PctImagen->setAlignment(Qt::AlignCenter);
-    ubica(PctImagen, 120, 240, 2400, 2340);
+    ubica(PctImagen, 120, 240, 2400, 2640);
     TxtNotas = new Ui::TextBox(FrmDetalle);
     TxtNotas->setObjectName(QStringLiteral("TxtNotas"));
     TxtNotas->setLocked(true);
-    TxtNotas->Move(2580, 240, 2000, 2340);
+    TxtNotas->Move(2580, 240, 2000, 2640);
     MSFlexGrid3 = new Ui::FlexGrid(FrmDetalle);
     MSFlexGrid3->setObjectName(QStringLiteral("MSFlexGrid3"));
-    MSFlexGrid3->Move(4590, 240, 4500, 2340);
+    MSFlexGrid3->Move(4590, 240, 4500, 2640);
     CmdFichaStock = new QPushButton(QStringLiteral("&Ficha Stock"), FrmDetalle);
     CmdFichaStock->setObjectName(QStringLiteral("CmdFichaStock"));
     ubica(CmdFichaStock, 9190, 240, 1140, 855);
