@@ -115,6 +115,7 @@ FrmConsArticulos::FrmConsArticulos(QWidget* parent) : QWidget(parent) {
     letra.setPointSize(8);
     setFont(letra);
     resize(px(10560), px(7770));
+    setWindowState(Qt::WindowMaximized);
     creaControles();
     new Ui::KeyPreview(this, [this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
 }

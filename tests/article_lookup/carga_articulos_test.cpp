@@ -214,6 +214,18 @@ TEST_F(CargaArticulos, CancelKeepsTheRowsLoaded) {
     EXPECT_EQ(w.ListView1->ListItems().Count(), 1);
 }
 
+// A click that arrives while a load lets the window's events run starts no
+// second load: the list holds the first load's rows, each once.
+TEST_F(CargaArticulos, NoSecondLoadWhileOneRuns) {
+    FrmConsArticulos& w = abreSinLista();
+    QTimer::singleShot(0, [&w] { cargaCategoria(w, "2"); });
+    cargaCategoria(w, QString());
+    QStringList lista = codigos(w);
+    lista.sort();
+    EXPECT_EQ(lista, (QStringList{"4711", "B2", "N3"}));
+    EXPECT_EQ(w.ultimaConsulta(), "SELECT TOP 1000 * FROM VT_RubroTipoArtDesc  where  suspendido = 0 ");
+}
+
 TEST_F(CargaArticulos, FailureGoesToTheErrorDialog) {
     FrmConsArticulos& w = abreSinLista();
     cargaCategoria(w, "2");
