@@ -239,7 +239,10 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
                 const QString lista = textoCaja("LISTA");
                 conLista = !lista.isEmpty();
                 if (pListasCompras) {
-                    Q = QStringLiteral("SELECT TOP ") + n + QStringLiteral(" * FROM V_ConsDeRubroTipoProvArt ") + Where;
+                    // The code filter names its column after the article view; the
+                    // supplier view answers to that name too.
+                    Q = QStringLiteral("SELECT TOP ") + n +
+                        QStringLiteral(" * FROM V_ConsDeRubroTipoProvArt AS VT_RubroTipoArtDesc ") + Where;
                 } else if (conLista) {
                     const QString L = Utilidades::FormateaCodigo(lista.trimmed(), 4);
                     Q = QStringLiteral("SELECT TOP ") + n +

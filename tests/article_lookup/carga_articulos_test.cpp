@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 #include "article_lookup/lista_articulos.h"
 #include "common/lbf_ctrl_display.h"
@@ -30,6 +31,8 @@ protected:
             " ('B2', 'Cable', NULL, '   2', NULL, '02', NULL, 10, 20, NULL, NULL, 0),"
             " ('N3', 'Sin rubro', 'u', NULL, '   7', '01', NULL, 1, 2, 3, NULL, 0),"
             " ('S4', 'Suspendido', 'u', '   1', '   7', '0101', NULL, 1, 1, 1, NULL, 1);"
+            "INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, CUENTAPROVEEDOR) VALUES"
+            " ('   1', 'Compras', 'C', 'P1');"
             "INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, ConIVA, Precio1) VALUES"
             " ('   1', '                     4711', 1, 150), ('   1', 'B2', 0, NULL);"
             "INSERT INTO STK_STOCK_UDKG (IDARTICULO, IDDEPOSITO, CantidadUd) VALUES"
@@ -224,6 +227,36 @@ TEST_F(CargaArticulos, NoSecondLoadWhileOneRuns) {
     lista.sort();
     EXPECT_EQ(lista, (QStringList{"4711", "B2", "N3"}));
     EXPECT_EQ(w.ultimaConsulta(), "SELECT TOP 1000 * FROM VT_RubroTipoArtDesc  where  suspendido = 0 ");
+}
+
+// With purchase price lists the tree has a supplier level and the list reads
+// the suppliers' view, where the filters' names hold as well.
+TEST_F(CargaArticulos, PurchaseListsBySupplier) {
+    FrmConsArticulos& w = abre();
+    w.pListasCompras = true;
+    w.CargarRubros();
+    QStringList claves;
+    for (QTreeWidgetItemIterator it(w.TreeView1); *it; ++it) claves << Ui::TreeNode(w.TreeView1, *it).Key();
+    EXPECT_EQ(claves.join(u' '), "D| D|1| D|1|7| D|1|7|P1| D|2| D|2|NULL| D|2|NULL|P1|");
+    EXPECT_EQ(w.TreeView1->Nodes().Item("D|1|7|P1|").Text(), "P1-Prov Uno");
+
+    w.TreeView1_NodeClick(w.TreeView1->Nodes().Item("D|1|7|P1|"));
+    EXPECT_EQ(w.ultimaConsulta(),
+              "SELECT TOP 1000 * FROM V_ConsDeRubroTipoProvArt AS VT_RubroTipoArtDesc  WHERE IdRubro = '   1' AND "
+              "IdTipo = '   7' AND Proveedor = 'P1' and  suspendido = 0 ");
+    ASSERT_EQ(codigos(w), QStringList{"4711"});
+    EXPECT_EQ(item(w, "4711").SubItems(3), "    150.00 c/iva");
+    EXPECT_EQ(item(w, "4711").SubItems(4), "   7-Acme");
+    EXPECT_EQ(item(w, "4711").SubItems(5), "");
+
+    escribe(w, "Codigo", "47");
+    escribe(w, "NombreProveedor", "uno");
+    w.CmdBuscar_Click();
+    EXPECT_TRUE(
+        w.ultimaConsulta().contains(" VT_RubroTipoArtDesc.IdArticulo like '%47%' AND  Razon_Social like '%uno%'"));
+    ASSERT_EQ(codigos(w), QStringList{"4711"});
+    EXPECT_EQ(item(w, "4711").SubItems(7), "P1-Prov Uno");
+    EXPECT_TRUE(dialogos->boxes().empty());
 }
 
 TEST_F(CargaArticulos, FailureGoesToTheErrorDialog) {

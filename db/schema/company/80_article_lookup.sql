@@ -61,3 +61,26 @@ LEFT JOIN VT_PROVEEDORES AS p ON p.CODIGO = a.CUENTAPROVEEDOR;
 -- The stock of an article per depot, in its base unit.
 CREATE VIEW STK_MA_ARTICULOS AS
 SELECT IDARTICULO, IDDEPOSITO, CantidadUd AS STOCK FROM STK_STOCK_UDKG;
+
+-- With purchase price lists the lookup browses by supplier: one row per
+-- article and supplier of a purchase list ("C") that holds it.
+CREATE VIEW V_ConsDeRubroTipoProvArt AS
+SELECT d.IdArticulo AS IdArticulo, d.Descripcion AS Descripcion, d.DescripAbrev AS DescripAbrev,
+       d.Presentacion AS Presentacion, d.IdUnidad AS IdUnidad, d.idRubro AS idRubro, d.idTipo AS idTipo,
+       d.IdFamilia AS IdFamilia, d.CodigoArtProveedor AS CodigoArtProveedor, d.Costo AS Costo,
+       d.fhultimocosto AS fhultimocosto, d.suspendido AS suspendido, d.suspendidoc AS suspendidoc,
+       d.suspendidov AS suspendidov, d.DescrRubros AS DescrRubros, d.DescrTipo AS DescrTipo,
+       d.DescrFamilia AS DescrFamilia, c.IDLISTA AS IdLista, c.CUENTAPROVEEDOR AS Proveedor,
+       pr.RAZON_SOCIAL AS razon_social, p.ConIVA AS coniva,
+       p.Precio1 AS Precio1, p.Precio2 AS Precio2, p.Precio3 AS Precio3, p.Precio4 AS Precio4,
+       p.Precio5 AS Precio5, p.PRECIO6 AS Precio6, p.PRECIO7 AS Precio7, p.PRECIO8 AS Precio8
+FROM VT_RubroTipoArtDesc AS d
+JOIN V_MA_PRECIOS AS p ON p.IDARTICULO = d.IdArticulo
+JOIN V_MA_PRECIOSCAB AS c ON c.IDLISTA = p.IDLISTA AND c.TIPOLISTA = 'C'
+LEFT JOIN VT_PROVEEDORES AS pr ON pr.CODIGO = c.CUENTAPROVEEDOR;
+
+-- The category tree of the purchase lists: rubro, brand, family and supplier.
+CREATE VIEW V_ConsultaDeRubroTipoProveedor AS
+SELECT DISTINCT idRubro AS IDRubro, idTipo AS IdTipo, IdFamilia AS idfamilia, Proveedor, razon_social,
+       DescrRubros, DescrTipo
+FROM V_ConsDeRubroTipoProvArt;
