@@ -123,6 +123,27 @@ void FrmConsArticulos::CmdCerrarBusqueda_Click() {
     Steps::runSkipping({[&] { FrmBuscar->hide(); }, [&] { ListView1->setFocus(); }});
 }
 
+void FrmConsArticulos::ListView1_KeyDown(int& KeyCode, int Shift) {
+    if (Shift != 0 || AyudaFormulario::EsTeclaNavegacion(KeyCode)) return;
+    const bool letra = KeyCode >= 'A' && KeyCode <= 'Z';
+    const bool cifra = KeyCode >= '1' && KeyCode <= '9';
+    if (!(letra || cifra) || FrmBuscar->isVisible()) return;
+    Steps::runSkipping({
+        [&] { TxtBusqueda->setText(QString(QChar(KeyCode))); },
+        [&] { FrmBuscar->show(); },
+        [&] {
+            TxtBusqueda->setFocus();
+            TxtBusqueda->setSelStart(1);
+        },
+    });
+}
+
+void FrmConsArticulos::ListView1_ColumnClick(int ColumnIndex) {
+    ListView1->setSorted(true);
+    ListView1->setSortKey(ColumnIndex - 1);
+    ListView1->setSortOrder(ListView1->SortOrder() == Ui::lvwAscending ? Ui::lvwDescending : Ui::lvwAscending);
+}
+
 void FrmConsArticulos::CmdCancelar_Click() {
     pIdArticulo.clear();
     pDescripcion.clear();

@@ -283,6 +283,9 @@ void FrmConsArticulos::creaControles() {
     ListView1->setSmallIcons(ImageList1);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ubica(ListView1, 30, 30, 6590, 2870);
+    connect(ListView1, &Ui::ListView::ColumnClick, this, [this](int i) { ListView1_ColumnClick(i); });
+    connect(ListView1, &Ui::ListView::KeyDown, this,
+            [this](int& keyCode, int shift) { ListView1_KeyDown(keyCode, shift); });
 
     FrmBuscar = new Ui::Frame(QStringLiteral("Busqueda Rápida por Descripción"), articulos);
     FrmBuscar->setObjectName(QStringLiteral("FrmBuscar"));

@@ -113,6 +113,13 @@ public:
     void CmdCerrarBusqueda_Click();
     void CmdCancelar_Click();
 
+    // ---- List events --------------------------------------------------------
+    // A header click sorts by that column (from 1), the direction flipping
+    // on every click; a letter or a digit 1-9 typed in the list opens the
+    // quick search with it.
+    void ListView1_ColumnClick(int ColumnIndex);
+    void ListView1_KeyDown(int& KeyCode, int Shift);
+
     // ---- Commands whose work lies beside the list -------------------------
     void CmdConsultar_Click();
     void CmdAceptaCierra_Click();

@@ -183,4 +183,50 @@ TEST_F(Filtros, QuickSearch) {
     EXPECT_EQ(w.ultimaConsulta(), antes);
 }
 
+// Typing in the list opens the quick search with what was typed.
+TEST_F(Filtros, TypingInTheListOpensTheQuickSearch) {
+    FrmConsArticulos& w = abreSinLista();
+    muestra(w);
+    const struct {
+        int tecla;
+        int shift;
+        const char* texto;  // nullptr: the frame stays hidden
+    } casos[] = {{'M', 0, "M"},
+                 {'5', 0, "5"},
+                 {'0', 0, nullptr},
+                 {'M', Ui::vbShiftMask, nullptr},
+                 {Ui::vbKeyReturn, 0, nullptr},
+                 {Ui::vbKeyDown, 0, nullptr}};
+    for (const auto& c : casos) {
+        w.FrmBuscar->hide();
+        w.TxtBusqueda->setText("previo");
+        w.ListView1->setFocus();
+        int tecla = c.tecla;
+        w.ListView1_KeyDown(tecla, c.shift);
+        EXPECT_EQ(w.FrmBuscar->isVisible(), c.texto != nullptr) << c.tecla;
+        if (!c.texto) continue;
+        EXPECT_EQ(w.TxtBusqueda->Text(), c.texto);
+        EXPECT_EQ(w.TxtBusqueda->SelStart(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), w.TxtBusqueda);
+    }
+    // While the frame shows, typing in the list changes nothing.
+    w.FrmBuscar->show();
+    w.TxtBusqueda->setText("5");
+    int tecla = 'Q';
+    w.ListView1_KeyDown(tecla, 0);
+    EXPECT_EQ(w.TxtBusqueda->Text(), "5");
+}
+
+TEST_F(Filtros, HeaderClicksSortTheList) {
+    FrmConsArticulos& w = abreSinLista();
+    cargaCategoria(w, QString());
+    w.ListView1_ColumnClick(1);
+    EXPECT_EQ(codigos(w), (QStringList{"TU", "T12", "T10", "AR"}));
+    w.ListView1_ColumnClick(1);
+    EXPECT_EQ(codigos(w), (QStringList{"AR", "T10", "T12", "TU"}));
+    // Another column starts from the direction left by the last click.
+    w.ListView1_ColumnClick(2);
+    EXPECT_EQ(codigos(w), (QStringList{"TU", "T12", "T10", "AR"}));
+}
+
 }  // namespace
