@@ -225,6 +225,45 @@ void BM_CargaArticulosCrudo(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// ---- Filling the list alone -------------------------------------------------
+
+// N rows of eleven columns through the list's item handles, as the article
+// query fills them: the time per row stays flat as the list grows.
+void BM_LlenaLista(benchmark::State& state) {
+    Ui::ListView lista;
+    for (int c = 0; c < 11; ++c) lista.ColumnHeaders().Add(QStringLiteral("C%1").arg(c));
+    const int filas = int(state.range(0));
+    for (auto _ : state) {
+        lista.ListItems().Clear();
+        for (int i = 0; i < filas; ++i) {
+            Ui::ListItem item = lista.ListItems().Add(QString(), QString::number(100000 + i));
+            for (int c = 1; c <= 10; ++c) item.setSubItems(c, QStringLiteral("texto %1").arg(c));
+            item.setBold(1, true);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * filas);
+}
+
+// The same rows straight into the tree widget's items.
+void BM_LlenaListaCrudo(benchmark::State& state) {
+    QTreeWidget lista;
+    lista.setColumnCount(11);
+    const int filas = int(state.range(0));
+    for (auto _ : state) {
+        lista.clear();
+        for (int i = 0; i < filas; ++i) {
+            auto* item = new QTreeWidgetItem;
+            item->setText(0, QString::number(100000 + i));
+            for (int c = 1; c <= 10; ++c) item->setText(c, QStringLiteral("texto %1").arg(c));
+            QFont letra = item->font(1);
+            letra.setBold(true);
+            item->setFont(1, letra);
+            lista.addTopLevelItem(item);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * filas);
+}
+
 // Repetitions report their fastest and slowest run besides mean and median.
 void conExtremos(benchmark::internal::Benchmark* b) {
     b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
@@ -233,6 +272,8 @@ void conExtremos(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
+BENCHMARK(BM_LlenaListaCrudo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_LlenaLista)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_CargarRubrosCrudo)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_CargarRubros)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_CargaArticulosCrudo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conExtremos);

@@ -38,7 +38,13 @@ Qt::Alignment alineacion(int alignment) {
 
 bool ListItem::isNull() const {
     if (!view_ || !item_) return true;
-    return view_->indexOfTopLevelItem(item_) < 0;
+    // The handle's row may be gone (and its item freed), so the item is
+    // looked for among the rows, never touched first. A handle is mostly
+    // used on a row just added, at the end: looking from the end keeps
+    // filling a list linear.
+    for (int i = view_->topLevelItemCount() - 1; i >= 0; --i)
+        if (view_->topLevelItem(i) == item_) return false;
+    return true;
 }
 
 QString ListItem::Key() const { return isNull() ? QString() : item_->data(0, kKeyRole).toString(); }
