@@ -19,6 +19,7 @@
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_extension.h"
+#include "en_transaccion.h"
 #include "sin_cuadros.h"
 
 namespace {
@@ -252,14 +253,7 @@ void BM_EjecutaInsertsStock(benchmark::State& state) {
         state.PauseTiming();
         c.Ejecuta(QStringLiteral("DELETE FROM V_MV_STOCK"));
         state.ResumeTiming();
-        c.Conexion().BeginTrans();
-        for (const QString& sql : statements)
-            if (!c.Ejecuta(sql)) {
-                state.SkipWithError(c.Conexion().errors().Item(0).Description.toStdString().c_str());
-                c.Conexion().RollbackTrans();
-                return;
-            }
-        c.Conexion().CommitTrans();
+        if (!ejecutaEnTransaccion(c, statements, state)) return;
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "en_transaccion.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/odbc_backend.h"
 #include "platform/db/schema_setup.h"
@@ -94,14 +95,7 @@ void BM_Inserts(benchmark::State& state) {
         state.PauseTiming();
         c.Ejecuta(QStringLiteral("DELETE FROM V_MV_STOCK"));
         state.ResumeTiming();
-        c.Conexion().BeginTrans();
-        for (const QString& sql : statements)
-            if (!c.Ejecuta(sql)) {
-                state.SkipWithError(c.Conexion().errors().Item(0).Description.toStdString().c_str());
-                c.Conexion().RollbackTrans();
-                return;
-            }
-        c.Conexion().CommitTrans();
+        if (!ejecutaEnTransaccion(c, statements, state)) return;
     }
     state.SetItemsProcessed(state.iterations() * kInserts);
 }

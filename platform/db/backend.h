@@ -42,6 +42,15 @@ struct ResultData {
     QString baseTable;       // the table the rows are written back to (as the engine names it)
     bool updatable = false;
     bool triggers = false;   // the table has triggers: a written row is read back on its own
+    // Where a row is found again by the table's own key (on a server, which
+    // has no row id): the key's columns in order; each of `keys` is then the
+    // key's value, or a QVariantList of them for a key of several columns.
+    QStringList keyColumns;
+    // Why the rows read cannot be found again though they read one table (it
+    // has no key): a change or a deletion is refused with this text, and
+    // nothing is written. A new row needs no finding and is added; it then
+    // shows the values it was given.
+    QString writeRefusal;
 };
 using ResultPtr = std::shared_ptr<ResultData>;
 

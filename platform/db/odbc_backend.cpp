@@ -6,31 +6,40 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "platform/db/batch_runner.h"
 #include "platform/db/date_text.h"
+#include "platform/db/recordset_errors.h"
 #include "platform/db/sqlite_backend.h"
 #include "platform/db/sqlite_dialect.h"
+#include "platform/db/stored_rows.h"
 #include "platform/db/value_text.h"
 #include "platform/ini/archivo_ini.h"
 
 namespace Db {
 
+using WriteBack::kKeyColumn;
+using WriteBack::quoted;
+
 namespace {
 
-constexpr long kDuplicateKey = 2627;
-constexpr long kConstraint = 547;
-constexpr long kNoBeginTransaction = 3902;
-constexpr const char* kKeyColumn = "fermiat_rowid__";
 // Prepared statements kept per connection on the SQLite driver.
 constexpr int kPreparedLimit = 200;
-// Text and binary values are read in pieces of this many bytes.
+// Text and binary values are read in pieces of this many bytes, the first
+// one smaller: nearly every text fits in it, and a driver may fill the whole
+// buffer it is given, past the end of the text.
+constexpr SQLLEN kFirstPiece = 256;
 constexpr SQLLEN kPiece = 8192;
 
 RutaLocal gRuta = RutaLocal::Embebida;
 std::function<void(const QString&)> gObservador;
+bool gClavesPorCatalogo = false;
 
 void observe(const QString& text) {
     if (gObservador) gObservador(text);
@@ -38,107 +47,49 @@ void observe(const QString& text) {
 
 const SQLWCHAR* wide(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
 
-QString fromWide(const SQLWCHAR* p, qsizetype chars) {
-    return QString(reinterpret_cast<const QChar*>(p), chars);
-}
+QString fromWide(const SQLWCHAR* p, qsizetype chars) { return QString(reinterpret_cast<const QChar*>(p), chars); }
 
 // How a result column becomes a value: what the embedded engine gives for
 // the same declared type.
-enum class Tipo { Texto, Booleano, Fecha, Entero, EnteroLargo, Real, Binario };
-
-Tipo tipoPorOdbc(SQLSMALLINT sqlType) {
+Kind tipoPorOdbc(SQLSMALLINT sqlType) {
     switch (sqlType) {
         case SQL_BIT:
-            return Tipo::Booleano;
+            return Kind::Bool;
         case SQL_TINYINT:
         case SQL_SMALLINT:
         case SQL_INTEGER:
-            return Tipo::Entero;
+            return Kind::Int;
         case SQL_BIGINT:
-            return Tipo::EnteroLargo;
+            return Kind::BigInt;
         case SQL_REAL:
         case SQL_FLOAT:
         case SQL_DOUBLE:
         case SQL_NUMERIC:
         case SQL_DECIMAL:
-            return Tipo::Real;
+            return Kind::Real;
         case SQL_TYPE_DATE:
         case SQL_TYPE_TIMESTAMP:
         case SQL_DATETIME:
-            return Tipo::Fecha;
+            return Kind::Date;
         case SQL_BINARY:
         case SQL_VARBINARY:
         case SQL_LONGVARBINARY:
-            return Tipo::Binario;
+            return Kind::Blob;
         default:
-            return Tipo::Texto;
+            return Kind::Text;
     }
 }
 
 // The reported type name decides first (both drivers give the declared
 // name: "money", "varchar(25)", "bit"); the ODBC type where the name says nothing.
-Tipo tipoDe(const QString& nombre, SQLSMALLINT sqlType) {
-    QString t = nombre.toLower();
-    const qsizetype paren = t.indexOf(u'(');
-    if (paren >= 0) t.truncate(paren);
-    t = t.trimmed();
-    if (t == u"bit") return Tipo::Booleano;
-    if (t.contains(u"date")) return Tipo::Fecha;
-    if (t == u"bigint") return Tipo::EnteroLargo;
-    if (t.contains(u"int")) return Tipo::Entero;
-    if (t.contains(u"money") || t == u"decimal" || t == u"numeric" || t == u"float" || t == u"real" ||
-        t.startsWith(u"double"))
-        return Tipo::Real;
-    if (t.contains(u"char") || t.contains(u"text") || t == u"uniqueidentifier") return Tipo::Texto;
-    if (t.contains(u"binary") || t == u"image" || t == u"blob") return Tipo::Binario;
-    return tipoPorOdbc(sqlType);
-}
-
-QVariant valorDeTexto(const QString& text, Tipo tipo) {
-    switch (tipo) {
-        case Tipo::Booleano: {
-            bool ok = false;
-            const QString t = text.trimmed();
-            const double d = t.toDouble(&ok);
-            if (ok) return QVariant(d != 0);
-            return QVariant(t.compare(u"true", Qt::CaseInsensitive) == 0);
-        }
-        case Tipo::Fecha: {
-            QDateTime at;
-            if (parseStoredDate(text, &at)) return QVariant(at);
-            return QVariant(text);
-        }
-        case Tipo::Entero: {
-            bool ok = false;
-            const qlonglong v = text.toLongLong(&ok);
-            if (!ok) break;
-            if (v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
-            return QVariant(v);
-        }
-        case Tipo::EnteroLargo: {
-            bool ok = false;
-            const qlonglong v = text.toLongLong(&ok);
-            if (ok) return QVariant(v);
-            break;
-        }
-        case Tipo::Real: {
-            // Amounts arrive as the server writes them ("12.3456"): read from
-            // that text, never from a floating value the driver made.
-            bool ok = false;
-            const double v = text.toDouble(&ok);
-            if (ok) return QVariant(v);
-            break;
-        }
-        case Tipo::Texto:
-        case Tipo::Binario:
-            break;
-    }
-    return QVariant(text);
+Kind tipoDe(const QString& nombre, SQLSMALLINT sqlType) {
+    const Kind k = kindOf(nombre);
+    return k == Kind::None ? tipoPorOdbc(sqlType) : k;
 }
 
 struct Columna {
     ColumnInfo info;
-    Tipo tipo = Tipo::Texto;
+    Kind tipo = Kind::Text;
 };
 
 QString columnAttribute(SQLHSTMT st, SQLUSMALLINT column, SQLUSMALLINT field) {
@@ -178,78 +129,176 @@ bool readNumber(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT cType, T* value, b
     return true;
 }
 
-// One field of the current row; a binary field whole, read in pieces. Text
-// comes through the wide calls from a server; the SQLite driver, which
-// speaks UTF-8 only, gives its own text and numbers without a conversion
-// in the driver manager.
-QVariant readField(SQLHSTMT st, SQLUSMALLINT column, Tipo tipo, bool ancho, bool* failed) {
+// A field that came as text, kept as the embedded engine would hold it:
+// numbers and Booleans as numbers where the text reads as one (amounts from
+// the text the server wrote, never from a floating value the driver made),
+// anything else as its UTF-8 text.
+void addText(StoredRows* rows, Kind kind, const char* utf8, qsizetype size) {
+    switch (kind) {
+        case Kind::Int:
+        case Kind::BigInt:
+        case Kind::Real: {
+            // The plain form a driver writes is read at once; any other
+            // (blanks, a sign "+") as Qt reads numbers, with the same result.
+            const char* end = utf8 + size;
+            if (kind == Kind::Real) {
+                double v = 0;
+                const auto [at, ec] = std::from_chars(utf8, end, v);
+                if (ec == std::errc() && at == end) return rows->addReal(v);
+            } else {
+                qlonglong v = 0;
+                const auto [at, ec] = std::from_chars(utf8, end, v);
+                if (ec == std::errc() && at == end) return rows->addInteger(v);
+            }
+            const QByteArray text = QByteArray::fromRawData(utf8, size);
+            bool ok = false;
+            if (kind == Kind::Real) {
+                const double v = text.toDouble(&ok);
+                if (ok) return rows->addReal(v);
+            } else {
+                const qlonglong v = text.toLongLong(&ok);
+                if (ok) return rows->addInteger(v);
+            }
+            break;
+        }
+        case Kind::Bool:
+            return rows->addInteger(booleanText(QString::fromUtf8(utf8, size)).toBool() ? 1 : 0);
+        default:
+            break;
+    }
+    rows->addBytes(SQLITE_TEXT, utf8, size);
+}
+
+// Reads one field of the current row into `rows`; false when the driver
+// failed. A binary field comes whole, read in pieces. Text comes through
+// the wide calls from a server; the SQLite driver, which speaks UTF-8 only,
+// gives its own text and numbers without a conversion in the driver manager.
+bool readField(SQLHSTMT st, SQLUSMALLINT column, Kind tipo, bool ancho, StoredRows* rows, QByteArray* scratch) {
     if (!ancho) {
         bool null = false;
         switch (tipo) {
-            case Tipo::Entero:
-            case Tipo::EnteroLargo:
-            case Tipo::Booleano: {
+            case Kind::Int:
+            case Kind::BigInt:
+            case Kind::Bool: {
                 qint64 v = 0;
                 if (!readNumber(st, column, SQL_C_SBIGINT, &v, &null)) break;
-                if (null) return QVariant();
-                if (tipo == Tipo::Booleano) return QVariant(v != 0);
-                if (tipo == Tipo::Entero && v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
-                return QVariant(qlonglong(v));
+                if (null)
+                    rows->addNull();
+                else
+                    rows->addInteger(tipo == Kind::Bool ? (v != 0 ? 1 : 0) : v);
+                return true;
             }
-            case Tipo::Real: {
+            case Kind::Real: {
                 double v = 0;
                 if (!readNumber(st, column, SQL_C_DOUBLE, &v, &null)) break;
-                if (null) return QVariant();
-                return QVariant(v);
+                if (null)
+                    rows->addNull();
+                else
+                    rows->addReal(v);
+                return true;
             }
             default:
                 break;
         }
     }
-    const bool binario = tipo == Tipo::Binario;
+    const bool binario = tipo == Kind::Blob;
     const SQLSMALLINT cType = binario ? SQL_C_BINARY : (ancho ? SQL_C_WCHAR : SQL_C_CHAR);
     // What a piece holds besides the data: the terminating zero of a text.
     const qsizetype cero = binario ? 0 : (ancho ? qsizetype(sizeof(SQLWCHAR)) : 1);
-    QByteArray bytes;
+    QByteArray& bytes = *scratch;
+    bytes.clear();
     char piece[kPiece];
-    for (;;) {
+    for (SQLLEN size = kFirstPiece;; size = kPiece) {
         SQLLEN ind = 0;
-        const SQLRETURN rc = SQLGetData(st, column, cType, piece, kPiece, &ind);
+        const SQLRETURN rc = SQLGetData(st, column, cType, piece, size, &ind);
         if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) {
-            *failed = true;
-            return QVariant();
+        if (!SQL_SUCCEEDED(rc)) return false;
+        if (ind == SQL_NULL_DATA) {
+            rows->addNull();
+            return true;
         }
-        if (ind == SQL_NULL_DATA) return QVariant();
-        const qsizetype room = kPiece - cero;
+        const qsizetype room = size - cero;
         const qsizetype got = (ind == SQL_NO_TOTAL || ind > room) ? room : qsizetype(ind);
-        // A short text (nearly every one) is made straight from its one piece.
-        if (rc == SQL_SUCCESS && bytes.isEmpty() && !binario) {
-            const QString text = ancho ? QString(reinterpret_cast<const QChar*>(piece), got / 2)
-                                       : QString::fromUtf8(piece, got);
-            return valorDeTexto(text.isNull() ? QStringLiteral("") : text, tipo);
+        // A short UTF-8 text (nearly every one) is kept straight from its one piece.
+        if (rc == SQL_SUCCESS && bytes.isEmpty() && !binario && !ancho) {
+            addText(rows, tipo, piece, got);
+            return true;
         }
         bytes.append(piece, got);
         if (rc == SQL_SUCCESS) break;
     }
-    if (binario) return QVariant(bytes);
-    QString text = ancho ? QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2)
-                         : QString::fromUtf8(bytes);
-    if (text.isNull()) text = QStringLiteral("");
-    return valorDeTexto(text, tipo);
+    if (binario) {
+        rows->addBytes(SQLITE_BLOB, bytes.constData(), bytes.size());
+    } else if (ancho) {
+        const QByteArray utf8 = QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2).toUtf8();
+        addText(rows, tipo, utf8.constData(), utf8.size());
+    } else {
+        addText(rows, tipo, bytes.constData(), bytes.size());
+    }
+    return true;
 }
 
-// Rows read from a result and kept typed.
-class FilasOdbc final : public RowBatch {
+QVector<Kind> kindsOf(const QVector<Columna>& columns) {
+    QVector<Kind> kinds;
+    kinds.reserve(columns.size());
+    for (const Columna& c : columns) kinds.append(c.tipo);
+    return kinds;
+}
+
+// Every column of a result but binary ones bound to a buffer of its own, as
+// text, so that a fetch hands over the whole row in one call. Only for the
+// SQLite driver, which makes text of every value anyway: its numbers are
+// read back from that text as it would read them. A text longer than its
+// buffer is read again whole through SQLGetData, which the driver allows on
+// a bound column.
+class BoundRow {
 public:
-    int size() const override { return int(rows.size()); }
-    QVariant value(int row, int column) const override { return rows[row][column]; }
-    QVector<QVector<QVariant>> rows;
+    BoundRow(SQLHSTMT st, const StoredRows& rows) : st_(st), ind_(size_t(rows.columnCount())) {
+        buffer_.resize(size_t(rows.columnCount()) * size_t(kFirstPiece));
+        for (int i = 0; i < rows.columnCount(); ++i) {
+            if (rows.kind(i) == Kind::Blob) continue;
+            if (!SQL_SUCCEEDED(
+                    SQLBindCol(st_, SQLUSMALLINT(i + 1), SQL_C_CHAR, cell(i), kFirstPiece, &ind_[size_t(i)])))
+                return;
+        }
+        bound_ = true;
+    }
+    ~BoundRow() { SQLFreeStmt(st_, SQL_UNBIND); }
+    BoundRow(const BoundRow&) = delete;
+    BoundRow& operator=(const BoundRow&) = delete;
+
+    bool bound() const { return bound_; }
+
+    // Keeps field `i` of the row just fetched; false when the driver failed.
+    bool keep(int i, StoredRows* rows, QByteArray* scratch) {
+        const Kind kind = rows->kind(i);
+        const SQLLEN ind = ind_[size_t(i)];
+        if (kind == Kind::Blob || ind == SQL_NO_TOTAL || ind >= kFirstPiece)
+            return readField(st_, SQLUSMALLINT(i + 1), kind, false, rows, scratch);
+        if (ind == SQL_NULL_DATA)
+            rows->addNull();
+        else
+            addText(rows, kind, cell(i), ind);
+        return true;
+    }
+
+private:
+    char* cell(int i) { return buffer_.data() + size_t(i) * size_t(kFirstPiece); }
+
+    SQLHSTMT st_;
+    std::vector<char> buffer_;
+    std::vector<SQLLEN> ind_;
+    bool bound_ = false;
 };
 
-// Reads up to `max` rows of the current result; false at its end (or on a failure).
-bool fetchRows(SQLHSTMT st, const QVector<Columna>& columns, int first, int max, bool ancho,
-               QVector<QVector<QVariant>>* rows, QVector<QVariant>* keys, const std::function<void(SQLHSTMT)>& onError) {
+// Reads up to `max` rows of the current result into `rows`; false at its
+// end (or on a failure).
+bool fetchRows(SQLHSTMT st, int max, bool ancho, StoredRows* rows, const std::function<void(SQLHSTMT)>& onError) {
+    QByteArray scratch;
+    const int count = rows->columnCount();
+    std::optional<BoundRow> bound;
+    if (!ancho && max > 0) bound.emplace(st, *rows);
+    const bool whole = bound && bound->bound();
     for (int n = 0; n < max; ++n) {
         const SQLRETURN rc = SQLFetch(st);
         if (rc == SQL_NO_DATA) return false;
@@ -257,17 +306,16 @@ bool fetchRows(SQLHSTMT st, const QVector<Columna>& columns, int first, int max,
             onError(st);
             return false;
         }
-        bool failed = false;
-        if (keys) keys->append(readField(st, 1, Tipo::EnteroLargo, ancho, &failed));
-        QVector<QVariant> row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size() && !failed; ++i)
-            row.append(readField(st, SQLUSMALLINT(first + i + 1), columns[i].tipo, ancho, &failed));
-        if (failed) {
-            onError(st);
-            return false;
+        for (int i = 0; i < count; ++i) {
+            const bool ok = whole ? bound->keep(i, rows, &scratch)
+                                  : readField(st, SQLUSMALLINT(i + 1), rows->kind(i), ancho, rows, &scratch);
+            if (!ok) {
+                onError(st);
+                rows->dropRow();
+                return false;
+            }
         }
-        rows->append(std::move(row));
+        rows->endRow();
     }
     return true;
 }
@@ -276,78 +324,85 @@ bool fetchRows(SQLHSTMT st, const QVector<Columna>& columns, int first, int max,
 struct ParamBuffers {
     struct One {
         QByteArray bytes;
+        QString text;
         qint64 whole = 0;
         double real = 0;
+        SQL_TIMESTAMP_STRUCT when{};
         SQLLEN ind = 0;
     };
     std::vector<One> values;
 
-    bool bind(SQLHSTMT st, const QVector<QVariant>& params) {
+    // `servidor`: text goes as UTF-16 and a date as a date, which the
+    // server reads whatever its DATEFORMAT; the SQLite driver takes both as UTF-8 text.
+    bool bind(SQLHSTMT st, const QVector<QVariant>& params, bool servidor = false) {
         values.assign(size_t(params.size()), One{});
         for (qsizetype i = 0; i < params.size(); ++i) {
             One& o = values[size_t(i)];
             const QVariant& v = params[i];
             const SQLUSMALLINT n = SQLUSMALLINT(i + 1);
             SQLRETURN rc;
-            if (!v.isValid() || v.isNull()) {
-                o.ind = SQL_NULL_DATA;
-                rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &o.ind);
-            } else {
-                switch (v.typeId()) {
-                    case QMetaType::Bool:
-                    case QMetaType::Int:
-                    case QMetaType::UInt:
-                    case QMetaType::LongLong:
-                    case QMetaType::Short:
-                    case QMetaType::UShort:
-                    case QMetaType::Long:
-                    case QMetaType::Char:
-                    case QMetaType::SChar:
-                    case QMetaType::UChar:
-                        o.whole = v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong();
-                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &o.whole, 0,
-                                              nullptr);
-                        break;
-                    case QMetaType::ULongLong:
-                    case QMetaType::ULong:
-                    case QMetaType::Double:
-                    case QMetaType::Float:
-                        o.real = v.typeId() == QMetaType::Float ? singleValue(v.toFloat()) : v.toDouble();
-                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &o.real, 0,
-                                              nullptr);
-                        break;
-                    case QMetaType::QByteArray:
-                        o.bytes = v.toByteArray();
-                        o.ind = SQLLEN(o.bytes.size());
-                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
-                                              SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(),
-                                              o.ind, &o.ind);
-                        break;
-                    default: {
-                        // The SQLite driver takes character data as UTF-8, its own encoding.
-                        if (v.typeId() == QMetaType::QDateTime)
-                            o.bytes = storedDateText(v.toDateTime()).toUtf8();
-                        else if (v.typeId() == QMetaType::QDate)
-                            o.bytes = storedDateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
-                        else
-                            o.bytes = v.toString().toUtf8();
-                        o.ind = SQLLEN(o.bytes.size());
-                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                              SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(),
-                                              o.ind, &o.ind);
+            switch (paramForm(v)) {
+                case ParamForm::Null:
+                    o.ind = SQL_NULL_DATA;
+                    rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &o.ind);
+                    break;
+                case ParamForm::Whole:
+                    o.whole = paramWhole(v);
+                    rc =
+                        SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &o.whole, 0, nullptr);
+                    break;
+                case ParamForm::Real:
+                    o.real = v.typeId() == QMetaType::Float ? singleValue(v.toFloat()) : v.toDouble();
+                    rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &o.real, 0, nullptr);
+                    break;
+                case ParamForm::Bytes:
+                    o.bytes = v.toByteArray();
+                    o.ind = SQLLEN(o.bytes.size());
+                    rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                                          SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(), o.ind,
+                                          &o.ind);
+                    break;
+                case ParamForm::Text:
+                    if (servidor) {
+                        const bool fecha = v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+                        if (fecha) {
+                            // Under SET DATEFORMAT dmy the server would read our
+                            // ISO text as year-day-month: a date goes as a timestamp.
+                            const QDateTime at =
+                                v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                            o.when.year = SQLSMALLINT(at.date().year());
+                            o.when.month = SQLUSMALLINT(at.date().month());
+                            o.when.day = SQLUSMALLINT(at.date().day());
+                            o.when.hour = SQLUSMALLINT(at.time().hour());
+                            o.when.minute = SQLUSMALLINT(at.time().minute());
+                            o.when.second = SQLUSMALLINT(at.time().second());
+                            o.when.fraction = SQLUINTEGER(at.time().msec()) * 1000000u;
+                            rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP,
+                                                  23, 3, &o.when, 0, nullptr);
+                            break;
+                        }
+                        o.text = v.toString();
+                        o.ind = SQLLEN(o.text.size() * qsizetype(sizeof(SQLWCHAR)));
+                        // Past 4000 characters the server takes a long text, never a cut one.
+                        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                              o.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
+                                              SQLULEN(std::max<qsizetype>(o.text.size(), 1)), 0,
+                                              const_cast<QChar*>(o.text.constData()), o.ind, &o.ind);
                         break;
                     }
-                }
+                    // The SQLite driver takes character data as UTF-8, its own encoding.
+                    o.bytes = paramUtf8(v);
+                    o.ind = SQLLEN(o.bytes.size());
+                    rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                          SQLULEN(std::max<qsizetype>(o.bytes.size(), 1)), 0, o.bytes.data(), o.ind,
+                                          &o.ind);
+                    break;
             }
             if (!SQL_SUCCEEDED(rc)) return false;
         }
         return true;
     }
 };
-
-QString quoted(const QString& name) {
-    return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
 
 // The adapted text with the row key selected ahead of its columns; empty
 // when the statement is not a plain SELECT.
@@ -384,6 +439,8 @@ RutaLocal rutaLocal() { return gRuta; }
 void OdbcBackend::setObservadorTextos(std::function<void(const QString&)> observador) {
     gObservador = std::move(observador);
 }
+
+void OdbcBackend::setClavesPorCatalogo(bool activas) { gClavesPorCatalogo = activas; }
 
 QString textoConexionOdbc(const QList<AtributoConexion>& atributos) {
     QString out;
@@ -425,37 +482,22 @@ AjustesOdbc AjustesOdbc::leer() {
 // The rows of one query fetched a batch at a time on a statement handle of
 // its own. While it holds a pending result nothing else may run on the
 // connection: before anything does, it reads its remaining rows into memory.
-class OdbcBackend::Stream final : public RowStream {
+class OdbcBackend::Stream final : public StoredRowStream {
 public:
-    Stream(OdbcBackend* owner, SQLHSTMT st, QVector<Columna> columns, ParamBuffers params)
-        : owner_(owner), st_(st), columnas_(std::move(columns)), params_(std::move(params)) {
-        for (const Columna& c : columnas_) columns_.append(c.info);
+    Stream(OdbcBackend* owner, SQLHSTMT st, const QVector<Columna>& columns, ParamBuffers params)
+        : owner_(owner), st_(st), params_(std::move(params)) {
+        for (const Columna& c : columns) columns_.append(c.info);
+        kinds_ = kindsOf(columns);
         if (st_) owner_->streams_.append(this);
     }
     ~Stream() override { finish(); }
 
-    const QVector<ColumnInfo>& columns() const override { return columns_; }
-
-    std::unique_ptr<RowBatch> next(int max, Errors& errors) override {
-        for (int i = 0; i < failed_.Count(); ++i) errors.Add(failed_.Item(i));
-        failed_.Clear();
-        if (pending_) return std::move(pending_);
-        auto batch = std::make_unique<FilasOdbc>();
-        if (st_) read(batch.get(), max, errors);
-        return batch;
-    }
-
-    void detach() {
-        if (!st_) return;
-        if (!pending_) pending_ = std::make_unique<FilasOdbc>();
-        read(pending_.get(), INT_MAX, failed_);
-    }
-
 private:
-    void read(FilasOdbc* batch, int max, Errors& errors) {
-        const bool more =
-            fetchRows(st_, columnas_, 0, max - batch->size(), !owner_->sqlite(), &batch->rows, nullptr,
-                      [&](SQLHSTMT h) { owner_->addDiagnostics(SQL_HANDLE_STMT, h, errors); });
+    bool reading() const override { return st_ != nullptr; }
+
+    void read(StoredRows* batch, int max, Errors& errors) override {
+        const bool more = fetchRows(st_, max - batch->size(), !owner_->sqlite(), batch,
+                                    [&](SQLHSTMT h) { owner_->addDiagnostics(SQL_HANDLE_STMT, h, errors); });
         if (!more) finish(&errors);
     }
 
@@ -482,11 +524,7 @@ private:
 
     OdbcBackend* owner_;
     SQLHSTMT st_;
-    QVector<Columna> columnas_;
     ParamBuffers params_;
-    QVector<ColumnInfo> columns_;
-    std::unique_ptr<FilasOdbc> pending_;
-    Errors failed_;
 };
 
 OdbcBackend::OdbcBackend(Destino destino) : destino_(destino) {}
@@ -508,6 +546,7 @@ void OdbcBackend::close() {
     env_ = nullptr;
     depth_ = 0;
     serverTransaction_ = false;
+    tableKeys_.clear();
 }
 
 void OdbcBackend::clearCache() {
@@ -566,23 +605,24 @@ bool OdbcBackend::open(const LoginInfo& login, QString* message) {
                      {QStringLiteral("Database"), file, false},
                      {QStringLiteral("LoadExt"), moduloExtension(), false},
                      {QStringLiteral("NoCreat"), QStringLiteral("1"), false},
+                     {QStringLiteral("StepAPI"), QStringLiteral("1"), false},
                      {QStringLiteral("Timeout"), QString::number(std::max(login.commandTimeout, 1) * 1000), false}};
         description_ = QStringLiteral("Provider=ODBC;Driver=%1;Data Source=%2").arg(ajustes.controladorSqlite, file);
     } else {
-        atributos = {{QStringLiteral("DRIVER"), ajustes.controladorServidor, true},
-                     {QStringLiteral("SERVER"), login.servidor.trimmed(), true},
-                     {QStringLiteral("DATABASE"), login.baseDatos.trimmed(), true},
-                     {QStringLiteral("UID"), login.usuario, true},
-                     {QStringLiteral("PWD"), login.clave, true},
-                     {QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"), false},
-                     {QStringLiteral("Encryption"), ajustes.cifrado ? QStringLiteral("require") : QStringLiteral("off"),
-                      false}};
+        atributos = {
+            {QStringLiteral("DRIVER"), ajustes.controladorServidor, true},
+            {QStringLiteral("SERVER"), login.servidor.trimmed(), true},
+            {QStringLiteral("DATABASE"), login.baseDatos.trimmed(), true},
+            {QStringLiteral("UID"), login.usuario, true},
+            {QStringLiteral("PWD"), login.clave, true},
+            {QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"), false},
+            {QStringLiteral("Encryption"), ajustes.cifrado ? QStringLiteral("require") : QStringLiteral("off"), false}};
         if (!ajustes.cifrado)
             qWarning("Conexión sin cifrar con el servidor %s: el inicio de sesión viaja en claro.",
                      qPrintable(login.servidor));
-        description_ = QStringLiteral("Provider=ODBC;Driver=%1;Server=%2;Database=%3;UID=%4")
-                           .arg(ajustes.controladorServidor, login.servidor.trimmed(), login.baseDatos.trimmed(),
-                                login.usuario);
+        description_ =
+            QStringLiteral("Provider=ODBC;Driver=%1;Server=%2;Database=%3;UID=%4")
+                .arg(ajustes.controladorServidor, login.servidor.trimmed(), login.baseDatos.trimmed(), login.usuario);
     }
     const QString texto = textoConexionOdbc(atributos);
     if (texto.isNull()) return fail(QStringLiteral("Los datos de conexión contienen caracteres no admitidos."));
@@ -643,6 +683,10 @@ bool OdbcBackend::setUp(const LoginInfo& login, QString* message) {
         if (QFileInfo(file).canonicalFilePath() != QFileInfo(admin).canonicalFilePath())
             run(QStringLiteral("ATTACH DATABASE ?1 AS admin"), {admin}, errors, nullptr, nullptr);
         run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, errors, nullptr, nullptr);
+        for (const char* pragma : kReadTuning) {
+            Errors ignored;
+            run(QLatin1String(pragma), {}, ignored, nullptr, nullptr);
+        }
         if (errors.Count() == 0) {
             // The collations the schema declares must be there: without our
             // module no text column could even be read.
@@ -670,7 +714,7 @@ void OdbcBackend::refreshDateColumns() {
         Errors ignored;
         if (!run(sql, {}, ignored, &data, nullptr)) continue;
         for (const auto& row : std::as_const(data.rows))
-            if (tipoDe(row.value(1).toString(), SQL_VARCHAR) == Tipo::Fecha)
+            if (tipoDe(row.value(1).toString(), SQL_VARCHAR) == Kind::Date)
                 names.insert(row.value(0).toString().toUpper());
     }
     if (!dialect_ || !(names - dateColumns_).isEmpty()) {
@@ -756,10 +800,10 @@ bool OdbcBackend::run(const QString& sql, const QVector<QVariant>& params, Error
     SQLHSTMT st = nullptr;
     ParamBuffers buffers;
     SQLRETURN rc;
-    if (sqlite() && !params.isEmpty()) {
+    if (!params.isEmpty()) {
         st = preparedFor(sql, errors);
         if (!st) return false;
-        if (!buffers.bind(st, params)) {
+        if (!buffers.bind(st, params, !sqlite())) {
             addDiagnostics(SQL_HANDLE_STMT, st, errors);
             SQLFreeStmt(st, SQL_RESET_PARAMS);
             return false;
@@ -803,11 +847,23 @@ bool OdbcBackend::run(const QString& sql, const QVector<QVariant>& params, Error
             if (count > 0) {
                 if (rows && !haveRows) {
                     haveRows = true;
+                    // The key, when asked for, is read as the first column.
                     const QVector<Columna> columns = describeColumns(st, withKeys ? 1 : 0);
                     rows->columns.clear();
                     for (const Columna& c : columns) rows->columns.append(c.info);
-                    fetchRows(st, columns, withKeys ? 1 : 0, INT_MAX, !sqlite(), &rows->rows,
-                              withKeys ? &rows->keys : nullptr, onError);
+                    QVector<Kind> kinds = kindsOf(columns);
+                    if (withKeys) kinds.prepend(Kind::BigInt);
+                    StoredRows read(kinds);
+                    fetchRows(st, INT_MAX, !sqlite(), &read, onError);
+                    const int first = withKeys ? 1 : 0;
+                    rows->rows.reserve(rows->rows.size() + read.size());
+                    for (int r = 0; r < read.size(); ++r) {
+                        if (withKeys) rows->keys.append(read.value(r, 0));
+                        QVector<QVariant> row;
+                        row.reserve(columns.size());
+                        for (int c = first; c < read.columnCount(); ++c) row.append(read.value(r, c));
+                        rows->rows.append(std::move(row));
+                    }
                 } else {
                     SQLRETURN f;
                     while ((f = SQLFetch(st)) != SQL_NO_DATA) {
@@ -827,7 +883,7 @@ bool OdbcBackend::run(const QString& sql, const QVector<QVariant>& params, Error
         if (rc == SQL_NO_DATA) break;
     }
     SQLFreeStmt(st, SQL_CLOSE);
-    if (sqlite() && !params.isEmpty()) SQLFreeStmt(st, SQL_RESET_PARAMS);
+    if (!params.isEmpty()) SQLFreeStmt(st, SQL_RESET_PARAMS);
     if (failed) {
         for (int i = 0; i < found.Count(); ++i) errors.Add(found.Item(i));
         if (sqlite() && depth_ > 0) syncDepth();
@@ -849,72 +905,28 @@ ResultPtr OdbcBackend::execute(const QString& sql, Errors& errors, long* affecte
         if (!rows->columns.isEmpty()) result = rows;
         return result;
     }
-    QVector<SqliteStatement> statements;
-    try {
-        statements = dialect_->adapt(sql);
-    } catch (const std::exception& e) {
-        const AppError err = AppError::from(e);
-        errors.Add({err.number(), err.description(), QStringLiteral("42000")});
-        return result;
-    }
-    int condition = -1;
-    bool schema = false;
-    for (const SqliteStatement& s : statements) {
-        if ((s.branch == SqliteStatement::Branch::WhenTrue && condition != 1) ||
-            (s.branch == SqliteStatement::Branch::WhenFalse && condition != 0))
-            continue;
-        const bool inTransaction = depth_ > 0;
-        const int errorsBefore = errors.Count();
-        switch (s.kind) {
-            case SqliteStatement::Kind::Begin:
-                beginTransaction(errors);
-                break;
-            case SqliteStatement::Kind::Commit:
-                commitTransaction(errors);
-                break;
-            case SqliteStatement::Kind::Rollback:
-                rollbackTransaction(errors);
-                break;
-            case SqliteStatement::Kind::TranCount:
-                if (!result) {
-                    result = std::make_shared<ResultData>();
-                    result->columns.append(ColumnInfo{QString(), QStringLiteral("int"), QString()});
-                    result->rows.append({QVariant(depth_)});
-                }
-                break;
-            case SqliteStatement::Kind::Condition: {
-                ResultData rows;
-                condition = -1;
-                if (run(s.sql, s.params, errors, &rows, nullptr))
-                    condition = !rows.rows.isEmpty() && rows.rows[0].value(0).toLongLong() != 0 ? 1 : 0;
-                break;
-            }
-            case SqliteStatement::Kind::Sql: {
-                if (startsWithWord(s.sql, u"CREATE") || startsWithWord(s.sql, u"ALTER")) schema = true;
-                if (result) {
-                    run(s.sql, s.params, errors, nullptr, &changes);
-                    break;
-                }
-                ResultData rows;
-                run(s.sql, s.params, errors, &rows, &changes);
-                if (!rows.columns.isEmpty()) result = std::make_shared<ResultData>(std::move(rows));
-                break;
-            }
-        }
-        if (errors.Count() == errorsBefore) continue;
-        // A transaction that could not begin, or that the failure ended,
-        // would leave the rest of the batch to commit statement by statement.
-        if (s.kind == SqliteStatement::Kind::Begin) break;
-        if (inTransaction && depth_ == 0) break;
-    }
-    if (affected) *affected = changes;
+    const int errorsBefore = errors.Count();
+    const QVector<SqliteStatement> statements = adaptBatch(*dialect_, sql, true, errors);
+    if (errors.Count() > errorsBefore) return result;
+    result = runBatch(*this, statements, errors, affected);
     // A new table or view may bring date columns the dialect must know.
-    if (schema) refreshDateColumns();
+    for (const SqliteStatement& s : statements) {
+        QString schema, table;
+        if (s.kind == SqliteStatement::Kind::Sql && schemaStatement(s.sql, &schema, &table) != SchemaChange::None) {
+            refreshDateColumns();
+            break;
+        }
+    }
     return result;
 }
 
+bool OdbcBackend::runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) {
+    return run(s.sql, s.params, errors, rows, changes);
+}
+
 ResultPtr OdbcBackend::query(const QString& sql, bool updatable, Errors& errors) {
-    if (!updatable || !dbc_ || !sqlite()) return execute(sql, errors, nullptr);
+    if (!updatable || !dbc_) return execute(sql, errors, nullptr);
+    if (!sqlite() || gClavesPorCatalogo) return queryByKey(sql, errors);
     QVector<SqliteStatement> statements;
     try {
         statements = dialect_->adapt(sql);
@@ -976,15 +988,10 @@ std::shared_ptr<RowStream> OdbcBackend::stream(const QString& sql, Errors& error
     QString text;
     QVector<QVariant> params;
     if (sqlite()) {
-        QVector<SqliteStatement> statements;
-        try {
-            statements = dialect_->adapt(sql);
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-        if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return nullptr;
-        text = statements[0].sql;
-        params = statements[0].params;
+        SqliteStatement statement;
+        if (!singleStatement(*dialect_, sql, &statement)) return nullptr;
+        text = statement.sql;
+        params = statement.params;
     } else {
         text = adapt(sql);
     }
@@ -1044,9 +1051,7 @@ void OdbcBackend::commitTransaction(Errors& errors) {
     if (!dbc_) return;
     syncDepth();
     if (depth_ == 0) {
-        errors.Add({kNoBeginTransaction,
-                    QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                    QStringLiteral("25000")});
+        errors.Add(noBeginTransactionError());
         return;
     }
     if (depth_ > 1) {
@@ -1080,96 +1085,391 @@ void OdbcBackend::rollbackTransaction(Errors& errors) {
         direct(QStringLiteral("ROLLBACK"), errors);
     } else {
         detachStreams();
-        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK))) addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
+        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK)))
+            addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
         SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         serverTransaction_ = false;
     }
     depth_ = 0;
 }
 
-namespace {
-int indexOfColumn(const ResultData& result, const QString& name) {
-    for (int i = 0; i < result.columns.size(); ++i)
-        if (result.columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-// The base columns and stored values a write assigns.
-void assignment(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
-                QStringList* names, QVector<QVariant>* stored) {
-    for (int i = 0; i < columns.size(); ++i) {
-        const int c = indexOfColumn(result, columns[i]);
-        if (c < 0 || result.columns[c].baseColumn.isEmpty())
-            throw AppError(AppError::ItemNotFound, QStringLiteral("No se puede actualizar el campo %1").arg(columns[i]),
-                           QStringLiteral("ConexionBD"));
-        names->append(quoted(result.columns[c].baseColumn));
-        stored->append(storedForm(result.columns[c].declaredType, columns[i], values.value(i)));
-    }
-}
-
-void rowNotFound(Errors& errors) {
-    errors.Add({ErrorFilaNoEncontrada,
-                QStringLiteral("No se encuentra la fila para actualizarla: otro usuario la cambió o la eliminó."),
-                QStringLiteral("HY000")});
-}
-}  // namespace
-
 QVariant OdbcBackend::insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
                                 Errors& errors, QVector<QVariant>* stored) {
     Q_UNUSED(stored);  // read back by the caller through fetchRow
-    QStringList names;
-    QVector<QVariant> assigned;
-    assignment(result, columns, values, &names, &assigned);
-    QString sql;
-    if (names.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(result.baseTable);
-    } else {
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i) marks.append(QStringLiteral("?%1").arg(i + 1));
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(result.baseTable, names.join(u','), marks.join(u','));
-    }
-    if (!run(sql, assigned, errors, nullptr, nullptr)) return QVariant();
+    if (!result.keyColumns.isEmpty() || !result.writeRefusal.isEmpty())
+        return insertByKey(result, columns, values, errors);
+    const WriteBack::Assignment a = WriteBack::of(result, columns, values);
+    if (!run(WriteBack::insertText(result, a), a.values, errors, nullptr, nullptr)) return QVariant();
     return QVariant(lastInsertId());
 }
 
 bool OdbcBackend::updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
                             const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored) {
     Q_UNUSED(stored);
-    QStringList names;
-    QVector<QVariant> assigned;
-    assignment(result, columns, values, &names, &assigned);
-    if (names.isEmpty()) return true;
-    QStringList sets;
-    for (int i = 0; i < names.size(); ++i) sets.append(QStringLiteral("%1=?%2").arg(names[i]).arg(i + 1));
-    assigned.append(key);
+    if (!result.keyColumns.isEmpty() || !result.writeRefusal.isEmpty())
+        return updateByKey(result, key, columns, values, errors);
+    WriteBack::Assignment a = WriteBack::of(result, columns, values);
+    if (a.columns.isEmpty()) return true;
+    const QString sql = WriteBack::updateText(result, a);
+    a.values.append(key);
     long written = 0;
-    if (!run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
-                 .arg(result.baseTable, sets.join(u','))
-                 .arg(assigned.size()),
-             assigned, errors, nullptr, &written))
-        return false;
-    if (written == 0) rowNotFound(errors);
+    if (!run(sql, a.values, errors, nullptr, &written)) return false;
+    if (written == 0) WriteBack::rowNotFound(errors);
     return written > 0;
 }
 
 bool OdbcBackend::deleteRow(const ResultData& result, const QVariant& key, Errors& errors) {
+    if (!result.keyColumns.isEmpty() || !result.writeRefusal.isEmpty()) return deleteByKey(result, key, errors);
     long changes = 0;
-    if (!run(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable), {key}, errors, nullptr, &changes))
-        return false;
-    if (changes == 0) rowNotFound(errors);
+    if (!run(WriteBack::deleteText(result), {key}, errors, nullptr, &changes)) return false;
+    if (changes == 0) WriteBack::rowNotFound(errors);
     return changes > 0;
 }
 
 bool OdbcBackend::fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) {
+    if (!result.keyColumns.isEmpty() || !result.writeRefusal.isEmpty()) return fetchByKey(result, key, row, errors);
+    ResultData data;
+    if (!run(WriteBack::fetchText(result), {key}, errors, &data, nullptr) || data.rows.isEmpty()) return false;
+    // Types follow the result's own columns, as read at first.
+    *row = data.rows.first();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Rows found again by the table's key. A server has no row id: an updatable
+// recordset reads the key of its one table after the caller's columns, and
+// each write is a statement that names its row by that key. Names stand in
+// brackets, "]" doubled; values travel only as parameters.
+
+namespace {
+
+// The table's own name in a message: the last part of the written name.
+QString shownTable(const QString& written) {
+    const qsizetype open = written.lastIndexOf(QStringLiteral(".["));
+    const QString last = written.mid(open < 0 ? 0 : open + 1);
+    if (!last.startsWith(u'[')) return last;
+    return last.mid(1, last.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+}
+
+bool isAdminName(const QString& name) {
+    return name.size() > 7 && name.startsWith(QStringLiteral("@Admin_"), Qt::CaseInsensitive);
+}
+
+// Rows of one catalog call, each as the texts of the given columns.
+QVector<QStringList> catalogRows(SQLHDBC dbc, bool ancho, const std::function<SQLRETURN(SQLHSTMT)>& call,
+                                 std::initializer_list<int> columns) {
+    QVector<QStringList> out;
+    SQLHSTMT st = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) return out;
+    if (SQL_SUCCEEDED(call(st))) {
+        StoredRows rows(QVector<Kind>(qsizetype(columns.size()), Kind::Text));
+        QByteArray scratch;
+        while (SQL_SUCCEEDED(SQLFetch(st))) {
+            bool failed = false;
+            for (int c : columns) failed = failed || !readField(st, SQLUSMALLINT(c), Kind::Text, ancho, &rows, &scratch);
+            if (failed) break;
+            rows.endRow();
+            QStringList row;
+            for (int i = 0; i < rows.columnCount(); ++i) row.append(rows.value(rows.size() - 1, i).toString());
+            out.append(row);
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return out;
+}
+
+// Which table column each result column reads, from the statement's select
+// list: "*" stands for as many columns as the result has beyond the other
+// items, each named as in the table. Where that does not add up, no column
+// can be written.
+void baseColumns(QVector<ColumnInfo>& columns, const QStringList& items) {
+    const qsizetype stars = items.count(QStringLiteral("*"));
+    const qsizetype beyond = columns.size() - (items.size() - stars);
+    const bool fits = stars == 0 ? beyond == 0 : beyond >= 0 && beyond % stars == 0;
+    qsizetype c = 0;
+    for (const QString& item : items) {
+        if (!fits) break;
+        if (item == u"*") {
+            for (qsizetype k = 0; k < beyond / stars; ++k, ++c) columns[c].baseColumn = columns[c].name;
+        } else {
+            columns[c++].baseColumn = item;
+        }
+    }
+    if (!fits)
+        for (ColumnInfo& column : columns) column.baseColumn.clear();
+}
+
+// A value as a parameter carries it: a date as a date, since its stored form
+// is a text that a server would read by its DATEFORMAT.
+QVariant parameterValue(const QString& declared, const QVariant& stored) {
+    QDateTime at;
+    if (stored.typeId() == QMetaType::QString && tipoDe(declared, SQL_VARCHAR) == Kind::Date &&
+        parseStoredDate(stored.toString(), &at))
+        return QVariant(at);
+    return stored;
+}
+
+// "[k1]=? AND [k2]=?", the key's values added to `params`.
+QString keyCondition(const ResultData& result, const QVariant& key, QVector<QVariant>* params) {
+    const QVariantList values = result.keyColumns.size() > 1 ? key.toList() : QVariantList{key};
+    QStringList parts;
+    for (qsizetype i = 0; i < result.keyColumns.size(); ++i) {
+        parts.append(entreCorchetes(result.keyColumns[i]) + QStringLiteral("=?"));
+        params->append(values.value(i));
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+bool refused(const ResultData& result, Errors& errors) {
+    if (result.writeRefusal.isEmpty()) return false;
+    errors.Add({errorNoActualizable().number(), result.writeRefusal, QStringLiteral("HY000")});
+    return true;
+}
+
+// The columns (as the table names them) and parameter values a write assigns.
+void keyedAssignment(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
+                     QStringList* names, QVector<QVariant>* params) {
+    WriteBack::Assignment a = WriteBack::baseOf(result, columns, values);
+    for (qsizetype i = 0; i < a.columns.size(); ++i)
+        a.values[i] = parameterValue(result.columns[a.fields[i]].declaredType, a.values[i]);
+    *names = std::move(a.columns);
+    *params = std::move(a.values);
+}
+}  // namespace
+
+ResultPtr OdbcBackend::queryByKey(const QString& sql, Errors& errors) {
+    SelectDeUnaTabla select;
+    if (!selectDeUnaTabla(sql, &select)) return execute(sql, errors, nullptr);
+    const QStringList key = tableKey(select.tabla);
+    ResultPtr result;
+    if (!key.isEmpty()) {
+        // The key's columns go last, so that the caller's columns keep their
+        // places (an ORDER BY 1 still orders by the first of them).
+        QString added;
+        for (qsizetype i = 0; i < key.size(); ++i)
+            added += QStringLiteral(", %1 AS [fermiat_clave%2__]").arg(entreCorchetes(key[i])).arg(i + 1);
+        QString keyed = sql;
+        keyed.insert(select.finLista, added + u' ');
+        Errors probe;
+        result = execute(keyed, probe, nullptr);
+        if (probe.Count() > 0 || !result || result->columns.size() <= key.size()) result.reset();
+    }
+    if (!result) {
+        // Without a key the rows can be read but not found again to be written.
+        result = execute(sql, errors, nullptr);
+        if (result && key.isEmpty() && errors.Count() == 0) {
+            baseColumns(result->columns, select.columnas);
+            result->baseTable = writtenTable(select.tabla);
+            result->updatable = true;
+            result->keys = QVector<QVariant>(result->rows.size());
+            result->writeRefusal = QStringLiteral(
+                                       "La tabla %1 no tiene clave primaria ni índice único: no se pueden cambiar ni "
+                                       "eliminar sus filas.")
+                                       .arg(select.tabla.last());
+        }
+        return result;
+    }
+    const qsizetype own = result->columns.size() - key.size();
+    result->columns.resize(own);
+    result->keys.reserve(result->rows.size());
+    bool everyRowKeyed = true;
+    for (QVector<QVariant>& row : result->rows) {
+        QVariantList parts;
+        for (qsizetype i = own; i < row.size(); ++i) {
+            if (row[i].isNull()) everyRowKeyed = false;
+            parts.append(row[i]);
+        }
+        result->keys.append(key.size() == 1 ? parts.value(0) : QVariant(parts));
+        row.resize(own);
+    }
+    // A row whose key holds a Null (a unique index allows it) cannot be found again.
+    if (!everyRowKeyed) {
+        result->keys.clear();
+        return result;
+    }
+    baseColumns(result->columns, select.columnas);
+    result->keyColumns = key;
+    result->baseTable = writtenTable(select.tabla);
+    result->updatable = true;
+    return result;
+}
+
+// The table's primary key, or else its first unique index, as the catalog gives them.
+QStringList OdbcBackend::tableKey(const QStringList& table) {
+    if (!dbc_ || table.isEmpty()) return {};
+    const QString cached = table.join(u'.').toUpper();
+    if (auto found = tableKeys_.constFind(cached); found != tableKeys_.cend()) return *found;
+    QStringList key = catalogKey(table);
+    // No key is not kept: the table may not exist yet, or get its key from a script.
+    if (!key.isEmpty()) tableKeys_.insert(cached, key);
+    return key;
+}
+
+QStringList OdbcBackend::catalogKey(const QStringList& table) {
+    detachStreams();
+    QString catalog, schema, name = table.last();
+    if (table.size() == 1 && isAdminName(name)) {
+        name = name.mid(7);
+        if (!sqlite()) {
+            catalog = baseAdmin_.mid(1, baseAdmin_.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+            schema = QStringLiteral("dbo");
+        }
+    } else if (!sqlite()) {
+        if (table.size() == 3) catalog = table[0];
+        if (table.size() >= 2) schema = table[table.size() - 2];
+    }
+    auto arg = [](const QString& text) { return text.isEmpty() ? nullptr : const_cast<SQLWCHAR*>(wide(text)); };
+    QVector<QStringList> found =
+        catalogRows(dbc_, !sqlite(),
+                    [&](SQLHSTMT st) {
+                        return SQLPrimaryKeysW(st, arg(catalog), SQL_NTS, arg(schema), SQL_NTS, arg(name), SQL_NTS);
+                    },
+                    {4, 5});
+    std::sort(found.begin(), found.end(),
+              [](const QStringList& a, const QStringList& b) { return a[1].toInt() < b[1].toInt(); });
+    QStringList key;
+    for (const QStringList& row : std::as_const(found)) key.append(row[0]);
+    if (!key.isEmpty()) return key;
+
+    // NON_UNIQUE, INDEX_NAME, TYPE, ORDINAL_POSITION, COLUMN_NAME
+    found = catalogRows(dbc_, !sqlite(),
+                        [&](SQLHSTMT st) {
+                            return SQLStatisticsW(st, arg(catalog), SQL_NTS, arg(schema), SQL_NTS, arg(name), SQL_NTS,
+                                                  SQL_INDEX_UNIQUE, SQL_QUICK);
+                        },
+                        {4, 6, 7, 8, 9});
+    QString index;
+    QMap<int, QString> columns;
+    for (const QStringList& row : std::as_const(found)) {
+        if (row[2].toInt() == SQL_TABLE_STAT || row[0].toInt() != 0 || row[4].isEmpty()) continue;
+        if (index.isNull()) index = row[1];
+        if (row[1] == index) columns.insert(row[3].toInt(), row[4]);
+    }
+    return columns.values();
+}
+
+// The table as the write statements name it.
+QString OdbcBackend::writtenTable(const QStringList& table) const {
+    const QString& name = table.last();
+    if (table.size() == 1 && isAdminName(name))
+        return (sqlite() ? QStringLiteral("[admin]") : baseAdmin_ + QStringLiteral(".dbo")) + u'.' +
+               entreCorchetes(name.mid(7));
+    if (sqlite()) return entreCorchetes(name);
+    QStringList parts;
+    for (const QString& part : table) parts.append(part.isEmpty() ? QString() : entreCorchetes(part));
+    return parts.join(u'.');
+}
+
+QVariant OdbcBackend::insertByKey(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
+                                  Errors& errors) {
+    QStringList names;
+    QVector<QVariant> params;
+    keyedAssignment(result, columns, values, &names, &params);
+    // The key as given; a key column left out is one the table fills itself.
+    QVariantList key;
+    qsizetype missing = -1;
+    for (qsizetype k = 0; k < result.keyColumns.size(); ++k) {
+        qsizetype at = names.size() - 1;
+        while (at >= 0 && names[at].compare(result.keyColumns[k], Qt::CaseInsensitive) != 0) --at;
+        // A key given as Null is one the table fills too (an INTEGER PRIMARY KEY on SQLite).
+        if (at >= 0 && params[at].isNull()) at = -1;
+        if (at < 0 && missing >= 0) {
+            errors.Add({errorNoActualizable().number(),
+                        QStringLiteral("Falta el valor de %1, de la clave de la tabla %2: no se grabó la fila.")
+                            .arg(result.keyColumns[k], shownTable(result.baseTable)),
+                        QStringLiteral("HY000")});
+            return QVariant();
+        }
+        if (at < 0) missing = k;
+        key.append(at < 0 ? QVariant() : params[at]);
+    }
+    QString sql;
+    if (names.isEmpty()) {
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(result.baseTable);
+    } else {
+        QStringList quotedNames;
+        for (const QString& n : std::as_const(names)) quotedNames.append(entreCorchetes(n));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(result.baseTable, quotedNames.join(u','),
+                       QStringList(names.size(), QStringLiteral("?")).join(u','));
+    }
+    if (!result.writeRefusal.isEmpty()) {
+        // A table without key takes the row all the same; nothing can find it again.
+        if (!run(sql, params, errors, nullptr, nullptr)) return QVariant();
+        return QVariant(QVariantList());
+    }
+    if (missing < 0) {
+        if (!run(sql, params, errors, nullptr, nullptr)) return QVariant();
+    } else {
+        ResultData data;
+        if (!sqlite()) {
+            // The value the table gave, in this statement's own scope: an
+            // insert by a trigger cannot change it (it would change @@IDENTITY).
+            if (!run(sql + QStringLiteral("; SELECT SCOPE_IDENTITY()"), params, errors, &data, nullptr))
+                return QVariant();
+        } else {
+            if (!run(sql, params, errors, nullptr, nullptr)) return QVariant();
+            run(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = last_insert_rowid()")
+                    .arg(entreCorchetes(result.keyColumns[missing]), result.baseTable),
+                {}, errors, &data, nullptr);
+        }
+        QVariant given = data.rows.isEmpty() ? QVariant() : data.rows[0].value(0);
+        // The server gives an identity as a decimal: a whole number it is.
+        if (given.typeId() == QMetaType::Double) given = QVariant(qlonglong(std::llround(given.toDouble())));
+        if (given.isNull()) {
+            errors.Add({ErrorFilaNoEncontrada,
+                        QStringLiteral("Se agregó la fila a la tabla %1, pero no se puede volver a leer: falta el "
+                                       "valor de %2, de su clave.")
+                            .arg(shownTable(result.baseTable), result.keyColumns[missing]),
+                        QStringLiteral("HY000")});
+            return QVariant();
+        }
+        key[missing] = given;
+    }
+    return key.size() == 1 ? key.first() : QVariant(key);
+}
+
+bool OdbcBackend::updateByKey(const ResultData& result, const QVariant& key, const QStringList& columns,
+                              const QVector<QVariant>& values, Errors& errors) {
+    if (refused(result, errors)) return false;
+    QStringList names;
+    QVector<QVariant> params;
+    keyedAssignment(result, columns, values, &names, &params);
+    if (names.isEmpty()) return true;
+    QStringList sets;
+    for (const QString& n : std::as_const(names)) sets.append(entreCorchetes(n) + QStringLiteral("=?"));
+    const QString where = keyCondition(result, key, &params);
+    long written = 0;
+    if (!run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(result.baseTable, sets.join(u','), where), params, errors,
+             nullptr, &written))
+        return false;
+    if (written == 0) WriteBack::rowNotFound(errors);
+    return written > 0;
+}
+
+bool OdbcBackend::deleteByKey(const ResultData& result, const QVariant& key, Errors& errors) {
+    if (refused(result, errors)) return false;
+    QVector<QVariant> params;
+    const QString where = keyCondition(result, key, &params);
+    long changes = 0;
+    if (!run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(result.baseTable, where), params, errors, nullptr, &changes))
+        return false;
+    if (changes == 0) WriteBack::rowNotFound(errors);
+    return changes > 0;
+}
+
+bool OdbcBackend::fetchByKey(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) {
+    if (!result.writeRefusal.isEmpty()) return false;
     QStringList select;
     for (const ColumnInfo& c : result.columns)
-        select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));
+        select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : entreCorchetes(c.baseColumn));
+    QVector<QVariant> params;
+    const QString where = keyCondition(result, key, &params);
     ResultData data;
-    if (!run(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable), {key},
+    if (!run(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(select.join(u','), result.baseTable, where), params,
              errors, &data, nullptr) ||
         data.rows.isEmpty())
         return false;
-    // Types follow the result's own columns, as read at first.
     *row = data.rows.first();
     return true;
 }

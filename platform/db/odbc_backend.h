@@ -8,11 +8,12 @@
 #include <functional>
 #include <memory>
 
-#include "platform/db/backend.h"
+#include "platform/db/batch_runner.h"
 
 namespace Db {
 
 class SqliteDialect;
+struct SelectDeUnaTabla;
 
 // How the server "local" is reached: the embedded engine (the program's
 // way), or the same files through unixODBC and the SQLite3 ODBC driver (the
@@ -55,7 +56,7 @@ struct AjustesOdbc {
 //
 // A connection carries one pending result at a time: before anything else
 // runs, an open stream reads its remaining rows into memory.
-class OdbcBackend final : public Backend {
+class OdbcBackend final : public BatchBackend {
 public:
     enum class Destino { SqlServer, ControladorSqlite };
     explicit OdbcBackend(Destino destino);
@@ -90,12 +91,20 @@ public:
     // For tests only (the program never sets it): told every statement text
     // handed to the driver, connection set-up included.
     static void setObservadorTextos(std::function<void(const QString&)> observador);
+    // For tests only (the program never sets it): the SQLite driver's route
+    // finds the rows of an updatable recordset again by the table's key, as
+    // on a server, instead of by SQLite's row id.
+    static void setClavesPorCatalogo(bool activas);
 
     // The open streams: a stream registers itself while it holds a pending result.
     class Stream;
 
 private:
     friend class Stream;
+    // What the batch runner asks of the SQLite driver route.
+    bool runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) override;
+    int transactionDepth() const override { return depth_; }
+    bool transactionOpen() override { return depth_ > 0; }
     bool sqlite() const { return dialecto_ == Dialecto::Sqlite; }
     void detachStreams();
     // Runs one statement: adapted SQLite text with its parameters, or server
@@ -111,6 +120,18 @@ private:
     void clearCache();
     bool setUp(const LoginInfo& login, QString* message);
     QString tableSchema(const QString& table);
+
+    // Updatable recordsets on a server: rows found again by the table's key.
+    ResultPtr queryByKey(const QString& sql, Errors& errors);
+    QStringList tableKey(const QStringList& table);
+    QStringList catalogKey(const QStringList& table);
+    QString writtenTable(const QStringList& table) const;
+    QVariant insertByKey(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
+                         Errors& errors);
+    bool updateByKey(const ResultData& result, const QVariant& key, const QStringList& columns,
+                     const QVector<QVariant>& values, Errors& errors);
+    bool deleteByKey(const ResultData& result, const QVariant& key, Errors& errors);
+    bool fetchByKey(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors);
 
     enum class Dialecto { Ninguno, SqlServer, Sqlite };
     Destino destino_;
@@ -131,6 +152,9 @@ private:
     QString description_;
     QString password_;  // removed from every driver message before it is stored
     QList<Stream*> streams_;
+    // The keys the catalog gave, by table as the statements name it: asked
+    // once a connection, not at each recordset (a table without key is asked again).
+    QHash<QString, QStringList> tableKeys_;
 };
 
 }  // namespace Db

@@ -14,20 +14,27 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/db/batch_runner.h"
 #include "platform/db/date_text.h"
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/sqlite_extension.h"
+#include "platform/db/stored_rows.h"
 #include "platform/db/value_text.h"
 
 namespace Db {
 
 namespace {
+// Every SQLite connection of the process is used by one thread at a time
+// (the embedded engine's and the SQLite ODBC driver's alike), so SQLite's
+// per-connection locks only cost time. Set before SQLite initialises.
+[[maybe_unused]] const int kModoHilos = sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+}  // namespace
 
-constexpr long kDuplicateKey = 2627;
-constexpr long kConstraint = 547;
-constexpr long kNoBeginTransaction = 3902;
-// Name of the key column selected ahead of the columns of an updatable result.
-constexpr const char* kKeyColumn = "fermiat_rowid__";
+using WriteBack::kKeyColumn;
+using WriteBack::quoted;
+
+namespace {
+
 // Prepared statements kept, at most: by number, and by the memory they hold
 // (the engine's count of it, and their texts).
 constexpr int kCacheLimit = 400;
@@ -63,27 +70,6 @@ bool onNetworkDisk(const QString& file) {
     }
 }
 
-// How a declared column type is read and written.
-enum class Kind { None, Text, Bool, Date, Int, BigInt, Real, Blob };
-
-Kind kindOf(const QString& declared) {
-    if (declared.isEmpty()) return Kind::None;
-    QString t = declared.toLower();
-    const int paren = t.indexOf(u'(');
-    if (paren >= 0) t.truncate(paren);
-    t = t.trimmed();
-    if (t == u"bit") return Kind::Bool;
-    if (t.contains(u"date")) return Kind::Date;
-    if (t == u"bigint") return Kind::BigInt;
-    if (t.contains(u"int")) return Kind::Int;
-    if (t.contains(u"money") || t == u"decimal" || t == u"numeric" || t == u"float" || t == u"real" ||
-        t.startsWith(u"double"))
-        return Kind::Real;
-    if (t.contains(u"char") || t.contains(u"text") || t == u"uniqueidentifier") return Kind::Text;
-    if (t.contains(u"binary") || t == u"image" || t == u"blob") return Kind::Blob;
-    return Kind::None;
-}
-
 QString columnText(sqlite3_stmt* st, int i) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
     return QString::fromUtf8(p, sqlite3_column_bytes(st, i));
@@ -102,140 +88,32 @@ struct StatementCell {
     }
 };
 
-// A value copied out of a statement: its storage class, its number, or its
-// bytes in a buffer shared by a batch of rows.
-struct StoredCell {
-    int storage = SQLITE_NULL;
-    qlonglong number = 0;
-    double floating = 0;
-    qsizetype at = 0;
-    int bytes = 0;
-};
-
-struct KeptCell {
-    const StoredCell& c;
-    const QByteArray& buffer;
-    int type() const { return c.storage; }
-    qlonglong whole() const { return c.storage == SQLITE_FLOAT ? qlonglong(c.floating) : c.number; }
-    double real() const {
-        if (c.storage == SQLITE_INTEGER) return double(c.number);
-        if (c.storage == SQLITE_FLOAT) return c.floating;
-        return QByteArray::fromRawData(buffer.constData() + c.at, c.bytes).toDouble();
-    }
-    QString text() const { return QString::fromUtf8(buffer.constData() + c.at, c.bytes); }
-    QByteArray blob() const { return QByteArray(buffer.constData() + c.at, c.bytes); }
-};
-
-template <typename Cell>
-QVariant storageValue(const Cell& cell) {
-    switch (cell.type()) {
-        case SQLITE_INTEGER:
-            return QVariant(cell.whole());
-        case SQLITE_FLOAT:
-            return QVariant(cell.real());
-        case SQLITE_TEXT:
-            return QVariant(cell.text());
-        case SQLITE_BLOB:
-            return QVariant(cell.blob());
-        default:
-            return QVariant();
-    }
-}
-
-QVariant intValue(qlonglong v) {
-    if (v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
-    return QVariant(v);
-}
-
-// The value of a result column, typed from its declared type; a Null stays Null.
-template <typename Cell>
-QVariant typedValue(const Cell& cell, Kind kind) {
-    const int storage = cell.type();
-    if (storage == SQLITE_NULL) return QVariant();
-    switch (kind) {
-        case Kind::Bool:
-            if (storage == SQLITE_TEXT) {
-                bool ok = false;
-                const QString t = cell.text().trimmed();
-                const double d = t.toDouble(&ok);
-                if (ok) return QVariant(d != 0);
-                return QVariant(t.compare(u"true", Qt::CaseInsensitive) == 0);
-            }
-            return QVariant(cell.real() != 0);
-        case Kind::Date: {
-            if (storage == SQLITE_TEXT) {
-                const QString t = cell.text();
-                QDateTime dt;
-                if (parseStoredDate(t, &dt)) return QVariant(dt);
-                return QVariant(t);
-            }
-            return storageValue(cell);
-        }
-        case Kind::Int:
-            if (storage == SQLITE_INTEGER) return intValue(cell.whole());
-            return storageValue(cell);
-        case Kind::BigInt:
-            if (storage == SQLITE_INTEGER) return QVariant(cell.whole());
-            return storageValue(cell);
-        case Kind::Real:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(cell.real());
-            return storageValue(cell);
-        case Kind::Text:
-            if (storage == SQLITE_BLOB) return storageValue(cell);
-            return QVariant(cell.text());
-        case Kind::Blob:
-        case Kind::None:
-            break;
-    }
-    return storageValue(cell);
-}
-
 QVariant readValue(sqlite3_stmt* st, int i, Kind kind) { return typedValue(StatementCell{st, i}, kind); }
 
 bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, index) == SQLITE_OK;
-    switch (v.typeId()) {
-        case QMetaType::Bool:
-            return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0) == SQLITE_OK;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
-        case QMetaType::ULongLong:
-        case QMetaType::ULong:
-        case QMetaType::Double:
-        case QMetaType::Float:
+    switch (paramForm(v)) {
+        case ParamForm::Null:
+            return sqlite3_bind_null(st, index) == SQLITE_OK;
+        case ParamForm::Whole:
+            return sqlite3_bind_int64(st, index, paramWhole(v)) == SQLITE_OK;
+        case ParamForm::Real:
             return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
-        case QMetaType::QByteArray: {
+        case ParamForm::Bytes: {
             const QByteArray b = v.toByteArray();
             return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
         }
-        case QMetaType::QDateTime: {
-            const QByteArray t = storedDateText(v.toDateTime()).toUtf8();
-            return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
-        case QMetaType::QDate: {
-            const QByteArray t = storedDateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
-            return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
-        case QMetaType::QString: {
-            // The parameters outlive the statement's run, so the text is not copied here.
-            // The length is given, so the text needs no terminating zero.
-            const QString* t = static_cast<const QString*>(v.constData());
-            return sqlite3_bind_text16(st, index, t->isNull() ? u"" : reinterpret_cast<const char16_t*>(t->constData()),
-                                       int(t->size() * 2), SQLITE_STATIC) == SQLITE_OK;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
+        case ParamForm::Text:
+            break;
     }
+    if (v.typeId() == QMetaType::QString) {
+        // The parameters outlive the statement's run, so the text is not copied here.
+        // The length is given, so the text needs no terminating zero.
+        const QString* t = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, index, t->isNull() ? u"" : reinterpret_cast<const char16_t*>(t->constData()),
+                                   int(t->size() * 2), SQLITE_STATIC) == SQLITE_OK;
+    }
+    const QByteArray t = paramUtf8(v);
+    return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 // The result columns of a prepared statement from `first` on, and how each is read.
@@ -303,10 +181,6 @@ private:
 
     QVarLengthArray<char, 2048> buffer_;
 };
-
-QString quoted(const QString& name) {
-    return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
 
 AppError typeMismatch(const QString& column) {
     return AppError(AppError::TypeMismatch, QStringLiteral("No coinciden los tipos (%1)").arg(column),
@@ -394,69 +268,6 @@ QVariant storedForm(const QString& declared, const QString& column, const QVaria
             break;
     }
     return v;
-}
-
-namespace {
-
-// A name as written in adapted text: [a], "a" or a.
-QString plainName(QStringView w) {
-    if (w.size() >= 2 && ((w.front() == u'[' && w.back() == u']') || (w.front() == u'"' && w.back() == u'"')))
-        return w.mid(1, w.size() - 2).toString();
-    return w.toString();
-}
-
-}  // namespace
-
-// What a statement changes in the schema: nothing, a table or view it names
-// (created or altered), or something this cannot tell (every table is read
-// again). Dropping and indexes add no column.
-SqliteBackend::SchemaChange SqliteBackend::schemaStatement(const QString& sql, QString* schema, QString* table) {
-    const QStringView text = QStringView(sql).trimmed();
-    auto starts = [&](const char16_t* w) { return text.startsWith(QStringView(w), Qt::CaseInsensitive); };
-    if (!starts(u"CREATE") && !starts(u"ALTER") && !starts(u"DROP")) return SchemaChange::None;
-    if (starts(u"DROP")) return SchemaChange::None;
-    // The words up to the name, split at blanks and before a parenthesis.
-    QList<QStringView> words;
-    qsizetype i = 0;
-    while (i < text.size() && words.size() < 8) {
-        while (i < text.size() && text[i].isSpace()) ++i;
-        const qsizetype from = i;
-        if (i < text.size() && (text[i] == u'[' || text[i] == u'"')) {
-            const QChar close = text[i] == u'[' ? u']' : u'"';
-            ++i;
-            while (i < text.size() && text[i] != close) ++i;
-            ++i;
-            while (i < text.size() && text[i] == u'.') {
-                ++i;
-                while (i < text.size() && !text[i].isSpace() && text[i] != u'(') ++i;
-            }
-        } else {
-            while (i < text.size() && !text[i].isSpace() && text[i] != u'(') ++i;
-        }
-        if (i == from) break;
-        words.append(text.mid(from, i - from));
-    }
-    qsizetype k = 1;
-    auto is = [&](qsizetype at, const char16_t* w) {
-        return at < words.size() && words[at].compare(QStringView(w), Qt::CaseInsensitive) == 0;
-    };
-    while (is(k, u"TEMP") || is(k, u"TEMPORARY") || is(k, u"UNIQUE")) ++k;
-    if (is(k, u"INDEX") || is(k, u"TRIGGER")) return SchemaChange::None;
-    if (!is(k, u"TABLE") && !is(k, u"VIEW")) return SchemaChange::Unknown;
-    ++k;
-    if (is(k, u"IF") && is(k + 1, u"NOT") && is(k + 2, u"EXISTS")) k += 3;
-    if (k >= words.size()) return SchemaChange::Unknown;
-    const QStringView name = words[k];
-    // schema.table, either part bracketed or quoted.
-    qsizetype dot = -1;
-    bool inside = false;
-    for (qsizetype j = 0; j < name.size(); ++j) {
-        if (name[j] == u'[' || name[j] == u'"' || name[j] == u']') inside = name[j] != u']' && !inside;
-        if (!inside && name[j] == u'.') dot = j;
-    }
-    *schema = dot < 0 ? QString() : plainName(name.left(dot));
-    *table = plainName(dot < 0 ? name : name.mid(dot + 1));
-    return table->isEmpty() ? SchemaChange::Unknown : SchemaChange::Object;
 }
 
 QString carpetaDatos() {
@@ -588,14 +399,10 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     }
     // Foreign keys hold as on the server.
     exec("PRAGMA foreign_keys = ON", errors);
-    // A company database holds hundreds of thousands of articles: a page
-    // cache sized for its indexes and memory-mapped reads keep look-ups off
-    // the disk. Every attached database gets them.
-    exec("PRAGMA mmap_size = 268435456", errors);
-    exec("PRAGMA main.cache_size = -65536", errors);
-    exec("PRAGMA temp.cache_size = -16384", errors);
-    Errors noAdmin;  // admin is the main file itself when the two are one
-    exec("PRAGMA admin.cache_size = -16384", noAdmin);
+    for (const char* pragma : kReadTuning) {
+        Errors ignored;  // admin is the main file itself when the two are one
+        exec(pragma, ignored);
+    }
     // Readers never block the writer, nor the writer the readers. The log's
     // shared memory needs the files on a local disk: on a network one the
     // files keep their rollback journal.
@@ -829,85 +636,22 @@ bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Err
 }
 
 ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affected) {
-    long changes = 0;
-    ResultPtr result;
     if (!db_) {
         errors.Add({-1, QStringLiteral("La conexión no está abierta"), QStringLiteral("08003")});
-        return result;
+        return ResultPtr();
     }
     // The statements are run and dropped here, while `sql` lives: their text
     // parameters need not copy it.
-    QVector<SqliteStatement> statements;
-    try {
-        statements = dialect_->adaptForRun(sql);
-    } catch (const std::exception& e) {
-        const AppError err = AppError::from(e);
-        errors.Add({err.number(), err.description(), QStringLiteral("42000")});
-        return result;
-    }
+    const int errorsBefore = errors.Count();
+    const QVector<SqliteStatement> statements = adaptBatch(*dialect_, sql, true, errors);
+    if (errors.Count() > errorsBefore) return ResultPtr();
     Call call(this);
-    // What the last IF found: 1 true, 0 false, -1 it failed (neither branch runs).
-    int condition = -1;
-    for (const SqliteStatement& s : statements) {
-        if ((s.branch == SqliteStatement::Branch::WhenTrue && condition != 1) ||
-            (s.branch == SqliteStatement::Branch::WhenFalse && condition != 0))
-            continue;
-        // Past the time-out, or stopped by the user, nothing more runs.
-        if (cancelled_) break;
-        if (timedOut_ || pastDeadline()) {
-            if (errors.Count() == 0) errors.Add(timeoutError());
-            timedOut_ = true;
-            break;
-        }
-        const bool inTransaction = !sqlite3_get_autocommit(db_);
-        const int errorsBefore = errors.Count();
-        switch (s.kind) {
-            case SqliteStatement::Kind::Begin:
-                beginTransaction(errors);
-                break;
-            case SqliteStatement::Kind::Commit:
-                commitTransaction(errors);
-                break;
-            case SqliteStatement::Kind::Rollback:
-                rollbackTransaction(errors);
-                break;
-            case SqliteStatement::Kind::TranCount:
-                if (!result) {
-                    result = std::make_shared<ResultData>();
-                    result->columns.append(ColumnInfo{QString(), QStringLiteral("int"), QString()});
-                    result->rows.append({QVariant(depth_)});
-                }
-                break;
-            case SqliteStatement::Kind::Condition: {
-                ResultData rows;
-                condition = -1;
-                if (run(s.sql, s.params, errors, &rows, nullptr))
-                    condition = !rows.rows.isEmpty() && rows.rows[0].value(0).toLongLong() != 0 ? 1 : 0;
-                break;
-            }
-            case SqliteStatement::Kind::Sql: {
-                if (result) {
-                    run(s.sql, s.params, errors, nullptr, &changes);
-                    break;
-                }
-                ResultData rows;
-                run(s.sql, s.params, errors, &rows, &changes);
-                if (!rows.columns.isEmpty()) result = std::make_shared<ResultData>(std::move(rows));
-                break;
-            }
-        }
-        if (errors.Count() == errorsBefore) continue;
-        // A transaction that could not begin, or that the failure ended, would
-        // leave the rest of the batch to commit statement by statement.
-        if (s.kind == SqliteStatement::Kind::Begin) break;
-        if (inTransaction && sqlite3_get_autocommit(db_)) break;
-    }
+    ResultPtr result = runBatch(*this, statements, errors, affected);
     // A wait the user stopped leaves nothing of the batch.
     if (cancelled_) {
         Errors ignored;
         rollbackTransaction(ignored);
     }
-    if (affected) *affected = changes;
     // A new table or view may bring columns the dialect must know of: only
     // the object a schema statement names is read.
     ColumnNames nombres;
@@ -935,6 +679,23 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
     return result;
 }
 
+bool SqliteBackend::runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) {
+    return run(s.sql, s.params, errors, rows, changes);
+}
+
+bool SqliteBackend::transactionOpen() { return !sqlite3_get_autocommit(db_); }
+
+// Past the time-out, or stopped by the user, nothing more of a batch runs.
+bool SqliteBackend::stopBatch(Errors& errors) {
+    if (cancelled_) return true;
+    if (timedOut_ || pastDeadline()) {
+        if (errors.Count() == 0) errors.Add(timeoutError());
+        timedOut_ = true;
+        return true;
+    }
+    return false;
+}
+
 namespace {
 // The adapted text with the key column put ahead of the selected columns;
 // empty when the statement is not a plain SELECT.
@@ -951,56 +712,36 @@ QString withKeyColumn(const QString& sql) {
 }  // namespace
 
 namespace {
-// Rows copied out of a statement: one cell record per field and one buffer
-// for the bytes of every text.
-class SqliteRowBatch final : public RowBatch {
-public:
-    explicit SqliteRowBatch(const QVector<Kind>& kinds) : kinds_(kinds) {}
-
-    void append(sqlite3_stmt* st) {
-        for (int i = 0; i < kinds_.size(); ++i) {
-            StoredCell c;
-            c.storage = sqlite3_column_type(st, i);
-            switch (c.storage) {
-                case SQLITE_INTEGER:
-                    c.number = sqlite3_column_int64(st, i);
-                    break;
-                case SQLITE_FLOAT:
-                    c.floating = sqlite3_column_double(st, i);
-                    break;
-                case SQLITE_TEXT:
-                case SQLITE_BLOB: {
-                    const char* p = c.storage == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
-                                                             : static_cast<const char*>(sqlite3_column_blob(st, i));
-                    c.bytes = sqlite3_column_bytes(st, i);
-                    c.at = bytes_.size();
-                    bytes_.append(p, c.bytes);
-                    break;
-                }
-                default:
-                    break;
-            }
-            cells_.append(c);
+// Copies the current row of a stepped statement.
+void appendRow(StoredRows* rows, sqlite3_stmt* st) {
+    for (int i = 0; i < rows->columnCount(); ++i) {
+        switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                rows->addInteger(sqlite3_column_int64(st, i));
+                break;
+            case SQLITE_FLOAT:
+                rows->addReal(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_TEXT:
+                rows->addBytes(SQLITE_TEXT, reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                               sqlite3_column_bytes(st, i));
+                break;
+            case SQLITE_BLOB:
+                rows->addBytes(SQLITE_BLOB, static_cast<const char*>(sqlite3_column_blob(st, i)),
+                               sqlite3_column_bytes(st, i));
+                break;
+            default:
+                rows->addNull();
+                break;
         }
-        ++rows_;
     }
-
-    int size() const override { return rows_; }
-    QVariant value(int row, int column) const override {
-        return typedValue(KeptCell{cells_[qsizetype(row) * kinds_.size() + column], bytes_}, kinds_[column]);
-    }
-
-private:
-    QVector<Kind> kinds_;
-    QVector<StoredCell> cells_;
-    QByteArray bytes_;
-    int rows_ = 0;
-};
+    rows->endRow();
+}
 }  // namespace
 
 // A query's rows stepped a batch at a time on a statement of its own. Its
 // parameters and their bound texts live as long as it does.
-class SqliteBackend::Stream final : public RowStream {
+class SqliteBackend::Stream final : public StoredRowStream {
 public:
     Stream(SqliteBackend* owner, sqlite3_stmt* st, SqliteStatement statement)
         : owner_(owner), st_(st), statement_(std::move(statement)) {
@@ -1010,32 +751,14 @@ public:
     }
     ~Stream() override { finish(); }
 
-    const QVector<ColumnInfo>& columns() const override { return columns_; }
-
-    std::unique_ptr<RowBatch> next(int max, Errors& errors) override {
-        if (pending_) return std::move(pending_);
-        if (failed_.Count() > 0) {
-            for (int i = 0; i < failed_.Count(); ++i) errors.Add(failed_.Item(i));
-            failed_.Clear();
-        }
-        auto batch = std::make_unique<SqliteRowBatch>(kinds_);
-        if (st_) step(batch.get(), max, errors);
-        return batch;
-    }
-
-    // Reads the rows left, then lets the statement go.
-    void detach() {
-        if (!st_) return;
-        if (!pending_) pending_ = std::make_unique<SqliteRowBatch>(kinds_);
-        step(pending_.get(), INT_MAX, failed_);
-    }
-
 private:
-    void step(SqliteRowBatch* batch, int max, Errors& errors) {
+    bool reading() const override { return st_ != nullptr; }
+
+    void read(StoredRows* batch, int max, Errors& errors) override {
         while (batch->size() < max) {
             const int rc = sqlite3_step(st_);
             if (rc == SQLITE_ROW) {
-                batch->append(st_);
+                appendRow(batch, st_);
                 continue;
             }
             if (rc != SQLITE_DONE) owner_->addError(errors, rc);
@@ -1057,10 +780,6 @@ private:
     sqlite3_stmt* st_;
     SqliteStatement statement_;
     Binder binder_;
-    QVector<ColumnInfo> columns_;
-    QVector<Kind> kinds_;
-    std::unique_ptr<SqliteRowBatch> pending_;  // rows read ahead when another statement ran
-    Errors failed_;                            // what stepping ahead met, reported with those rows
 };
 
 void SqliteBackend::detachStreams() {
@@ -1094,22 +813,17 @@ void SqliteBackend::giveBack(const QString& sql, sqlite3_stmt* st) {
 
 std::shared_ptr<RowStream> SqliteBackend::stream(const QString& sql, Errors& errors) {
     if (!db_) return nullptr;
-    QVector<SqliteStatement> statements;
-    try {
-        statements = dialect_->adapt(sql);
-    } catch (const std::exception&) {
-        return nullptr;  // the caller's query reports it
-    }
-    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return nullptr;
+    SqliteStatement statement;
+    if (!singleStatement(*dialect_, sql, &statement)) return nullptr;
     Errors probe;
-    sqlite3_stmt* st = takePrepared(statements[0].sql, probe);
+    sqlite3_stmt* st = takePrepared(statement.sql, probe);
     if (!st) return nullptr;
     if (sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
-        giveBack(statements[0].sql, st);
+        giveBack(statement.sql, st);
         return nullptr;
     }
     Q_UNUSED(errors);
-    return std::make_shared<Stream>(this, st, std::move(statements[0]));
+    return std::make_shared<Stream>(this, st, std::move(statement));
 }
 
 ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& errors) {
@@ -1117,15 +831,8 @@ ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& error
     if (!db_) return execute(sql, errors, nullptr);
     Call call(this);
 
-    QVector<SqliteStatement> statements;
-    try {
-        statements = dialect_->adapt(sql);
-    } catch (const std::exception&) {
-        return execute(sql, errors, nullptr);
-    }
-    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql)
-        return execute(sql, errors, nullptr);
-    const SqliteStatement& s = statements[0];
+    SqliteStatement s;
+    if (!singleStatement(*dialect_, sql, &s)) return execute(sql, errors, nullptr);
 
     // The rows can be written back when every column reads one table.
     sqlite3_stmt* st = prepared(s.sql, errors);
@@ -1190,9 +897,7 @@ void SqliteBackend::commitTransaction(Errors& errors) {
     if (!db_) return;
     syncDepth();
     if (depth_ == 0) {
-        errors.Add({kNoBeginTransaction,
-                    QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                    QStringLiteral("25000")});
+        errors.Add(noBeginTransactionError());
         return;
     }
     if (depth_ == 1) {
@@ -1221,33 +926,6 @@ void SqliteBackend::rollbackTransaction(Errors& errors) {
     syncDepth();
 }
 
-int SqliteBackend::columnIndex(const ResultData& result, const QString& name) const {
-    for (int i = 0; i < result.columns.size(); ++i)
-        if (result.columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-namespace {
-struct Assignment {
-    QStringList columns;  // quoted base column names
-    QVector<QVariant> values;
-};
-}  // namespace
-
-static Assignment assignmentOf(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
-                               const std::function<int(const QString&)>& indexOf) {
-    Assignment a;
-    for (int i = 0; i < columns.size(); ++i) {
-        const int c = indexOf(columns[i]);
-        if (c < 0 || result.columns[c].baseColumn.isEmpty())
-            throw AppError(AppError::ItemNotFound, QStringLiteral("No se puede actualizar el campo %1").arg(columns[i]),
-                           QStringLiteral("ConexionBD"));
-        a.columns.append(quoted(result.columns[c].baseColumn));
-        a.values.append(storedForm(result.columns[c].declaredType, columns[i], values.value(i)));
-    }
-    return a;
-}
-
 namespace {
 // What a write gives back of the row it wrote: its key, then the result's
 // columns as stored.
@@ -1256,13 +934,6 @@ QString returningClause(const ResultData& result) {
     for (const ColumnInfo& c : result.columns)
         out += c.baseColumn.isEmpty() ? QStringLiteral(",NULL") : u',' + quoted(c.baseColumn);
     return out;
-}
-
-// The write-back of a row that is no longer there as it was read.
-void rowNotFound(Errors& errors) {
-    errors.Add({ErrorFilaNoEncontrada,
-                QStringLiteral("No se encuentra la fila para actualizarla: otro usuario la cambió o la eliminó."),
-                QStringLiteral("HY000")});
 }
 }  // namespace
 
@@ -1293,58 +964,102 @@ bool SqliteBackend::write(const ResultData& result, QString sql, const QVector<Q
 QVariant SqliteBackend::insertRow(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values,
                                   Errors& errors, QVector<QVariant>* stored) {
     Call call(this);
-    const Assignment a =
-        assignmentOf(result, columns, values, [this, &result](const QString& n) { return columnIndex(result, n); });
-    QString sql;
-    if (a.columns.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(result.baseTable);
-    } else {
-        QStringList marks;
-        for (int i = 0; i < a.columns.size(); ++i) marks.append(QStringLiteral("?%1").arg(i + 1));
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(result.baseTable, a.columns.join(u','), marks.join(u','));
-    }
+    const WriteBack::Assignment a = WriteBack::of(result, columns, values);
     QVariant key;
-    if (!write(result, sql, a.values, errors, stored, &key)) return QVariant();
+    if (!write(result, WriteBack::insertText(result, a), a.values, errors, stored, &key)) return QVariant();
     return key;
 }
 
 bool SqliteBackend::updateRow(const ResultData& result, const QVariant& key, const QStringList& columns,
                               const QVector<QVariant>& values, Errors& errors, QVector<QVariant>* stored) {
-    Assignment a =
-        assignmentOf(result, columns, values, [this, &result](const QString& n) { return columnIndex(result, n); });
+    WriteBack::Assignment a = WriteBack::of(result, columns, values);
     if (a.columns.isEmpty()) return true;
-    QStringList sets;
-    for (int i = 0; i < a.columns.size(); ++i) sets.append(QStringLiteral("%1=?%2").arg(a.columns[i]).arg(i + 1));
+    const QString sql = WriteBack::updateText(result, a);
     a.values.append(key);
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(result.baseTable, sets.join(u',')).arg(a.values.size());
     Call call(this);
     long written = 0;
     if (!write(result, sql, a.values, errors, stored, nullptr, &written)) return false;
-    if (written == 0) rowNotFound(errors);
+    if (written == 0) WriteBack::rowNotFound(errors);
     return written > 0;
 }
 
 bool SqliteBackend::deleteRow(const ResultData& result, const QVariant& key, Errors& errors) {
     Call call(this);
     long changes = 0;
-    if (!run(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable), {key}, errors, nullptr, &changes))
-        return false;
-    if (changes == 0) rowNotFound(errors);
+    if (!run(WriteBack::deleteText(result), {key}, errors, nullptr, &changes)) return false;
+    if (changes == 0) WriteBack::rowNotFound(errors);
     return changes > 0;
 }
 
 bool SqliteBackend::fetchRow(const ResultData& result, const QVariant& key, QVector<QVariant>* row, Errors& errors) {
     Call call(this);
-    QStringList select;
-    for (const ColumnInfo& c : result.columns)
-        select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable);
     ResultData data;
-    if (!run(sql, {key}, errors, &data, nullptr) || data.rows.isEmpty()) return false;
+    if (!run(WriteBack::fetchText(result), {key}, errors, &data, nullptr) || data.rows.isEmpty()) return false;
     *row = data.rows.first();
     return true;
 }
+
+namespace WriteBack {
+
+QString quoted(const QString& name) {
+    return u'"' + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+Assignment baseOf(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values) {
+    Assignment a;
+    for (int i = 0; i < columns.size(); ++i) {
+        int c = -1;
+        for (int k = 0; k < result.columns.size() && c < 0; ++k)
+            if (result.columns[k].name.compare(columns[i], Qt::CaseInsensitive) == 0) c = k;
+        if (c < 0 || result.columns[c].baseColumn.isEmpty())
+            throw AppError(AppError::ItemNotFound, QStringLiteral("No se puede actualizar el campo %1").arg(columns[i]),
+                           QStringLiteral("ConexionBD"));
+        a.columns.append(result.columns[c].baseColumn);
+        a.values.append(storedForm(result.columns[c].declaredType, columns[i], values.value(i)));
+        a.fields.append(c);
+    }
+    return a;
+}
+
+Assignment of(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values) {
+    Assignment a = baseOf(result, columns, values);
+    for (QString& column : a.columns) column = quoted(column);
+    return a;
+}
+
+QString insertText(const ResultData& result, const Assignment& a) {
+    if (a.columns.isEmpty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(result.baseTable);
+    QStringList marks;
+    for (int i = 0; i < a.columns.size(); ++i) marks.append(QStringLiteral("?%1").arg(i + 1));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(result.baseTable, a.columns.join(u','), marks.join(u','));
+}
+
+QString updateText(const ResultData& result, const Assignment& a) {
+    QStringList sets;
+    for (int i = 0; i < a.columns.size(); ++i) sets.append(QStringLiteral("%1=?%2").arg(a.columns[i]).arg(i + 1));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
+        .arg(result.baseTable, sets.join(u','))
+        .arg(a.columns.size() + 1);
+}
+
+QString deleteText(const ResultData& result) {
+    return QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(result.baseTable);
+}
+
+QString fetchText(const ResultData& result) {
+    QStringList select;
+    for (const ColumnInfo& c : result.columns)
+        select.append(c.baseColumn.isEmpty() ? QStringLiteral("NULL") : quoted(c.baseColumn));
+    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(select.join(u','), result.baseTable);
+}
+
+void rowNotFound(Errors& errors) {
+    errors.Add({ErrorFilaNoEncontrada,
+                QStringLiteral("No se encuentra la fila para actualizarla: otro usuario la cambió o la eliminó."),
+                QStringLiteral("HY000")});
+}
+
+}  // namespace WriteBack
 
 }  // namespace Db

@@ -4,9 +4,10 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
-#include "platform/db/backend.h"
+#include "platform/db/batch_runner.h"
 #include "platform/db/lru_cache.h"
 
 struct sqlite3;
@@ -24,16 +25,49 @@ QString carpetaDatos();
 // be a plain file name (it holds a folder separator or "..").
 QString archivoBaseDatos(const QString& baseDatos);
 
+// A company database holds hundreds of thousands of articles: a page cache
+// sized for its indexes and memory-mapped reads keep look-ups off the disk,
+// whichever engine opens the files. Every attached database gets them; one
+// that is not there (admin, when it is the main file itself) is passed over.
+inline constexpr const char* kReadTuning[] = {"PRAGMA mmap_size = 268435456", "PRAGMA main.cache_size = -65536",
+                                              "PRAGMA temp.cache_size = -16384", "PRAGMA admin.cache_size = -16384"};
+
 // A value written to a column of the declared type, in the form SQLite
 // stores it (dates as "yyyy-MM-dd hh:mm:ss", bits as 0/1, numbers as
 // numbers); raises AppError 13 for a value the column cannot hold.
 QVariant storedForm(const QString& declared, const QString& column, const QVariant& v);
 
+// Writing back the rows of an updatable result on the SQLite files, the
+// same on every engine that opens them: statements by the row's key
+// (rowid), the result's base table named as ResultData::baseTable holds it.
+namespace WriteBack {
+// Name of the key column selected ahead of the columns of an updatable result.
+inline constexpr const char* kKeyColumn = "fermiat_rowid__";
+QString quoted(const QString& name);
+// The quoted base columns and the stored values a write assigns; raises
+// AppError 3265 for a column that reads no base column.
+struct Assignment {
+    QStringList columns;
+    QVector<QVariant> values;
+    QVector<int> fields;  // the result column each one comes from
+};
+Assignment of(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values);
+// The same with the base columns as the table names them, unquoted.
+Assignment baseOf(const ResultData& result, const QStringList& columns, const QVector<QVariant>& values);
+// The statements, with ?N parameters: the values in order, then the key.
+QString insertText(const ResultData& result, const Assignment& a);
+QString updateText(const ResultData& result, const Assignment& a);
+QString deleteText(const ResultData& result);
+QString fetchText(const ResultData& result);
+// The write-back of a row that is no longer there as it was read.
+void rowNotFound(Errors& errors);
+}  // namespace WriteBack
+
 // The embedded engine: one SQLite file per database in the data folder, with
 // admin.db attached as schema "admin". Statements are adapted by the SQLite
 // dialect; their literals come back as parameters, so prepared statements are
 // cached by the adapted text.
-class SqliteBackend final : public Backend {
+class SqliteBackend final : public BatchBackend {
 public:
     SqliteBackend();
     ~SqliteBackend() override;
@@ -65,6 +99,11 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    bool runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) override;
+    int transactionDepth() const override { return depth_; }
+    bool transactionOpen() override;
+    bool stopBatch(Errors& errors) override;
+
     // One call of the class: its time-out runs from here, once for a whole
     // batch, and a notice of a lock wait is closed when it ends.
     class Call;
@@ -102,9 +141,6 @@ private:
     ColumnNames columnNames();
     ColumnNames columnNamesOf(const QString& schema, const QString& table);
     void learnColumns(const ColumnNames& names, bool fresh);
-    enum class SchemaChange { None, Object, Unknown };
-    static SchemaChange schemaStatement(const QString& sql, QString* schema, QString* table);
-    int columnIndex(const ResultData& result, const QString& name) const;
     bool write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
                QVector<QVariant>* stored, QVariant* key, long* written = nullptr);
     bool hasTriggers(const QString& schema, const QString& table);

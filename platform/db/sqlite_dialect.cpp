@@ -1831,4 +1831,132 @@ QString nombresAdminServidor(const QString& serverSql, const QString& baseAdmin)
     return out;
 }
 
+namespace {
+// A name token as the engine reads it: brackets or quotes taken off.
+QString bareName(const Tok& t) {
+    if (t.type != T::Quoted) return t.text;
+    const QString inner = t.text.mid(1, t.text.size() - 2);
+    return t.text.startsWith(u'[') ? QString(inner).replace(QStringLiteral("]]"), QStringLiteral("]"))
+                                   : QString(inner).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+// The table column one item of a select list reads: "a", "t.a", "[a] AS b",
+// "a b"; "*" for "*" or "t.*"; empty for anything else.
+QString itemColumn(const Toks& v, qsizetype from, qsizetype to) {
+    qsizetype i = from;
+    QString last;
+    for (;;) {
+        if (i < to && isOp(v, i, u"*")) {
+            last = QStringLiteral("*");
+            ++i;
+            break;
+        }
+        if (i >= to || !isIdent(v[size_t(i)]) || v[size_t(i)].text.startsWith(u'@')) return QString();
+        last = bareName(v[size_t(i)]);
+        ++i;
+        if (!isType(v, i, T::Dot)) break;
+        ++i;
+    }
+    if (i == to) return last;
+    if (last == u"*") return QString();
+    if (isW(v, i, u"AS")) ++i;
+    return i + 1 == to && (isIdent(v[size_t(i)]) || v[size_t(i)].type == T::String) ? last : QString();
+}
+}  // namespace
+
+bool selectDeUnaTabla(const QString& serverSql, SelectDeUnaTabla* out) {
+    Scan<false> scan;
+    const QStringView s(serverSql);
+    tokenize(s, scan);
+    const Toks v = sourceTokens(s, scan.toks);
+    qsizetype n = count(v);
+    while (n > 0 && v[size_t(n - 1)].type == T::Semi) --n;
+    if (!isW(v, 0, u"SELECT")) return false;
+    qsizetype i = 1;
+    if (isW(v, i, u"ALL")) ++i;
+    if (isW(v, i, u"DISTINCT")) return false;
+    if (isW(v, i, u"TOP")) {
+        ++i;
+        if (isType(v, i, T::LParen)) {
+            i = matchForward(v, i);
+            if (i < 0) return false;
+            ++i;
+        } else if (isType(v, i, T::Number)) {
+            ++i;
+        } else {
+            return false;
+        }
+        if (isW(v, i, u"PERCENT") || isW(v, i, u"WITH")) return false;
+    }
+    // The select list, item by item, up to its FROM.
+    SelectDeUnaTabla found;
+    qsizetype item = i;
+    for (;; ++i) {
+        if (i >= n || v[size_t(i)].type == T::Semi || v[size_t(i)].type == T::RParen || isW(v, i, u"INTO"))
+            return false;
+        if (v[size_t(i)].type == T::LParen) {
+            i = matchForward(v, i);
+            if (i < 0 || i >= n) return false;
+            continue;
+        }
+        if (v[size_t(i)].type == T::Comma || isW(v, i, u"FROM")) {
+            if (i == item) return false;
+            found.columnas.append(itemColumn(v, item, i));
+            item = i + 1;
+            if (isW(v, i, u"FROM")) break;
+        }
+    }
+    found.finLista = scan.toks[size_t(i)].pos;
+    ++i;
+    // One table: a name of up to three parts ("db..t" leaves the schema out),
+    // an alias and table hints.
+    for (;;) {
+        if (i >= n || !isIdent(v[size_t(i)])) return false;
+        found.tabla.append(bareName(v[size_t(i)]));
+        ++i;
+        if (!isType(v, i, T::Dot)) break;
+        ++i;
+        if (isType(v, i, T::Dot) && found.tabla.size() == 1) {
+            found.tabla.append(QString());
+            ++i;
+        }
+        if (found.tabla.size() >= 3) return false;
+    }
+    bool alias = false;
+    for (;;) {
+        const bool hintWith = isW(v, i, u"WITH") && isType(v, i + 1, T::LParen);
+        if (hintWith || isType(v, i, T::LParen)) {
+            i = matchForward(v, hintWith ? i + 1 : i);
+            if (i < 0) return false;
+            ++i;
+        } else if (!alias && isW(v, i, u"AS") && i + 1 < n && isIdent(v[size_t(i + 1)])) {
+            alias = true;
+            i += 2;
+        } else if (!alias && i < n && isIdent(v[size_t(i)])) {
+            alias = true;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    // Then only a condition and an order: nothing that brings other rows.
+    if (i < n && !isW(v, i, u"WHERE") && !isW(v, i, u"ORDER")) return false;
+    static const QSet<QString> others = {
+        QStringLiteral("JOIN"),    QStringLiteral("APPLY"),  QStringLiteral("GROUP"),     QStringLiteral("HAVING"),
+        QStringLiteral("UNION"),   QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("FOR"),
+        QStringLiteral("COMPUTE"), QStringLiteral("INTO"),   QStringLiteral("SELECT"),
+    };
+    for (; i < n; ++i) {
+        const Tok& t = v[size_t(i)];
+        if (t.type == T::LParen) {
+            i = matchForward(v, i);
+            if (i < 0) return false;
+        } else if (t.type == T::Semi || t.type == T::RParen || (t.type == T::Word && others.contains(t.up))) {
+            return false;
+        }
+    }
+    *out = std::move(found);
+    return true;
+}
+
 }  // namespace Db

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -128,5 +129,20 @@ private:
 // written as the caller gives it (already bracketed). Found by the same
 // tokenizer, so a name inside a literal or a comment stays as it is.
 QString nombresAdminServidor(const QString& serverSql, const QString& baseAdmin);
+
+// A SELECT that reads one table and nothing else, as the server dialect
+// writes it: the rows it gives can be found again in that table by its key.
+struct SelectDeUnaTabla {
+    QStringList tabla;       // the name's parts as written, without brackets: {"dbo", "Articulos"}
+    qsizetype finLista = 0;  // where the select list ends in the text (its FROM)
+    // Each item of the select list: the table column it reads, "*" for all
+    // of them, empty for an expression.
+    QStringList columnas;
+};
+
+// False for anything else: a batch, DISTINCT, a join or a second table, a
+// derived table, GROUP BY, UNION, SELECT .. INTO. Found by the tokenizer,
+// so a word inside a literal or a comment counts for nothing.
+bool selectDeUnaTabla(const QString& serverSql, SelectDeUnaTabla* out);
 
 }  // namespace Db

@@ -90,6 +90,8 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
+        // A header row has no height in the data view: nothing of it shows there.
+        if (option.rect.height() <= 0) return;
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : grid_->style();
         QStyleOptionHeader header;
@@ -152,7 +154,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setItemDelegate(new FlexGridDelegate(this));
 
     const int rowHeight = fontMetrics().height() + 6;
-    verticalHeader()->setMinimumSectionSize(1);
+    // The header rows take no height in the data view (see isRowHidden).
+    verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(rowHeight);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setMinimumSectionSize(1);
@@ -500,10 +503,9 @@ void FlexGrid::RemoveItem(int index) {
         for (int r = index; r > 0; --r) {
             for (int c = 0; c < columnCount(); ++c)
                 if (QTableWidgetItem* it = takeItem(r - 1, c)) setItem(r, c, it);
-            // The row keeps its heights (the data rows' in this view, the
-            // fixed rows' in the header view); a hidden row has none to keep.
-            if (!isRowHidden(r - 1) && rowHeight(r - 1) != rowHeight(r))
-                verticalHeader()->resizeSection(r, rowHeight(r - 1));
+            // The row keeps its heights: in this view (none for a fixed row)
+            // and in the header view.
+            if (rowHeight(r - 1) != rowHeight(r)) verticalHeader()->resizeSection(r, rowHeight(r - 1));
             if (header_->rowHeight(r - 1) != header_->rowHeight(r))
                 header_->verticalHeader()->resizeSection(r, header_->rowHeight(r - 1));
         }
@@ -524,23 +526,32 @@ void FlexGrid::syncHeaderColumns() {
     }
 }
 
-// Hides the header rows from the data view and sizes the header view over
+// Takes the header rows out of the data view and sizes the header view over
 // them: the data view's top margin is the height of the header rows, and the
 // header view, as tall as those rows and never scrolled, shows them alone.
 // Only the fixed rows (and the one after them, which an inserted or removed
 // row may have moved across) and the rows a change touched are visited, and
-// no row is ever hidden in the header view (a view's hidden rows are renumbered
-// on every insertion), so adding a row to a long grid costs what it costs to
-// a short one.
+// no row is hidden in either view (a view walks all its hidden rows on every
+// insertion and removal): a header row has no height in the data view
+// instead. So the grid adds nothing of its own to a row added to or removed
+// from a long grid. A row that stops being a header row takes the data rows'
+// standard height.
 void FlexGrid::layoutHeader(int from, int to) {
-    auto layoutRow = [this](int r) {
+    bool resized = false;
+    auto layoutRow = [this, &resized](int r) {
         const bool fixed = r < fixedRows_;
-        if (isRowHidden(r) != fixed) setRowHidden(r, fixed);
+        const int height = rowHeight(r);
+        if (fixed == (height == 0)) return;
+        verticalHeader()->resizeSection(r, fixed ? 0 : verticalHeader()->defaultSectionSize());
+        resized = true;
     };
     const int rows = rowCount();
     const int edge = std::min(fixedRows_ + 1, rows);
     for (int r = 0; r < edge; ++r) layoutRow(r);
     for (int r = std::max(from, edge); r < std::min(to, rows); ++r) layoutRow(r);
+    // A resized row sets the scroll range only once control is back in the
+    // event loop; code that scrolls straight after needs it now.
+    if (resized) updateGeometries();
     placeHeader();
 }
 
@@ -562,14 +573,71 @@ void FlexGrid::resizeEvent(QResizeEvent* event) {
     placeHeader();
 }
 
+bool FlexGrid::isRowHidden(int row) const { return row >= 0 && row < rowCount() && rowHeight(row) == 0; }
+
+// The header rows take no room in the data view but still count as rows
+// there: the keys, the scrolling and the cell's place treat them as the
+// hidden rows they stand for.
+bool FlexGrid::isIndexHidden(const QModelIndex& index) const {
+    return index.row() < fixedRows_ || QTableWidget::isIndexHidden(index);
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (index.isValid() && index.row() < fixedRows_) return;  // always in view above the data
+    QTableWidget::scrollTo(index, hint);
+}
+
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex to = QTableWidget::moveCursor(action, modifiers);
+    if (!to.isValid() || to.row() >= fixedRows_) return to;
+    // No key lands on a header row: a move along one goes nowhere, a move up
+    // stops at the first data row, and a jump to the top (or down from a
+    // header row the code made current) lands on the first data row.
+    const bool jump = action == MovePageUp || action == MovePageDown || action == MoveDown ||
+                      ((action == MoveHome || action == MoveEnd) && (modifiers & Qt::ControlModifier));
+    if (!jump || fixedRows_ >= rowCount()) return {};
+    return model()->index(fixedRows_, to.column());
+}
+
 void FlexGrid::updateGeometries() {
+    // Putting the header view's margin back resizes the viewport, which asks
+    // for this layout again: the pass under way covers it.
+    if (layingOut_) return;
+    layingOut_ = true;
     QTableWidget::updateGeometries();
     if (header_) {
         const int frame = frameWidth();
         header_->setGeometry(frame, frame, viewport()->width(), header_->height());
         header_->horizontalScrollBar()->setRange(horizontalScrollBar()->minimum(), horizontalScrollBar()->maximum());
         header_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+        // The view lays itself out with no top margin (its own column header
+        // is hidden) and counts the header rows as rows to scroll over. The
+        // margin goes back, and the bar takes a step per data row in the room
+        // left to the data rows.
+        placeHeader();
+        if (verticalScrollMode() == ScrollPerItem) {
+            const int fixed = std::min(fixedRows_, rowCount());
+            const int room = viewport()->height();
+            int fit = 0;
+            for (int r = rowCount() - 1, height = 0; r >= fixed; --r) {
+                if (QTableWidget::isRowHidden(r)) continue;
+                height += rowHeight(r);
+                if (height > room) break;
+                ++fit;
+            }
+            fit = std::max(fit, 1);
+            const int dataRows = rowCount() - fixed;
+            QScrollBar* bar = verticalScrollBar();
+            bar->setPageStep(fit);
+            if (fit >= dataRows) {
+                bar->setRange(0, 0);
+                verticalHeader()->setOffset(0);
+            } else {
+                bar->setRange(fixed, fixed + dataRows - fit);
+            }
+        }
     }
+    layingOut_ = false;
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {

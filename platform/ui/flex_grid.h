@@ -37,7 +37,8 @@ enum FlexAlignment : int {
 // and then EnterCell with the new one.
 //
 // The header rows stay in view while the data rows scroll: the grid's own view
-// hides them and a second view over the same cells, above the data, shows them.
+// gives them no height and a second view over the same cells, above the data,
+// shows them.
 class FlexGrid : public QTableWidget {
     Q_OBJECT
     Q_PROPERTY(int Rows READ Rows WRITE setRows)
@@ -134,6 +135,11 @@ public:
     // Removes a row; the last data row cannot be removed (error 30015).
     Q_INVOKABLE void RemoveItem(int index);
 
+    // Whether the grid's own view leaves a row out: the header rows, which the
+    // header view shows instead. They are kept at no height rather than
+    // hidden: a view walks all its hidden rows on every added or removed row.
+    bool isRowHidden(int row) const;
+
 signals:
     void LeaveCell();
     void EnterCell();
@@ -147,6 +153,9 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -179,6 +188,7 @@ private:
     int quiet_ = 0;
     QVector<int> alignments_;
     QTableView* header_ = nullptr;
+    bool layingOut_ = false;
 };
 
 }  // namespace Ui

@@ -82,6 +82,15 @@ int CodigoTecla(const QKeyEvent& event) { return CodigoTecla(event.key()); }
 
 int EstadoShift(const QKeyEvent& event) { return EstadoShift(event.modifiers()); }
 
+int BotonRaton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
 int CaracterTecla(const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
     switch (event.key()) {

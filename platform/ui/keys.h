@@ -46,6 +46,8 @@ int TeclaQt(int keyCode);
 // The shift state of Qt modifiers.
 int EstadoShift(Qt::KeyboardModifiers modifiers);
 Qt::KeyboardModifiers ModificadoresQt(int shift);
+// The button number of a mouse button: 1 left, 2 right, 4 middle, 0 any other.
+int BotonRaton(Qt::MouseButton button);
 
 // The key code, shift state and typed character of a key event; the
 // character is 0 when the key types none. Enter, Esc, Backspace and Tab type

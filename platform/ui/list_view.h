@@ -134,9 +134,13 @@ signals:
     void DblClick();
     void KeyDown(int& keyCode, int shift);
     void KeyPress(int& keyAscii);
+    // Mouse button pressed, once the press has selected the row under it:
+    // button 1 left, 2 right, 4 middle; x and y in twips.
+    void MouseDown(int button, int shift, int x, int y);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

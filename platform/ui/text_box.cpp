@@ -73,12 +73,8 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {
-    int button = 0;
-    if (event->button() == Qt::LeftButton) button = 1;
-    if (event->button() == Qt::RightButton) button = 2;
-    if (event->button() == Qt::MiddleButton) button = 4;
     const QPoint p = event->position().toPoint();
-    emit MouseDown(button, EstadoShift(event->modifiers()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
+    emit MouseDown(BotonRaton(event->button()), EstadoShift(event->modifiers()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
     QLineEdit::mousePressEvent(event);
 }
 

@@ -35,7 +35,7 @@ protected:
     int filas(const QString& tabla) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
 };
 
-INSTANTIATE_EN_CADA_RUTA(ScriptRunner);
+INSTANTIATE_EN_CADA_RUTA_Y_CLAVES(ScriptRunner);
 
 TEST_P(ScriptRunner, BlankListSendsNothing) {
     const Resultado r = corre({QString(), QStringLiteral("   "), QString()});

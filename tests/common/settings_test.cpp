@@ -4,20 +4,22 @@
 
 #include "common/globals.h"
 #include "common_db.h"
+#include "support/rutas.h"
 
 using namespace ModGlobal;
 
 namespace {
 
-class Settings : public CommonDb {};
+class Settings : public EnCadaRutaDe<CommonDb> {};
+INSTANTIATE_EN_CADA_RUTA_Y_CLAVES(Settings);
 
-TEST_F(Settings, MissingKeyReadsOneBlankAndEmptiesValorAux) {
+TEST_P(Settings, MissingKeyReadsOneBlankAndEmptiesValorAux) {
     QString aux = QStringLiteral("previo");
     EXPECT_EQ(Cfg(QStringLiteral("NO_EXISTE"), aux), QStringLiteral(" "));
     EXPECT_EQ(aux, QString());
 }
 
-TEST_F(Settings, ReadsValueAndValorAuxUntrimmed) {
+TEST_P(Settings, ReadsValueAndValorAuxUntrimmed) {
     ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux) VALUES ('RUTA', '  C:\\x  ', ' 7 ')");
     ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux) VALUES ('NULO', NULL, NULL)");
     QString aux = QStringLiteral("previo");
@@ -28,7 +30,7 @@ TEST_F(Settings, ReadsValueAndValorAuxUntrimmed) {
     EXPECT_EQ(aux, QString());
 }
 
-TEST_F(Settings, ThemeDefaultsToOneOnlyForTheKeyAsGiven) {
+TEST_P(Settings, ThemeDefaultsToOneOnlyForTheKeyAsGiven) {
     EXPECT_EQ(Cfg(QStringLiteral("THEME")), QStringLiteral("1"));
     EXPECT_EQ(Cfg(QStringLiteral("theme")), QStringLiteral("1"));
     EXPECT_EQ(Cfg(QStringLiteral(" THEME")), QStringLiteral(" "));
@@ -42,7 +44,7 @@ TEST_F(Settings, ThemeDefaultsToOneOnlyForTheKeyAsGiven) {
 }
 
 // The whole table read once gives, key by key, what Cfg reads on its own.
-TEST_F(Settings, TableReadOnceAgreesWithCfgKeyByKey) {
+TEST_P(Settings, TableReadOnceAgreesWithCfgKeyByKey) {
     ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('RUTA', '  C:\\x  ')");
     ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('NULO', NULL)");
     ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('ÑANDÚ  ', 'SI')");
@@ -58,7 +60,7 @@ TEST_F(Settings, TableReadOnceAgreesWithCfgKeyByKey) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
-TEST_F(Settings, TableReadOnceFailsWithoutAConnectionOrATable) {
+TEST_P(Settings, TableReadOnceFailsWithoutAConnectionOrATable) {
     ConfiguracionLeida valores;
     const QString tabla = gTablaConfiguracion;
     gTablaConfiguracion = QStringLiteral("NO_HAY_TABLA");
@@ -70,7 +72,7 @@ TEST_F(Settings, TableReadOnceFailsWithoutAConnectionOrATable) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
-TEST_F(Settings, ClosedMainConnectionReadsEmptyAndKeepsValorAux) {
+TEST_P(Settings, ClosedMainConnectionReadsEmptyAndKeepsValorAux) {
     ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux) VALUES ('A', 'SI', 'x')");
     gConexion().Desconecta();
     QString aux = QStringLiteral("intacto");
@@ -79,19 +81,19 @@ TEST_F(Settings, ClosedMainConnectionReadsEmptyAndKeepsValorAux) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
-TEST_F(Settings, BlankTableNameFallsBackToTheDefault) {
+TEST_P(Settings, BlankTableNameFallsBackToTheDefault) {
     ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('A', 'SI')");
     gTablaConfiguracion = QStringLiteral("  ");
     EXPECT_EQ(Cfg(QStringLiteral("A")), QStringLiteral("SI"));
     EXPECT_EQ(gTablaConfiguracion, QStringLiteral("TA_CONFIGURACION"));
 }
 
-TEST_F(Settings, DateRangeKeysAreFound) {
+TEST_P(Settings, DateRangeKeysAreFound) {
     ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('[FECHA HASTA]', '31/12/2026')");
     EXPECT_EQ(Cfg(QStringLiteral("[fecha hasta]")), QStringLiteral("31/12/2026"));
 }
 
-TEST_F(Settings, GrabaDfgStoresKeyTrimmedInCapitals) {
+TEST_P(Settings, GrabaDfgStoresKeyTrimmedInCapitals) {
     gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     GrabaDfg(QStringLiteral("  mi clave "), QStringLiteral("  valor  "), QStringLiteral(" aux "), true,
              QStringLiteral("DATOS"), false);
@@ -110,7 +112,7 @@ TEST_F(Settings, GrabaDfgStoresKeyTrimmedInCapitals) {
     EXPECT_EQ(Cfg(QStringLiteral("mi clave")), QStringLiteral("otro"));
 }
 
-TEST_F(Settings, KeyWithAnApostropheIsOneValue) {
+TEST_P(Settings, KeyWithAnApostropheIsOneValue) {
     gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     GrabaDfg(QStringLiteral("O'Brien_Contiene"), QStringLiteral("SI"), QString(), false, QStringLiteral("DATOS"), true);
     EXPECT_EQ(valor("SELECT CLAVE FROM TA_CONFIGURACION"), QVariant(QStringLiteral("O'BRIEN_CONTIENE")));
@@ -123,14 +125,14 @@ TEST_F(Settings, KeyWithAnApostropheIsOneValue) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
-TEST_F(Settings, KeyNullIsAKeyLikeAnyOther) {
+TEST_P(Settings, KeyNullIsAKeyLikeAnyOther) {
     GrabaDfg(QStringLiteral("null"), QStringLiteral("1"), QString(), false, QStringLiteral("DATOS"), true);
     GrabaDfg(QStringLiteral("null"), QStringLiteral("2"), QString(), false, QStringLiteral("DATOS"), true);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'NULL'").toInt(), 1);
     EXPECT_EQ(Cfg(QStringLiteral("Null")), QStringLiteral("2"));
 }
 
-TEST_F(Settings, StatisticsDatabaseHasItsOwnRows) {
+TEST_P(Settings, StatisticsDatabaseHasItsOwnRows) {
     gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     GrabaCfgQV(QStringLiteral("timeout"), 30, QString(), false, QStringLiteral("BaseDeDatos"), true);
     GrabaDfg(QStringLiteral("TIMEOUT"), 10, QString(), false, QStringLiteral("BaseDeDatos"), true);
@@ -139,7 +141,7 @@ TEST_F(Settings, StatisticsDatabaseHasItsOwnRows) {
     EXPECT_EQ(CfgQV(QStringLiteral("OTRA")), QStringLiteral(" "));
 }
 
-TEST_F(Settings, WritersFailSilentlyWithoutConnection) {
+TEST_P(Settings, WritersFailSilentlyWithoutConnection) {
     gConexion().Desconecta();
     GrabaDfg(QStringLiteral("A"), QStringLiteral("SI"), QString(), false, QStringLiteral("DATOS"), true);
     EXPECT_TRUE(dialogos->boxes().empty());
@@ -147,7 +149,7 @@ TEST_F(Settings, WritersFailSilentlyWithoutConnection) {
 
 // The statistics reader does not test its connection: a closed one reaches
 // the error reporter, and only Ignore goes on.
-TEST_F(Settings, StatisticsReaderReportsAndResumesOnlyOnIgnore) {
+TEST_P(Settings, StatisticsReaderReportsAndResumesOnlyOnIgnore) {
     gConexionEstadisticas().Desconecta();
 
     QString aux = QStringLiteral("intacto");

@@ -4,12 +4,13 @@
 
 #include "common/globals.h"
 #include "common_db.h"
+#include "support/rutas.h"
 
 using namespace ModGlobal;
 
 namespace {
 
-class SingleRecord : public CommonDb {
+class SingleRecord : public EnCadaRutaDe<CommonDb> {
 protected:
     void SetUp() override {
         CommonDb::SetUp();
@@ -18,8 +19,9 @@ protected:
         ejecuta("INSERT INTO AUX_ERR (Proceso, Error) VALUES ('p', 12)");
     }
 };
+INSTANTIATE_EN_CADA_RUTA_Y_CLAVES(SingleRecord);
 
-TEST_F(SingleRecord, TextKeyIsComparedWithTheColumnTrimmed) {
+TEST_P(SingleRecord, TextKeyIsComparedWithTheColumnTrimmed) {
     EXPECT_TRUE(ObtieneRegistro("MA_CUENTAS", "1100", "Codigo", nullptr, TipoTexto));
     EXPECT_FALSE(ObtieneRegistro("MA_CUENTAS", " 1100", "Codigo", nullptr, TipoTexto));
     EXPECT_TRUE(ObtieneRegistro("MA_CUENTAS", "O'B", "Codigo", nullptr, TipoTexto));
@@ -27,7 +29,7 @@ TEST_F(SingleRecord, TextKeyIsComparedWithTheColumnTrimmed) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
-TEST_F(SingleRecord, NumericKeyUsesOnlyTheNumberRead) {
+TEST_P(SingleRecord, NumericKeyUsesOnlyTheNumberRead) {
     EXPECT_TRUE(ObtieneRegistro("AUX_ERR", "12abc", "Error", nullptr, TipoEntero));
     EXPECT_TRUE(ObtieneRegistro("AUX_ERR", " 12 OR 1=1", "Error", nullptr, TipoDoble));
     EXPECT_FALSE(ObtieneRegistro("AUX_ERR", "abc", "Error", nullptr, TipoEntero));  // looks for 0
@@ -43,7 +45,7 @@ TEST_F(SingleRecord, NumericKeyUsesOnlyTheNumberRead) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
-TEST_F(SingleRecord, FreeCondition) {
+TEST_P(SingleRecord, FreeCondition) {
     EXPECT_TRUE(ObtieneRegistro("MA_CUENTAS", "", "", nullptr, std::nullopt, "CodigoOpcional = 'CAJA'"));
     EXPECT_TRUE(ObtieneRegistro("MA_CUENTAS", "", "", nullptr, std::nullopt, " where CodigoOpcional = 'CAJA'"));
     EXPECT_FALSE(ObtieneRegistro("MA_CUENTAS", "", "", nullptr, std::nullopt, "CodigoOpcional = 'X'"));
@@ -58,13 +60,13 @@ TEST_F(SingleRecord, FreeCondition) {
     EXPECT_EQ(dialogos->boxes()[0].buttons, int(Ui::vbAbortRetryIgnore));
 }
 
-TEST_F(SingleRecord, MissingTypeIsAnErrorAndIgnoreGoesOn) {
+TEST_P(SingleRecord, MissingTypeIsAnErrorAndIgnoreGoesOn) {
     dialogos->answers({5, 5});  // the statement, then the open of an empty one
     EXPECT_FALSE(ObtieneRegistro("MA_CUENTAS", "1100", "Codigo"));
     EXPECT_EQ(dialogos->boxes().size(), 2u);
 }
 
-TEST_F(SingleRecord, GivenRecordsetStaysOpenOnTheRow) {
+TEST_P(SingleRecord, GivenRecordsetStaysOpenOnTheRow) {
     Db::RecordsetPtr rs;
     ASSERT_TRUE(ObtieneRegistro("MA_CUENTAS", "CAJA", "CodigoOpcional", &rs, TipoTexto, "", true));
     ASSERT_TRUE(rs && rs->IsOpen());
@@ -83,7 +85,7 @@ TEST_F(SingleRecord, GivenRecordsetStaysOpenOnTheRow) {
     EXPECT_TRUE(ObtieneRegistro("MA_CUENTAS", "BANCO", "CodigoOpcional", nullptr, TipoTexto));
 }
 
-TEST_F(SingleRecord, BuscaCuentaContable) {
+TEST_P(SingleRecord, BuscaCuentaContable) {
     struct Caso {
         QString cuenta;
         bool porOpcional;

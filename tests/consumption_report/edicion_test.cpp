@@ -11,7 +11,9 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/status_bar.h"
 #include "platform/visor/dialogo_seleccion.h"
+#include "platform/ui/list_view.h"
 #include "stock_posting/stock.h"
+#include "voucher_lookup/frm_cons_comprobantes.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -740,12 +742,44 @@ TEST_F(EdicionTest, TheWorkOrderLookUpWithoutAChoiceLeavesEveryBox) {
     escribe(w, "P_NUMERO", QStringLiteral("00000102"));
     const QString numero = campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA");
     for (const char* dataField : {"P_SUCURSAL", "NUMERO"}) {
+        dialogos->modal([](QWidget& lista) {
+            auto& d = dynamic_cast<FrmConsComprobantes&>(lista);
+            d.Form_Load();
+            EXPECT_GT(d.ListView1->ListItems().Count(), 0);
+            d.CmdCancelar_Click();
+        });
         Ui::TextBox* b = box(w, dataField);
         w.txtFields_MouseDown(b->Index(), 2, 0, 0, 0);
     }
     EXPECT_EQ(campo(w, "P_NUMERO"), QStringLiteral("00000102"));
     EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), numero);
     EXPECT_FALSE(w.Nuevo || w.Modifica);
+    EXPECT_TRUE(dialogos->boxes().empty());
+}
+
+// The work-order look-up lists the open work orders; the one chosen fills
+// the work-order search boxes.
+TEST_F(EdicionTest, TheWorkOrderLookUpFillsTheSearchWithTheChosenOrder) {
+    FrmMvFermiat& w = abre();
+    QStringList listadas;
+    dialogos->modal([&listadas](QWidget& lista) {
+        auto& d = dynamic_cast<FrmConsComprobantes&>(lista);
+        d.Form_Load();
+        Ui::ListView& l = *d.ListView1;
+        for (int i = 1; i <= l.ListItems().Count(); ++i) listadas << l.ListItems().Item(i).SubItems(1);
+        for (int i = 1; i <= l.ListItems().Count(); ++i)
+            if (l.ListItems().Item(i).SubItems(1) == QStringLiteral("000100000102X"))
+                l.ListItems().Item(i).setSelected(true);
+        d.ListView1_DblClick();
+    });
+    Ui::TextBox* b = box(w, "P_NUMERO");
+    w.txtFields_MouseDown(b->Index(), 2, 0, 0, 0);
+    // Finished work orders are not offered.
+    EXPECT_FALSE(listadas.contains(QStringLiteral("000100000104X")));
+    EXPECT_EQ(listadas.first(), QStringLiteral("000200000007X"));
+    EXPECT_EQ(campo(w, "P_SUCURSAL"), QStringLiteral("0001"));
+    EXPECT_EQ(campo(w, "P_NUMERO"), QStringLiteral("00000102"));
+    EXPECT_EQ(campo(w, "P_LETRA"), QStringLiteral("X"));
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include "consumption_report/filas_consulta.h"
 #include "common/carpeta_programa.h"
 #include "common/globals.h"
 #include "common/regional.h"
@@ -37,17 +38,7 @@ protected:
         w.MSFlexGrid2->setTextMatrix(2, 7, QStringLiteral("2"));
         return w;
     }
-    QStringList consulta(const QString& sql) {
-        Db::RecordsetPtr rs;
-        base().conexion().AbreRecordset(sql, rs);
-        QStringList out;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->FieldCount(); ++i) campos << rs->Fields(i).toString().trimmed();
-            out << campos.join(u'|');
-        }
-        return out;
-    }
+    QStringList consulta(const QString& sql) { return filasConsulta(base().conexion(), sql); }
     // The entry lines of a report: account, side, amount, entry number.
     QStringList asiento(const char* numero) {
         return consulta(QStringLiteral("SELECT Cuenta, [DEBE-HABER], Importe, [Numero Asiento] FROM MV_ASIENTOS "

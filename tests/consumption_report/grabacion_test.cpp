@@ -119,19 +119,33 @@ class GrabacionPorOdbc : public EnCadaRutaDe<GrabacionTest> {
 protected:
     void SetUp() override {
         GrabacionTest::SetUp();
-        Db::OdbcBackend::setObservadorTextos([this](const QString&) { ++porOdbc_; });
+        Db::OdbcBackend::setObservadorTextos([this](const QString& texto) {
+            ++porOdbc_;
+            if (texto.contains(QStringLiteral("fermiat_clave"))) ++porClave_;
+            if (texto.contains(QStringLiteral("fermiat_rowid"))) ++porRowid_;
+        });
     }
     void TearDown() override {
         Db::OdbcBackend::setObservadorTextos(nullptr);
         // The save did go through the driver.
         EXPECT_GT(porOdbc_, 50);
+        // Its updatable recordsets found their rows as asked: by key or by row id.
+        if (GetParam().clavesPorCatalogo) {
+            EXPECT_GT(porClave_, 0);
+            EXPECT_EQ(porRowid_, 0);
+        }
         GrabacionTest::TearDown();
     }
 
 private:
     int porOdbc_ = 0;
+    int porClave_ = 0;
+    int porRowid_ = 0;
 };
-INSTANTIATE_TEST_SUITE_P(Odbc, GrabacionPorOdbc, ::testing::Values(Db::RutaLocal::ControladorSqlite), nombreRuta);
+INSTANTIATE_TEST_SUITE_P(Odbc, GrabacionPorOdbc,
+                         ::testing::Values(RutaPrueba(Db::RutaLocal::ControladorSqlite),
+                                           RutaPrueba(Db::RutaLocal::ControladorSqlite, true)),
+                         nombreRuta);
 
 void GrabacionTest::parteNuevo() {
     FrmMvFermiat& w = conDosLineas();

@@ -2,6 +2,7 @@
 // company: the kit's components go out as a component voucher of their own,
 // numbered apart from the reports, replaced when the report is saved again,
 // and a component that is no article keeps the whole report from being saved.
+#include "consumption_report/filas_consulta.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -28,17 +29,7 @@ protected:
         g.setTextMatrix(1, 7, cantidad);
     }
 
-    QStringList consulta(const QString& sql) {
-        Db::RecordsetPtr rs;
-        base().conexion().AbreRecordset(sql, rs);
-        QStringList out;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->FieldCount(); ++i) campos << rs->Fields(i).toString().trimmed();
-            out << campos.join(u'|');
-        }
-        return out;
-    }
+    QStringList consulta(const QString& sql) { return filasConsulta(base().conexion(), sql); }
     // The rows of a stored voucher of type "PE", in the order written.
     QStringList filasPE(const QString& id) {
         return consulta(QStringLiteral("SELECT IdArticulo, Cantidad, NroLote, TC_Origen, IdComprobante_Origen, "

@@ -55,12 +55,7 @@ class Posiciones : public ::testing::Test {
 protected:
     void SetUp() override {
         db_ = std::make_unique<TestDatabase>();
-        Db::ConexionBD& c = gConexion();
-        c.setServidor(QStringLiteral("local"));
-        c.setBaseDatos(db_->empresa());
-        c.setUsuario(QStringLiteral("DEMO"));
-        c.Conecta(false);
-        ASSERT_TRUE(c.EstaConectada());
+        ASSERT_TRUE(db_->conectaPrincipal());
         db_->exec(QStringLiteral("INSERT INTO ma_posiciones (iddeposito, idposicion, ordeningreso) VALUES "
                                  "('   1', 'P1', 1), ('   1', 'P2', 2), ('   1', 'P3', 3)"));
     }

@@ -1,6 +1,7 @@
 #include <QDateTime>
 
 #include "numeracion_db.h"
+#include "support/rutas.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ QString insert(const char* tc, const char* numero, const char* letra = "X") {
            CRLF;
 }
 
-class AvanceTalonario : public NumeracionDb {
+class AvanceTalonario : public EnCadaRutaDe<NumeracionDb> {
 protected:
     QVariant ultimo(const char* tc = "PE", const char* letra = "X", const char* tabla = "V_TA_CPTE") {
         return valor(QStringLiteral("SELECT %1_ULTIMO_NRO FROM %2 WHERE CODIGO = '%3'")
@@ -37,10 +38,11 @@ protected:
     }
     QString letraDevuelta;
 };
+INSTANTIATE_EN_CADA_RUTA_Y_CLAVES(AvanceTalonario);
 
 // ---- Recordset mode ---------------------------------------------------------
 
-TEST_F(AvanceTalonario, RegistroAvanzaYAnotaLaHora) {
+TEST_P(AvanceTalonario, RegistroAvanzaYAnotaLaHora) {
     agrega(unLibro("PE", 1, "X", "X", 1, "57"));
     const QString antes = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy HH:mm"));
     avanza(QStringLiteral("PE"), QStringLiteral(" 58"), false);
@@ -59,7 +61,7 @@ TEST_F(AvanceTalonario, RegistroAvanzaYAnotaLaHora) {
 }
 
 // What a save in recordset mode leaves in the book, case by case.
-TEST_F(AvanceTalonario, RegistroCasos) {
+TEST_P(AvanceTalonario, RegistroCasos) {
     struct Caso {
         const char* nombre;
         const char* ultimoAntes;  // SQL text
@@ -108,7 +110,7 @@ TEST_F(AvanceTalonario, RegistroCasos) {
     }
 }
 
-TEST_F(AvanceTalonario, RegistroRechazaLetraYTipoSinLibro) {
+TEST_P(AvanceTalonario, RegistroRechazaLetraYTipoSinLibro) {
     agrega(unLibro("PE", 1, "X", "X", 1, "57"));
     dialogos_->answer(Ui::vbOK);
     avanza(QStringLiteral("PE"), QStringLiteral("58"), false, {}, false, false, QStringLiteral("A,B"));
@@ -129,7 +131,7 @@ TEST_F(AvanceTalonario, RegistroRechazaLetraYTipoSinLibro) {
 }
 
 // A book chosen for another type is never written.
-TEST_F(AvanceTalonario, NoEscribeElLibroDeOtroTipo) {
+TEST_P(AvanceTalonario, NoEscribeElLibroDeOtroTipo) {
     agrega(unLibro("PE", 1, "X", "X", 1, "57", 100));
     agrega(unLibro("OT", 1, "X", "X", 1, "7"));
     QString sucursal, numero, letra = QStringLiteral("X");
@@ -146,7 +148,7 @@ TEST_F(AvanceTalonario, NoEscribeElLibroDeOtroTipo) {
 
 // ---- Text mode ----------------------------------------------------------------
 
-TEST_F(AvanceTalonario, TextoCasos) {
+TEST_P(AvanceTalonario, TextoCasos) {
     struct Caso {
         const char* nombre;
         const char* tc;
@@ -195,7 +197,7 @@ TEST_F(AvanceTalonario, TextoCasos) {
 }
 
 // The statements run late: an advance stored meanwhile is not undone.
-TEST_F(AvanceTalonario, TextoEjecutadoTardeNoRetrocede) {
+TEST_P(AvanceTalonario, TextoEjecutadoTardeNoRetrocede) {
     agrega(unLibro("PE", 1, "X", "X", 1, "10"));
     const QString sql = avanza(QStringLiteral("PE"), QStringLiteral("11"), true);
     avanza(QStringLiteral("PE"), QStringLiteral("21"), false);
@@ -209,7 +211,7 @@ TEST_F(AvanceTalonario, TextoEjecutadoTardeNoRetrocede) {
 }
 
 // Books missing from V_TA_CPTE: the TA_Comprobantes row, or an external type.
-TEST_F(AvanceTalonario, LibroDeTAComprobantesYExternos) {
+TEST_P(AvanceTalonario, LibroDeTAComprobantesYExternos) {
     agrega(unLibro("PE", 7, "X", "X", 1, "57"), QStringLiteral("TA_Comprobantes"));
     ast::TalonarioActual = 7;
     ast::TalonarioActualTC = QStringLiteral("PE  ");

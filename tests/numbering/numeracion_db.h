@@ -51,13 +51,7 @@ protected:
         qputenv("temp", "x");
         qputenv("tmp", QFile::encodeName(carpetaLog_.path()));
         db_ = std::make_unique<TestDatabase>();
-        Db::ConexionBD& c = gConexion();
-        c.Desconecta();
-        c.setServidor(QStringLiteral("local"));
-        c.setBaseDatos(db_->empresa());
-        c.setUsuario(QStringLiteral("DEMO"));
-        c.Conecta(false);
-        ASSERT_TRUE(c.EstaConectada());
+        ASSERT_TRUE(db_->conectaPrincipal());
         gUsuarioLogeado = QStringLiteral("DEMO");
         ast::TalonarioActual = 0;
         ast::TalonarioActualTC.clear();

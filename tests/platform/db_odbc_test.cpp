@@ -134,15 +134,10 @@ TEST(OdbcServidor, TheServerDialectChangesNothingButAdministrationNames) {
 // FERMIAT_TEST_MSSQL: the set-up statements and a statement passed through
 // as written. Skipped where no server runs (as on CI).
 TEST(OdbcServidor, AReachableServerGetsItsSetUpAndTheTextAsWritten) {
-    const QStringList partes = qEnvironmentVariable("FERMIAT_TEST_MSSQL").split(u';');
-    if (partes.size() < 4) GTEST_SKIP() << "FERMIAT_TEST_MSSQL names no server";
+    Db::ConexionBD c;
+    if (!apuntaAlServidorDePrueba(c)) GTEST_SKIP() << "FERMIAT_TEST_MSSQL names no server";
     QStringList textos;
     Db::OdbcBackend::setObservadorTextos([&](const QString& t) { textos.append(t); });
-    Db::ConexionBD c;
-    c.setServidor(partes[0]);
-    c.setBaseDatos(partes[1]);
-    c.setUsuario(partes[2]);
-    c.setClave(partes[3]);
     c.Conecta(false);
     ASSERT_TRUE(c.EstaConectada()) << c.ErrorConexion().toStdString();
     EXPECT_EQ(textos, QStringList({QStringLiteral("SET DATEFORMAT dmy"), QStringLiteral("SET TEXTSIZE 2147483647")}));
@@ -264,4 +259,45 @@ TEST_P(DbTipos, AStatementRunWhileARecordsetStillReadsLeavesBothWhole) {
     EXPECT_EQ(filas, 1000);
     EXPECT_EQ(suma, 1000 * 1001 / 2);
     EXPECT_EQ(db.valor(QStringLiteral("SELECT SUM(Valor) FROM T_LARGA")).toLongLong(), 100 * 101 / 2);
+}
+
+// A text is read in pieces, the first one small: texts on either side of
+// its size, multi-byte letters split across a piece's end, and a text longer
+// than every piece come back whole, as do numbers read beside them, whether
+// the rows stream to a read-only recordset or are read whole for writing back.
+TEST_P(DbTipos, TextsOfEveryLengthComeBackWholeBesideTheirNumbers) {
+    TestDatabase db;
+    db.script(QStringLiteral(
+        "CREATE TABLE T_TEXTOS (Id int PRIMARY KEY, Texto varchar(40) COLLATE CI, Importe money, Grande bigint)"));
+    const QStringList textos = {
+        QString(254, u'a'),
+        QString(255, u'b'),
+        QString(256, u'c'),
+        QString(257, u'd'),
+        QStringLiteral("x") + QString(300, u'ñ'),
+        QString(9000, u'z') + QStringLiteral("ü"),
+    };
+    for (int i = 0; i < textos.size(); ++i)
+        ASSERT_TRUE(
+            db.conexion().Ejecuta(QStringLiteral("INSERT INTO T_TEXTOS VALUES (%1, %2, -1234.5678, 9007199254740993)")
+                                      .arg(i)
+                                      .arg(Db::ConexionBD::FormateaLiteral(textos[i], QStringLiteral("'")))));
+    for (const bool escribible : {false, true}) {
+        SCOPED_TRACE(escribible ? "updatable" : "forward-only");
+        Db::RecordsetPtr rs;
+        if (escribible)
+            db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM T_TEXTOS ORDER BY Id"), rs, Db::adOpenDynamic,
+                                        Db::adLockOptimistic);
+        else
+            db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM T_TEXTOS ORDER BY Id"), rs);
+        for (const QString& texto : textos) {
+            ASSERT_FALSE(rs->Eof());
+            const QString leido = rs->Fields(QStringLiteral("Texto")).toString();
+            EXPECT_TRUE(leido == texto) << "written " << texto.size() << " characters, read " << leido.size();
+            EXPECT_EQ(rs->Fields(QStringLiteral("Importe")), QVariant(-1234.5678));
+            EXPECT_EQ(rs->Fields(QStringLiteral("Grande")).toLongLong(), 9007199254740993LL);
+            rs->MoveNext();
+        }
+        EXPECT_TRUE(rs->Eof());
+    }
 }

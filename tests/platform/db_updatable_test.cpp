@@ -35,7 +35,8 @@ QStringList rows(TestDatabase& db) {
 
 }  // namespace
 
-EN_CADA_RUTA(DbUpdatable);
+class DbUpdatable : public EnCadaRuta {};
+INSTANTIATE_EN_CADA_RUTA_Y_CLAVES(DbUpdatable);
 
 TEST_P(DbUpdatable, AddNewOnTopOneInsertsOneRowAndShowsItsStoredValues) {
     TestDatabase db;

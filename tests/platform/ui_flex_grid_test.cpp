@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -92,6 +93,73 @@ TEST(FlexGrid, UserKeysMoveTheCellWithTheSameEventsAndNeverIntoTheHeaderRow) {
     QTest::keyClick(&grid, Qt::Key_Up);
     QTest::keyClick(&grid, Qt::Key_Up);
     EXPECT_EQ(grid.Row(), 1);
+}
+
+// Over a long grid, with one header row and with two: no key, scroll or
+// code move lands the user on a header row or scrolls the data for one.
+TEST(FlexGrid, KeysScrollingAndCodeNeverTakeTheDataViewOntoAHeaderRow) {
+    for (const int fixed : {1, 2}) {
+        SCOPED_TRACE(fixed);
+        Ui::FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(60);
+        grid.setFixedRows(fixed);
+        grid.resize(300, 200);
+        grid.show();
+        grid.setFocus();
+        grid.setRow(fixed);
+        EXPECT_EQ(grid.TopRow(), fixed);
+        struct Caso {
+            const char* tecla;
+            int key;
+            Qt::KeyboardModifiers mods;
+            int row;  // the current row after the key
+        };
+        const Caso casos[] = {
+            {"Up on the first data row", Qt::Key_Up, {}, fixed},
+            {"PageDown", Qt::Key_PageDown, {}, 9},
+            {"PageUp back to the top", Qt::Key_PageUp, {}, fixed},
+            {"PageUp at the top", Qt::Key_PageUp, {}, fixed},
+            {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 59},
+            {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, fixed},
+        };
+        for (const Caso& c : casos) {
+            QTest::keyClick(&grid, Qt::Key(c.key), c.mods);
+            EXPECT_EQ(grid.Row(), c.row) << c.tecla;
+            EXPECT_GE(grid.TopRow(), fixed) << c.tecla;
+        }
+        // From a header row made current by code, Down and a jump to the top
+        // go to the first data row; a move along the header row goes nowhere.
+        for (const auto& [key, mods, row, col] : {std::tuple{Qt::Key_Down, Qt::KeyboardModifiers{}, fixed, 0},
+                                                  std::tuple{Qt::Key_Home, Qt::KeyboardModifiers{Qt::ControlModifier}, fixed, 0},
+                                                  std::tuple{Qt::Key_Right, Qt::KeyboardModifiers{}, 0, 0}}) {
+            grid.setRow(0);
+            grid.setCol(0);
+            QTest::keyClick(&grid, Qt::Key(key), mods);
+            EXPECT_EQ(grid.Row(), row) << key;
+            EXPECT_EQ(grid.Col(), col) << key;
+        }
+        // Making a header row current leaves the data where it was scrolled.
+        grid.setTopRow(30);
+        grid.setRow(0);
+        EXPECT_EQ(grid.TopRow(), 30);
+        grid.setTopRow(0);
+        EXPECT_EQ(grid.TopRow(), 30);
+        // Each step of the scroll bar moves the data by one row, up to the first.
+        QScrollBar* bar = grid.verticalScrollBar();
+        bar->setValue(bar->maximum());
+        // Scrolled to the end, the last row shows whole at the bottom (the
+        // header view takes the room of the second header row off the data).
+        EXPECT_EQ(grid.TopRow(), fixed == 1 ? 51 : 52);
+        EXPECT_LE(grid.visualRect(grid.model()->index(59, 0)).bottom(), grid.viewport()->height());
+        grid.setTopRow(fixed + 2);
+        for (int top = fixed + 1; top >= fixed; --top) {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            EXPECT_EQ(grid.TopRow(), top);
+        }
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        EXPECT_EQ(grid.TopRow(), fixed);
+    }
 }
 
 TEST(FlexGrid, KeyDownMaySwallowAKeyAndKeyPressSeesTypedCharacters) {

@@ -30,12 +30,7 @@ public:
 protected:
     void SetUp() override {
         db_ = std::make_unique<TestDatabase>();
-        Db::ConexionBD& c = gConexion();
-        c.setServidor(QStringLiteral("local"));
-        c.setBaseDatos(db_->empresa());
-        c.setUsuario(QStringLiteral("DEMO"));
-        c.Conecta(false);
-        ASSERT_TRUE(c.EstaConectada());
+        ASSERT_TRUE(db_->conectaPrincipal());
         unidadNegocio_ = gUnidadNegocio;
         caja_ = gIdCaja;
         gUnidadNegocio = QStringLiteral("   1");
@@ -71,10 +66,7 @@ protected:
 
     void exec(const QString& sql) { db_->exec(sql); }
     QVariant valor(const QString& sql) { return db_->valor(sql); }
-    void setting(const QString& clave, const QString& valor) {
-        exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
-        exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('%1', '%2')").arg(clave, valor));
-    }
+    void setting(const QString& clave, const QString& valor) { db_->ajuste(clave, valor); }
 
     // A stock movement written straight into the table (opening balances).
     void movimiento(const QString& articulo, const QString& deposito, const QString& unidad, double cantidad,

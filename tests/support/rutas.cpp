@@ -16,11 +16,32 @@ const bool kPreparado = [] {
 
 }  // namespace
 
-std::vector<Db::RutaLocal> rutasConfiguradas() {
+std::vector<RutaPrueba> rutasConfiguradas() {
     Q_UNUSED(kPreparado);
     return {Db::RutaLocal::Embebida, Db::RutaLocal::ControladorSqlite};
 }
 
-std::string nombreRuta(const ::testing::TestParamInfo<Db::RutaLocal>& info) {
-    return info.param == Db::RutaLocal::Embebida ? "Embebida" : "ControladorSqlite";
+std::vector<RutaPrueba> rutasConClaves() {
+    std::vector<RutaPrueba> rutas = rutasConfiguradas();
+    rutas.emplace_back(Db::RutaLocal::ControladorSqlite, true);
+    return rutas;
+}
+
+std::string nombreRuta(const ::testing::TestParamInfo<RutaPrueba>& info) {
+    if (info.param.ruta == Db::RutaLocal::Embebida) return "Embebida";
+    return info.param.clavesPorCatalogo ? "ControladorSqliteClaves" : "ControladorSqlite";
+}
+
+void PrintTo(const RutaPrueba& ruta, std::ostream* os) {
+    *os << nombreRuta(::testing::TestParamInfo<RutaPrueba>(ruta, 0));
+}
+
+bool apuntaAlServidorDePrueba(Db::ConexionBD& c) {
+    const QStringList partes = qEnvironmentVariable("FERMIAT_TEST_MSSQL").split(u';');
+    if (partes.size() < 4) return false;
+    c.setServidor(partes[0]);
+    c.setBaseDatos(partes[1]);
+    c.setUsuario(partes[2]);
+    c.setClave(partes[3]);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "common/globals_inicio.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_extension.h"
 
@@ -29,13 +30,33 @@ TestDatabase::~TestDatabase() {
         qunsetenv("FERMIAT_DATA");
 }
 
+namespace {
+void conectaComoDemo(Db::ConexionBD& c, const QString& baseDatos) {
+    c.setServidor(QStringLiteral("local"));
+    c.setBaseDatos(baseDatos);
+    c.setUsuario(QStringLiteral("DEMO"));
+    c.Conecta(false);
+}
+}  // namespace
+
 std::unique_ptr<Db::ConexionBD> TestDatabase::conecta(const QString& baseDatos) const {
     auto c = std::make_unique<Db::ConexionBD>();
-    c->setServidor(QStringLiteral("local"));
-    c->setBaseDatos(baseDatos);
-    c->setUsuario(QStringLiteral("DEMO"));
-    c->Conecta(false);
+    conectaComoDemo(*c, baseDatos);
     return c;
+}
+
+bool TestDatabase::conectaPrincipal() const {
+    Db::ConexionBD& c = gConexion();
+    c.Desconecta();
+    conectaComoDemo(c, empresa_);
+    return c.EstaConectada();
+}
+
+void TestDatabase::ajuste(const QString& clave, const QString& valor) {
+    const QString literal = Db::ConexionBD::FormateaLiteral(clave, QStringLiteral("'"));
+    exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + literal);
+    exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + literal + QStringLiteral(", ") +
+         Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")) + u')');
 }
 
 void TestDatabase::exec(const QString& sql) {

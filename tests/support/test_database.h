@@ -44,6 +44,12 @@ public:
     // `baseDatos` is empty), then reconnects conexion() so it sees the new tables.
     void script(const QString& sqliteSql, const QString& baseDatos = QString());
 
+    // Points the program's main connection at this company, as user "DEMO"
+    // on server "local" (closing what it had open); true when connected.
+    bool conectaPrincipal() const;
+    // Sets one row of the company's settings table (TA_CONFIGURACION).
+    void ajuste(const QString& clave, const QString& valor);
+
     QString folder() const { return folder_.path(); }
     QString file(const QString& baseDatos) const { return folder_.file(baseDatos + QStringLiteral(".db")); }
     QString empresa() const { return empresa_; }

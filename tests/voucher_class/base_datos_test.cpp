@@ -15,6 +15,7 @@
 #include "platform/ui/tab_control.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
+#include "support/base_conectada.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "voucher_class/cls_cmn_cptes.h"
@@ -22,34 +23,7 @@
 
 namespace {
 
-// A fresh company database built from the project's schema alone, reached
-// by the voucher class through the main connection.
-class BaseCptes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        db_ = std::make_unique<TestDatabase>();
-        Db::ConexionBD& c = gConexion();
-        c.setServidor(QStringLiteral("local"));
-        c.setBaseDatos(db_->empresa());
-        c.setUsuario(QStringLiteral("DEMO"));
-        c.Conecta(false);
-        ASSERT_TRUE(c.EstaConectada());
-        gUsuarioLogeado = QStringLiteral("DEMO");
-    }
-    void TearDown() override {
-        gConexion().Desconecta();
-        db_.reset();
-    }
-    void exec(const QString& sql) { db_->exec(sql); }
-    void setting(const QString& clave, const QString& valor) {
-        exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
-        exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('%1', '%2')").arg(clave, valor));
-    }
-    QVariant valor(const QString& sql) { return db_->valor(sql); }
-
-    ScriptedDialogsScope dialogos_;
-    std::unique_ptr<TestDatabase> db_;
-};
+class BaseCptes : public BaseConectada {};
 
 // ---- Settings read at creation ---------------------------------------------
 
@@ -602,6 +576,7 @@ TEST_F(BaseCptes, ControlDeCargosReales) {
 TEST_F(BaseCptes, ConsultaComprobanteSinEleccion) {
     ClsCmnCptes cptes;
     QString respuesta = QStringLiteral("x"), complemento = QStringLiteral("y"), proveedor = QStringLiteral("z");
+    dialogos_->modal([](QWidget& lista) { dynamic_cast<QDialog&>(lista).reject(); });
     cptes.ConsultaComprobante(QStringLiteral("OT"), respuesta, QString(), complemento, proveedor);
     EXPECT_EQ(respuesta, QString());
     EXPECT_EQ(complemento, QString());
