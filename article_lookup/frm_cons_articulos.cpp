@@ -400,16 +400,18 @@ void FrmConsArticulos::creaBorrador(QWidget* pagina) {
 void FrmConsArticulos::creaDetalle() {
     FrmDetalle = new Ui::Frame(QString(), this);
     FrmDetalle->setObjectName(QStringLiteral("FrmDetalle"));
-    ubica(FrmDetalle, 4060, 4520, 6290, 3000);
+    ubica(FrmDetalle, 4060, 4520, 6290, 3900);
     PctImagen = new QLabel(FrmDetalle);
     PctImagen->setObjectName(QStringLiteral("PctImagen"));
     PctImagen->setFrameShape(QFrame::Box);
     PctImagen->setAlignment(Qt::AlignCenter);
+    PctImagen->setScaledContents(true);
     ubica(PctImagen, 120, 240, 2400, 2640);
-    TxtNotas = new Ui::TextBox(FrmDetalle);
+    TxtNotas = new QPlainTextEdit(FrmDetalle);
     TxtNotas->setObjectName(QStringLiteral("TxtNotas"));
-    TxtNotas->setLocked(true);
-    TxtNotas->Move(2580, 240, 2000, 2640);
+    TxtNotas->setReadOnly(true);
+    TxtNotas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ubica(TxtNotas, 2580, 240, 2000, 2640);
     MSFlexGrid3 = new Ui::FlexGrid(FrmDetalle);
     MSFlexGrid3->setObjectName(QStringLiteral("MSFlexGrid3"));
     MSFlexGrid3->Move(4590, 240, 4500, 2640);
@@ -422,6 +424,7 @@ void FrmConsArticulos::creaDetalle() {
     TxtOculto = new Ui::TextBox(FrmDetalle);
     TxtOculto->setObjectName(QStringLiteral("TxtOculto"));
     TxtOculto->hide();
+    creaDetalleArticulo();
 }
 
 // ---------------------------------------------------------------- load
@@ -525,8 +528,7 @@ void FrmConsArticulos::Form_Resize() {
                 G->hide();
                 return;
             }
-            MSFlexGrid1->Clear();
-            MSFlexGrid1->setRows(2);
+            InicializaGridSimilares();
             ponTop(L, arribaDe(S2) + altoDe(S2) + 50);
             ponTop(G, arribaDe(S2) + altoDe(S2) + altoDe(L) + 20);
             ponHeight(G, 1200);

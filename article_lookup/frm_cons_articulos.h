@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@ class CheckBox;
 class FlexGrid;
 class Frame;
 class ImageList;
+class ListItem;
 class ListView;
 class StatusBar;
 class TabControl;
@@ -120,6 +122,30 @@ public:
     void ListView1_ColumnClick(int ColumnIndex);
     void ListView1_KeyDown(int& KeyCode, int Shift);
 
+    // ---- Article detail, similar articles and stock by depot -------------
+    // Shows the article in the detail frame (found or not), prepares the
+    // quantity panel's description and unit and lists its stock by depot.
+    void MuestraDatosArticulo(const QString& IdArticulo);
+    void ListView1_Click();
+    void ListView1_DblClick();
+    void ListView1_ItemClick(const Ui::ListItem& Item);
+    void ListView1_KeyPress(int& KeyAscii);
+    // The articles recorded as equivalent to that one, with their price and
+    // stock in units; TieneSimilares tells whether there were any.
+    void CargaArticulosSimilares(const QString& IdArticulo);
+    void InicializaGridSimilares();
+    // The article's stock in every depot.
+    void CargarDepositosGrid(const QString& IdArticulo);
+    void MSFlexGrid1_DblClick();
+    void MSFlexGrid1_KeyPress(int& KeyAscii);
+    // Opens the quantity panel for the list's article, or (Similares) for
+    // the similar article of the grid's current row. Defined with the basket.
+    void MuestraCantidad(bool& Similares);
+    QFrame* LineaDatos = nullptr;
+    QLabel* lblDatos = nullptr;
+    QLabel* lblMasDatos = nullptr;
+    QLabel* lblMasdatos2 = nullptr;
+
     // ---- Commands whose work lies beside the list -------------------------
     void CmdConsultar_Click();
     void CmdAceptaCierra_Click();
@@ -175,7 +201,7 @@ public:
     Ui::FlexGrid* MSFlexGrid1 = nullptr;
     Ui::Frame* FrmDetalle = nullptr;
     QLabel* PctImagen = nullptr;
-    Ui::TextBox* TxtNotas = nullptr;
+    QPlainTextEdit* TxtNotas = nullptr;
     Ui::FlexGrid* MSFlexGrid3 = nullptr;
     QPushButton* CmdFichaStock = nullptr;
     QPushButton* CmdMaestroart = nullptr;
@@ -200,6 +226,8 @@ private:
     ~FrmConsArticulos() override;
     void creaControles();
     void creaDetalle();
+    // The detail's data labels and the events of the list and the similar grid.
+    void creaDetalleArticulo();
     void creaBorrador(QWidget* pagina);
     // The list's quantity of each article in the basket (code trimmed and
     // case-folded); of two rows of one article the later one.
