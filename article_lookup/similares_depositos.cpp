@@ -30,24 +30,32 @@ QString columnaPrecioValida(const QString& columna) {
     throw AppError(207, QStringLiteral("Invalid column name '%1'.").arg(columna));
 }
 
-// The similar articles' query: the pairs that hold the article on either
-// side, each side's article with its price of the class column and its stock
-// rows, at most 50 rows, less the article's own.
+// The similar articles' query: every pair that holds the article on either
+// side, each side's article (so the article itself too) with its price of
+// the class column and one row per stock row of it, at most 50 rows taken
+// before the article's own rows are left out. Codes are joined without
+// regard to case or accents.
+//
+// The pairs lead and the price is read per row: joining the article view
+// as a whole would build the view for every article of the company on each
+// click, while each of these look-ups has its index. The view gives one
+// row per article, so the rows are those of the join with the view.
 QString consultaSimilares(const QString& columnaPrecio, const QString& IdArticulo) {
     const QString precio = columnaPrecioValida(columnaPrecio);
     const QString codigo = literal(Utilidades::FormateaCodigo(IdArticulo, 25));
     return QStringLiteral("SELECT IDARTICULO,DESCRIPCION,DescripAbrev,CANTIDADUD,") + precio +
            QStringLiteral(" AS PRECIO FROM(") +
-           QStringLiteral(
-               " SELECT TOP 50 m.IDARTICULO, m.DESCRIPCION, m.DescripAbrev, s.CantidadUD, dbo.VT_RubroTipoArtDesc.") +
-           precio + QStringLiteral(" FROM dbo.VT_RubroTipoArtDesc RIGHT OUTER JOIN") +
-           QStringLiteral(" dbo.V_MA_ARTICULOS AS m ON dbo.VT_RubroTipoArtDesc.IDARTICULO  COLLATE "
-                          "Latin1_General_CI_AI = m.IDARTICULO  COLLATE Latin1_General_CI_AI  RIGHT OUTER JOIN") +
-           QStringLiteral(" dbo.b_articulos_equivalencias AS e ON e.IdArticulo1  COLLATE Latin1_General_CI_AI = "
+           QStringLiteral(" SELECT TOP 50 m.IDARTICULO, m.DESCRIPCION, m.DescripAbrev, s.CantidadUD,") +
+           QStringLiteral(" (SELECT v.") + precio +
+           QStringLiteral(" FROM dbo.VT_RubroTipoArtDesc AS v with(nolock) WHERE v.IDARTICULO  COLLATE "
+                          "Latin1_General_CI_AI = m.IDARTICULO  COLLATE Latin1_General_CI_AI) AS ") +
+           precio +
+           QStringLiteral(" FROM dbo.b_articulos_equivalencias AS e with(nolock) LEFT OUTER JOIN") +
+           QStringLiteral(" dbo.V_MA_ARTICULOS AS m with(nolock) ON e.IdArticulo1  COLLATE Latin1_General_CI_AI = "
                           "m.IDARTICULO  COLLATE Latin1_General_CI_AI OR e.IdArticulo2  COLLATE Latin1_General_CI_AI "
                           "= m.IDARTICULO  COLLATE Latin1_General_CI_AI LEFT OUTER JOIN") +
-           QStringLiteral(" dbo.Stk_Stock_UDKG AS s ON m.IDARTICULO  COLLATE Latin1_General_CI_AI = s.IDArticulo "
-                          "COLLATE Latin1_General_CI_AI ") +
+           QStringLiteral(" dbo.Stk_Stock_UDKG AS s with(nolock) ON m.IDARTICULO  COLLATE Latin1_General_CI_AI = "
+                          "s.IDArticulo COLLATE Latin1_General_CI_AI ") +
            QStringLiteral(" WHERE (e.IdArticulo1 = ") + codigo + QStringLiteral(") OR") +
            QStringLiteral(" (e.IdArticulo2 = ") + codigo + QStringLiteral(")") +
            QStringLiteral(" ) AS A WHERE IDARTICULO <> ") + codigo;

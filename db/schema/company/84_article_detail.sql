@@ -26,3 +26,6 @@ CREATE INDEX IX_b_articulos_equivalencias_2 ON b_articulos_equivalencias (IdArti
 -- these indexes serve those joins.
 CREATE INDEX IX_V_MA_ARTICULOS_CI_AI ON V_MA_ARTICULOS (IDARTICULO COLLATE Latin1_General_CI_AI);
 CREATE INDEX IX_STK_STOCK_UDKG_CI_AI ON STK_STOCK_UDKG (IDARTICULO COLLATE Latin1_General_CI_AI);
+
+-- The VAT mark of a similar article's price is looked up by the article alone.
+CREATE INDEX IX_V_MA_PRECIOS_IDARTICULO ON V_MA_PRECIOS (IDARTICULO);
