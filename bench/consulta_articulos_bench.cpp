@@ -24,6 +24,7 @@
 #include "platform/ui/text_box.h"
 #include "platform/ui/tree_view.h"
 #include "sin_cuadros.h"
+#include "ventana_consulta.h"
 
 namespace {
 
@@ -115,28 +116,7 @@ Empresa& empresa() {
     return e;
 }
 
-// The window, opened as the consumption report opens it, on the company.
-FrmConsArticulos* ventana(benchmark::State& state) {
-    Db::ConexionBD& c = gConexion();
-    if (!c.EstaConectada()) {
-        c.setServidor(QStringLiteral("local"));
-        c.setBaseDatos(QStringLiteral("consulta"));
-        c.Conecta(false);
-        if (!c.EstaConectada()) {
-            state.SkipWithError(c.ErrorConexion().toStdString().c_str());
-            return nullptr;
-        }
-    }
-    if (!FrmConsArticulos::existe()) {
-        gTopDefault = QStringLiteral("1000");
-        gCantidadDecimales = QStringLiteral("2");
-        FrmConsArticulos& w = FrmConsArticulos::instancia();
-        w.DesdeForm = true;
-        w.EsStock = true;
-        w.Form_Load();
-    }
-    return &FrmConsArticulos::instancia();
-}
+FrmConsArticulos* ventana(benchmark::State& state) { return ventanaConsulta(state, QStringLiteral("consulta")); }
 
 // Steps a statement to its end reading every column as text; returns the rows.
 int recorre(sqlite3_stmt* st, size_t& bytes) {
