@@ -523,7 +523,7 @@ void PintaPagina(QPainter& p, const PaginaCompuesta& pagina, double k) {
         const QRectF r(t.rect.x() * k, t.rect.y() * k, t.rect.width() * k, t.rect.height() * k);
         switch (t.tipo) {
         case Trazo::Texto:
-            p.setPen(Qt::black);
+            p.setPen(t.color.isValid() ? t.color : QColor(Qt::black));
             p.setFont(fuenteQt(t.fuente));
             p.drawText(r, banderasTexto(t), t.texto);
             break;

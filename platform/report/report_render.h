@@ -32,6 +32,7 @@ struct Trazo {
     QString texto;
     Fuente fuente;
     Qt::Alignment alineacion = Qt::AlignLeft;
+    QColor color;  // of a text; invalid: black
     bool ajusta = false;
     bool crecio = false;  // a wrapped text taller than its item
     double grosor = 0.2;
