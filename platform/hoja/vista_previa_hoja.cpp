@@ -101,6 +101,13 @@ Reportes::Documento ComponeImpresion(const HojaCalculo& hoja, const QString& tit
                         const QVariant& v = celda->valor;
                         const bool aLaDerecha = Db::isNumberValue(v) || v.typeId() == QMetaType::QDate ||
                                                 v.typeId() == QMetaType::QDateTime;
+                        // A number too wide for its column shows as "#" marks,
+                        // never as a cut number.
+                        const double lugar = t.rect.width();
+                        if (aLaDerecha && Reportes::AnchoTexto(t.texto, t.fuente) > lugar) {
+                            const double marca = Reportes::AnchoTexto(QStringLiteral("#"), t.fuente);
+                            t.texto = QString(qMax(1, int(lugar / marca)), u'#');
+                        }
                         t.alineacion = v.typeId() == QMetaType::Bool ? Qt::AlignHCenter
                                        : aLaDerecha                  ? Qt::AlignRight
                                                                      : Qt::AlignLeft;

@@ -121,6 +121,10 @@ bool usaPaginas(const Expresion& e) {
 
 }  // namespace
 
+double AnchoTexto(const QString& texto, const Fuente& fuente) {
+    return QFontMetricsF(fuenteQt(fuente), dispositivoMedida()).horizontalAdvance(texto) * 25.4 / kDpiMedida;
+}
+
 QString TextoValor(const QVariant& valor, const QString& formato) {
     if (!valor.isValid() || valor.isNull()) return QString();
     if (valor.typeId() == QMetaType::Bool) return valor.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <algorithm>
 
 #include "platform/error.h"
 #include "platform/forms/ayuda_formulario.h"
@@ -114,6 +115,10 @@ TEST(HojaCalculo, PrintedPagesLeaveHiddenColumnsOutAndBreakLongSheets) {
     hoja.setValor(1, 2, QStringLiteral("oculta"));
     hoja.setAnchoColumna(2, 0);
     for (int f = 3; f <= 100; ++f) hoja.setValor(f, 1, QString::number(f));
+    // A number wider than its column shows as marks; a text is cut.
+    hoja.setAnchoColumna(3, 3);
+    hoja.setValor(3, 3, 123456789.0);
+    hoja.setValor(4, 3, QStringLiteral("texto largo"));
     const Reportes::Documento doc = Hoja::ComponeImpresion(hoja, QStringLiteral("Libro1"));
     EXPECT_GT(doc.ancho, doc.alto);
     // About thirty rows of 15 points fit on a landscape page.
@@ -127,6 +132,10 @@ TEST(HojaCalculo, PrintedPagesLeaveHiddenColumnsOutAndBreakLongSheets) {
     EXPECT_EQ(textos.first(), "Código");
     EXPECT_FALSE(textos.contains("oculta"));
     EXPECT_TRUE(blancoSobreAzul);
+    EXPECT_FALSE(textos.contains("123456789"));
+    EXPECT_TRUE(std::any_of(textos.begin(), textos.end(),
+                            [](const QString& t) { return !t.isEmpty() && t.count(u'#') == t.size(); }));
+    EXPECT_TRUE(textos.contains("texto largo"));
 }
 
 }  // namespace
