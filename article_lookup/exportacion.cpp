@@ -4,6 +4,7 @@
 #include "article_lookup/exportacion.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <memory>
 
 #include "article_lookup/frm_cons_articulos.h"
@@ -120,24 +121,32 @@ void ExportaAExcel(Ui::ListView& Lista, bool VistaPrevia, bool SoloMarcados, qin
         }
     } fin;
 
+    // The export lets window events run: the list may be closed meanwhile,
+    // and then every later step that reads it is skipped.
+    const QPointer<Ui::ListView> vista(&Lista);
+    auto lista = [&vista]() -> Ui::ListView& {
+        if (!vista) throw AppError(91, QStringLiteral("La lista ya no existe"));
+        return *vista;
+    };
+
     // The caption and width of each exported column, at its display position.
     qint16 exportadas = 0;
     QStringList Titulos;
     QVector<qint32> Anchos;
     Steps::runSkipping({
         [&] {
-            for (int i = 1; i <= Lista.ColumnHeaders().Count(); ++i)
-                if (Lista.ColumnHeaders().Width(i) > AnchoMinimoExportado) ++exportadas;
+            for (int i = 1; i <= lista().ColumnHeaders().Count(); ++i)
+                if (lista().ColumnHeaders().Width(i) > AnchoMinimoExportado) ++exportadas;
         },
         [&] {
             Titulos = QStringList(exportadas + 2, QString());
             Anchos = QVector<qint32>(exportadas + 2, 0);
-            for (int i = 1; i <= Lista.ColumnHeaders().Count(); ++i) {
-                const int ancho = Lista.ColumnHeaders().Width(i);
+            for (int i = 1; i <= lista().ColumnHeaders().Count(); ++i) {
+                const int ancho = lista().ColumnHeaders().Width(i);
                 if (ancho <= AnchoMinimoExportado) continue;
-                const int posicion = Lista.ColumnHeaders().Position(i);
+                const int posicion = lista().ColumnHeaders().Position(i);
                 if (posicion > exportadas + 1) continue;
-                Titulos[posicion] = Lista.ColumnHeaders().Text(i);
+                Titulos[posicion] = lista().ColumnHeaders().Text(i);
                 Anchos[posicion] = Numeros::AEntero32(ancho);
             }
         },
@@ -160,16 +169,16 @@ void ExportaAExcel(Ui::ListView& Lista, bool VistaPrevia, bool SoloMarcados, qin
     // Row 1 holds the captions and row 2 stays empty: items from row 3.
     int fila = 1;
     int items = 0;
-    Steps::runSkipping({[&] { items = Lista.ListItems().Count(); }});
+    Steps::runSkipping({[&] { items = lista().ListItems().Count(); }});
     for (int i = 1; i <= items; ++i) {
         Ui::ListItem item;
-        Steps::runSkipping({[&] { item = Lista.ListItems().Item(i); }});
+        Steps::runSkipping({[&] { item = lista().ListItems().Item(i); }});
         if (SoloMarcados && vale([&] { return !item.Checked(); })) continue;
         ++fila;
         const int filaHoja = fila + 1;
         QCoreApplication::processEvents();
         int columnas = 0;
-        Steps::runSkipping({[&] { columnas = Lista.ColumnHeaders().Count(); }});
+        Steps::runSkipping({[&] { columnas = lista().ColumnHeaders().Count(); }});
         for (int c = 1; c <= columnas; ++c) {
             QCoreApplication::processEvents();
             QString texto;
@@ -180,8 +189,8 @@ void ExportaAExcel(Ui::ListView& Lista, bool VistaPrevia, bool SoloMarcados, qin
                                              QVariant(texto.trimmed()));
                 },
                 [&] {
-                    if (!vale([&] { return Lista.ColumnHeaders().Width(c) > AnchoMinimoExportado; })) return;
-                    escribeCelda(filaHoja, Lista.ColumnHeaders().Position(c), c == 1, texto);
+                    if (!vale([&] { return lista().ColumnHeaders().Width(c) > AnchoMinimoExportado; })) return;
+                    escribeCelda(filaHoja, lista().ColumnHeaders().Position(c), c == 1, texto);
                 },
             });
         }
