@@ -109,8 +109,8 @@ void EncabezadoExcel(qint16 CantidadColumnas, const QStringList& Titulos, const 
 
 void ExportaAExcel(Ui::ListView& Lista, bool VistaPrevia, bool SoloMarcados, qint16 ColumnaFecha1, qint16 ColumnaFecha2,
                    qint16 ColumnaFecha3) {
-    // The window keeps working while an export runs; a second one waits for
-    // the first to end rather than writing into its sheet.
+    // The window keeps working while an export runs; an export asked for
+    // meanwhile is not started, so it never writes into the first one's sheet.
     static bool exportando = false;
     if (exportando) return;
     exportando = true;
