@@ -213,7 +213,6 @@ void FrmConsArticulos::creaControles() {
     chkImagenes->setObjectName(QStringLiteral("chkImagenes"));
     ubica(chkImagenes, 7800, 935, 1500, 240);
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
-    connect(CmdConsultar, &QPushButton::clicked, this, [this] { CmdConsultar_Click(); });
     connect(CmdAceptaCierra, &QPushButton::clicked, this, [this] { CmdAceptaCierra_Click(); });
 
     // Left: the trees, and below them the advanced filters.
@@ -357,6 +356,8 @@ void FrmConsArticulos::creaControles() {
     sigue(opcion1);
     sigue(CmdBuscar);
     sigue(ListView1);
+
+    conectaConsultas();
 }
 
 void FrmConsArticulos::creaBorrador(QWidget* pagina) {
@@ -610,7 +611,7 @@ void FrmConsArticulos::Form_KeyDown(int& KeyCode, int Shift) {
         return;
     }
     if (KeyCode == Ui::vbKeyF1 + 4)
-        CmdConsultar_Click();
+        sinCaida(QStringLiteral("Form_KeyDown"), [this] { CmdConsultar_Click(); });
     else if (KeyCode == Ui::vbKeyF1 + 1)
         CmdAceptaCierra_Click();
 }
@@ -668,8 +669,15 @@ void FrmConsArticulos::SSTab1_Click() {
 void FrmConsArticulos::ListView1_BeforeLabelEdit(int& Cancel) { Cancel = 1; }
 void FrmConsArticulos::ListView1_AfterLabelEdit(int& Cancel) { Cancel = 1; }
 
-void FrmConsArticulos::CmdConsultar_Click() {}
 void FrmConsArticulos::CmdAceptaCierra_Click() {}
+void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
+    Q_UNUSED(Grilla);
+    Q_UNUSED(Obtiene);
+}
+void FrmConsArticulos::txtEdit2_KeyDown(int& KeyCode, int Shift) {
+    Q_UNUSED(KeyCode);
+    Q_UNUSED(Shift);
+}
 
 // ---------------------------------------------------------------- close
 

@@ -217,6 +217,29 @@ public:
     bool errorValidacion() const { return ErrorValidacion; }
     Ui::TextBox* controlActivo() const { return ControlActivo; }
 
+    // ---- Look-ups, related programs and spreadsheet export --------------
+    // The stock-card and article-master programs for the article in the
+    // detail (else the list's selected one).
+    void CmdFichaStock_Click();
+    void CmdMaestroart_Click();
+    // Copies the article list into a new workbook and shows its preview.
+    void CmdExpExcel_Click();
+    // The suite's programs these buttons start, from the program folder.
+    static const QString ProgramaFichaStock;
+    static const QString ProgramaMaestroArticulos;
+    // Basket routines the look-up calls (the basket's own work).
+    void ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene);
+    void txtEdit2_KeyDown(int& KeyCode, int Shift);
+
+private:
+    // Connects the buttons of the look-ups, related programs and export.
+    void conectaConsultas();
+    // Runs an event whose failures have no handler of their own: a failure
+    // is shown with the event's name and the window stays as it is.
+    void sinCaida(const QString& evento, const std::function<void()>& accion);
+    // Starts one related program for the current article.
+    void abreProgramaRelacionado(const QString& programa, const QString& clave);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

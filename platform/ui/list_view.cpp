@@ -158,6 +158,17 @@ void ListView::Headers::setWidth(int index, int twips) {
     view_->setColumnWidth(index - 1, TwipsToPixels(twips));
 }
 
+int ListView::Headers::Position(int index) const {
+    if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+    return view_->header()->visualIndex(index - 1) + 1;
+}
+
+void ListView::Headers::setPosition(int index, int position) {
+    if (index < 1 || index > Count() || position < 1 || position > Count())
+        throw AppError(35600, QStringLiteral("Index out of bounds"));
+    view_->header()->moveSection(view_->header()->visualIndex(index - 1), position - 1);
+}
+
 // ---- Items ----
 
 ListItem ListView::Items::Add(const QString& key, const QString& text, int smallIcon) {
@@ -221,6 +232,8 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setAlternatingRowColors(true);
     setSortingEnabled(false);
     header()->setStretchLastSection(false);
+    // A column keeps the width it is given, however narrow.
+    header()->setMinimumSectionSize(0);
     header()->setSectionsClickable(true);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ColumnHeaders().Clear();
