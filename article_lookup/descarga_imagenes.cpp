@@ -152,7 +152,11 @@ void FrmConsArticulos::cmdDescargar_Click() {
                                              QVariant(B));
                 },
             });
-            if (!ventana) return;  // the window went away while events ran
+            if (!ventana) {
+                // The window went away while events ran: the run ends with it.
+                Steps::runSkipping({[&] { gDisplay().CartelCerrar(); }});
+                return;
+            }
             descargaFila(*rs, P, F, Fb, servidor, B, C);
             try {
                 rs->MoveNext();
