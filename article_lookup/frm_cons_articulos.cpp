@@ -117,6 +117,7 @@ FrmConsArticulos::FrmConsArticulos(QWidget* parent) : QWidget(parent) {
     resize(px(10560), px(7770));
     setWindowState(Qt::WindowMaximized);
     creaControles();
+    creaControlesImagenes();
     new Ui::KeyPreview(this, [this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
 }
 

@@ -212,6 +212,27 @@ public:
     Ui::ImageList* ImageList1 = nullptr;
     Ui::ImageList* ImageArticulos = nullptr;
 
+    // ---- Pictures: download, preview and fitting ---------------------------
+    // "Descargar Imagenes": fetches from the image server (setting
+    // ServidorImagenes) the picture of every active article with a bar code,
+    // shows it in PicLogo, stores it with its thumbnails (Rt_ImgThumbs) and
+    // records the stored name in the article's row (RutaImagen).
+    void cmdDescargar_Click();
+    // Draws the picture fitted and centred into the box; a null picture
+    // leaves the box as it is.
+    void Escalar_Imagen(const QPixmap& Img1, QLabel& Destino);
+    // The window's own fitting routines (the same rules as Stuff10's).
+    static void AjustaProporcion(float W, float H, float MW, float MH, float& AnchoAjustado, float& AltoAjustado);
+    static void ReducePorcentual(float& A, float& B, float& E);
+    // Creates the download's picture holder and preview box and connects the button.
+    void creaControlesImagenes();
+    // One article of the download: fetch, preview, store and row update.
+    void descargaFila(Db::Recordset& rs, const QString& P, const QString& F, const QString& Fb,
+                      const QString& servidor, const QString& B, const QString& C);
+    // The last decoded picture (hidden) and the preview shown while a download runs.
+    QLabel* imglogo = nullptr;
+    QLabel* PicLogo = nullptr;
+
     // The picture folder, as the setting RutaImagenes gives it.
     const QString& carpetaImagenes() const { return CarpetaImagenes; }
     bool errorValidacion() const { return ErrorValidacion; }
