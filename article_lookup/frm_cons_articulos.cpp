@@ -117,6 +117,7 @@ FrmConsArticulos::FrmConsArticulos(QWidget* parent) : QWidget(parent) {
     resize(px(10560), px(7770));
     setWindowState(Qt::WindowMaximized);
     creaControles();
+    preparaBorrador();
     new Ui::KeyPreview(this, [this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
 }
 
@@ -653,11 +654,6 @@ void FrmConsArticulos::txtFields_LostFocus(int Index) {
     cargarArticulos(vacio1, vacio2, vacio3, vacio4, where, busqueda, repetir);
 }
 
-void FrmConsArticulos::CampoValida(Ui::TextBox& Campo) {
-    Q_UNUSED(Campo);
-    ErrorValidacion = false;
-}
-
 void FrmConsArticulos::SSTab1_Click() {
     qint16 nivel = 5;
     Encolumnar(nivel);
@@ -667,7 +663,6 @@ void FrmConsArticulos::ListView1_BeforeLabelEdit(int& Cancel) { Cancel = 1; }
 void FrmConsArticulos::ListView1_AfterLabelEdit(int& Cancel) { Cancel = 1; }
 
 void FrmConsArticulos::CmdConsultar_Click() {}
-void FrmConsArticulos::CmdAceptaCierra_Click() {}
 
 // ---------------------------------------------------------------- close
 
