@@ -10,6 +10,7 @@
 #include <QPixmap>
 
 #include "article_lookup/frm_cons_articulos.h"
+#include "article_lookup/imagenes.h"
 #include "common/globals.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
@@ -19,12 +20,6 @@
 #include "platform/ui/list_view.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
-
-// The picture store's path resolution: a folder relative to the program
-// folder made absolute, with its trailing backslash.
-namespace Rt_ImgThumbs {
-QString ResuelveRuta(const QString& Ruta);
-}
 
 namespace {
 

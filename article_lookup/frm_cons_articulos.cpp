@@ -118,6 +118,7 @@ FrmConsArticulos::FrmConsArticulos(QWidget* parent) : QWidget(parent) {
     setWindowState(Qt::WindowMaximized);
     creaControles();
     creaControlesImagenes();
+    preparaBorrador();
     new Ui::KeyPreview(this, [this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
 }
 
@@ -657,11 +658,6 @@ void FrmConsArticulos::txtFields_LostFocus(int Index) {
     cargarArticulos(vacio1, vacio2, vacio3, vacio4, where, busqueda, repetir);
 }
 
-void FrmConsArticulos::CampoValida(Ui::TextBox& Campo) {
-    Q_UNUSED(Campo);
-    ErrorValidacion = false;
-}
-
 void FrmConsArticulos::SSTab1_Click() {
     qint16 nivel = 5;
     Encolumnar(nivel);
@@ -670,15 +666,6 @@ void FrmConsArticulos::SSTab1_Click() {
 void FrmConsArticulos::ListView1_BeforeLabelEdit(int& Cancel) { Cancel = 1; }
 void FrmConsArticulos::ListView1_AfterLabelEdit(int& Cancel) { Cancel = 1; }
 
-void FrmConsArticulos::CmdAceptaCierra_Click() {}
-void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
-    Q_UNUSED(Grilla);
-    Q_UNUSED(Obtiene);
-}
-void FrmConsArticulos::txtEdit2_KeyDown(int& KeyCode, int Shift) {
-    Q_UNUSED(KeyCode);
-    Q_UNUSED(Shift);
-}
 
 // ---------------------------------------------------------------- close
 

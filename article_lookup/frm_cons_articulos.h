@@ -138,9 +138,6 @@ public:
     void CargarDepositosGrid(const QString& IdArticulo);
     void MSFlexGrid1_DblClick();
     void MSFlexGrid1_KeyPress(int& KeyAscii);
-    // Opens the quantity panel for the list's article, or (Similares) for
-    // the similar article of the grid's current row. Defined with the basket.
-    void MuestraCantidad(bool& Similares);
     QFrame* LineaDatos = nullptr;
     QLabel* lblDatos = nullptr;
     QLabel* lblMasDatos = nullptr;
@@ -248,9 +245,6 @@ public:
     // The suite's programs these buttons start, from the program folder.
     static const QString ProgramaFichaStock;
     static const QString ProgramaMaestroArticulos;
-    // Basket routines the look-up calls (the basket's own work).
-    void ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene);
-    void txtEdit2_KeyDown(int& KeyCode, int Shift);
 
 private:
     // Connects the buttons of the look-ups, related programs and export.
@@ -289,4 +283,64 @@ private:
     // The window is being laid out (a resize inside the layout is ignored).
     bool disponiendo_ = false;
     std::unique_ptr<ClsCmnCptes> clase_;
+
+    // ---- The basket of chosen articles (borrador*.cpp, selecciones.cpp,
+    // solicitud_compra.cpp) ---------------------------------------------------
+public:
+    // Empties the basket: the heading row and one empty line, editor hidden.
+    void InicializaGrids();
+    // Opens the cell editor over the basket's current cell; KeyAscii is the
+    // key typed (32 or below: the cell's text is kept).
+    void MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii);
+    // Moves the basket's cell cursor for a navigation key of the editor.
+    void EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyCode, int Shift);
+    // The sum of the line amounts (column 15).
+    Moneda ObtieneImporte() const;
+    // The lines with a quantity other than 0 and the sum of the quantities.
+    void ObtieneTotales(Moneda& Items, Moneda& TotCantidades) const;
+    // Keeps the basket's lines aside (Obtiene) or appends the kept lines back.
+    void ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene);
+    void MSFlexGrid2_LeaveCell();
+    void MSFlexGrid2_DblClick();
+    void MSFlexGrid2_GotFocus();
+    void MSFlexGrid2_KeyPress(int& KeyAscii);
+    void txtEdit2_GotFocus();
+    void txtEdit2_KeyDown(int& KeyCode, int Shift);
+    void txtEdit2_KeyPress(int& KeyAscii);
+
+    // The quantity panel: opened for the list's article (or, with Similares,
+    // for the similar article of MSFlexGrid1's current row).
+    void MuestraCantidad(bool& Similares);
+    void CmdAceptarCantidad_Click();
+    void CmdCerrarCantidad_Click();
+    void TxtCantidad_KeyPress(int& KeyAscii);
+    // Appends the article as a new basket line with the quantity and unit of
+    // TxtCantidad and TxtUnidad, completed from the article master; an
+    // unknown code adds nothing. The basket always ends with an empty line.
+    void Insertar(const QString& IdArticulo);
+    // A quantity carried by a typed code goes into the current basket line.
+    void EspecialPDV(double CantidadEsp);
+
+    // Saved selections: save under the name box's name, load it, empty.
+    void ActualizarDatos();
+    void AsignarDatos2();
+    void CmdGuardaBorrador_Click();
+    void CmdVaciar_Click();
+
+    // A purchase request from the basket's lines, with its own number.
+    void CmdSolicitudCpra_Click();
+    void AsignaNroComprobanteSC(QString& Sucursal, QString& Numero, QString& Letra);
+
+    // The sale condition's surcharge in force (a percentage).
+    Moneda recargoCondicion() const { return RecargoCondicion; }
+
+private:
+    // Connects the basket's and the quantity panel's events and gives the
+    // panel its look.
+    void preparaBorrador();
+    // Writes the open editor's text into a cell and hides it.
+    void confirmaEditor(int fila, int columna);
+    // The lines kept aside by ObtieneArt: codes and quantities, each followed by ",".
+    QString ListaArticulos;
+    QString ListaCantidades;
 };

@@ -30,9 +30,9 @@ protected:
             "INSERT INTO V_TA_Cpra_Vta VALUES ('1', 'Contado', 0, NULL), ('2', 'Cuenta corriente', 5, 'V'),"
             " ('4', 'Pago a proveedores', 0, 'C');"
             // The saved selections, as far as their pick list reads them.
-            "CREATE TABLE IF NOT EXISTS V_CPTES_MODELO_CAB (NOMBRE varchar(50) COLLATE CI, DETALLE varchar(50) "
-            "COLLATE CI);"
-            "INSERT INTO V_CPTES_MODELO_CAB (NOMBRE, DETALLE) VALUES ('Taller', 'Pedido semanal'), ('Obra', NULL);"));
+            "DELETE FROM V_CPTES_MODELO_CAB;"
+            "INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, NOMBRE, DETALLE) VALUES (1, 'Taller', 'Pedido semanal'),"
+            " (2, 'Obra', NULL);"));
     }
 
     // Makes a box the field being edited, as its focus does.

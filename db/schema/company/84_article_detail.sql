@@ -3,10 +3,9 @@
 -- remarks and usual location) and the pairs of equivalent articles, whose
 -- similar articles it lists.
 
--- RutaImagen: the stored picture's name; not empty means the article has a
--- picture. UD_CPRA and UD_STOCK: the units proposed in purchase and stock
--- mode (Null: the article's own unit).
-ALTER TABLE V_MA_ARTICULOS ADD COLUMN RutaImagen varchar(255) COLLATE CI;
+-- UD_CPRA and UD_STOCK: the units proposed in purchase and stock mode
+-- (Null: the article's own unit). The picture mark, RutaImagen, comes with
+-- the picture store.
 ALTER TABLE V_MA_ARTICULOS ADD COLUMN UD_CPRA varchar(4) COLLATE CI;
 ALTER TABLE V_MA_ARTICULOS ADD COLUMN UD_STOCK varchar(4) COLLATE CI;
 ALTER TABLE V_MA_ARTICULOS ADD COLUMN notas varchar(255) COLLATE CI;
