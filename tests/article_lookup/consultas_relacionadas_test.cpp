@@ -27,8 +27,8 @@ protected:
             " ('T10', 'Tornillo de 10 mm', '   1'), ('T12', 'Tornillo de 12 mm', '   1');"
             "INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES"
             " ('   1', 'Lista general', NULL), ('   2', 'Venta mostrador', 'V'), ('   3', 'Compra Acme', 'C');"
-            "INSERT INTO V_TA_Cpra_Vta VALUES ('1', 'Contado', 0, NULL), ('2', 'Cuenta corriente', 5, 'V'),"
-            " ('4', 'Pago a proveedores', 0, 'C');"
+            "INSERT INTO V_TA_Cpra_Vta VALUES ('   1', 'Contado', 0, NULL), ('   2', 'Cuenta corriente', 5, 'V'),"
+            " ('   4', 'Pago a proveedores', 0, 'C');"
             // The saved selections, as far as their pick list reads them.
             "DELETE FROM V_CPTES_MODELO_CAB;"
             "INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, NOMBRE, DETALLE) VALUES (1, 'Taller', 'Pedido semanal'),"
@@ -101,7 +101,7 @@ TEST_F(Consultas, PickListsFillTheField) {
          "select DESCRIPCION,IDCOND_CPRA_VTA from V_TA_Cpra_Vta  WHERE (HABILITADOPARA = 'V' OR HABILITADOPARA IS "
          "NULL)",
          {"Contado|1", "Cuenta corriente|2"},
-         "2"},
+         "   2"},
         // Price lists of the window's mode; all of them in the stock mode.
         {"LISTA",
          Stock,
