@@ -11,6 +11,7 @@
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "article_lookup/imagenes.h"
+#include "platform/imagen/archivo_imagen.h"
 #include "common/globals.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
@@ -121,11 +122,10 @@ void FrmConsArticulos::MuestraDatosArticulo(const QString& IdArticulo) {
                 PctImagen->clear();
                 if (!sinEvaluar([&] { return !campo("RutaImagen").isEmpty(); })) return;
                 PctImagen->setVisible(true);
-                QString ruta = Rt_ImgThumbs::ResuelveRuta(CarpetaImagenes) + QStringLiteral("thumbs3\\") +
-                               IdArticulo.trimmed() + QStringLiteral(".bmp");
-                ruta.replace(u'\\', u'/');
-                QImage imagen;
-                if (imagen.load(ruta)) PctImagen->setPixmap(QPixmap::fromImage(imagen));
+                const QString ruta = Rt_ImgThumbs::ResuelveRuta(CarpetaImagenes) + QStringLiteral("thumbs3\\") +
+                                     IdArticulo.trimmed() + QStringLiteral(".bmp");
+                const QImage imagen = ArchivoImagen::Lee(Rt_ImgThumbs::RutaArchivo(ruta));
+                if (!imagen.isNull()) PctImagen->setPixmap(QPixmap::fromImage(imagen));
             },
             [&] { LblDescripcion->setText(campo("Descripcion")); },
             [&] {
