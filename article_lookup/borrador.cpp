@@ -101,6 +101,8 @@ void FrmConsArticulos::preparaBorrador() {
     Ui::FlexGrid* g = MSFlexGrid2;
     connect(g, &Ui::FlexGrid::LeaveCell, this, [this] { MSFlexGrid2_LeaveCell(); });
     connect(g, &Ui::FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
+    connect(g, &Ui::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(g, &Ui::FlexGrid::EnterCell, this, [this] { MSFlexGrid2_EnterCell(); });
     connect(g, &Ui::FlexGrid::GotFocus, this, [this] { MSFlexGrid2_GotFocus(); });
     connect(g, &Ui::FlexGrid::KeyPress, this, [this](int& keyAscii) { MSFlexGrid2_KeyPress(keyAscii); });
     connect(txtEdit2, &Ui::TextBox::GotFocus, this, [this] { txtEdit2_GotFocus(); });

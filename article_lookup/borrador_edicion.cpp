@@ -203,6 +203,14 @@ void FrmConsArticulos::MSFlexGrid2_LeaveCell() {
     confirmaEditor(MSFlexGrid2->Row(), MSFlexGrid2->Col());
 }
 
+// A click on the basket and every entry into one of its cells show the
+// detail of the line's article (an empty code shows no article).
+void FrmConsArticulos::MSFlexGrid2_Click() { MuestraDatosArticulo(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0)); }
+
+void FrmConsArticulos::MSFlexGrid2_EnterCell() {
+    MuestraDatosArticulo(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0));
+}
+
 void FrmConsArticulos::MSFlexGrid2_DblClick() { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, Ui::vbKeySpace); }
 
 void FrmConsArticulos::MSFlexGrid2_KeyPress(int& KeyAscii) { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, KeyAscii); }

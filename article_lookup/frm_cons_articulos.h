@@ -300,6 +300,8 @@ public:
     void ObtieneTotales(Moneda& Items, Moneda& TotCantidades) const;
     // Keeps the basket's lines aside (Obtiene) or appends the kept lines back.
     void ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene);
+    void MSFlexGrid2_Click();
+    void MSFlexGrid2_EnterCell();
     void MSFlexGrid2_LeaveCell();
     void MSFlexGrid2_DblClick();
     void MSFlexGrid2_GotFocus();

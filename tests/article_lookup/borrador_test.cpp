@@ -281,6 +281,26 @@ TEST_F(BorradorTest, InsertionAppendsCompleteLinesInOrder) {
     EXPECT_TRUE(w.ExisteEnBorrador(QStringLiteral("b2")));
 }
 
+// Entering a basket cell, by code or by key, and a click show the line's
+// article in the detail; the empty last line shows none.
+TEST_F(BorradorTest, TheCurrentLineShowsItsArticleInTheDetail) {
+    FrmConsArticulos& w = abre();
+    inserta(w, QStringLiteral("4711"), QStringLiteral("3"));
+    inserta(w, QStringLiteral("b2"), QStringLiteral("1"));
+    w.MSFlexGrid2->setCol(1);
+    w.MSFlexGrid2->setRow(2);
+    EXPECT_EQ(w.TxtOculto->Text(), "B2");
+    w.MSFlexGrid2->setRow(1);
+    EXPECT_EQ(w.TxtOculto->Text(), "4711");
+    EXPECT_EQ(w.LblDescripcion->text().trimmed(), "Filtro");
+    w.MSFlexGrid2->setRow(3);
+    EXPECT_EQ(w.TxtOculto->Text(), "");
+    w.MSFlexGrid2->setRow(2);
+    w.TxtOculto->setText(QString());
+    emit w.MSFlexGrid2->Click();
+    EXPECT_EQ(w.TxtOculto->Text(), "B2");
+}
+
 TEST_F(BorradorTest, QuantityPanelFromTheList) {
     FrmConsArticulos& w = abre();
     // Without a price list the list shows the master's articles.
