@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "article_lookup/frm_cons_articulos.h"
-#include "article_lookup/stuff_borrador.h"
+#include "article_basket/stuff_borrador.h"
 #include "common/numeros.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"

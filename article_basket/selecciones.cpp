@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "article_lookup/borrador_lineas.h"
+#include "article_basket/borrador_lineas.h"
 #include "article_lookup/frm_cons_articulos.h"
 #include "common/globals.h"
 #include "common/numeros.h"

@@ -2,7 +2,7 @@
 // context (price list, price class, sale condition) and an article code
 // typed into the basket, which becomes a complete basket line.
 
-#include "article_lookup/borrador_lineas.h"
+#include "article_basket/borrador_lineas.h"
 #include "article_lookup/frm_cons_articulos.h"
 #include "common/busca_articulo.h"
 #include "common/conversiones.h"

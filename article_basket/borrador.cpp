@@ -6,9 +6,9 @@
 #include <QFontMetrics>
 #include <QPalette>
 
-#include "article_lookup/borrador_lineas.h"
+#include "article_basket/borrador_lineas.h"
 #include "article_lookup/frm_cons_articulos.h"
-#include "article_lookup/stuff_borrador.h"
+#include "article_basket/stuff_borrador.h"
 #include "common/globals.h"
 #include "common/numeros.h"
 #include "common/settings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "consulta_fixture.h"
+#include "article_lookup/consulta_fixture.h"
 #include "platform/ui/keys.h"
 
 #include <ostream>
