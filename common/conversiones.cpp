@@ -12,6 +12,7 @@
 #include "common/numeros.h"
 #include "common/regional.h"
 #include "common/utilidades.h"
+#include "platform/db/date_text.h"
 #include "platform/error.h"
 
 namespace ModGlobal {
@@ -116,6 +117,16 @@ QString FmtMoneda(const QString& importe, int codigoDecimales, bool separadorMil
     if (decimales > 0) texto += Regional::SeparadorDecimal() + fraccion;
     return c.negativo ? QLatin1Char('-') + texto : texto;
 }
+
+QDateTime LeeFecha(const QString& texto) {
+    if (!texto.contains(u'/') && !texto.contains(u'-') && !texto.contains(u'.')) return {};
+    const bool mesPrimero = Regional::FormatoFechaCorta().trimmed().startsWith(u'M', Qt::CaseInsensitive);
+    const QString iso = Db::isoDateText(texto, mesPrimero);
+    if (iso.isNull()) return {};
+    return QDateTime::fromString(iso, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool EsFecha(const QString& texto) { return LeeFecha(texto).isValid(); }
 
 bool TextoABooleano(const QString& texto, bool porDefectoVerdadero) {
     static const QStringList falsas = {QStringLiteral("FALSE"), QStringLiteral("FALSO"), QStringLiteral("0"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -33,6 +34,13 @@ QString FormatoHora();
 // rounded half to even and written with the regional separators, thousands
 // grouped when `separadorMiles`. Other negative codes raise error 5.
 QString FmtMoneda(const QString& importe, int codigoDecimales, bool separadorMiles);
+
+// The date (and time) a text shows as the workstation writes dates: day,
+// month and year (two or four digits) in the order of its short date form,
+// with "/", "-" or "." between them, a time after it allowed; ISO
+// "yyyy-mm-dd" too. Invalid when the text is no date.
+QDateTime LeeFecha(const QString& texto);
+bool EsFecha(const QString& texto);
 
 // A yes/no text: upper-cased, not trimmed. With `porDefectoVerdadero` false
 // only for "FALSE", "FALSO", "0", "NO", "N"; without it true only for "TRUE",

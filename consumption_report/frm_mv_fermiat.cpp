@@ -408,10 +408,6 @@ void FrmMvFermiat::CmdBuscar_Click() {
     lvwDB->setFocus();
 }
 
-// The article lookup and its basket are not part of the program yet: the
-// button shows nothing until they are.
-void FrmMvFermiat::CmdBorrador_Click() {}
-
 void FrmMvFermiat::Form_KeyDown(int& KeyCode, int) { Barnix1->ProcesaTecla(KeyCode); }
 
 // ---------------------------------------------------------------- open work orders

@@ -62,6 +62,9 @@ public:
     void DetalleOn(bool On);
     void CmdBuscar_Click();
     void CmdBorrador_Click();
+    // Replaces the grid's lines by the lines of the article lookup's basket,
+    // typing each code and quantity through the cell editor.
+    void ObtieneBorrador();
     // The window's key preview: the toolbar sees every key first.
     void Form_KeyDown(int& KeyCode, int Shift);
     // The toolbar's button event: the command named by the button's key

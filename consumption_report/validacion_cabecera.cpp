@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <cmath>
 
+#include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/regional.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
-#include "platform/db/date_text.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
@@ -19,16 +19,6 @@ namespace {
 bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
-
-// Whether a typed text is a date as the workstation writes dates: day, month
-// and year (two or four digits) in the order of its short date form, with
-// "/", "-" or "." between them, a time after it allowed. The same reading
-// turns the date into the stored form when the report is saved.
-bool esFecha(const QString& texto) {
-    if (!texto.contains(u'/') && !texto.contains(u'-') && !texto.contains(u'.')) return false;
-    const bool mesPrimero = Regional::FormatoFechaCorta().trimmed().startsWith(u'M', Qt::CaseInsensitive);
-    return !Db::isoDateText(texto, mesPrimero).isNull();
-}
 
 // A whole number zero-filled to at least `ancho` digits, its sign in front.
 QString conCeros(qint64 numero, int ancho) {
@@ -71,7 +61,8 @@ QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
     QString descripcion;
 
     if (esIgual(dato, "FECHA")) {
-        return esFecha(texto) ? QString() : QStringLiteral("La Fecha Ingresada no es válida!!!");
+        // A date as the workstation writes dates; the save stores it through the same reading.
+        return ModGlobal::EsFecha(texto) ? QString() : QStringLiteral("La Fecha Ingresada no es válida!!!");
     }
     if (esIgual(dato, "SUCURSAL") || esIgual(dato, "NUMERO")) {
         double numero = 0;

@@ -121,6 +121,10 @@ bool usaPaginas(const Expresion& e) {
 
 }  // namespace
 
+double AnchoTexto(const QString& texto, const Fuente& fuente) {
+    return QFontMetricsF(fuenteQt(fuente), dispositivoMedida()).horizontalAdvance(texto) * 25.4 / kDpiMedida;
+}
+
 QString TextoValor(const QVariant& valor, const QString& formato) {
     if (!valor.isValid() || valor.isNull()) return QString();
     if (valor.typeId() == QMetaType::Bool) return valor.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
@@ -523,7 +527,7 @@ void PintaPagina(QPainter& p, const PaginaCompuesta& pagina, double k) {
         const QRectF r(t.rect.x() * k, t.rect.y() * k, t.rect.width() * k, t.rect.height() * k);
         switch (t.tipo) {
         case Trazo::Texto:
-            p.setPen(Qt::black);
+            p.setPen(t.color.isValid() ? t.color : QColor(Qt::black));
             p.setFont(fuenteQt(t.fuente));
             p.drawText(r, banderasTexto(t), t.texto);
             break;

@@ -32,6 +32,7 @@ struct Trazo {
     QString texto;
     Fuente fuente;
     Qt::Alignment alineacion = Qt::AlignLeft;
+    QColor color;  // of a text; invalid: black
     bool ajusta = false;
     bool crecio = false;  // a wrapped text taller than its item
     double grosor = 0.2;
@@ -77,6 +78,10 @@ void PintaDocumento(const Documento& doc, QPagedPaintDevice& destino);
 void GuardaPdf(const Documento& doc, const QString& archivo);
 // One page as an image at `dpi` dots per inch, on white paper.
 QImage ImagenPagina(const Documento& doc, int pagina, double dpi);
+
+// The width in millimetres of one line of text in the font, measured as the
+// pages are laid out.
+double AnchoTexto(const QString& texto, const Fuente& fuente);
 
 // A value as the report prints it: numbers with the regional decimal
 // separator and the format's decimals ("0", "0.00", "#,##0.00"), dates by

@@ -38,7 +38,13 @@ Qt::Alignment alineacion(int alignment) {
 
 bool ListItem::isNull() const {
     if (!view_ || !item_) return true;
-    return view_->indexOfTopLevelItem(item_) < 0;
+    // The handle's row may be gone (and its item freed), so the item is
+    // looked for among the rows, never touched first. A handle is mostly
+    // used on a row just added, at the end: looking from the end keeps
+    // filling a list linear.
+    for (int i = view_->topLevelItemCount() - 1; i >= 0; --i)
+        if (view_->topLevelItem(i) == item_) return false;
+    return true;
 }
 
 QString ListItem::Key() const { return isNull() ? QString() : item_->data(0, kKeyRole).toString(); }
@@ -152,6 +158,17 @@ void ListView::Headers::setWidth(int index, int twips) {
     view_->setColumnWidth(index - 1, TwipsToPixels(twips));
 }
 
+int ListView::Headers::Position(int index) const {
+    if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+    return view_->header()->visualIndex(index - 1) + 1;
+}
+
+void ListView::Headers::setPosition(int index, int position) {
+    if (index < 1 || index > Count() || position < 1 || position > Count())
+        throw AppError(35600, QStringLiteral("Index out of bounds"));
+    view_->header()->moveSection(view_->header()->visualIndex(index - 1), position - 1);
+}
+
 // ---- Items ----
 
 ListItem ListView::Items::Add(const QString& key, const QString& text, int smallIcon) {
@@ -215,6 +232,8 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setAlternatingRowColors(true);
     setSortingEnabled(false);
     header()->setStretchLastSection(false);
+    // A column keeps the width it is given, however narrow.
+    header()->setMinimumSectionSize(0);
     header()->setSectionsClickable(true);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ColumnHeaders().Clear();

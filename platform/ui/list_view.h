@@ -82,6 +82,10 @@ public:
         void setText(int index, const QString& caption);
         int Width(int index) const;
         void setWidth(int index, int twips);
+        // Where the column is shown, from 1 (the user may drag columns
+        // into another order); moving one shifts those between.
+        int Position(int index) const;
+        void setPosition(int index, int position);
 
     private:
         ListView* view_;

@@ -1,0 +1,270 @@
+// Putting articles into the basket: the quantity panel opened from the
+// article list or the similar articles, the insertion of a line completed
+// from the article master, the hand-over with the consumption report and the
+// accept-and-close command.
+
+#include <QFontMetrics>
+#include <QPalette>
+
+#include "article_basket/borrador_lineas.h"
+#include "article_lookup/frm_cons_articulos.h"
+#include "article_basket/stuff_borrador.h"
+#include "common/globals.h"
+#include "common/numeros.h"
+#include "common/settings.h"
+#include "common/statement_builder.h"
+#include "common/utilidades.h"
+#include "consumption_report/frm_mv_fermiat.h"
+#include "platform/steps.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/twips.h"
+
+using namespace BorradorLineas;
+
+namespace {
+
+const long kAmarillo = Ui::RGB(255, 255, 128);
+const long kAmarilloClaro = Ui::RGB(255, 255, 192);
+const long kAzulMarino = Ui::RGB(0, 0, 128);
+const long kCian = Ui::RGB(0, 255, 255);
+
+void fondo(QWidget* w, long color) {
+    QPalette paleta = w->palette();
+    paleta.setColor(QPalette::Window, Ui::ColorDeReferencia(color));
+    w->setPalette(paleta);
+    w->setAutoFillBackground(true);
+}
+
+QString campoTexto(const Db::Recordset& rs, const char* campo) {
+    if (rs.Eof()) return QString();
+    return Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs.Fields(QString::fromLatin1(campo))));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void FrmConsArticulos::preparaBorrador() {
+    // The quantity panel: a light yellow band over the article list.
+    FrmCantidad->setGeometry(Ui::TwipsRect(360, 840, 7215, 1695));
+    fondo(FrmCantidad, kAmarillo);
+    const QString encabezado = QStringLiteral(" Descripcion") + QString(87, u' ') + QStringLiteral("Unidad Medida") +
+                               QString(5, u' ') + QStringLiteral("Cantidad");
+    Label5->setText(encabezado);
+    Label5->setAttribute(Qt::WA_TranslucentBackground);
+    Label5->setAutoFillBackground(false);
+    Label5->setGeometry(Ui::TwipsRect(60, 180, 7080, 255));
+    // The heading's blanks set its words over the boxes: its letters shrink
+    // until the whole line fits the panel, and the boxes go under its words.
+    QFont letra = Label5->font();
+    while (QFontMetrics(letra).horizontalAdvance(encabezado) > Label5->width() - 4 && letra.pointSizeF() > 5)
+        letra.setPointSizeF(letra.pointSizeF() - 0.5);
+    Label5->setFont(letra);
+    const QFontMetrics medida(letra);
+    const int xUnidad = Label5->x() + medida.horizontalAdvance(encabezado.left(encabezado.indexOf(u'U')));
+    const int xCantidad = Label5->x() + medida.horizontalAdvance(encabezado.left(encabezado.lastIndexOf(u'C')));
+    const int arriba = Ui::TwipsToPixels(480), alto = Ui::TwipsToPixels(315);
+    QFont negrita = LblDescripcion->font();
+    negrita.setBold(true);
+    LblDescripcion->setFont(negrita);
+    LblDescripcion->setWordWrap(true);
+    LblDescripcion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fondo(LblDescripcion, kAmarilloClaro);
+    LblDescripcion->setGeometry(Ui::TwipsToPixels(120), arriba, xUnidad - Ui::TwipsToPixels(180), Ui::TwipsToPixels(735));
+    TxtUnidad->setLocked(false);
+    TxtUnidad->setMaxLength(4);
+    TxtUnidad->setToolTip(QStringLiteral("Ingrese la cantidad y pulse enter"));
+    TxtUnidad->setGeometry(xUnidad, arriba, xCantidad - xUnidad - Ui::TwipsToPixels(60), alto);
+    TxtCantidad->setToolTip(QStringLiteral("Ingrese la cantidad y pulse enter"));
+    TxtCantidad->setGeometry(xCantidad, arriba, FrmCantidad->width() - xCantidad - Ui::TwipsToPixels(120), alto);
+    CmdAceptarCantidad->setText(QStringLiteral("&Aceptar"));
+    CmdCerrarCantidad->setText(QStringLiteral("&Cancelar"));
+    for (QPushButton* b : {CmdAceptarCantidad, CmdCerrarCantidad}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    CmdAceptarCantidad->setGeometry(Ui::TwipsRect(4680, 1170, 1200, 405));
+    CmdCerrarCantidad->setGeometry(Ui::TwipsRect(5940, 1170, 1200, 405));
+    QWidget::setTabOrder(TxtUnidad, TxtCantidad);
+    QWidget::setTabOrder(TxtCantidad, CmdAceptarCantidad);
+    QWidget::setTabOrder(CmdAceptarCantidad, CmdCerrarCantidad);
+    connect(CmdAceptarCantidad, &QPushButton::clicked, this, [this] { CmdAceptarCantidad_Click(); });
+    connect(CmdCerrarCantidad, &QPushButton::clicked, this, [this] { CmdCerrarCantidad_Click(); });
+    connect(TxtCantidad, &Ui::TextBox::KeyPress, this, [this](int& keyAscii) { TxtCantidad_KeyPress(keyAscii); });
+
+    // The basket grid and its editor.
+    Ui::FlexGrid* g = MSFlexGrid2;
+    connect(g, &Ui::FlexGrid::LeaveCell, this, [this] { MSFlexGrid2_LeaveCell(); });
+    connect(g, &Ui::FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
+    connect(g, &Ui::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    connect(g, &Ui::FlexGrid::EnterCell, this, [this] { MSFlexGrid2_EnterCell(); });
+    connect(g, &Ui::FlexGrid::GotFocus, this, [this] { MSFlexGrid2_GotFocus(); });
+    connect(g, &Ui::FlexGrid::KeyPress, this, [this](int& keyAscii) { MSFlexGrid2_KeyPress(keyAscii); });
+    connect(txtEdit2, &Ui::TextBox::GotFocus, this, [this] { txtEdit2_GotFocus(); });
+    connect(txtEdit2, &Ui::TextBox::KeyPress, this, [this](int& keyAscii) { txtEdit2_KeyPress(keyAscii); });
+    connect(txtEdit2, &Ui::TextBox::KeyDown, this,
+            [this](int& keyCode, int shift) { txtEdit2_KeyDown(keyCode, shift); });
+
+    // The basket's own commands.
+    CmdGuardaBorrador->setToolTip(QStringLiteral("Guarda Borrador"));
+    CmdVaciar->setToolTip(QStringLiteral("Borra todos los Items ingresados"));
+    CmdSolicitudCpra->setToolTip(QStringLiteral("Genera una Solicitud de Compra "));
+    connect(CmdGuardaBorrador, &QPushButton::clicked, this, [this] { CmdGuardaBorrador_Click(); });
+    connect(CmdVaciar, &QPushButton::clicked, this, [this] { CmdVaciar_Click(); });
+    connect(CmdSolicitudCpra, &QPushButton::clicked, this, [this] { CmdSolicitudCpra_Click(); });
+}
+
+// ---------------------------------------------------------------- quantity panel
+
+void FrmConsArticulos::MuestraCantidad(bool& Similares) {
+    if (!FrmCantidad->isHidden()) return;
+    TxtCantidad->setText(QStringLiteral("1"));
+    TxtSimilarTmp->setText(QString());
+    if (Similares) {
+        TxtSimilarTmp->setText(QStringLiteral("1"));
+        LblDescripcion->setText(MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 2));
+    }
+    FrmCantidad->show();
+    FrmCantidad->raise();
+    TxtCantidad->show();
+    TxtCantidad->setFocus();
+    TxtCantidad->selectAll();
+}
+
+void FrmConsArticulos::TxtCantidad_KeyPress(int& KeyAscii) {
+    if (KeyAscii == Ui::vbKeyReturn) CmdAceptarCantidad_Click();
+}
+
+void FrmConsArticulos::CmdAceptarCantidad_Click() {
+    const bool conCantidad = !TxtCantidad->text().trimmed().isEmpty();
+    const bool desdeLista = TxtSimilarTmp->text().isEmpty();
+    QString codigo;
+    // The chosen item or cell is marked first; the mark stays even when the
+    // article adds no line.
+    if (conCantidad && desdeLista) {
+        Ui::ListItem item;
+        Steps::runSkipping({
+            [&] {
+                item = ListView1->SelectedItem();
+                if (item.isNull()) throw AppError(91, QStringLiteral("Object variable not set"));
+                codigo = item.Text();
+            },
+            [&] {
+                item.setForeColor(0, kAzulMarino);
+                item.setBold(0, true);
+                const int columnas = ListView1->ColumnHeaders().Count();
+                // An item without sub-items gets no quantity either.
+                if (item.item()->columnCount() <= 1) return;
+                for (int i = 1; i < columnas; ++i) {
+                    item.setForeColor(i, kAzulMarino);
+                    item.setBold(i, true);
+                    if (ListView1->ColumnHeaders().Text(i).trimmed().compare(
+                            QLatin1String("Cantidad seleccionada"), Qt::CaseInsensitive) == 0)
+                        item.setSubItems(i, TxtCantidad->text().trimmed());
+                }
+            },
+            [&] { ListView1->viewport()->update(); },
+            [&] { Insertar(codigo); },
+        });
+    } else if (conCantidad) {
+        Steps::runSkipping({
+            [&] { TxtSimilarTmp->setText(QString()); },
+            [&] { codigo = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 1); },
+            [&] {
+                MSFlexGrid1->setCol(1);
+                MSFlexGrid1->setCellBackColor(kCian);
+            },
+            [&] { Insertar(codigo); },
+        });
+    }
+    Steps::runSkipping({[&] { FrmCantidad->hide(); }, [&] { ListView1->setFocus(); }});
+}
+
+void FrmConsArticulos::CmdCerrarCantidad_Click() {
+    Steps::runSkipping({[&] { FrmCantidad->hide(); }, [&] { ListView1->setFocus(); }});
+}
+
+// ---------------------------------------------------------------- insertion
+
+void FrmConsArticulos::Insertar(const QString& IdArticulo) {
+    if (IdArticulo.trimmed().isEmpty()) return;
+    Db::RecordsetPtr rs;
+    gConexion().AbreRecordset(QStringLiteral("select * from v_ma_articulos where idarticulo = ") +
+                                  ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(IdArticulo, 25)),
+                              rs);
+    const QString codigo = campoTexto(*rs, "IdArticulo").trimmed();
+    const QString cantidad = Numeros::TextoPorDefecto(Utilidades::ValorNumerico(TxtCantidad->text()));
+    gConexion().CierraRecordset(rs);
+    if (codigo.isEmpty()) return;
+
+    gConexion().AbreRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ") +
+                                  ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(codigo, 25)),
+                              rs);
+    if (rs->Eof()) {
+        gConexion().CierraRecordset(rs);
+        return;
+    }
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    // Moving the cursor lets the grid close an open editor into its cell.
+    g.setRow(g.Rows() - 1);
+    if (!g.TextMatrix(g.Rows() - 1, ColArticulo).isEmpty()) {
+        g.setRows(g.Rows() + 1);
+        g.setRow(g.Rows() - 1);
+    }
+    txtEdit2->setText(codigo);
+    const int fila = g.Row();
+    g.setTextMatrix(fila, ColArticulo, codigo);
+    g.setTextMatrix(fila, ColDescripcion, campoTexto(*rs, "Descripcion").trimmed());
+    g.setTextMatrix(fila, ColCantidad, cantidad);
+    g.setTextMatrix(fila, ColUnidad, TxtUnidad->text());
+    g.setTextMatrix(fila, ColImpuestos, campoTexto(*rs, "Impuestos"));
+    const std::pair<int, const char*> banderas[] = {{ColExento, "Exento"},         {ColSerie, "UsaSerie"},
+                                                    {ColLote, "UsaLote"},          {ColPerecedero, "Perecedero"},
+                                                    {ColTalle, "UsaTalle"},        {ColInsumosPorcentaje, "InsumosPorPorcentaje"}};
+    for (const auto& [columna, campo] : banderas)
+        g.setTextMatrix(fila, columna, textoBandera(rs->Fields(QString::fromLatin1(campo))));
+    gConexion().CierraRecordset(rs);
+    g.setRows(g.Rows() + 1);
+}
+
+// ---------------------------------------------------------------- hand-over with the report
+
+void StuffBorrador::EnviaItemsABorrador() {
+    FrmConsArticulos& consulta = FrmConsArticulos::instancia();
+    FrmMvFermiat& parte = FrmMvFermiat::instancia();
+    consulta.InicializaGrids();
+    Ui::FlexGrid& origen = *parte.MSFlexGrid2;
+    const int n = origen.Rows() - 1;
+    for (int r = 1; r <= n; ++r) {
+        // The report shows each row's details as on any move of its cursor.
+        origen.setRow(r);
+        origen.setCol(ColCantidad);
+        const QString codigo = origen.TextMatrix(r, ColArticulo);
+        if (codigo.isEmpty()) continue;
+        consulta.TxtCantidad->setText(origen.TextMatrix(r, ColCantidad));
+        consulta.TxtUnidad->setText(origen.TextMatrix(r, ColUnidad));
+        consulta.Insertar(codigo);
+    }
+}
+
+void StuffBorrador::RecuperaBorrador() { FrmMvFermiat::instancia().ObtieneBorrador(); }
+
+void FrmConsArticulos::CmdAceptaCierra_Click() {
+    // The search option in use is remembered for the login user.
+    ModGlobal::GrabaDfg(gConexion().Usuario() + QStringLiteral("_Contiene"),
+                        OptSearch(1).isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"), QString(), false,
+                        QStringLiteral("DATOS"), true);
+    if (DesdeForm) {
+        StuffBorrador::RecuperaBorrador();
+    } else {
+        pIdArticulo.clear();
+        pDescripcion.clear();
+    }
+    int cancel = 0;
+    Form_Unload(cancel);
+}

@@ -1,0 +1,266 @@
+// The basket grid of the article lookup and its in-cell editor: the reset,
+// which cells open the editor, the keys typed into it, the keys that leave
+// it, the commit of its text, the totals, and keeping the lines aside while
+// a saved selection is loaded.
+
+#include <QCoreApplication>
+#include <QPalette>
+
+#include "article_basket/borrador_lineas.h"
+#include "article_lookup/frm_cons_articulos.h"
+#include "common/globals.h"
+#include "common/numeros.h"
+#include "common/regional.h"
+#include "common/utilidades.h"
+#include "platform/forms/ayuda_formulario.h"
+#include "platform/steps.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/text_box.h"
+#include "stock_posting/stock.h"
+#include "voucher_class/cls_cmn_cptes.h"
+
+using namespace BorradorLineas;
+
+namespace {
+
+// Description, discount, price, amount and taxes come from the article and
+// are never typed into the basket.
+bool columnaCerrada(int columna) {
+    return columna == ColDescripcion || columna == 11 || columna == ColImporte || columna == ColTotal ||
+           columna == ColImpuestos;
+}
+
+// Scrolls one row when the current cell lies below the grid's visible area.
+void siguePorDebajo(Ui::FlexGrid& grilla) {
+    if (grilla.Height() < grilla.CellTop() + grilla.CellHeight()) grilla.setTopRow(grilla.TopRow() + 1);
+}
+
+}  // namespace
+
+void FrmConsArticulos::InicializaGrids() {
+    Steps::run(
+        {
+            [&] {
+                Clase().InicializaGrids(nullptr, MSFlexGrid2, nullptr, nullptr, txtEdit2, nullptr, *this,
+                                        QStringLiteral("IR"));
+            },
+            [&] { txtEdit2->hide(); },
+        },
+        Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
+}
+
+// ---------------------------------------------------------------- opening the editor
+
+void FrmConsArticulos::MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii) {
+    int fila = 0, columna = 0;
+    Steps::runSkipping({[&] { fila = Grilla.Row(); }, [&] { columna = Grilla.Col(); }});
+    if (columnaCerrada(columna)) return;
+    // A quantity needs an article first.
+    bool sinArticulo = false;
+    Steps::runSkipping({[&] { sinArticulo = Grilla.TextMatrix(fila, ColArticulo).trimmed().isEmpty(); }});
+    if (columna == ColCantidad && sinArticulo) return;
+    Steps::runSkipping({
+        [&] {
+            if (KeyAscii > 32 || KeyAscii < 0) {
+                Editor.setText(QString(QChar(KeyAscii)));
+                Editor.setCursorPosition(1);
+            } else {
+                Editor.setText(Grilla.TextMatrix(fila, columna));
+                Editor.setCursorPosition(int(Editor.text().size()));
+            }
+        },
+        [&] {
+            Editor.Move(Grilla.Left() + Grilla.CellLeft(), Grilla.Top() + Grilla.CellTop(), Grilla.CellWidth(),
+                        Grilla.CellHeight());
+        },
+        [&] {
+            Editor.show();
+            Editor.raise();
+        },
+        [&] { Clase().TextPropiedades(Editor, columna); },
+        [&] {
+            // The line's stock is read afresh each time one of its cells is edited.
+            double stock = 0;
+            Stock::ControlStock(Grilla.TextMatrix(fila, ColDeposito), Grilla.TextMatrix(fila, ColArticulo),
+                                Grilla.TextMatrix(fila, ColUnidad).trimmed(), stock);
+            Grilla.setTextMatrix(fila, ColStock, Numeros::TextoPorDefecto(stock));
+        },
+        [&] { siguePorDebajo(Grilla); },
+        [&] { Editor.setFocus(); },
+    });
+}
+
+// ---------------------------------------------------------------- keys in the editor
+
+void FrmConsArticulos::txtEdit2_KeyPress(int& KeyAscii) {
+    // Codes keep what is typed; elsewhere both decimal keys give the
+    // region's separator, once.
+    if (MSFlexGrid2->Col() == ColArticulo) return;
+    if (KeyAscii != u',' && KeyAscii != u'.') return;
+    const QChar separador = Regional::SeparadorDecimal();
+    KeyAscii = txtEdit2->text().trimmed().contains(separador) ? 0 : separador.unicode();
+}
+
+void FrmConsArticulos::txtEdit2_KeyDown(int& KeyCode, int) {
+    if (!AyudaFormulario::EsTeclaNavegacion(KeyCode)) return;
+    // Esc drops what was typed: nothing of it is checked or written.
+    if (KeyCode != Ui::vbKeyEscape) {
+        CampoValida(*txtEdit2);
+        if (ErrorValidacion) {
+            Steps::runSkipping({[&] { txtEdit2->setFocus(); }});
+            if (KeyCode != Ui::vbKeyTab) KeyCode = 0;
+            return;
+        }
+    }
+    const int tecla = KeyCode;
+    // The editor has used the key; only Tab goes on to move the focus.
+    if (KeyCode != Ui::vbKeyTab) KeyCode = 0;
+    EditKeyCode(*MSFlexGrid2, *txtEdit2, tecla, 0);
+}
+
+void FrmConsArticulos::txtEdit2_GotFocus() {
+    ControlActivo = txtEdit2;
+    Clase().TextPropiedades(*txtEdit2, MSFlexGrid2->Col());
+    QPalette paleta = txtEdit2->palette();
+    paleta.setColor(QPalette::Base, Ui::ColorDeReferencia(gColorFondo));
+    paleta.setColor(QPalette::Text, Ui::ColorDeReferencia(gColorLetra));
+    txtEdit2->setPalette(paleta);
+}
+
+void FrmConsArticulos::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyCode, int) {
+    // The grid takes the focus, which writes the editor's text into its
+    // cell; pending events run before the cursor moves.
+    auto alaGrilla = [&] {
+        Grilla.setFocus();
+        QCoreApplication::processEvents();
+        if (!Editor.isHidden() && &Grilla == MSFlexGrid2) MSFlexGrid2_GotFocus();
+    };
+    auto lineaSiguiente = [&] {
+        if (Grilla.Row() < Grilla.Rows() - 1) {
+            Grilla.setRow(Grilla.Row() + 1);
+        } else {
+            Grilla.setRows(Grilla.Rows() + 1);
+            Grilla.setRow(Grilla.Rows() - 1);
+        }
+        Grilla.setCol(ColArticulo);
+    };
+    std::vector<Steps::Step> pasos;
+    switch (KeyCode) {
+        case Ui::vbKeyReturn:
+            pasos = {alaGrilla, [&] {
+                         const int columna = Grilla.Col();
+                         if (columna == ColCantidad || columna == ColTotal)
+                             lineaSiguiente();
+                         else if (columna == ColArticulo)
+                             Grilla.setCol(ColCantidad);
+                         else
+                             Grilla.setCol(columna + 1);
+                     }};
+            break;
+        case Ui::vbKeyEscape:
+            pasos = {[&] { Editor.hide(); }, [&] { Grilla.setFocus(); }};
+            break;
+        case Ui::vbKeyUp:
+            pasos = {alaGrilla, [&] {
+                         if (Grilla.Row() > Grilla.FixedRows()) Grilla.setRow(Grilla.Row() - 1);
+                     }};
+            break;
+        case Ui::vbKeyDown:
+            pasos = {alaGrilla, [&] {
+                         if (Grilla.Row() >= Grilla.Rows() - 1) return;
+                         Grilla.setRow(Grilla.Row() + 1);
+                         Grilla.setCol(ColArticulo);
+                     }};
+            break;
+        default:
+            break;
+    }
+    pasos.push_back([&] { siguePorDebajo(Grilla); });
+    Steps::run(pasos, Utilidades::ReportaCon(QStringLiteral("EditKeyCode")),
+               {.retry = true, .skipInvalidArgument = true});
+}
+
+// ---------------------------------------------------------------- commit and grid events
+
+void FrmConsArticulos::confirmaEditor(int fila, int columna) {
+    if (txtEdit2->isHidden()) return;
+    if (fila >= 0 && fila < MSFlexGrid2->Rows() && columna >= 0 && columna < MSFlexGrid2->Cols())
+        MSFlexGrid2->setTextMatrix(fila, columna, txtEdit2->text());
+    txtEdit2->hide();
+}
+
+void FrmConsArticulos::MSFlexGrid2_GotFocus() {
+    ControlActivo = txtEdit2;
+    Clase().TextPropiedades(*txtEdit2, MSFlexGrid2->Col());
+    confirmaEditor(MSFlexGrid2->Row(), MSFlexGrid2->Col());
+}
+
+void FrmConsArticulos::MSFlexGrid2_LeaveCell() {
+    // While the cell is being left, Row and Col still name it.
+    Clase().TextPropiedades(*txtEdit2, MSFlexGrid2->Col());
+    ControlActivo = txtEdit2;
+    confirmaEditor(MSFlexGrid2->Row(), MSFlexGrid2->Col());
+}
+
+// A click on the basket and every entry into one of its cells show the
+// detail of the line's article (an empty code shows no article).
+void FrmConsArticulos::MSFlexGrid2_Click() { MuestraDatosArticulo(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0)); }
+
+void FrmConsArticulos::MSFlexGrid2_EnterCell() {
+    MuestraDatosArticulo(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0));
+}
+
+void FrmConsArticulos::MSFlexGrid2_DblClick() { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, Ui::vbKeySpace); }
+
+void FrmConsArticulos::MSFlexGrid2_KeyPress(int& KeyAscii) { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, KeyAscii); }
+
+// ---------------------------------------------------------------- totals
+
+Moneda FrmConsArticulos::ObtieneImporte() const {
+    Moneda total;
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) total += Utilidades::ValorNumerico(MSFlexGrid2->TextMatrix(r, ColTotal));
+    return total;
+}
+
+void FrmConsArticulos::ObtieneTotales(Moneda& Items, Moneda& TotCantidades) const {
+    Items = Moneda();
+    TotCantidades = Moneda();
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
+        const Moneda cantidad = Utilidades::ValorNumerico(MSFlexGrid2->TextMatrix(r, ColCantidad));
+        if (cantidad != Moneda()) Items += Moneda(1);
+        TotCantidades += cantidad;
+    }
+}
+
+// ---------------------------------------------------------------- keeping the lines aside
+
+void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
+    if (Obtiene) {
+        ListaArticulos.clear();
+        ListaCantidades.clear();
+        // The last row is the empty input line.
+        for (int r = 1; r <= Grilla.Rows() - 2; ++r) {
+            const QString codigo = Grilla.TextMatrix(r, ColArticulo);
+            if (codigo.isEmpty()) continue;
+            ListaArticulos += codigo + u',';
+            ListaCantidades += Grilla.TextMatrix(r, ColCantidad) + u',';
+        }
+        return;
+    }
+    if (ListaArticulos.isEmpty()) return;
+    ListaArticulos.chop(1);
+    ListaCantidades.chop(1);
+    const QStringList articulos = ListaArticulos.split(u',');
+    const QStringList cantidades = ListaCantidades.split(u',');
+    ListaArticulos.clear();
+    ListaCantidades.clear();
+    for (qsizetype i = 0; i < articulos.size(); ++i) {
+        const int antes = Grilla.Rows();
+        Insertar(articulos[i]);
+        // An article no longer in the master adds no line, and the line
+        // before it keeps its own quantity.
+        if (Grilla.Rows() == antes) continue;
+        Grilla.setTextMatrix(Grilla.Rows() - 2, ColCantidad, i < cantidades.size() ? cantidades[i] : QString());
+    }
+}

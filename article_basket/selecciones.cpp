@@ -1,0 +1,191 @@
+// Saved selections: a basket kept under a name as a model voucher of type
+// "@@@@" (one header row and one row per line), loaded again by its name, and
+// emptying the basket.
+
+#include <cmath>
+#include <limits>
+
+#include "article_basket/borrador_lineas.h"
+#include "article_lookup/frm_cons_articulos.h"
+#include "common/globals.h"
+#include "common/numeros.h"
+#include "common/script_runner.h"
+#include "common/statement_builder.h"
+#include "common/utilidades.h"
+#include "platform/forms/ayuda_formulario.h"
+#include "platform/steps.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/text_box.h"
+#include "voucher_class/cls_cmn_cptes.h"
+
+using namespace BorradorLineas;
+
+namespace {
+
+const QString kCabecera = QStringLiteral("V_CPTES_MODELO_CAB");
+const QString kDetalle = QStringLiteral("V_CPTES_MODELO_DET");
+
+// A selection's id as the model tables hold it: a 16-bit number.
+qint16 idSeleccion(const QVariant& valor) { return Numeros::AEntero16(Utilidades::ValorMoneda(valor)); }
+
+}  // namespace
+
+void FrmConsArticulos::CmdGuardaBorrador_Click() { ActualizarDatos(); }
+
+void FrmConsArticulos::ActualizarDatos() {
+    ErrorValidacion = false;
+    Ui::TextBox* nombre = Campo(QStringLiteral("NOMBRE"));
+    Ui::TextBox* detalle = Campo(QStringLiteral("detalle"));
+    if (nombre->text().trimmed().isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Debe asignarle un nombre para poder grabar"), Ui::vbInformation,
+                   QStringLiteral("Aviso al operador"));
+        return;
+    }
+    const Steps::Reporter base = Utilidades::ReportaCon(QStringLiteral("ACTUALIZAR DATOS"));
+    const Steps::Reporter reporta = [this, &base](const AppError& e) {
+        ErrorValidacion = true;
+        return base(e);
+    };
+    Db::RecordsetPtr rs;
+    bool reemplaza = false;
+    qint16 id = 0;
+    QStringList script;
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    Steps::run(
+        {
+            [&] {
+                reemplaza = gConexion().BuscaRegistro(QStringLiteral("v_cpteS_modelo_cab"), nombre->text(),
+                                                      QStringLiteral("Nombre"), rs);
+            },
+            [&] {
+                if (reemplaza) id = idSeleccion(rs->Fields(QStringLiteral("IdCpteModelo")));
+            },
+            [&] { gConexion().CierraRecordset(rs); },
+            [&] { script = QStringList{QString()}; },
+            [&] {
+                // A name already saved is replaced as a whole, under its own id.
+                if (!reemplaza) return;
+                script << QStringLiteral("DELETE V_CPTES_MODELO_CAB WHERE IdCpteModelo = ") + QString::number(id);
+                script << QStringLiteral("DELETE V_CPTES_MODELO_DET WHERE IdCpteModelo = ") + QString::number(id);
+            },
+            [&] {
+                if (reemplaza) return;
+                const qint16 mayor = idSeleccion(gConexion().MaximoValor(kCabecera, QStringLiteral("IDCPTEMODELO")));
+                if (mayor == std::numeric_limits<qint16>::max()) throw AppError(6, QStringLiteral("Overflow"));
+                id = qint16(mayor + 1);
+            },
+            [&] {
+                const QString clave = QString::number(id);
+                ModGlobal::AgregaCampo(QStringLiteral("IdCpteModelo"), clave, QStringLiteral("@"), true);
+                ModGlobal::AgregaCampo(QStringLiteral("nombre"), nombre->text().trimmed(), QStringLiteral("'"), false);
+                ModGlobal::AgregaCampo(QStringLiteral("DETALLE"), detalle->text().trimmed(), QStringLiteral("'"), false);
+                ModGlobal::AgregaCampo(QStringLiteral("TCDefault"), QStringLiteral("@@@@"), QStringLiteral("'"), false);
+                ModGlobal::AgregaCampo(QStringLiteral("DepositoOrigen"), QString(), QStringLiteral("'"), false);
+                ModGlobal::AgregaCampo(QStringLiteral("DepositoDestino"), QString(), QStringLiteral("'"), false);
+                ModGlobal::AgregaCampo(QStringLiteral("IdMotivoStock"), QString(), QStringLiteral("'"), false);
+                ModGlobal::AgregaCampo(QStringLiteral("AnclarAlMenu"), QStringLiteral("0"), QStringLiteral("'"), false);
+                ModGlobal::ArmaSentencia(ModGlobal::gCamposPendientes, script, kCabecera, false);
+            },
+            [&] {
+                const QString clave = QString::number(id);
+                for (int r = 1; r < g.Rows(); ++r) {
+                    const QString codigo = g.TextMatrix(r, ColArticulo);
+                    if (codigo.isEmpty()) continue;
+                    ModGlobal::AgregaCampo(QStringLiteral("IdCpteModelo"), clave, QStringLiteral("@"), true);
+                    ModGlobal::AgregaCampo(QStringLiteral("IdArticulo"),
+                                           Utilidades::FormateaCodigo(codigo.trimmed(), 25), QStringLiteral("'"),
+                                           false);
+                    ModGlobal::AgregaCampo(QStringLiteral("Cantidad"), g.TextMatrix(r, ColCantidad).trimmed(),
+                                           QStringLiteral("@"), false);
+                    ModGlobal::AgregaCampo(QStringLiteral("IdUnidad"),
+                                           Utilidades::FormateaCodigo(g.TextMatrix(r, ColUnidad).trimmed(), 4),
+                                           QStringLiteral("'"), false);
+                    ModGlobal::ArmaSentencia(ModGlobal::gCamposPendientes, script, kDetalle, false);
+                }
+            },
+            [&] {
+                // One transaction: a refused batch is rolled back whole, its
+                // error row kept and its errors shown.
+                bool hayError = false;
+                long nativo = 0;
+                QString ejecutado, texto;
+                ModGlobal::GActualizarDatoScript(script, hayError, nativo, false, false, ejecutado, texto, true);
+                if (hayError) {
+                    ErrorValidacion = true;
+                    return;
+                }
+                ModGlobal::ConfirmaTransacciones();
+            },
+        },
+        reporta);
+}
+
+void FrmConsArticulos::AsignarDatos2() {
+    Ui::TextBox* nombre = Campo(QStringLiteral("NOMBRE"));
+    Db::RecordsetPtr rs;
+    bool encontrado = false;
+    bool conLineas = false;
+    qint16 id = 0;
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    Steps::run(
+        {
+            [&] {
+                encontrado = gConexion().BuscaRegistro(QStringLiteral("v_cpteS_modelo_cab"), nombre->text(),
+                                                       QStringLiteral("Nombre"), rs);
+            },
+            [&] {
+                if (encontrado) AyudaFormulario::LlenaCampos(txtFields, *rs);
+            },
+            [&] {
+                if (encontrado) id = idSeleccion(rs->Fields(QStringLiteral("IdCpteModelo")));
+            },
+            [&] { gConexion().CierraRecordset(rs); },
+            [&] {
+                if (encontrado) InicializaGrids();
+            },
+            [&] {
+                if (!encontrado) return;
+                gConexion().AbreRecordset(
+                    QStringLiteral("select * from v_cptes_modelo_det where idcptemodelo = ") + QString::number(id), rs);
+                conLineas = !rs->Eof();
+            },
+            [&] {
+                if (!conLineas) return;
+                bool primera = true;
+                for (; !rs->Eof(); rs->MoveNext()) {
+                    if (!primera) g.setRows(g.Rows() + 1);
+                    primera = false;
+                    const int fila = g.Rows() - 1;
+                    g.setRow(fila);
+                    const QString codigo =
+                        Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs->Fields(QStringLiteral("IdArticulo"))))
+                            .trimmed();
+                    g.setTextMatrix(fila, ColArticulo, codigo);
+                    // Each line is checked as if its code had been typed into the basket.
+                    txtEdit2->setText(codigo);
+                    ControlActivo = txtEdit2;
+                    Clase().TextPropiedades(*txtEdit2, ColArticulo);
+                    CampoValida(*txtEdit2);
+                    g.setTextMatrix(fila, ColUnidad,
+                                    Utilidades::ValorCampoTexto(
+                                        Utilidades::ValorCampo(rs->Fields(QStringLiteral("IdUnidad"))))
+                                        .trimmed());
+                    g.setTextMatrix(fila, ColCantidad,
+                                    Numeros::TextoPorDefecto(std::abs(
+                                        Utilidades::ValorMoneda(rs->Fields(QStringLiteral("Cantidad"))))));
+                }
+            },
+            [&] { gConexion().CierraRecordset(rs); },
+        },
+        Utilidades::ReportaCon(QStringLiteral("Asignar Datos")));
+}
+
+void FrmConsArticulos::CmdVaciar_Click() {
+    if (Ui::MsgBox(QStringLiteral("Esta seguro de vaciar los datos de la pantalla actual?"), Ui::vbYesNo,
+                   QStringLiteral("Aviso al Operador!!!")) != Ui::vbYes)
+        return;
+    InicializaGrids();
+    Campo(QStringLiteral("NOMBRE"))->setText(QString());
+    Campo(QStringLiteral("DETALLE"))->setText(QString());
+}

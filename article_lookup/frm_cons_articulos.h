@@ -1,0 +1,348 @@
+#pragma once
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "common/moneda.h"
+#include "platform/db/conexion_bd.h"
+#include "platform/forms/ayuda_formulario.h"
+#include "platform/ui/control_array.h"
+
+class ClsCmnCptes;
+class SkinFramework;
+
+namespace Ui {
+class CheckBox;
+class FlexGrid;
+class Frame;
+class ImageList;
+class ListItem;
+class ListView;
+class StatusBar;
+class TabControl;
+class TextBox;
+class TreeNode;
+class TreeView;
+}  // namespace Ui
+
+// The article lookup window: the category and family trees, the advanced
+// filters and the quick search, the article list with the prices of the
+// chosen price list and class, the article's detail and the basket of chosen
+// articles. The consumption report opens it beside itself (modeless); it can
+// also be the only window of its own program, and then it starts the common
+// services itself and ends the process when it closes.
+class FrmConsArticulos : public QWidget {
+    Q_OBJECT
+
+public:
+    // The single window, created on first reference (setting a member does
+    // not load it; Form_Load does).
+    static FrmConsArticulos& instancia();
+    static bool existe();
+    // Destroys the window (tests start each case on a fresh one).
+    static void libera();
+
+    // How the process ends when the window closes in standalone use. The
+    // desktop quits the application's event loop; tests put a recorder in.
+    static std::function<void()> FinProceso;
+
+    // ---- Public members set by the opening window ------------------------
+    bool DesdeForm = false;
+    bool EsCompras = false;
+    bool EsVentas = false;
+    bool EsStock = false;
+    bool pListasCompras = false;
+    QString pIdArticulo;
+    QString pDescripcion;
+    // The name of the price column in use ("Precio1".."Precio8", "Costo").
+    QVariant jPrecio;
+    bool TieneSimilares = false;
+
+    // ---- Window events ------------------------------------------------------
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload(int& Cancel);
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Inicializa();
+    void Validar();
+    void txtFields_GotFocus(int Index);
+    void txtFields_LostFocus(int Index);
+    void txtFields_Validate(int Index);
+    void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
+    void SSTab1_Click();
+    void ListView1_BeforeLabelEdit(int& Cancel);
+    void ListView1_AfterLabelEdit(int& Cancel);
+
+    // ---- Category and family trees ----------------------------------------
+    void CargarRubros();
+    void CargarFamilias();
+    static void ExtraeRubroTipoProveedor(QString Clave, QString& Rubro, QString& Tipo, QString& Familia,
+                                         QString& Proveedor);
+    void TreeView1_NodeClick(const Ui::TreeNode& Node);
+    void TreeView2_NodeClick(const Ui::TreeNode& Node);
+    void TreeView1_Collapse(const Ui::TreeNode& Node);
+    void TreeView1_BeforeLabelEdit(int& Cancel);
+    void TreeView1_AfterLabelEdit(int& Cancel);
+
+    // ---- Article query and list columns -----------------------------------
+    // Fills the article list: the category codes ("NULL" selects the
+    // articles without one; empty: no restriction), the search condition
+    // (used when Busqueda), or the last completed query again.
+    void cargarArticulos(QString& Rubro, QString& Tipo, QString& Familia, QString& Proveedor, QString& Where,
+                         bool& Busqueda, bool& RepetirUltimaConsulta);
+    void Encolumnar(qint16& Tipo);
+    void AjustaColumnas();
+    // Whether the thumbnail list holds a picture of that key.
+    bool existeEnImage(const QString& Clave) const;
+    // Whether a basket row holds the article (column 0, trimmed, any case).
+    bool ExisteEnBorrador(const QString& IdArticulo) const;
+    // The SQL text of the last load that ran to its end ("" none).
+    const QString& ultimaConsulta() const { return UltimaConsulta; }
+
+    // ---- Advanced filters and quick search --------------------------------
+    void CmdBuscar_Click();
+    void OptSearch_Click(int Index);
+    void CmdAceptarBusqueda_Click();
+    void TxtBusqueda_KeyPress(int& KeyAscii);
+    void CmdCerrarBusqueda_Click();
+    void CmdCancelar_Click();
+
+    // ---- List events --------------------------------------------------------
+    // A header click sorts by that column (from 1), the direction flipping
+    // on every click; a letter or a digit 1-9 typed in the list opens the
+    // quick search with it.
+    void ListView1_ColumnClick(int ColumnIndex);
+    void ListView1_KeyDown(int& KeyCode, int Shift);
+
+    // ---- Article detail, similar articles and stock by depot -------------
+    // Shows the article in the detail frame (found or not), prepares the
+    // quantity panel's description and unit and lists its stock by depot.
+    void MuestraDatosArticulo(const QString& IdArticulo);
+    void ListView1_Click();
+    void ListView1_DblClick();
+    void ListView1_ItemClick(const Ui::ListItem& Item);
+    void ListView1_KeyPress(int& KeyAscii);
+    // The articles recorded as equivalent to that one, with their price and
+    // stock in units; TieneSimilares tells whether there were any.
+    void CargaArticulosSimilares(const QString& IdArticulo);
+    void InicializaGridSimilares();
+    // The article's stock in every depot.
+    void CargarDepositosGrid(const QString& IdArticulo);
+    void MSFlexGrid1_DblClick();
+    void MSFlexGrid1_KeyPress(int& KeyAscii);
+    QFrame* LineaDatos = nullptr;
+    QLabel* lblDatos = nullptr;
+    QLabel* lblMasDatos = nullptr;
+    QLabel* lblMasdatos2 = nullptr;
+
+    // ---- Commands whose work lies beside the list -------------------------
+    void CmdConsultar_Click();
+    void CmdAceptaCierra_Click();
+    // Checks the active field; sets ErrorValidacion when it is refused.
+    void CampoValida(Ui::TextBox& Campo);
+
+    // The box bound to a DataField (nullptr when none is).
+    Ui::TextBox* Campo(const QString& dataField) const;
+    // The voucher class of the window, created on first use.
+    ClsCmnCptes& Clase();
+
+    // ---- Controls ----------------------------------------------------------
+    AyudaFormulario::Campos txtFields;
+    QPushButton* CmdCancelar = nullptr;
+    QPushButton* CmdExpExcel = nullptr;
+    QPushButton* CmdConsultar = nullptr;
+    QPushButton* CmdAceptaCierra = nullptr;
+    QPushButton* cmdDescargar = nullptr;
+    Ui::CheckBox* chkImagenes = nullptr;
+    QLabel* LblDescLPrecios = nullptr;
+    QLabel* LblDescClasePrecio = nullptr;
+    QLabel* LblDescCondicionVenta = nullptr;
+
+    Ui::TabControl* SSTab1 = nullptr;
+    Ui::TreeView* TreeView1 = nullptr;
+    Ui::TreeView* TreeView2 = nullptr;
+    Ui::Frame* FrmFiltros = nullptr;
+    Ui::ControlArray<QRadioButton> OptSearch{QStringLiteral("OptSearch")};
+    QPushButton* CmdBuscar = nullptr;
+
+    Ui::TabControl* SSTab2 = nullptr;
+    Ui::ListView* ListView1 = nullptr;
+    Ui::Frame* FrmBuscar = nullptr;
+    Ui::TextBox* TxtBusqueda = nullptr;
+    QPushButton* CmdAceptarBusqueda = nullptr;
+    QPushButton* CmdCerrarBusqueda = nullptr;
+    Ui::Frame* FrmCantidad = nullptr;
+    QLabel* LblDescripcion = nullptr;
+    QLabel* Label5 = nullptr;
+    Ui::TextBox* TxtCantidad = nullptr;
+    Ui::TextBox* TxtUnidad = nullptr;
+    Ui::TextBox* TxtSimilarTmp = nullptr;
+    QPushButton* CmdAceptarCantidad = nullptr;
+    QPushButton* CmdCerrarCantidad = nullptr;
+    Ui::FlexGrid* MSFlexGrid2 = nullptr;
+    Ui::TextBox* txtEdit2 = nullptr;
+    QLabel* LblNombre = nullptr;
+    QPushButton* CmdGuardaBorrador = nullptr;
+    QPushButton* CmdVaciar = nullptr;
+    QPushButton* CmdSolicitudCpra = nullptr;
+
+    QLabel* LblSimilares = nullptr;
+    Ui::FlexGrid* MSFlexGrid1 = nullptr;
+    Ui::Frame* FrmDetalle = nullptr;
+    QLabel* PctImagen = nullptr;
+    QPlainTextEdit* TxtNotas = nullptr;
+    Ui::FlexGrid* MSFlexGrid3 = nullptr;
+    QPushButton* CmdFichaStock = nullptr;
+    QPushButton* CmdMaestroart = nullptr;
+    Ui::TextBox* TxtOculto = nullptr;
+    Ui::StatusBar* sbStatusBar = nullptr;
+    SkinFramework* SkinFramework1 = nullptr;
+
+    Ui::ImageList* ImageList1 = nullptr;
+    Ui::ImageList* ImageArticulos = nullptr;
+
+    // ---- Pictures: download, preview and fitting ---------------------------
+    // "Descargar Imagenes": fetches from the image server (setting
+    // ServidorImagenes) the picture of every active article with a bar code,
+    // shows it in PicLogo, stores it with its thumbnails (Rt_ImgThumbs) and
+    // records the stored name in the article's row (RutaImagen).
+    void cmdDescargar_Click();
+    // Draws the picture fitted and centred into the box; a null picture
+    // leaves the box as it is.
+    void Escalar_Imagen(const QPixmap& Img1, QLabel& Destino);
+    // The window's own fitting routines (the same rules as Stuff10's).
+    static void AjustaProporcion(float W, float H, float MW, float MH, float& AnchoAjustado, float& AltoAjustado);
+    static void ReducePorcentual(float& A, float& B, float& E);
+    // Creates the download's picture holder and preview box and connects the button.
+    void creaControlesImagenes();
+    // One article of the download: fetch, preview, store and row update.
+    void descargaFila(Db::Recordset& rs, const QString& P, const QString& F, const QString& Fb,
+                      const QString& servidor, const QString& B, const QString& C);
+    // The last decoded picture (hidden) and the preview shown while a download runs.
+    QLabel* imglogo = nullptr;
+    QLabel* PicLogo = nullptr;
+
+    // The picture folder, as the setting RutaImagenes gives it.
+    const QString& carpetaImagenes() const { return CarpetaImagenes; }
+    bool errorValidacion() const { return ErrorValidacion; }
+    Ui::TextBox* controlActivo() const { return ControlActivo; }
+
+    // ---- Look-ups, related programs and spreadsheet export --------------
+    // The stock-card and article-master programs for the article in the
+    // detail (else the list's selected one).
+    void CmdFichaStock_Click();
+    void CmdMaestroart_Click();
+    // Copies the article list into a new workbook and shows its preview.
+    void CmdExpExcel_Click();
+    // The suite's programs these buttons start, from the program folder.
+    static const QString ProgramaFichaStock;
+    static const QString ProgramaMaestroArticulos;
+
+private:
+    // Connects the buttons of the look-ups, related programs and export.
+    void conectaConsultas();
+    // Runs an event whose failures have no handler of their own: a failure
+    // is shown with the event's name and the window stays as it is.
+    void sinCaida(const QString& evento, const std::function<void()>& accion);
+    // Starts one related program for the current article.
+    void abreProgramaRelacionado(const QString& programa, const QString& clave);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    explicit FrmConsArticulos(QWidget* parent = nullptr);
+    ~FrmConsArticulos() override;
+    void creaControles();
+    void creaDetalle();
+    // The detail's data labels and the events of the list and the similar grid.
+    void creaDetalleArticulo();
+    void creaBorrador(QWidget* pagina);
+    // The list's quantity of each article in the basket (code trimmed and
+    // case-folded); of two rows of one article the later one.
+    QHash<QString, QString> cantidadesEnBorrador() const;
+
+    QPointer<Ui::TextBox> ControlActivo;
+    bool ErrorValidacion = false;
+    QString CarpetaImagenes;
+    QString UltimaConsulta;
+    // The sale condition's surcharge, a percentage (0 when none is in force).
+    Moneda RecargoCondicion;
+    // A load is filling the list (it lets window events run): a load asked
+    // for meanwhile is not started, so two results never mix in the list.
+    bool cargando_ = false;
+    // The window is being laid out (a resize inside the layout is ignored).
+    bool disponiendo_ = false;
+    std::unique_ptr<ClsCmnCptes> clase_;
+
+    // ---- The basket of chosen articles (borrador*.cpp, selecciones.cpp,
+    // solicitud_compra.cpp) ---------------------------------------------------
+public:
+    // Empties the basket: the heading row and one empty line, editor hidden.
+    void InicializaGrids();
+    // Opens the cell editor over the basket's current cell; KeyAscii is the
+    // key typed (32 or below: the cell's text is kept).
+    void MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii);
+    // Moves the basket's cell cursor for a navigation key of the editor.
+    void EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyCode, int Shift);
+    // The sum of the line amounts (column 15).
+    Moneda ObtieneImporte() const;
+    // The lines with a quantity other than 0 and the sum of the quantities.
+    void ObtieneTotales(Moneda& Items, Moneda& TotCantidades) const;
+    // Keeps the basket's lines aside (Obtiene) or appends the kept lines back.
+    void ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene);
+    void MSFlexGrid2_Click();
+    void MSFlexGrid2_EnterCell();
+    void MSFlexGrid2_LeaveCell();
+    void MSFlexGrid2_DblClick();
+    void MSFlexGrid2_GotFocus();
+    void MSFlexGrid2_KeyPress(int& KeyAscii);
+    void txtEdit2_GotFocus();
+    void txtEdit2_KeyDown(int& KeyCode, int Shift);
+    void txtEdit2_KeyPress(int& KeyAscii);
+
+    // The quantity panel: opened for the list's article (or, with Similares,
+    // for the similar article of MSFlexGrid1's current row).
+    void MuestraCantidad(bool& Similares);
+    void CmdAceptarCantidad_Click();
+    void CmdCerrarCantidad_Click();
+    void TxtCantidad_KeyPress(int& KeyAscii);
+    // Appends the article as a new basket line with the quantity and unit of
+    // TxtCantidad and TxtUnidad, completed from the article master; an
+    // unknown code adds nothing. The basket always ends with an empty line.
+    void Insertar(const QString& IdArticulo);
+    // A quantity carried by a typed code goes into the current basket line.
+    void EspecialPDV(double CantidadEsp);
+
+    // Saved selections: save under the name box's name, load it, empty.
+    void ActualizarDatos();
+    void AsignarDatos2();
+    void CmdGuardaBorrador_Click();
+    void CmdVaciar_Click();
+
+    // A purchase request from the basket's lines, with its own number.
+    void CmdSolicitudCpra_Click();
+    void AsignaNroComprobanteSC(QString& Sucursal, QString& Numero, QString& Letra);
+
+    // The sale condition's surcharge in force (a percentage).
+    Moneda recargoCondicion() const { return RecargoCondicion; }
+
+private:
+    // Connects the basket's and the quantity panel's events and gives the
+    // panel its look.
+    void preparaBorrador();
+    // Writes the open editor's text into a cell and hides it.
+    void confirmaEditor(int fila, int columna);
+    // The lines kept aside by ObtieneArt: codes and quantities, each followed by ",".
+    QString ListaArticulos;
+    QString ListaCantidades;
+};

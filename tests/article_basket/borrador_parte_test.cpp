@@ -1,0 +1,161 @@
+// The hand-over between the consumption report and the lookup's basket, end
+// to end on the demo company: "Borrador" carries the report's lines into the
+// basket, F2 types the basket's lines back into the report's grid.
+#include <QApplication>
+#include <array>
+#include <QRadioButton>
+#include <QTest>
+
+#include "article_lookup/frm_cons_articulos.h"
+#include "borrador_fixture.h"
+#include "consumption_report/ventana_fixture.h"
+#include "platform/ui/dialogs.h"
+
+namespace {
+
+class BorradorParteTest : public VentanaTest {
+protected:
+    void SetUp() override {
+        VentanaTest::SetUp();
+        gTopDefault = QStringLiteral("1000");
+        FrmConsArticulos::FinProceso = [this] { ++finesConsulta; };
+    }
+    void TearDown() override {
+        FrmConsArticulos::libera();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrmConsArticulos::FinProceso = [] {};
+        gTopDefault.clear();
+        VentanaTest::TearDown();
+    }
+
+    // The report started with its header filled and in line mode.
+    FrmMvFermiat& enLineas() {
+        FrmMvFermiat& w = arranca();
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        escribe(w, "IdTecnico", QStringLiteral("1"));
+        w.CmdBuscar->setEnabled(true);
+        w.CmdBuscar_Click();
+        return w;
+    }
+    // Report lines written straight into the grid: code, unit, quantity.
+    static void lineas(FrmMvFermiat& w, std::initializer_list<std::array<const char*, 3>> filas) {
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        g.setRows(int(filas.size()) + 2);
+        int r = 1;
+        for (const auto& f : filas) {
+            g.setTextMatrix(r, 0, QString::fromUtf8(f[0]));
+            g.setTextMatrix(r, 5, QString::fromUtf8(f[1]));
+            g.setTextMatrix(r, 7, QString::fromUtf8(f[2]));
+            ++r;
+        }
+    }
+    static QStringList cesta(std::initializer_list<int> columnas) {
+        return lineasDe(*FrmConsArticulos::instancia().MSFlexGrid2, columnas);
+    }
+    QString contiene() {
+        return base().valor(QStringLiteral("SELECT VALOR || '|' || Grupo FROM TA_CONFIGURACION WHERE CLAVE = 'DEMO_CONTIENE'"))
+            .toString();
+    }
+
+    int finesConsulta = 0;
+};
+
+TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
+    FrmMvFermiat& parte = enLineas();
+    lineas(parte, {{"4711", "UN", "2.5"}, {"", "UN", "9"}, {"CABLE-2.5", "MT", "3"}});
+    parte.CmdBorrador_Click();
+    ASSERT_TRUE(FrmConsArticulos::existe());
+    FrmConsArticulos& consulta = FrmConsArticulos::instancia();
+    EXPECT_TRUE(consulta.isVisible());
+    EXPECT_TRUE(consulta.DesdeForm);
+    EXPECT_TRUE(consulta.EsStock);
+    EXPECT_EQ(consulta.windowTitle(), "Consulta de Articulos (Se muestran hasta 1000 registros)");
+    // Lines without a code stay behind; the others keep their order.
+    EXPECT_EQ(cesta({0, 1, 5, 7}), QStringList({"4711|Filtro de aceite|UN|2.5", "CABLE-2.5|Cable unipolar 2,5 mm|MT|3"}));
+
+    // "Borrador" again refills the basket of the same window, without a new load.
+    consulta.TxtCantidad->setText(QStringLiteral("1"));
+    consulta.Insertar(QStringLiteral("LAMP-LED-9W"));
+    parte.CmdBorrador_Click();
+    EXPECT_EQ(&FrmConsArticulos::instancia(), &consulta);
+    EXPECT_EQ(consulta.windowTitle(), "Consulta de Articulos (Se muestran hasta 1000 registros)");
+    EXPECT_EQ(cesta({0}), QStringList({"4711", "CABLE-2.5"}));
+
+    // The user adds the same article again, with a quantity of 0, and accepts.
+    consulta.TxtCantidad->setText(QStringLiteral("0"));
+    consulta.TxtUnidad->setText(QStringLiteral("UN"));
+    consulta.Insertar(QStringLiteral("4711"));
+    consulta.CmdAceptaCierra_Click();
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+
+    // The report holds the basket's lines, completed by its own checks; the
+    // zero quantity is typed as 1 into the last line's open editor.
+    EXPECT_EQ(filas(parte, {0, 1, 7}),
+              QStringList({"4711|Filtro de aceite|2.5", "CABLE-2.5|Cable unipolar 2,5 mm|3", "4711|Filtro de aceite|0"}));
+    EXPECT_EQ(parte.MSFlexGrid2->Rows(), 5);
+    EXPECT_FALSE(parte.txtEdit2->isHidden());
+    EXPECT_EQ(parte.txtEdit2->text(), "1");
+    EXPECT_EQ(parte.MSFlexGrid2->Row(), 3);
+    EXPECT_EQ(parte.MSFlexGrid2->Col(), 7);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The lookup is gone; the search option is remembered for the login user.
+    EXPECT_FALSE(FrmConsArticulos::existe());
+    EXPECT_EQ(contiene(), "SI|DATOS");
+    EXPECT_EQ(finesConsulta, 0);
+}
+
+TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
+    FrmMvFermiat& parte = enLineas();
+    parte.CmdBorrador_Click();
+    FrmConsArticulos& consulta = FrmConsArticulos::instancia();
+    EXPECT_EQ(consulta.MSFlexGrid2->Rows(), 2);
+    EXPECT_TRUE(cesta({0}).isEmpty());
+
+    // F2 with an empty basket cuts the report to its first line, which stays.
+    lineas(parte, {{"4711", "UN", "2"}, {"CABLE-2.5", "MT", "3"}});
+    consulta.OptSearch(0).setChecked(true);
+    consulta.CmdAceptaCierra_Click();
+    EXPECT_EQ(filas(parte, {0, 7}), QStringList{"4711|2"});
+    EXPECT_EQ(parte.MSFlexGrid2->Rows(), 2);
+    EXPECT_EQ(contiene(), "NO|DATOS");
+
+    // The next opening starts with "Contiene" again; a refused code in the
+    // basket shows the report's message once (the report's check clears the
+    // rest of that line) and the lines after it still come.
+    parte.CmdBorrador_Click();
+    FrmConsArticulos& otra = FrmConsArticulos::instancia();
+    EXPECT_TRUE(otra.OptSearch(1).isChecked());
+    otra.TxtCantidad->setText(QStringLiteral("1"));
+    otra.TxtUnidad->setText(QStringLiteral("UN"));
+    otra.Insertar(QStringLiteral("4712"));
+    otra.MSFlexGrid2->setTextMatrix(otra.MSFlexGrid2->Rows() - 1, 0, QStringLiteral("NOEXISTE"));
+    otra.MSFlexGrid2->setTextMatrix(otra.MSFlexGrid2->Rows() - 1, 7, QStringLiteral("4"));
+    otra.MSFlexGrid2->setRows(otra.MSFlexGrid2->Rows() + 1);
+    otra.Insertar(QStringLiteral("CABLE-2.5"));
+    dialogos->answer(Ui::vbOK);
+    otra.CmdAceptaCierra_Click();
+    EXPECT_EQ(dialogos->boxes().size(), 1u);
+    EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711|Filtro de aceite|2", "4712|Filtro de aire|1",
+                                                    "NOEXISTE||", "CABLE-2.5|Cable unipolar 2,5 mm|1"}))
+        << filas(parte, {0, 1, 7}).join(" / ").toStdString();
+}
+
+TEST_F(BorradorParteTest, StandaloneAcceptEndsTheProgram) {
+    arranca();
+    FrmConsArticulos& consulta = FrmConsArticulos::instancia();
+    consulta.EsStock = true;
+    consulta.Form_Load();
+    consulta.DesdeForm = false;
+    consulta.pIdArticulo = QStringLiteral("4711");
+    consulta.pDescripcion = QStringLiteral("Filtro");
+    consulta.CmdAceptaCierra_Click();
+    EXPECT_EQ(consulta.pIdArticulo, "");
+    EXPECT_EQ(consulta.pDescripcion, "");
+    EXPECT_EQ(contiene(), "SI|DATOS");
+    EXPECT_EQ(finesConsulta, 1);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <QDir>
+#include <QRadioButton>
+
+#include "consulta_fixture.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/tab_control.h"
+#include "platform/ui/twips.h"
+
+namespace {
+
+using VentanaConsulta = ConsultaTest;
+
+int twipsY(const QWidget* w) { return Ui::PixelsToTwips(w->y()); }
+int twipsAlto(const QWidget* w) { return Ui::PixelsToTwips(w->height()); }
+
+TEST_F(VentanaConsulta, LoadFromTheReport) {
+    FrmConsArticulos& w = abre();
+    EXPECT_EQ(w.windowTitle(), "Consulta de Articulos (Se muestran hasta 1000 registros)");
+    EXPECT_TRUE(dialogos->boxes().empty());
+    EXPECT_EQ(finesDeProceso, 0);
+    // Every load starts with "Contiene", the first tabs, the list's columns
+    // and the basket's layout.
+    EXPECT_TRUE(w.OptSearch(1).isChecked());
+    EXPECT_FALSE(w.OptSearch(0).isChecked());
+    EXPECT_EQ(w.SSTab1->Tab(), 0);
+    EXPECT_EQ(w.SSTab2->Tab(), 0);
+    EXPECT_EQ(w.ListView1->ColumnHeaders().Count(), 11);
+    EXPECT_EQ(w.MSFlexGrid2->Rows(), 2);
+    EXPECT_EQ(w.MSFlexGrid2->Cols(), 101);
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(0, 1), "Descripción");
+    EXPECT_EQ(w.TxtOculto->Text(), "");
+    // The price context starts at list 1, class 1, condition 1.
+    EXPECT_EQ(campo(w, "LISTA"), "1");
+    EXPECT_EQ(campo(w, "CLASE"), "1");
+    EXPECT_EQ(campo(w, "CVENTA"), "1");
+    // A settings table without the picture folder gets it.
+    EXPECT_EQ(w.carpetaImagenes(), "Imagenes\\ImagenesWeb\\");
+    EXPECT_EQ(base().valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'RUTAIMAGENES'").toString(),
+              "Imagenes\\ImagenesWeb\\");
+    EXPECT_EQ(base().valor("SELECT Grupo FROM TA_CONFIGURACION WHERE CLAVE = 'RUTAIMAGENES'").toString(), "DATOS");
+}
+
+TEST_F(VentanaConsulta, StoredPictureFolderIsKept) {
+    base().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, Grupo) VALUES ('RUTAIMAGENES', ' Fotos\\ ', 'DATOS')");
+    FrmConsArticulos& w = abre();
+    EXPECT_EQ(w.carpetaImagenes(), "Fotos\\");
+}
+
+TEST_F(VentanaConsulta, ShiftLettersMoveToTheFilters) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    const struct {
+        int tecla;
+        const char* dataField;
+    } casos[] = {{'A', "Codigo"},          {'D', "DescripcionArticulo"}, {'F', "DescripcionFamilia"},
+                 {'M', "DescripcionTipo"}, {'N', "NombreProveedor"},     {'P', "CodigoArtProveedor"},
+                 {'R', "DescripcionRubro"}};
+    for (const auto& c : casos) {
+        w.ListView1->setFocus();
+        int tecla = c.tecla;
+        w.Form_KeyDown(tecla, Ui::vbShiftMask);
+        EXPECT_EQ(QApplication::focusWidget(), w.Campo(QString::fromLatin1(c.dataField))) << char(c.tecla);
+        EXPECT_EQ(tecla, c.tecla);
+    }
+    // With Ctrl as well, or another letter, the focus stays.
+    w.ListView1->setFocus();
+    int tecla = 'D';
+    w.Form_KeyDown(tecla, Ui::vbShiftMask | Ui::vbCtrlMask);
+    tecla = 'X';
+    w.Form_KeyDown(tecla, Ui::vbShiftMask);
+    EXPECT_EQ(QApplication::focusWidget(), w.ListView1);
+}
+
+TEST_F(VentanaConsulta, FieldFocusAndLeaving) {
+    gColorFondo = 0x00FFFF;  // yellow
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    // A box with a look-up table enables the look-up button; one without disables it.
+    w.txtFields_GotFocus(3);
+    EXPECT_FALSE(w.CmdConsultar->isEnabled());
+    EXPECT_EQ(w.controlActivo(), w.Campo("CLASE"));
+    EXPECT_EQ(w.Campo("CLASE")->palette().color(QPalette::Base), QColor(255, 255, 0));
+    w.txtFields_GotFocus(7);
+    EXPECT_TRUE(w.CmdConsultar->isEnabled());
+    // Leaving a price box without a change still repeats the last load.
+    cargaCategoria(w, "3");
+    const int cuantos = w.ListView1->ListItems().Count();
+    ASSERT_GT(cuantos, 0);
+    w.ListView1->ListItems().Clear();
+    w.txtFields_LostFocus(7);
+    EXPECT_EQ(w.ListView1->ListItems().Count(), cuantos);
+    EXPECT_EQ(w.Campo("LISTA")->palette().color(QPalette::Base), QColor(Qt::white));
+    // Leaving a filter box loads nothing.
+    w.ListView1->ListItems().Clear();
+    w.txtFields_LostFocus(0);
+    EXPECT_EQ(w.ListView1->ListItems().Count(), 0);
+    gColorFondo = 0xFFFFFF;
+}
+
+TEST_F(VentanaConsulta, LayoutFollowsTheSimilarArticles) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    w.resize(Ui::TwipsToPixels(21000), Ui::TwipsToPixels(12000));
+    const int alto = twipsAlto(w.ListView1);
+    EXPECT_FALSE(w.MSFlexGrid1->isVisible());
+    EXPECT_NEAR(twipsY(w.FrmDetalle), twipsY(w.SSTab2) + twipsAlto(w.SSTab2) + 50, 15);
+    EXPECT_NEAR(twipsAlto(w.SSTab1), twipsAlto(w.SSTab2) + 50, 15);
+    EXPECT_EQ(Ui::PixelsToTwips(w.MSFlexGrid3->width()), 4500);
+    // Buttons in one row from the right edge.
+    EXPECT_NEAR(w.CmdCancelar->x() + w.CmdCancelar->width(), w.width() - Ui::TwipsToPixels(100), 1);
+    EXPECT_NEAR(w.CmdExpExcel->x() + w.CmdExpExcel->width(), w.CmdCancelar->x(), 1);
+    EXPECT_NEAR(w.cmdDescargar->x() + w.cmdDescargar->width(), w.CmdAceptaCierra->x(), 1);
+    EXPECT_EQ(w.chkImagenes->x(), w.CmdExpExcel->x());
+
+    w.MSFlexGrid1->setRows(5);
+    w.TieneSimilares = true;
+    w.Form_Resize();
+    EXPECT_TRUE(w.MSFlexGrid1->isVisible());
+    EXPECT_TRUE(w.LblSimilares->isVisible());
+    EXPECT_EQ(w.MSFlexGrid1->Rows(), 2);
+    EXPECT_NEAR(twipsAlto(w.ListView1), alto - 1200, 15);
+    EXPECT_NEAR(twipsY(w.FrmDetalle), twipsY(w.MSFlexGrid1) + twipsAlto(w.MSFlexGrid1) - 100 + 30, 45);
+
+    // A tiny window skips what it cannot take and keeps the rest.
+    w.resize(40, 30);
+    EXPECT_NEAR(w.CmdCancelar->x() + w.CmdCancelar->width(), w.width() - Ui::TwipsToPixels(100), 1);
+    EXPECT_TRUE(dialogos->boxes().empty());
+}
+
+TEST_F(VentanaConsulta, ClosingFromTheReportOnlyHides) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    w.pIdArticulo = "X";
+    w.pDescripcion = "Y";
+    w.CmdCancelar_Click();
+    EXPECT_TRUE(w.pIdArticulo.isEmpty());
+    EXPECT_TRUE(w.pDescripcion.isEmpty());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(FrmConsArticulos::existe());
+    EXPECT_EQ(finesDeProceso, 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The next opening loads a new window.
+    FrmConsArticulos& otra = abre();
+    EXPECT_TRUE(FrmConsArticulos::existe());
+    EXPECT_EQ(otra.windowTitle(), "Consulta de Articulos (Se muestran hasta 1000 registros)");
+}
+
+TEST_F(VentanaConsulta, ClosingStandaloneEndsTheProcess) {
+    FrmConsArticulos& w = abre();
+    w.DesdeForm = false;
+    w.close();
+    EXPECT_EQ(finesDeProceso, 1);
+}
+
+// A picture of the window as a user sees it, written where the variable
+// FERMIAT_CAPTURA says (for looking at it), after a rubro was clicked.
+TEST_F(VentanaConsulta, Screenshot) {
+    FrmConsArticulos& w = abre();
+    w.resize(1400, 860);
+    muestra(w);
+    w.TreeView1_NodeClick(w.TreeView1->Nodes().Item(QStringLiteral("D|3|")));
+    w.TreeView1->Nodes().Item(QStringLiteral("D|3|")).setSelected(true);
+    const QPixmap imagen = w.grab();
+    EXPECT_FALSE(imagen.isNull());
+    const QString destino = qEnvironmentVariable("FERMIAT_CAPTURA");
+    if (!destino.isEmpty()) imagen.save(destino);
+}
+
+}  // namespace
