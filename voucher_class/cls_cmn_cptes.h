@@ -261,7 +261,7 @@ public:
     void PideSerieLote(const QString& Articulo, double Cantidad, const QString& SerieAnt, const QString& LoteAnt,
                        QString& SerieNvo, QString& LoteNvo, bool Serie, bool Lote, bool Talle);
 
-    // ---- Loading a stored voucher (voucher_class/carga_comprobante*.cpp) --
+    // ---- Loading a stored voucher (voucher_loading/carga_comprobante*.cpp) --
     // Fills the three entry grids, laid out by InicializaGrids, with a stored
     // voucher's tasks, article lines and other concepts: each grid's first
     // record goes into its last (empty) row, each further one into a new row,

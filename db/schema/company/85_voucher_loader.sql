@@ -197,9 +197,9 @@ CREATE INDEX IX_C_MV_CPTE_Observ_Cpte ON C_MV_CPTE_Observ (TC, IDCOMPROBANTE, CU
 -- Article attributes the loaded lines carry: exempt, perishable, sizes, asks
 -- for an equivalence or for lumber measures, the sales account, the VAT rate
 -- and the fixed taxes of one unit.
-ALTER TABLE V_MA_ARTICULOS ADD COLUMN Exento bit;
-ALTER TABLE V_MA_ARTICULOS ADD COLUMN Perecedero bit;
-ALTER TABLE V_MA_ARTICULOS ADD COLUMN UsaTalle bit;
+ALTER TABLE V_MA_ARTICULOS ADD COLUMN Exento bit DEFAULT 0;
+ALTER TABLE V_MA_ARTICULOS ADD COLUMN Perecedero bit DEFAULT 0;
+ALTER TABLE V_MA_ARTICULOS ADD COLUMN UsaTalle bit DEFAULT 0;
 ALTER TABLE V_MA_ARTICULOS ADD COLUMN PIDEEQUIVALENCIA bit;
 ALTER TABLE V_MA_ARTICULOS ADD COLUMN PIDEMEDIDAS varchar(10) COLLATE CI;
 ALTER TABLE V_MA_ARTICULOS ADD COLUMN CuentaContable varchar(20) COLLATE CI;

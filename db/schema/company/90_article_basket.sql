@@ -1,12 +1,9 @@
 -- Company database: what the article lookup's basket reads and writes. The
--- article columns that complete a basket line, the saved selections (model vouchers of
+-- article columns that complete a basket line (beside those the voucher
+-- loader adds), the saved selections (model vouchers of
 -- type "@@@@") and the purchase requests made from a basket.
 
-ALTER TABLE V_MA_ARTICULOS ADD COLUMN Exento bit NOT NULL DEFAULT 0;
-ALTER TABLE V_MA_ARTICULOS ADD COLUMN Perecedero bit NOT NULL DEFAULT 0;
-ALTER TABLE V_MA_ARTICULOS ADD COLUMN UsaTalle bit NOT NULL DEFAULT 0;
 ALTER TABLE V_MA_ARTICULOS ADD COLUMN InsumosPorPorcentaje bit NOT NULL DEFAULT 0;
-ALTER TABLE V_MA_ARTICULOS ADD COLUMN Impuestos money;
 ALTER TABLE V_MA_ARTICULOS ADD COLUMN PuntoPedido money;
 ALTER TABLE V_MA_ARTICULOS ADD COLUMN PuntoMaximo money;
 

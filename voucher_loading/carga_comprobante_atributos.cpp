@@ -3,7 +3,7 @@
 #include "common/programas_suite.h"
 #include "common/utilidades.h"
 #include "platform/ui/flex_grid.h"
-#include "voucher_class/carga_comprobante.h"
+#include "voucher_loading/carga_comprobante.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
 namespace CargaComprobante {

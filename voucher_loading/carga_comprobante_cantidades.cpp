@@ -4,7 +4,7 @@
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "platform/ui/flex_grid.h"
-#include "voucher_class/carga_comprobante.h"
+#include "voucher_loading/carga_comprobante.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
 namespace CargaComprobante {

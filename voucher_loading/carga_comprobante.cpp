@@ -1,4 +1,4 @@
-#include "voucher_class/carga_comprobante.h"
+#include "voucher_loading/carga_comprobante.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 #include "common/utilidades.h"
 #include "platform/ui/flex_grid.h"
 #include "stock_posting/stock.h"
-#include "voucher_class/carga_comprobante.h"
+#include "voucher_loading/carga_comprobante.h"
 
 namespace CargaComprobante {
 

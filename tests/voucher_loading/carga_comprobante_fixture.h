@@ -15,7 +15,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "support/base_conectada.h"
-#include "voucher_class/carga_comprobante.h"
+#include "voucher_loading/carga_comprobante.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
 // A company with stored vouchers to load into a voucher window's grids, laid

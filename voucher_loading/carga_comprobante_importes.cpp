@@ -5,7 +5,7 @@
 #include "common/numeros.h"
 #include "common/utilidades.h"
 #include "platform/ui/flex_grid.h"
-#include "voucher_class/carga_comprobante.h"
+#include "voucher_loading/carga_comprobante.h"
 
 namespace CargaComprobante {
 
