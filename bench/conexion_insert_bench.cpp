@@ -21,6 +21,7 @@
 #include "platform/db/sqlite_extension.h"
 #include "en_transaccion.h"
 #include "sin_cuadros.h"
+#include "base_cruda.h"
 
 namespace {
 
@@ -37,12 +38,7 @@ const char* kTable =
 class BenchData {
 public:
     BenchData() {
-        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
-        Db::OpcionesBases opciones;
-        opciones.empresa = QStringLiteral("bench");
-        QString mensaje;
-        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
+        creaBasesBench(dir_.path(), QStringLiteral("bench"));
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(file(QStringLiteral("bench.db"))).constData(), &db);
         Db::registerSqliteExtension(db);

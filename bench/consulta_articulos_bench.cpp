@@ -25,6 +25,7 @@
 #include "platform/ui/tree_view.h"
 #include "sin_cuadros.h"
 #include "ventana_consulta.h"
+#include "base_cruda.h"
 
 namespace {
 
@@ -32,29 +33,14 @@ constexpr int kArticulos = 200000;
 
 QString codigoArticulo(int i) { return Utilidades::FormateaCodigo(QString::number(100000 + i), 25); }
 
-sqlite3* abreCruda(const QString& archivo) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Db::registerSqliteExtension(db);
-    return db;
-}
 
-void bindText(sqlite3_stmt* st, int i, const QString& v) {
-    const QByteArray b = v.toUtf8();
-    sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
 
 // 200,000 articles in 40 rubros of 10 brands each and 60 families, with a
 // price on list 1 and stock in two depots.
 class Empresa {
 public:
     Empresa() {
-        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
-        Db::OpcionesBases opciones;
-        opciones.empresa = QStringLiteral("consulta");
-        QString mensaje;
-        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
+        creaBasesBench(dir_.path(), QStringLiteral("consulta"));
         sqlite3* db = abreCruda(archivo());
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/db/sqlite_extension.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
+#include "base_cruda.h"
 #include "sin_cuadros.h"
 #include "ventana_consulta.h"
 
@@ -34,19 +35,13 @@ constexpr int kElegido = 99999;
 
 QString codigoArticulo(int i) { return Utilidades::FormateaCodigo(QString::number(100000 + i), 25); }
 
-sqlite3* abreCruda(const QString& carpeta) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(carpeta + QStringLiteral("/detalle.db")).constData(), &db,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Db::registerSqliteExtension(db);
+// The company database with the administration database beside it, as the
+// program's connection sees both.
+sqlite3* abreCrudaConAdmin(const QString& carpeta) {
+    sqlite3* db = abreCruda(carpeta + QStringLiteral("/detalle.db"));
     const QString attach = QStringLiteral("ATTACH '%1/admin.db' AS admin").arg(carpeta);
     sqlite3_exec(db, attach.toUtf8().constData(), nullptr, nullptr, nullptr);
     return db;
-}
-
-void bindText(sqlite3_stmt* st, int i, const QString& v) {
-    const QByteArray b = v.toUtf8();
-    sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
 // 200,000 articles of 10 brands and 50 suppliers, each with stock in two of
@@ -55,13 +50,8 @@ void bindText(sqlite3_stmt* st, int i, const QString& v) {
 class Empresa {
 public:
     Empresa() {
-        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
-        Db::OpcionesBases opciones;
-        opciones.empresa = QStringLiteral("detalle");
-        QString mensaje;
-        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
-        sqlite3* db = abreCruda(dir_.path());
+        creaBasesBench(dir_.path(), QStringLiteral("detalle"));
+        sqlite3* db = abreCrudaConAdmin(dir_.path());
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int d = 1; d <= 4; ++d) {
             const QString sql = QStringLiteral("INSERT INTO V_TA_DEPOSITO (IDDeposito, DESCRIPCION) VALUES ('%1', "
@@ -190,7 +180,7 @@ void BM_MuestraDatosArticulo(benchmark::State& state) {
 }
 
 void BM_MuestraDatosArticuloCrudo(benchmark::State& state) {
-    sqlite3* db = abreCruda(empresa().carpeta());
+    sqlite3* db = abreCrudaConAdmin(empresa().carpeta());
     sqlite3_stmt *articulo = nullptr, *marca = nullptr, *nombre = nullptr, *compartido = nullptr,
                  *depositos = nullptr, *unidad = nullptr, *stock = nullptr;
     sqlite3_prepare_v2(db, "select * from v_ma_articulos where idarticulo = ?1", -1, &articulo, nullptr);
@@ -265,7 +255,7 @@ void BM_CargaArticulosSimilares(benchmark::State& state) {
 }
 
 void BM_CargaArticulosSimilaresCrudo(benchmark::State& state) {
-    sqlite3* db = abreCruda(empresa().carpeta());
+    sqlite3* db = abreCrudaConAdmin(empresa().carpeta());
     sqlite3_stmt *st = nullptr, *iva = nullptr;
     sqlite3_prepare_v2(
         db,

@@ -28,6 +28,7 @@
 #include "platform/visor/modelo_consulta.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "sin_cuadros.h"
+#include "base_cruda.h"
 
 namespace {
 
@@ -68,28 +69,13 @@ QString descripcion(int i) {
     return d;
 }
 
-sqlite3* abreCruda(const QString& archivo) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Db::registerSqliteExtension(db);
-    return db;
-}
 
-void bindText(sqlite3_stmt* st, int i, const QString& v) {
-    const QByteArray b = v.toUtf8();
-    sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
 
 // The company database of 200,000 articles, built once per run.
 class Empresa {
 public:
     Empresa() {
-        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
-        Db::OpcionesBases opciones;
-        opciones.empresa = QStringLiteral("escala");
-        QString mensaje;
-        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
+        creaBasesBench(dir_.path(), QStringLiteral("escala"));
         sqlite3* db = abreCruda(archivo());
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "INSERT INTO V_TA_UNIDAD VALUES ('UN','Unidad'),('CJ','Caja')", nullptr, nullptr, nullptr);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QString>
+
+#include "platform/db/schema_setup.h"
+#include "platform/db/sqlite_extension.h"
+
+// The company and administration databases of a benchmark run, made in
+// `carpeta` from the project's schema under the company name `empresa`; the
+// run ends when they cannot be made.
+inline void creaBasesBench(const QString& carpeta, const QString& empresa) {
+    qputenv("FERMIAT_DATA", QFile::encodeName(carpeta));
+    Db::OpcionesBases opciones;
+    opciones.empresa = empresa;
+    QString mensaje;
+    if (!Db::creaBasesDeDatos(carpeta, QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
+        qFatal("%s", qPrintable(mensaje));
+}
+
+// The raw side of a comparison: a database file opened straight through
+// SQLite, with the program's collation and functions registered.
+inline sqlite3* abreCruda(const QString& archivo) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db::registerSqliteExtension(db);
+    return db;
+}
+
+inline void bindText(sqlite3_stmt* st, int i, const QString& v) {
+    const QByteArray b = v.toUtf8();
+    sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
