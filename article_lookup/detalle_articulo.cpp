@@ -64,19 +64,11 @@ void FrmConsArticulos::creaDetalleArticulo() {
     // The list's and the grid's Enter have no handling of their own: what
     // fails in the quantity panel is shown, and the window stays as it was.
     connect(ListView1, &Ui::ListView::KeyPress, this, [this](int& keyAscii) {
-        try {
-            ListView1_KeyPress(keyAscii);
-        } catch (const AppError& e) {
-            Utilidades::MuestraError(e, Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("ListView1_KeyPress"));
-        }
+        sinCaida(QStringLiteral("ListView1_KeyPress"), [&] { ListView1_KeyPress(keyAscii); });
     });
     connect(MSFlexGrid1, &Ui::FlexGrid::DblClick, this, [this] { MSFlexGrid1_DblClick(); });
     connect(MSFlexGrid1, &Ui::FlexGrid::KeyPress, this, [this](int& keyAscii) {
-        try {
-            MSFlexGrid1_KeyPress(keyAscii);
-        } catch (const AppError& e) {
-            Utilidades::MuestraError(e, Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("MSFlexGrid1_KeyPress"));
-        }
+        sinCaida(QStringLiteral("MSFlexGrid1_KeyPress"), [&] { MSFlexGrid1_KeyPress(keyAscii); });
     });
 }
 
