@@ -96,7 +96,7 @@ TEST_F(InformesMotorTest, EveryShippedLayoutLoads) {
         SCOPED_TRACE(nombre.toStdString());
         EXPECT_NO_THROW(Reportes::CargaDiseno(CarpetaInformes() + nombre));
     }
-    EXPECT_EQ(QDir(CarpetaInformes()).entryList({QStringLiteral("*.rpt")}).size(), 4);
+    EXPECT_EQ(QDir(CarpetaInformes()).entryList({QStringLiteral("*.rpt")}).size(), 6);
 }
 
 // A layout with a wrong key or type is refused with the file and the key.
