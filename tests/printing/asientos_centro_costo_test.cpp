@@ -69,13 +69,13 @@ TEST_F(AsientoCentroCostoTest, TheCostCentreLayoutAddsTheEntrysAllocations) {
     EXPECT_EQ(PaginasPdf(Pdf(pdfs.first())), 1);
     const QStringList l = Lineas(TextoPdf(Pdf(pdfs.first())));
     const QString todo = l.join(u'\n');
-    for (const char* esperado : {"Servicios Técnicos del Centro S.R.L.", "ASIENTO CONTABLE", "Comprobante: PE 0002-00000002 X",
-                                 "Fecha: 25/11/2026", "Importes en moneda local", "Asiento N° 1", "Período 2026 - Mes operativo 11",
-                                 "5.1.01 Consumo en orden de trabajo 2.900,00", "1.3.02 Consumo en orden de trabajo 2.900,00",
-                                 "Totales del asiento 2.900,00 2.900,00", "Imputación a centros de costo",
-                                 "Centro de costo Cuenta Detalle Debe Haber", "1 5.1.01 Taller central 1.740,00",
-                                 "2 5.1.01 Servicio en planta del cliente 1.160,00",
-                                 "Total imputado a centros de costo 2.900,00"})
+    for (const char* esperado :
+         {"Servicios Técnicos del Centro S.R.L.", "ASIENTO CONTABLE", "Comprobante: PE 0002-00000002 X",
+          "Fecha: 25/11/2026", "Importes en moneda local", "Asiento N° 1", "Período 2026 - Mes operativo 11",
+          "5.1.01 Consumo en orden de trabajo 2.900,00", "1.3.02 Consumo en orden de trabajo 2.900,00",
+          "Totales del asiento 2.900,00 2.900,00", "Imputación a centros de costo",
+          "Centro de costo Cuenta Detalle Debe Haber", "1 5.1.01 Taller central 1.740,00",
+          "2 5.1.01 Servicio en planta del cliente 1.160,00", "Total imputado a centros de costo 2.900,00"})
         EXPECT_NE(Indice(l, QString::fromUtf8(esperado)), -1) << esperado << "\n" << todo.toStdString();
     // The allocations stand below the entry's totals, in their sequence.
     const int totales = Indice(l, QStringLiteral("Totales del asiento"));
@@ -115,7 +115,8 @@ TEST_F(AsientoCentroCostoTest, OnlyTheEntrysOwnAllocationsPrint) {
     ASSERT_EQ(pdfs.size(), 1);
     const QStringList l = Lineas(TextoPdf(Pdf(pdfs.first())));
     EXPECT_NE(Indice(l, QStringLiteral("Totales del asiento 2.900,00 2.900,00")), -1) << l.join(u'\n').toStdString();
-    EXPECT_NE(Indice(l, QStringLiteral("El asiento no tiene imputaciones a centros de costo.")), -1) << l.join(u'\n').toStdString();
+    EXPECT_NE(Indice(l, QStringLiteral("El asiento no tiene imputaciones a centros de costo.")), -1)
+        << l.join(u'\n').toStdString();
     EXPECT_EQ(Indice(l, QStringLiteral("Total imputado")), -1) << l.join(u'\n').toStdString();
 }
 
