@@ -118,8 +118,8 @@ bool leeScript(const QString& root, QByteArray* script, QString* mensaje) {
     return true;
 }
 
-// The first column of the first row of a query with one bound text; Null-free
-// text ("" when there is no row).
+// The first column of the first row of a query with one bound text ("" for
+// no row or a Null).
 QString primerTexto(sqlite3* db, const char* sql, const QString& valor) {
     sqlite3_stmt* st = nullptr;
     QString texto;
@@ -133,18 +133,17 @@ QString primerTexto(sqlite3* db, const char* sql, const QString& valor) {
     return texto;
 }
 
+// Whether a balance trigger of the database is an older form of the
+// script's. A database without them (a fixture of a few tables, or one that
+// another tool keeps) is none of the program's to mend.
 bool porReconstruir(sqlite3* db, const QByteArray& script) {
-    if (primerTexto(db, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name = ?1",
-                    QStringLiteral("STK_SERIES_Y_LOTES"))
-            .isEmpty())
-        return false;
     const QRegularExpression nombre(QStringLiteral("^CREATE TRIGGER\\s+(\\w+)"));
     for (const QString& sentencia : sentencias(script)) {
         const QRegularExpressionMatch m = nombre.match(sentencia);
         if (!m.hasMatch()) continue;
-        if (primerTexto(db, "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' AND name = ?1", m.captured(1)) !=
-            sentencia)
-            return true;
+        const QString guardado =
+            primerTexto(db, "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' AND name = ?1", m.captured(1));
+        if (!guardado.isEmpty() && guardado != sentencia) return true;
     }
     return false;
 }
@@ -157,10 +156,9 @@ bool saldosPorReconstruir(sqlite3* db, const QString& root) {
     return leeScript(root, &script, &mensaje) && porReconstruir(db, script);
 }
 
-bool reconstruyeSaldos(sqlite3* db, const QString& root, bool soloSiHaceFalta, QString* mensaje, bool* hecho) {
+bool reconstruyeSaldos(sqlite3* db, const QString& root, bool soloSiHaceFalta, QString* mensaje) {
     QString local;
     if (!mensaje) mensaje = &local;
-    if (hecho) *hecho = false;
     QByteArray script;
     if (!leeScript(root, &script, mensaje)) return false;
     auto falla = [&](const char* paso) {
@@ -182,7 +180,6 @@ bool reconstruyeSaldos(sqlite3* db, const QString& root, bool soloSiHaceFalta, Q
         return false;
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return falla("COMMIT");
-    if (hecho) *hecho = true;
     return true;
 }
 

@@ -29,17 +29,15 @@ bool creaBasesDeDatos(const QString& dir, const QString& root, const OpcionesBas
 // the movements (<root>/schema/company/43_stock_balances.sql).
 inline const QString kScriptSaldos = QStringLiteral("schema/company/43_stock_balances.sql");
 
-// Whether the company database's balance triggers are not the ones of the
-// script (older ones, or none while it has the balance tables); a database
-// without the balance tables needs nothing.
+// Whether the company database holds a balance trigger that is not the
+// script's (an older program's); a database without them needs nothing.
 bool saldosPorReconstruir(sqlite3* db, const QString& root);
 // Runs the balances script on the open company database in one transaction
 // of its own. With soloSiHaceFalta it first checks, inside the transaction,
 // whether the database needs it (another workstation may have mended it
-// meanwhile). `hecho` tells whether it ran. False with a message on failure,
-// which leaves the database as it was.
-bool reconstruyeSaldos(sqlite3* db, const QString& root, bool soloSiHaceFalta, QString* mensaje,
-                       bool* hecho = nullptr);
+// meanwhile). False with a message on failure, which leaves the database as
+// it was.
+bool reconstruyeSaldos(sqlite3* db, const QString& root, bool soloSiHaceFalta, QString* mensaje);
 // The same on <dir>/<empresa>.db, always (fermiat-initdb --rebuild-balances).
 bool reconstruyeSaldos(const QString& dir, const QString& empresa, const QString& root, QString* mensaje);
 
