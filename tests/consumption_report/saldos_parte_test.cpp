@@ -44,8 +44,8 @@ protected:
     // the quantity opens is read ("lot|serial|stock|proposed" per row), the
     // quantities of `tomadas` (grid row, quantity) typed, and accepted; or
     // closed without a choice.
-    QStringList linea(FrmMvFermiat& w, int fila, const QString& articulo, const QString& cantidad,
-                      bool acepta = true, QList<std::pair<int, QString>> tomadas = {}) {
+    QStringList linea(FrmMvFermiat& w, int fila, const QString& articulo, const QString& cantidad, bool acepta = true,
+                      QList<std::pair<int, QString>> tomadas = {}) {
         tipea(w, fila, 0, articulo);
         QStringList ofrecido;
         dialogos->modal([&](QWidget& v) {
@@ -105,8 +105,10 @@ TEST_F(SaldosParte, ASavedReportLeavesTheNextReportOnlyWhatIsLeft) {
     EXPECT_TRUE(consulta("SELECT IDARTICULO FROM STK_SERIES_Y_LOTES GROUP BY IDARTICULO, IDDEPOSITO, "
                          "ISNULL(NROLOTE, ''), ISNULL(NROSERIE, ''), ISNULL(IDPOSICION, '') HAVING COUNT(*) > 1")
                     .isEmpty());
-    EXPECT_EQ(base().valor("SELECT COUNT(*) FROM STK_SERIES_Y_LOTES WHERE NROLOTE = '' OR NROSERIE = '' "
-                           "OR IDPOSICION = ''").toInt(),
+    EXPECT_EQ(base()
+                  .valor("SELECT COUNT(*) FROM STK_SERIES_Y_LOTES WHERE NROLOTE = '' OR NROSERIE = '' "
+                         "OR IDPOSICION = ''")
+                  .toInt(),
               0);
     EXPECT_EQ(consulta("SELECT NROLOTE, CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = 'ACEITE-15W40' "
                        "AND IDDEPOSITO = '   1' ORDER BY NROLOTE"),

@@ -135,13 +135,15 @@ TEST(SerieDosEstacionesTest, TheSecondSaveOfASerialNumberIsRefusedAndStoresNothi
                                    "depósito 1."}));
     // One report stored, with its one drill; the serial number is out, not below zero.
     Db::ConexionBD& c = db.conexion();
-    EXPECT_EQ(filasConsulta(c, "SELECT COUNT(DISTINCT IdComprobante), COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' "
-                               "AND IdComprobante LIKE '0001%'"),
+    EXPECT_EQ(filasConsulta(c,
+                            "SELECT COUNT(DISTINCT IdComprobante), COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' "
+                            "AND IdComprobante LIKE '0001%'"),
               QStringList({"1|1"}));
     EXPECT_EQ(filasConsulta(c, "SELECT COUNT(*) FROM V_MV_CPTEAcciones WHERE IdComprobante LIKE '0001%'"),
               QStringList({"1"}));
-    EXPECT_EQ(filasConsulta(c, "SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = 'TALADRO-650' "
-                               "AND NROSERIE = 'TP650-0001'"),
+    EXPECT_EQ(filasConsulta(c,
+                            "SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = 'TALADRO-650' "
+                            "AND NROSERIE = 'TP650-0001'"),
               QStringList({"0"}));
 }
 

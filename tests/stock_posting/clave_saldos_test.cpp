@@ -12,9 +12,10 @@ using ClaveSaldos = BaseStock;
 // ("NULL", "''", "'L1   '"), as the suite's writers put them.
 QString movimientoCon(const QString& articulo, const QString& lote, const QString& serie, const QString& posicion,
                       double cantidad) {
-    return QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, IdUnidad, Cantidad, "
-                          "CantidadUD, NroLote, NroSerie, IdPosicion) VALUES ('AJP', '000100000001X', '%1', '   1', "
-                          "'LT', %5, %5, %2, %3, %4)")
+    return QStringLiteral(
+               "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, IdUnidad, Cantidad, "
+               "CantidadUD, NroLote, NroSerie, IdPosicion) VALUES ('AJP', '000100000001X', '%1', '   1', "
+               "'LT', %5, %5, %2, %3, %4)")
         .arg(articulo, lote, serie, posicion)
         .arg(cantidad);
 }
@@ -32,11 +33,27 @@ TEST_F(ClaveSaldos, EveryWriterFormOfAKeyLandsOnOneBalanceRow) {
         {"posicion de blancos y Null", "'L1'", "NULL", "'     '", "'L1'", "NULL", "NULL", "L1", {}, {}},
         {"posicion rellena", "NULL", "NULL", "'EST-A1         '", "NULL", "NULL", "'est-a1'", {}, {}, "EST-A1"},
         {"lote Null y vacio", "NULL", "NULL", "NULL", "''", "NULL", "NULL", {}, {}, {}},
-        {"lote relleno y recortado", "'L2026-01                 '", "NULL", "NULL", "'L2026-01'", "NULL", "''",
-         "L2026-01", {}, {}},
+        {"lote relleno y recortado",
+         "'L2026-01                 '",
+         "NULL",
+         "NULL",
+         "'L2026-01'",
+         "NULL",
+         "''",
+         "L2026-01",
+         {},
+         {}},
         {"serie Null y de blancos", "NULL", "NULL", "NULL", "NULL", "'   '", "NULL", {}, {}, {}},
-        {"serie rellena y vacia la posicion", "NULL", "'TP650-0001               '", "NULL", "''", "'TP650-0001'",
-         "''", {}, "TP650-0001", {}},
+        {"serie rellena y vacia la posicion",
+         "NULL",
+         "'TP650-0001               '",
+         "NULL",
+         "''",
+         "'TP650-0001'",
+         "''",
+         {},
+         "TP650-0001",
+         {}},
     };
     int n = 0;
     for (const Caso& c : casos) {
@@ -51,7 +68,8 @@ TEST_F(ClaveSaldos, EveryWriterFormOfAKeyLandsOnOneBalanceRow) {
         EXPECT_EQ(valor("SELECT NROSERIE" + deArticulo), c.serie);
         EXPECT_EQ(valor("SELECT IDPOSICION" + deArticulo), c.posicion);
         // Annulling, changing and deleting the issue take it back from the same row.
-        exec(QStringLiteral("UPDATE V_MV_STOCK SET Anulado = 1 WHERE IdArticulo = '%1' AND Cantidad < 0").arg(articulo));
+        exec(
+            QStringLiteral("UPDATE V_MV_STOCK SET Anulado = 1 WHERE IdArticulo = '%1' AND Cantidad < 0").arg(articulo));
         EXPECT_EQ(valor("SELECT CANTIDAD" + deArticulo).toDouble(), 10);
         exec(QStringLiteral("UPDATE V_MV_STOCK SET Anulado = 0, Cantidad = -4 WHERE IdArticulo = '%1' AND Cantidad < 0")
                  .arg(articulo));
@@ -81,10 +99,8 @@ TEST_F(ClaveSaldos, TheReadersSeeWhatIsLeftWhateverTheWritersForm) {
         QString articulo, lote, serie;
         double esperado;
     } casos[] = {
-        {"un lote vaciado", "ACEITE", "L1", "Ignorar", 0},
-        {"un lote con saldo", "ACEITE", "L2", "Ignorar", 4},
-        {"todo el articulo", "ACEITE", "", "Ignorar", 7},
-        {"una serie entregada", "TALADRO", "Ignorar", "S1", 0},
+        {"un lote vaciado", "ACEITE", "L1", "Ignorar", 0}, {"un lote con saldo", "ACEITE", "L2", "Ignorar", 4},
+        {"todo el articulo", "ACEITE", "", "Ignorar", 7},  {"una serie entregada", "TALADRO", "Ignorar", "S1", 0},
         {"las series", "TALADRO", "Ignorar", "", 1},
     };
     for (const Caso& c : casos) {

@@ -24,12 +24,14 @@ const QString kInitDb = QStringLiteral(FERMIAT_BINARY_DIR "/db/fermiat-initdb");
 const char* const kSalidas =
     "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, IdArticulo, IdUnidad, "
     "NroLote, NroSerie, IdPosicion, Cantidad, CantidadUD) VALUES "
-    "('PE  ', '000100000009X', 0, 1, '2026-02-01 00:00:00', '   1', 'ACEITE-15W40', 'LT', 'L2026-01', '', '', -24, -24),"
+    "('PE  ', '000100000009X', 0, 1, '2026-02-01 00:00:00', '   1', 'ACEITE-15W40', 'LT', 'L2026-01', '', '', -24, "
+    "-24),"
     "('PE  ', '000100000009X', 0, 2, '2026-02-01 00:00:00', '   1', 'ACEITE-15W40', 'LT', 'L2026-03', '', '', -5, -5),"
     "('PE  ', '000100000009X', 0, 3, '2026-02-01 00:00:00', '   1', 'TALADRO-650', 'UN', '', 'TP650-0001', '', -1, -1),"
     "('PE  ', '000100000009X', 0, 4, '2026-02-01 00:00:00', '   1', 'LAMP-LED-9W', 'UN', '', '', '', -2, -2),"
     "('PE  ', '000100000009X', 0, 5, '2026-02-01 00:00:00', '   1', 'SELLADOR-300', 'UN', 'S-125', '', '', -8, -8),"
-    "('PE  ', '000100000010X', 0, 1, '2026-02-01 00:00:00', '   1', 'ACEITE-15W40', 'LT', 'L2026-03', NULL, NULL, -4, -4),"
+    "('PE  ', '000100000010X', 0, 1, '2026-02-01 00:00:00', '   1', 'ACEITE-15W40', 'LT', 'L2026-03', NULL, NULL, -4, "
+    "-4),"
     "('AJP ', '000100000011X', 0, 1, '2026-02-01 00:00:00', '   1 ', 'lamp-led-9w  ', 'UN', '   ', ' ', '  ', 1, 1);";
 
 // Runs SQLite text on a database file as another program of the suite
@@ -55,8 +57,9 @@ QString disparadoresAnteriores() {
     texto.replace(QRegularExpression(QStringLiteral("NULLIF\\(RTRIM\\((NEW|OLD)\\.(\\w+)\\), ''\\)")),
                   QStringLiteral("\\1.\\2"));
     texto.replace(QRegularExpression(QStringLiteral("RTRIM\\((NEW|OLD)\\.(\\w+)\\)")), QStringLiteral("\\1.\\2"));
-    return QStringLiteral("DROP TRIGGER TR_V_MV_STOCK_SaldosAlta; DROP TRIGGER TR_V_MV_STOCK_SaldosBaja; "
-                          "DROP TRIGGER TR_V_MV_STOCK_SaldosCambio;\n") +
+    return QStringLiteral(
+               "DROP TRIGGER TR_V_MV_STOCK_SaldosAlta; DROP TRIGGER TR_V_MV_STOCK_SaldosBaja; "
+               "DROP TRIGGER TR_V_MV_STOCK_SaldosCambio;\n") +
            texto;
 }
 
@@ -110,8 +113,10 @@ TEST_F(ReconstruccionSaldos, AnOlderDatabaseIsMendedOnOpeningAsTheTriggersWouldH
                   SQLITE_OK);
         Db::registerSqliteExtension(raw);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT COUNT(*) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = 'ACEITE-15W40' "
-                                "AND NROLOTE = 'L2026-01'", -1, &st, nullptr);
+        sqlite3_prepare_v2(raw,
+                           "SELECT COUNT(*) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = 'ACEITE-15W40' "
+                           "AND NROLOTE = 'L2026-01'",
+                           -1, &st, nullptr);
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
         EXPECT_EQ(sqlite3_column_int(st, 0), 2);
         sqlite3_finalize(st);
@@ -148,8 +153,8 @@ TEST_F(ReconstruccionSaldos, InitDbRebuildsTheBalancesOfAnExistingCompany) {
     EXPECT_EQ(saldos(gConexion()), esperados);
 
     // A company that does not exist is told, and nothing is created.
-    p.start(kInitDb, {QStringLiteral("--rebuild-balances"), db->folder(), QStringLiteral("--company"),
-                      QStringLiteral("OTRA")});
+    p.start(kInitDb,
+            {QStringLiteral("--rebuild-balances"), db->folder(), QStringLiteral("--company"), QStringLiteral("OTRA")});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(p.readAll()).contains(QStringLiteral("No existe la base de datos")));
