@@ -418,10 +418,16 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     }
 
     // A company database whose balances an older program kept under another
-    // form of their key is mended once, before anything reads them.
+    // form of their key is mended once, before anything reads them. Rebuilding
+    // a large company's balances outlasts any command time-out; a wait for
+    // another workstation's lock shows the wait notice, which can stop it.
     if (saldosPorReconstruir(db_, kRaizBases)) {
         QString motivo;
-        if (!reconstruyeSaldos(db_, kRaizBases, true, &motivo))
+        const qint64 limite = timeoutMs_;
+        timeoutMs_ = 0;
+        const bool reparado = reconstruyeSaldos(db_, kRaizBases, true, &motivo);
+        timeoutMs_ = limite;
+        if (!reparado)
             return fail(QStringLiteral("No se pudieron reconstruir los saldos de stock de %1: %2").arg(file, motivo));
     }
 
