@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
+#include "consumption_report/series_en_stock.h"
 #include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 #include "platform/equipo/datos_equipo.h"
@@ -151,6 +152,13 @@ void FrmMvFermiat::ActualizarDatos() {
                 throw AppError(0, QString());
             }
             sinReintento = false;
+        },
+        // A serial number another workstation issued since the dialog
+        // offered it is not issued twice: the user is told, nothing is stored.
+        [&] {
+            if (GrabacionParte::SeriesEnStock(kTipo, id)) return;
+            posteoFallido = true;
+            throw AppError(0, QString());
         },
         [&] {
             Db::RecordsetPtr auditoria;

@@ -168,11 +168,14 @@ bool FrmLoteyPosicion::agregaFilasSaldo() {
 
 void FrmLoteyPosicion::agregaFilaDeposito() {
     if (esSoloLotes()) return;
+    // Stock not yet placed is the depot's, whether its position was written
+    // blank or Null (the other programs of the suite write either).
     Db::RecordsetPtr rs;
     gConexion().AbreRecordset(
-        QStringLiteral("SELECT (ISNULL(SALDO,0)) AS SALDO, IDUNIDADBASE FROM AC_SALDOSLAYOUT WHERE IDDEPOSITO=") %
+        QStringLiteral("SELECT SUM(ISNULL(SALDO,0)) AS SALDO, MAX(IDUNIDADBASE) AS IDUNIDADBASE FROM AC_SALDOSLAYOUT "
+                       "WHERE IDDEPOSITO=") %
             literal(Deposito, 4) % QStringLiteral(" AND IDARTICULO=") % literal(Articulo, 25) %
-            QStringLiteral(" and idposicion is null"),
+            QStringLiteral(" and (idposicion is null or idposicion = '') HAVING COUNT(*) > 0"),
         rs);
     if (rs->Eof()) return;
     Ui::FlexGrid& g = *MSFlexGrid1;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 #include <cerrno>
 #include <cstring>
 
@@ -85,7 +87,125 @@ bool aplicaScripts(const QString& archivo, const QStringList& carpetas, QString*
     return ok;
 }
 
+// The statements of a script, each as SQLite keeps the text of what it
+// creates: leading blanks and comment lines dropped, no closing semicolon.
+QStringList sentencias(const QByteArray& script) {
+    QStringList lista;
+    qsizetype desde = 0;
+    for (qsizetype i = script.indexOf(';'); i >= 0; i = script.indexOf(';', i + 1)) {
+        const QByteArray parte = script.mid(desde, i + 1 - desde);
+        if (!sqlite3_complete(parte.constData())) continue;
+        QString texto = QString::fromUtf8(parte.left(parte.size() - 1));
+        for (;;) {
+            texto = texto.trimmed();
+            if (!texto.startsWith(QStringLiteral("--"))) break;
+            const qsizetype fin = texto.indexOf(u'\n');
+            texto = fin < 0 ? QString() : texto.mid(fin + 1);
+        }
+        if (!texto.isEmpty()) lista << texto;
+        desde = i + 1;
+    }
+    return lista;
+}
+
+bool leeScript(const QString& root, QByteArray* script, QString* mensaje) {
+    QFile f(QDir(root).filePath(kScriptSaldos));
+    if (!f.open(QIODevice::ReadOnly)) {
+        *mensaje = QStringLiteral("No se pudo leer %1").arg(f.fileName());
+        return false;
+    }
+    *script = f.readAll();
+    return true;
+}
+
+// The first column of the first row of a query with one bound text ("" for
+// no row or a Null).
+QString primerTexto(sqlite3* db, const char* sql, const QString& valor) {
+    sqlite3_stmt* st = nullptr;
+    QString texto;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray v = valor.toUtf8();
+        sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    return texto;
+}
+
+// Whether a balance trigger of the database is an older form of the
+// script's. A database without them (a fixture of a few tables, or one that
+// another tool keeps) is none of the program's to mend.
+bool porReconstruir(sqlite3* db, const QByteArray& script) {
+    const QRegularExpression nombre(QStringLiteral("^CREATE TRIGGER\\s+(\\w+)"));
+    for (const QString& sentencia : sentencias(script)) {
+        const QRegularExpressionMatch m = nombre.match(sentencia);
+        if (!m.hasMatch()) continue;
+        const QString guardado =
+            primerTexto(db, "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' AND name = ?1", m.captured(1));
+        if (!guardado.isEmpty() && guardado != sentencia) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool saldosPorReconstruir(sqlite3* db, const QString& root) {
+    QByteArray script;
+    QString mensaje;
+    return leeScript(root, &script, &mensaje) && porReconstruir(db, script);
+}
+
+bool reconstruyeSaldos(sqlite3* db, const QString& root, bool soloSiHaceFalta, QString* mensaje) {
+    QString local;
+    if (!mensaje) mensaje = &local;
+    QByteArray script;
+    if (!leeScript(root, &script, mensaje)) return false;
+    auto falla = [&](const char* paso) {
+        *mensaje = QStringLiteral("%1: %2").arg(QLatin1String(paso), QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    // The write lock first, so the check and the mend see the same database.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return falla("BEGIN");
+    if (soloSiHaceFalta && !porReconstruir(db, script)) {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return true;
+    }
+    char* error = nullptr;
+    if (sqlite3_exec(db, script.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        *mensaje = QStringLiteral("%1: %2").arg(kScriptSaldos, QString::fromUtf8(error ? error : "error"));
+        sqlite3_free(error);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return falla("COMMIT");
+    return true;
+}
+
+bool reconstruyeSaldos(const QString& dir, const QString& empresa, const QString& root, QString* mensaje) {
+    QString local;
+    if (!mensaje) mensaje = &local;
+    const QString archivo = QDir(dir).filePath(empresa.trimmed() + QStringLiteral(".db"));
+    if (!QFileInfo(archivo).isFile()) {
+        *mensaje = QStringLiteral("No existe la base de datos %1").arg(archivo);
+        return false;
+    }
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(archivo);
+    bool ok = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              registerSqliteExtension(db) == SQLITE_OK;
+    if (!ok) {
+        *mensaje = QStringLiteral("No se pudo abrir %1").arg(archivo);
+    } else {
+        // Another workstation may be saving: wait for its lock a while.
+        sqlite3_busy_timeout(db, 30000);
+        ok = reconstruyeSaldos(db, root, false, mensaje);
+        if (!ok) *mensaje = archivo + QStringLiteral(": ") + *mensaje;
+    }
+    sqlite3_close(db);
+    return ok;
+}
 
 bool creaBasesDeDatos(const QString& dir, const QString& root, const OpcionesBases& opciones, QString* mensaje) {
     QString local;

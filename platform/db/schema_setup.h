@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct sqlite3;
+
 // Building the suite's databases from their SQL files: fermiat-initdb and the
 // tests use the same routine, so both get the same tables.
 namespace Db {
@@ -21,5 +23,22 @@ struct OpcionesBases {
 // Refuses to overwrite an existing file. False with a message on failure; a
 // failure leaves none of the three files behind.
 bool creaBasesDeDatos(const QString& dir, const QString& root, const OpcionesBases& opciones, QString* mensaje);
+
+// The stock balances of a company database: a script of the schema that can
+// be run again replaces the balance triggers and rebuilds the balances from
+// the movements (<root>/schema/company/43_stock_balances.sql).
+inline const QString kScriptSaldos = QStringLiteral("schema/company/43_stock_balances.sql");
+
+// Whether the company database holds a balance trigger that is not the
+// script's (an older program's); a database without them needs nothing.
+bool saldosPorReconstruir(sqlite3* db, const QString& root);
+// Runs the balances script on the open company database in one transaction
+// of its own. With soloSiHaceFalta it first checks, inside the transaction,
+// whether the database needs it (another workstation may have mended it
+// meanwhile). False with a message on failure, which leaves the database as
+// it was.
+bool reconstruyeSaldos(sqlite3* db, const QString& root, bool soloSiHaceFalta, QString* mensaje);
+// The same on <dir>/<empresa>.db, always (fermiat-initdb --rebuild-balances).
+bool reconstruyeSaldos(const QString& dir, const QString& empresa, const QString& root, QString* mensaje);
 
 }  // namespace Db

@@ -16,6 +16,7 @@
 
 #include "platform/db/batch_runner.h"
 #include "platform/db/date_text.h"
+#include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/sqlite_extension.h"
 #include "platform/db/stored_rows.h"
@@ -41,6 +42,9 @@ constexpr int kCacheLimit = 400;
 constexpr qint64 kCacheBytesLimit = 32 * 1024 * 1024;
 // A lock wait shorter than this is not worth a notice.
 constexpr qint64 kWaitNoticeMs = 500;
+
+// The schema files built into the program.
+const QString kRaizBases = QStringLiteral(":/fermiat/db");
 
 qint64 nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -411,6 +415,20 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
         exec("PRAGMA main.journal_mode = WAL", ignored);
         if (sqlite3_get_autocommit(db_) && QFileInfo(file).canonicalFilePath() != QFileInfo(admin).canonicalFilePath())
             exec("PRAGMA admin.journal_mode = WAL", ignored);
+    }
+
+    // A company database whose balances an older program kept under another
+    // form of their key is mended once, before anything reads them. Rebuilding
+    // a large company's balances outlasts any command time-out; a wait for
+    // another workstation's lock shows the wait notice, which can stop it.
+    if (saldosPorReconstruir(db_, kRaizBases)) {
+        QString motivo;
+        const qint64 limite = timeoutMs_;
+        timeoutMs_ = 0;
+        const bool reparado = reconstruyeSaldos(db_, kRaizBases, true, &motivo);
+        timeoutMs_ = limite;
+        if (!reparado)
+            return fail(QStringLiteral("No se pudieron reconstruir los saldos de stock de %1: %2").arg(file, motivo));
     }
 
     dateColumns_.clear();

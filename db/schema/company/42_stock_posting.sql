@@ -4,14 +4,8 @@
 -- reception a posting dates. Every text column compares as the server does
 -- (COLLATE CI).
 
--- The balances follow the movements: triggers on V_MV_STOCK add every
--- movement written (and take back every movement deleted, changed or
--- annulled), so a movement counts in them the moment it is written, inside
--- the writer's transaction too. Annulled movements (Anulado not 0) count in
--- none. Keys compare as codes do (case and trailing blanks ignored), so a
--- movement of 'pe' and one of 'PE  ' add to the same row; sums are kept to
--- six decimals, so a lot that is taken out whole reads 0, not a remainder of
--- rounding. A balance that has gone to 0 keeps its row.
+-- The balances follow the movements through the triggers of
+-- 43_stock_balances.sql, which says how their keys are kept.
 
 -- Balance of an article per depot and moved unit (EQUIVALENCIA).
 CREATE TABLE STK_SALDOS_UNIDADES (
@@ -43,67 +37,6 @@ CREATE TABLE STK_SERIES_Y_LOTES (
     CANTIDAD float NOT NULL DEFAULT 0
 );
 CREATE INDEX IX_STK_SERIES_Y_LOTES ON STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, NROSERIE, IDPOSICION);
-
-CREATE TRIGGER TR_V_MV_STOCK_SaldosAlta AFTER INSERT ON V_MV_STOCK BEGIN
-    INSERT INTO STK_SALDOS_UNIDADES (IDARTICULO, IDDEPOSITO, EQUIVALENCIA)
-        SELECT NEW.IdArticulo, NEW.IdDeposito, NEW.IdUnidad
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND NOT EXISTS (SELECT 1 FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito AND EQUIVALENCIA IS NEW.IdUnidad);
-    INSERT INTO STK_STOCK_UDKG (IDARTICULO, IDDEPOSITO)
-        SELECT NEW.IdArticulo, NEW.IdDeposito
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND NOT EXISTS (SELECT 1 FROM STK_STOCK_UDKG WHERE IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito);
-    INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, NROSERIE, IDPOSICION)
-        SELECT NEW.IdArticulo, NEW.IdDeposito, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND NOT EXISTS (SELECT 1 FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito AND NROLOTE IS NEW.NroLote
-          AND NROSERIE IS NEW.NroSerie AND IDPOSICION IS NEW.IdPosicion);
-    UPDATE STK_SALDOS_UNIDADES SET STOCK = ROUND(STOCK + IFNULL(NEW.Cantidad, 0), 6)
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito AND EQUIVALENCIA IS NEW.IdUnidad;
-    UPDATE STK_STOCK_UDKG SET CantidadUd = ROUND(CantidadUd + IFNULL(NEW.CantidadUD, 0), 6)
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito;
-    UPDATE STK_SERIES_Y_LOTES SET CANTIDAD = ROUND(CANTIDAD + IFNULL(NEW.Cantidad, 0), 6)
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito AND NROLOTE IS NEW.NroLote
-          AND NROSERIE IS NEW.NroSerie AND IDPOSICION IS NEW.IdPosicion;
-END;
-
-CREATE TRIGGER TR_V_MV_STOCK_SaldosBaja AFTER DELETE ON V_MV_STOCK BEGIN
-    UPDATE STK_SALDOS_UNIDADES SET STOCK = ROUND(STOCK - IFNULL(OLD.Cantidad, 0), 6)
-        WHERE OLD.Anulado = 0 AND OLD.IdArticulo IS NOT NULL AND IDARTICULO = OLD.IdArticulo AND IDDEPOSITO IS OLD.IdDeposito AND EQUIVALENCIA IS OLD.IdUnidad;
-    UPDATE STK_STOCK_UDKG SET CantidadUd = ROUND(CantidadUd - IFNULL(OLD.CantidadUD, 0), 6)
-        WHERE OLD.Anulado = 0 AND OLD.IdArticulo IS NOT NULL AND IDARTICULO = OLD.IdArticulo AND IDDEPOSITO IS OLD.IdDeposito;
-    UPDATE STK_SERIES_Y_LOTES SET CANTIDAD = ROUND(CANTIDAD - IFNULL(OLD.Cantidad, 0), 6)
-        WHERE OLD.Anulado = 0 AND OLD.IdArticulo IS NOT NULL AND IDARTICULO = OLD.IdArticulo AND IDDEPOSITO IS OLD.IdDeposito AND NROLOTE IS OLD.NroLote
-          AND NROSERIE IS OLD.NroSerie AND IDPOSICION IS OLD.IdPosicion;
-END;
-
--- Only a change of what a balance counts moves it (the remarks written after
--- a save do not).
-CREATE TRIGGER TR_V_MV_STOCK_SaldosCambio
-AFTER UPDATE OF IdArticulo, IdDeposito, IdUnidad, NroLote, NroSerie, IdPosicion, Cantidad, CantidadUD, Anulado
-ON V_MV_STOCK BEGIN
-    UPDATE STK_SALDOS_UNIDADES SET STOCK = ROUND(STOCK - IFNULL(OLD.Cantidad, 0), 6)
-        WHERE OLD.Anulado = 0 AND OLD.IdArticulo IS NOT NULL AND IDARTICULO = OLD.IdArticulo AND IDDEPOSITO IS OLD.IdDeposito AND EQUIVALENCIA IS OLD.IdUnidad;
-    UPDATE STK_STOCK_UDKG SET CantidadUd = ROUND(CantidadUd - IFNULL(OLD.CantidadUD, 0), 6)
-        WHERE OLD.Anulado = 0 AND OLD.IdArticulo IS NOT NULL AND IDARTICULO = OLD.IdArticulo AND IDDEPOSITO IS OLD.IdDeposito;
-    UPDATE STK_SERIES_Y_LOTES SET CANTIDAD = ROUND(CANTIDAD - IFNULL(OLD.Cantidad, 0), 6)
-        WHERE OLD.Anulado = 0 AND OLD.IdArticulo IS NOT NULL AND IDARTICULO = OLD.IdArticulo AND IDDEPOSITO IS OLD.IdDeposito AND NROLOTE IS OLD.NroLote
-          AND NROSERIE IS OLD.NroSerie AND IDPOSICION IS OLD.IdPosicion;
-    INSERT INTO STK_SALDOS_UNIDADES (IDARTICULO, IDDEPOSITO, EQUIVALENCIA)
-        SELECT NEW.IdArticulo, NEW.IdDeposito, NEW.IdUnidad
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND NOT EXISTS (SELECT 1 FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito AND EQUIVALENCIA IS NEW.IdUnidad);
-    INSERT INTO STK_STOCK_UDKG (IDARTICULO, IDDEPOSITO)
-        SELECT NEW.IdArticulo, NEW.IdDeposito
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND NOT EXISTS (SELECT 1 FROM STK_STOCK_UDKG WHERE IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito);
-    INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, NROSERIE, IDPOSICION)
-        SELECT NEW.IdArticulo, NEW.IdDeposito, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND NOT EXISTS (SELECT 1 FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito AND NROLOTE IS NEW.NroLote
-          AND NROSERIE IS NEW.NroSerie AND IDPOSICION IS NEW.IdPosicion);
-    UPDATE STK_SALDOS_UNIDADES SET STOCK = ROUND(STOCK + IFNULL(NEW.Cantidad, 0), 6)
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito AND EQUIVALENCIA IS NEW.IdUnidad;
-    UPDATE STK_STOCK_UDKG SET CantidadUd = ROUND(CantidadUd + IFNULL(NEW.CantidadUD, 0), 6)
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito;
-    UPDATE STK_SERIES_Y_LOTES SET CANTIDAD = ROUND(CANTIDAD + IFNULL(NEW.Cantidad, 0), 6)
-        WHERE NEW.Anulado = 0 AND NEW.IdArticulo IS NOT NULL AND IDARTICULO = NEW.IdArticulo AND IDDEPOSITO IS NEW.IdDeposito AND NROLOTE IS NEW.NroLote
-          AND NROSERIE IS NEW.NroSerie AND IDPOSICION IS NEW.IdPosicion;
-END;
 
 -- Components of a kit article: Cantidad units of IdArticuloInsumo, in the
 -- unit IdUnidadInsumo, per unit of the kit IDARTICULO (per hundred units

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Checks of a report being saved, made inside the save's transaction.
+namespace GrabacionParte {
+
+// Whether every serial number that the report's movement rows (already
+// written in the open transaction) issue was still in stock in its depot:
+// the serial's balance there, after the report's own rows, is not below
+// zero. Another workstation may have issued the same serial number since
+// the dialog offered it. On the first that is not, tells the user which
+// one and returns false; the caller rolls the save back.
+bool SeriesEnStock(const QString& tc, const QString& idComprobante);
+
+}  // namespace GrabacionParte

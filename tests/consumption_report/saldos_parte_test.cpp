@@ -1,0 +1,125 @@
+// What a saved report leaves in stock, as the next report's dialogs show it:
+// lots, serial numbers and a kit's component issued by keyboard from the
+// demo company's opening stock, then offered no more.
+#include <QTest>
+
+#include "filas_consulta.h"
+#include "lots/frm_carga_lotes_y_series.h"
+#include "ventana_fixture.h"
+
+namespace {
+
+class SaldosParte : public VentanaTest {
+protected:
+    // The window shown and active, its header filled and the search run.
+    FrmMvFermiat& abre() {
+        FrmMvFermiat& w = arranca();
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        cabecera(w);
+        return w;
+    }
+    static void cabecera(FrmMvFermiat& w) {
+        escribe(w, "IdTecnico", QStringLiteral("1"));
+        w.CmdBuscar->setEnabled(true);
+        QTest::mouseClick(w.CmdBuscar, Qt::LeftButton);
+        EXPECT_TRUE(w.MSFlexGrid2->isEnabled());
+    }
+
+    // A cell typed as a user types it: the first key on the grid opens the
+    // editor, the rest goes into it, Enter checks it.
+    static void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto) {
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        g.setFocus();
+        g.setRow(fila);
+        g.setCol(columna);
+        QTest::keyClicks(&g, texto.left(1));
+        ASSERT_FALSE(w.txtEdit2->isHidden()) << "no editor on " << fila << "," << columna;
+        QTest::keyClicks(w.txtEdit2, texto.mid(1));
+        QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+    }
+
+    // A line: its article, then its quantity. A lot or serial dialog that
+    // the quantity opens is read ("lot|serial|stock|proposed" per row), the
+    // quantities of `tomadas` (grid row, quantity) typed, and accepted; or
+    // closed without a choice.
+    QStringList linea(FrmMvFermiat& w, int fila, const QString& articulo, const QString& cantidad, bool acepta = true,
+                      QList<std::pair<int, QString>> tomadas = {}) {
+        tipea(w, fila, 0, articulo);
+        QStringList ofrecido;
+        dialogos->modal([&](QWidget& v) {
+            auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
+            Ui::FlexGrid& g = *d.MSFlexGrid1;
+            for (int r = 1; r < g.Rows(); ++r)
+                ofrecido << g.TextMatrix(r, 0) + u'|' + g.TextMatrix(r, 1) + u'|' + g.TextMatrix(r, 2) + u'|' +
+                                g.TextMatrix(r, 3);
+            g.setFocus();
+            for (const auto& [r, q] : tomadas) {
+                g.setRow(r);
+                g.setCol(FrmCargaLotesySeries::ColCantidad);
+                QTest::keyClicks(&g, q.left(1));
+                QTest::keyClicks(d.TxtEdit, q.mid(1));
+                QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+            }
+            if (acepta)
+                QTest::mouseClick(d.CmdAceptar, Qt::LeftButton);
+            else
+                QTest::mouseClick(d.CmdCancelar, Qt::LeftButton);
+        });
+        tipea(w, fila, 7, cantidad);
+        return ofrecido;
+    }
+
+    QStringList consulta(const QString& sql) { return filasConsulta(base().conexion(), sql); }
+};
+
+TEST_F(SaldosParte, ASavedReportLeavesTheNextReportOnlyWhatIsLeft) {
+    FrmMvFermiat& w = abre();
+    // 45 litres take the first two lots whole and 5 of the third; 3 more on
+    // a second line see what the first took and take them from the third.
+    EXPECT_EQ(linea(w, 1, "ACEITE-15W40", "45"),
+              QStringList({"L2026-01||24|24", "L2026-02||16|16", "L2026-03||12|5", "|||0"}));
+    EXPECT_EQ(linea(w, 2, "ACEITE-15W40", "3"),
+              QStringList({"L2026-01||0|0", "L2026-02||0|0", "L2026-03||7|3", "||0|0"}));
+    // Two of the four drills, picked by their serial numbers.
+    EXPECT_EQ(linea(w, 3, "TALADRO-650", "2", true, {{1, "1"}, {3, "1"}}),
+              QStringList({"|TP650-0001||0", "|TP650-0002||0", "|TP650-0003||0", "|TP650-0004||0", "|||0"}));
+    EXPECT_EQ(filas(w, {0, 7}).value(2), "TALADRO-650|2");
+    // The kit's 4 litres of oil: the last the depot holds.
+    tipea(w, 4, 0, QStringLiteral("KIT-SERVICE"));
+    tipea(w, 4, 7, QStringLiteral("1"));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+
+    // The kit's component came from the lot that still held it.
+    EXPECT_EQ(consulta("SELECT NroLote, Cantidad FROM V_MV_STOCK WHERE IdArticulo = 'ACEITE-15W40' AND TC <> 'AJP  ' "
+                       "AND IdDeposito = '   1' ORDER BY ID"),
+              QStringList({"L2026-01|-24", "L2026-02|-16", "L2026-03|-5", "L2026-03|-3", "L2026-03|-4"}));
+    // One balance row per article, depot, lot, serial number and position,
+    // none of them blank.
+    EXPECT_TRUE(consulta("SELECT IDARTICULO FROM STK_SERIES_Y_LOTES GROUP BY IDARTICULO, IDDEPOSITO, "
+                         "ISNULL(NROLOTE, ''), ISNULL(NROSERIE, ''), ISNULL(IDPOSICION, '') HAVING COUNT(*) > 1")
+                    .isEmpty());
+    EXPECT_EQ(base()
+                  .valor("SELECT COUNT(*) FROM STK_SERIES_Y_LOTES WHERE NROLOTE = '' OR NROSERIE = '' "
+                         "OR IDPOSICION = ''")
+                  .toInt(),
+              0);
+    EXPECT_EQ(consulta("SELECT NROLOTE, CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = 'ACEITE-15W40' "
+                       "AND IDDEPOSITO = '   1' ORDER BY NROLOTE"),
+              QStringList({"L2026-01|0", "L2026-02|0", "L2026-03|0"}));
+
+    // The next report: the oil has nothing left to offer, the drills the two
+    // serial numbers not issued.
+    dialogos->clear();
+    cabecera(w);
+    EXPECT_EQ(linea(w, 1, "ACEITE-15W40", "1", false), QStringList());
+    EXPECT_EQ(linea(w, 2, "TALADRO-650", "1", false), QStringList({"|TP650-0002||0", "|TP650-0004||0", "|||0"}));
+}
+
+}  // namespace
