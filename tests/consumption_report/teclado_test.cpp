@@ -91,7 +91,8 @@ TEST_F(TecladoTest, DeleteInTheGridRemovesTheRowAndOpensNoEditor) {
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     g.setRow(1);
     g.setCol(0);
-    QTest::keyClick(&g, Qt::Key_Delete);
+    // The key as the desktop reports it, with the DEL character as its text.
+    QTest::sendKeyEvent(QTest::Click, &g, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
     EXPECT_EQ(filas(w, {0, 7}), QStringList({"CABLE-2.5|2"}));
     EXPECT_TRUE(w.txtEdit2->isHidden());
     EXPECT_EQ(w.focusWidget(), &g);
