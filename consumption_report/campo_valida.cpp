@@ -90,8 +90,12 @@ bool FrmMvFermiat::Datosvalidos() {
 
     for (int indice : txtFields.indexes()) {
         CampoValida(txtFields(indice));
-        if (HayError) return false;
+        if (HayError) {
+            reabreCabecera(txtFields(indice));
+            return false;
+        }
     }
+    cierraCabecera();
 
     Ui::FlexGrid& g = *MSFlexGrid2;
     Ui::TextBox& editor = *txtEdit2;

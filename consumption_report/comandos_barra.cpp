@@ -135,6 +135,11 @@ void FrmMvFermiat::grabar() {
         [&] {
             if (!sigue) return;
             sigue = false;
+            sigue = hayRenglonesParaGrabar();
+        },
+        [&] {
+            if (!sigue) return;
+            sigue = false;
             sigue = ConfirmacionUsuario();
         },
         [&] {

@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QDate>
+#include <QKeySequence>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QtMath>
@@ -161,6 +162,11 @@ void FrmMvFermiat::creaControles() {
     Barnix1 = new Ui::Barnix(this);
     Barnix1->setObjectName(QStringLiteral("Barnix1"));
     ubica(Barnix1, -120, 0, 10095, 975);
+    // The bar starts left of the window's edge: a blank as wide as the part
+    // out of sight keeps its first button inside the window.
+    auto* margen = new QWidget(Barnix1);
+    margen->setFixedSize(Ui::TwipsToPixels(120), 1);
+    Barnix1->addWidget(margen);
     const struct {
         const char* clave;
         const char* texto;
@@ -192,13 +198,15 @@ void FrmMvFermiat::creaControles() {
     connect(borrador, &QToolButton::clicked, this, [this] { CmdBorrador_Click(); });
     CmdBorrador = borrador;
 
-    // The report's header.
+    // The report's header: the date and number, then the depot, the stock
+    // reason and the technician each on a row of its own, so that their
+    // descriptions show whole.
     FrmDatos = new Ui::Frame(QStringLiteral("Datos del Parte"), this);
     FrmDatos->setObjectName(QStringLiteral("FrmDatos"));
-    ubica(FrmDatos, 0, 960, 6375, 1335);
+    ubica(FrmDatos, 0, 960, 6375, 1695);
     FrmParam = new Ui::Frame(QStringLiteral("Busqueda"), this);
     FrmParam->setObjectName(QStringLiteral("FrmParam"));
-    ubica(FrmParam, 6360, 960, 3615, 1335);
+    ubica(FrmParam, 6360, 960, 3615, 1695);
 
     // Where each box goes: its frame (nullptr the window) and place.
     const struct {
@@ -206,10 +214,10 @@ void FrmMvFermiat::creaControles() {
         Ui::Frame* marco;
         int left, top, width;
     } lugares[] = {
-        {0, FrmDatos, 1230, 270, 1215},  {7, FrmDatos, 4230, 270, 570},   {8, FrmDatos, 4830, 270, 960},
-        {9, FrmDatos, 5820, 270, 375},   {1, FrmDatos, 1230, 630, 600},   {10, FrmDatos, 4350, 630, 540},
-        {2, FrmDatos, 1230, 990, 600},   {3, FrmParam, 2010, 270, 1215},  {4, FrmParam, 1770, 630, 510},
-        {5, FrmParam, 2310, 630, 930},   {6, FrmParam, 3270, 630, 300},   {11, nullptr, 1320, 6720, 8430},
+        {0, FrmDatos, 1230, 270, 1215}, {7, FrmDatos, 4230, 270, 570},  {8, FrmDatos, 4830, 270, 960},
+        {9, FrmDatos, 5820, 270, 375},  {1, FrmDatos, 1230, 630, 600},  {10, FrmDatos, 1230, 990, 600},
+        {2, FrmDatos, 1230, 1350, 600}, {3, FrmParam, 2010, 270, 1215}, {4, FrmParam, 1800, 630, 510},
+        {5, FrmParam, 2340, 630, 930},  {6, FrmParam, 3285, 630, 300},  {11, nullptr, 1320, 6720, 8430},
     };
     for (const auto& l : lugares) {
         const DefCampo& def = kCampos[l.indice];
@@ -230,13 +238,13 @@ void FrmMvFermiat::creaControles() {
     etiqueta(FrmDatos, QStringLiteral("Fecha:"), 120, 270, 1080);
     etiqueta(FrmDatos, QStringLiteral("Parte Nº :"), 3180, 270, 1020);
     etiqueta(FrmDatos, QStringLiteral("Deposito:"), 120, 630, 1080);
-    LblDescDeposito = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 630, 1260, QStringLiteral("LblDescDeposito"));
-    etiqueta(FrmDatos, QStringLiteral("Motivo Stock"), 3180, 630, 1140);
-    lblMotivoStock = etiqueta(FrmDatos, QStringLiteral("..."), 4950, 630, 1380, QStringLiteral("lblMotivoStock"));
-    etiqueta(FrmDatos, QStringLiteral("Entregado a:"), 120, 990, 1080);
-    LblTecnico = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 990, 4400, QStringLiteral("LblTecnico"));
+    LblDescDeposito = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 630, 4400, QStringLiteral("LblDescDeposito"));
+    etiqueta(FrmDatos, QStringLiteral("Motivo Stock"), 120, 990, 1080);
+    lblMotivoStock = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 990, 4400, QStringLiteral("lblMotivoStock"));
+    etiqueta(FrmDatos, QStringLiteral("Entregado a:"), 120, 1350, 1080);
+    LblTecnico = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 1350, 4400, QStringLiteral("LblTecnico"));
     etiqueta(FrmParam, QStringLiteral("A Partir de la Fecha:"), 120, 270, 1860);
-    etiqueta(FrmParam, QStringLiteral("Nº de Comprobante"), 120, 630, 1620);
+    etiqueta(FrmParam, QStringLiteral("Nº de Comprobante"), 120, 630, 1665);
 
     CmdBuscar = new QPushButton(QStringLiteral("&Buscar"), FrmParam);
     CmdBuscar->setObjectName(QStringLiteral("CmdBuscar"));
@@ -248,7 +256,7 @@ void FrmMvFermiat::creaControles() {
     lvwDB = new Ui::ListView(this);
     lvwDB->setObjectName(QStringLiteral("lvwDB"));
     lvwDB->setCheckboxes(true);
-    ubica(lvwDB, 0, 2280, 9975, 1815);
+    ubica(lvwDB, 0, 2640, 9975, 1455);
     for (const auto& [titulo, ancho] : kColumnasLista) lvwDB->ColumnHeaders().Add(titulo, ancho);
     connect(lvwDB, &Ui::ListView::ItemCheck, this, [this](const Ui::ListItem& item) { lvwDB_ItemCheck(item); });
     connect(lvwDB, &Ui::ListView::ColumnClick, this, [this](int index) { lvwDB_ColumnClick(index); });
@@ -396,6 +404,10 @@ void FrmMvFermiat::DetalleOn(bool On) {
     MSFlexGrid2->setEnabled(On);
     FrmParam->setEnabled(!On);
     FrmDatos->setEnabled(!On);
+    campoReabierto_ = nullptr;
+    // "&Buscar" and "&Borrador" share Alt+B: it is the search's while the
+    // header is edited and the basket's once the report takes lines.
+    CmdBorrador->setShortcut(On ? QKeySequence(Qt::ALT | Qt::Key_B) : QKeySequence());
     if (On) {
         MSFlexGrid2->setCol(0);
         QCoreApplication::processEvents();
@@ -408,7 +420,10 @@ void FrmMvFermiat::CmdBuscar_Click() {
     lvwDB->setFocus();
 }
 
-void FrmMvFermiat::Form_KeyDown(int& KeyCode, int) { Barnix1->ProcesaTecla(KeyCode); }
+void FrmMvFermiat::Form_KeyDown(int& KeyCode, int Shift) {
+    Barnix1->ProcesaTecla(KeyCode);
+    if (KeyCode == Ui::vbKeyTab) tabEnCabecera(KeyCode, Shift);
+}
 
 // ---------------------------------------------------------------- open work orders
 
@@ -700,6 +715,7 @@ void FrmMvFermiat::AsignaNroComprobante() {
     Campo(QStringLiteral("NUMERO"))
         ->setText(QStringLiteral("%1").arg(Utilidades::ValorEntero(numero), 8, 10, QLatin1Char('0')));
     Campo(QStringLiteral("LETRA"))->setText(letra.trimmed());
+    numeroPropuesto_ = numeroEnPantalla();
 }
 
 // ---------------------------------------------------------------- close

@@ -157,8 +157,8 @@ public:
     QString TablaActiva;
     Db::RecordsetPtr RsFormulario;
 
-    // Shows a code's description in its label; the label is narrower than
-    // the longer descriptions, so the whole text stays as its tooltip.
+    // Shows a code's description in its label, and as its tooltip for a
+    // description longer than the label.
     static void MuestraDescripcion(QLabel* Etiqueta, const QString& Texto);
     // The header box bound to a DataField (nullptr when none is).
     Ui::TextBox* Campo(const QString& dataField) const;
@@ -207,6 +207,14 @@ private:
     void imprimeTestigo();
     // The report number of the header boxes, as saved: branch, number, letter.
     QString numeroEnPantalla() const;
+    // Whether a new report has a line the posting would store; when it has
+    // none the user is told so and nothing is saved.
+    bool hayRenglonesParaGrabar();
+    // The first grid row whose work-order quantity, added to the rows before
+    // it of the same supply line, exceeds the balance that line has now
+    // (read inside the save's transaction); -1 when none does. `saldo` gets
+    // that row's balance.
+    int renglonSobreAplicable(double& saldo);
 
     // ---- Entry editing (validacion_*.cpp, editor_celda.cpp, consultas_cabecera.cpp)
     // Connects the events of the header boxes, the grid and the editor.
@@ -221,6 +229,13 @@ private:
     void avisaAnulado(const QString& numero);
     // The search button follows the boxes its search needs.
     void habilitaBuscar(bool conFecha);
+    // Tab leaving a header box checks it as Enter does.
+    void tabEnCabecera(int& KeyCode, int Shift);
+    // A header box the save refused while the report is in line mode: its
+    // frame opens and it takes the focus, the grid keeping its lines.
+    void reabreCabecera(Ui::TextBox& campo);
+    // The header box passed again: its frame closes and line mode goes on.
+    void cierraCabecera();
     // Puts the open editor's text into its cell, validating it first when no
     // validation has passed it yet. False when it was refused: the editor
     // then reopens over that cell with the text as typed.
@@ -242,6 +257,12 @@ private:
     } validado_;
     // The commit of the editor is running (its validation may show a box).
     bool confirmando_ = false;
+    // The report number the window proposed for a new report: a check of
+    // this unchanged number keeps the report new, never replacing a report
+    // another workstation has since stored under it.
+    QString numeroPropuesto_;
     // The date the date picker gave last.
     QString fechaElegida_;
+    // The header box a save's refusal opened in line mode, until it passes.
+    QPointer<Ui::TextBox> campoReabierto_;
 };

@@ -47,6 +47,10 @@ frmPWDTecnico::frmPWDTecnico(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Ui::TwipsToPixels(5190), Ui::TwipsToPixels(3390));
+    // The layout is measured for an 8-point text, whatever the desktop's size.
+    QFont letra = font();
+    letra.setPointSize(8);
+    setFont(letra);
 
     lblUser = new QLabel(QStringLiteral("..."), this);
     lblUser->setObjectName(QStringLiteral("lblUser"));

@@ -7,19 +7,27 @@
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
+#include "consumption_report/grilla_parte.h"
+#include "consumption_report/saldo_aplicable.h"
 #include "consumption_report/series_en_stock.h"
 #include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 #include "platform/equipo/datos_equipo.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "voucher_class/cls_cmn_cptes.h"
+
+using namespace GrillaParte;
 
 namespace {
 
 const QString kRutina = QStringLiteral("ACTUALIZAR DATOS");
 const QString kTipo = QStringLiteral("PE");
+// The packs column, which the posting reads besides the quantity to tell a
+// line that moves stock.
+constexpr int kColBultos = 63;
 
 QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
 
@@ -52,7 +60,69 @@ QString numeroLibreDesde(const QString& id) {
     return candidato;
 }
 
+// What each supply line of a work order (its list key: type, number,
+// complement) may still issue, by line id, as the order's tick computes it.
+QHash<qint64, double> saldosDeOrden(const QString& orden) {
+    const QString idComprobante = orden.mid(4, 13);
+    const QHash<qint64, double> entregado = SaldoAplicable::Entregado(gConexion(), idComprobante);
+    Db::RecordsetPtr lineas;
+    gConexion().AbreRecordset(
+        QStringLiteral("SELECT id, Cantidad FROM V_MV_CpteInsumos WHERE TC = ") +
+            literal(Utilidades::FormateaCodigo(orden.left(4), 4)) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+            literal(idComprobante) + QStringLiteral(" AND IdComplemento = ") +
+            Db::ConexionBD::FormateaLiteral(Utilidades::ValorEntero(orden.mid(18)), QStringLiteral("@")),
+        lineas);
+    QHash<qint64, double> saldos;
+    for (; !lineas->Eof(); lineas->MoveNext()) {
+        const qint64 id = lineas->Fields(QStringLiteral("id")).toLongLong();
+        saldos.insert(id,
+                      SaldoAplicable::Saldo(Utilidades::ValorCampoNumero(lineas->Fields(QStringLiteral("Cantidad"))),
+                                            entregado.value(id)));
+    }
+    gConexion().CierraRecordset(lineas);
+    return saldos;
+}
+
 }  // namespace
+
+bool FrmMvFermiat::hayRenglonesParaGrabar() {
+    // A stored report emptied of its lines is saved as it stands.
+    if (!Nuevo) return true;
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+        if (g.TextMatrix(fila, ColArticulo).isEmpty()) continue;
+        if (Utilidades::ValorNumerico(g.TextMatrix(fila, ColCantidad)) != Moneda() ||
+            Utilidades::ValorNumerico(g.TextMatrix(fila, kColBultos)) != Moneda())
+            return true;
+    }
+    // Saving it would spend a number and print an empty voucher.
+    HayError = true;
+    Ui::MsgBox(QStringLiteral("El parte no tiene renglones con cantidad para grabar."),
+               Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador..."));
+    return false;
+}
+
+int FrmMvFermiat::renglonSobreAplicable(double& saldo) {
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    QHash<QString, QHash<qint64, double>> saldos;
+    QHash<qint64, double> pedido;
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+        if (g.TextMatrix(fila, ColArticulo).isEmpty()) continue;
+        const auto linea = qint64(numeroCelda(g.TextMatrix(fila, ColLinea)));
+        if (linea <= 0) continue;
+        const QString orden = g.TextMatrix(fila, ColOrden);
+        auto deOrden = saldos.find(orden);
+        if (deOrden == saldos.end()) deOrden = saldos.insert(orden, saldosDeOrden(orden));
+        const double restante = deOrden->value(linea);
+        // Quantities are typed with at most a few decimals: a difference
+        // below that is the arithmetic's, not the user's.
+        if ((pedido[linea] += numeroCelda(g.TextMatrix(fila, ColCantidad))) > restante + 1e-6) {
+            saldo = restante;
+            return fila;
+        }
+    }
+    return -1;
+}
 
 QString FrmMvFermiat::numeroEnPantalla() const {
     auto texto = [this](const char* dataField) {
@@ -101,6 +171,9 @@ void FrmMvFermiat::ActualizarDatos() {
     // already been undone by the database.
     bool sinReintento = false;
     bool posteoFallido = false;
+    // A work-order line that asks for more than its order has left now.
+    int filaExcedida = -1;
+    double saldoExcedido = 0;
     ClsCmnCptes::ArgumentosStock args;
 
     const std::vector<Steps::Step> pasos = {
@@ -119,6 +192,12 @@ void FrmMvFermiat::ActualizarDatos() {
             bd.Conexion().Execute(
                 QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = ") + literal(Utilidades::FormateaCodigo(kTipo, 4)) +
                 QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id) + QStringLiteral(" AND IDCOMPLEMENTO = 0"));
+        },
+        // Another workstation may have issued the same work order since its
+        // balance was shown: it is read again under the write lock.
+        [&] {
+            filaExcedida = renglonSobreAplicable(saldoExcedido);
+            if (filaExcedida >= 0) throw AppError(0, QString());
         },
         [&] {
             sinReintento = true;
@@ -201,7 +280,7 @@ void FrmMvFermiat::ActualizarDatos() {
     };
 
     const bool grabado = Steps::run(pasos, [&](const AppError& e) {
-        if (posteoFallido) return 0;
+        if (posteoFallido || filaExcedida >= 0) return 0;
         if (sinReintento) {
             Utilidades::MuestraError(e, Ui::vbOKOnly | Ui::vbCritical, kRutina);
             return 0;
@@ -215,6 +294,16 @@ void FrmMvFermiat::ActualizarDatos() {
         // or its commit failed).
         Steps::runSkipping({[&] { bd.Conexion().RollbackTrans(); }});
         HayError = true;
+        if (filaExcedida >= 0) {
+            // The line shows what it may still issue, ready to be lowered.
+            Ui::FlexGrid& g = *MSFlexGrid2;
+            g.setTextMatrix(filaExcedida, ColAplicable, textoNumero(saldoExcedido));
+            g.setRow(filaExcedida);
+            g.setCol(ColCantidad);
+            Ui::MsgBox(QStringLiteral("La Cantidad Informada supera lo Aplicable"), Ui::vbOKOnly | Ui::vbCritical,
+                       QStringLiteral("Aviso al operador..."));
+            return;
+        }
         if (!posteoFallido)
             Ui::MsgBox(QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."),
                        Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));

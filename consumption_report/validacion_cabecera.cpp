@@ -1,6 +1,7 @@
 // The rules of the report's header boxes (date, number, depot, technician,
 // stock reason) and the keys of those boxes.
 
+#include <QApplication>
 #include <QLabel>
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "consumption_report/frm_mv_fermiat.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
 
@@ -112,6 +114,13 @@ QString FrmMvFermiat::validaNumeroParte() {
                                .trimmed();
     // Until the look-up has answered, the window replaces no stored report.
     Modifica = false;
+    // The number the window proposed stays a new report's: another
+    // workstation that has saved under it since is no report to replace
+    // (the save then takes the next free number).
+    if (!numeroPropuesto_.isEmpty() && numero.compare(numeroPropuesto_, Qt::CaseInsensitive) == 0) {
+        Nuevo = true;
+        return {};
+    }
     const QString donde = QStringLiteral(" WHERE IDCOMPROBANTE = ") + literal(numero) +
                           QStringLiteral(" AND IDCOMPLEMENTO = 0 AND TC = ") +
                           literal(Utilidades::FormateaCodigo(QStringLiteral("PE"), 4));
@@ -173,12 +182,45 @@ void FrmMvFermiat::txtFields_KeyDown(int Index, int& KeyCode, int Shift) {
     Ui::TextBox* box = txtFields.item(Index);
     if (!box) return;
     CampoValida(*box);
-    if (HayError) return;
+    if (HayError) {
+        // A refused value keeps the focus, whichever key tried to leave it.
+        KeyCode = 0;
+        return;
+    }
+    if (box == campoReabierto_) {
+        KeyCode = 0;
+        cierraCabecera();
+        return;
+    }
     const int tecla = KeyCode;
     // Tab moves by itself; the other navigation keys move here.
     if (tecla == Ui::vbKeyTab) return;
     KeyCode = 0;
     AyudaFormulario::Navega(tecla, Shift, box);
+}
+
+void FrmMvFermiat::tabEnCabecera(int& KeyCode, int Shift) {
+    // Tab moves the focus before the box sees the key: the window's key
+    // preview hands it to the box's own key handler first.
+    auto* box = qobject_cast<Ui::TextBox*>(QApplication::focusWidget());
+    if (!box || txtFields.item(box->Index()) != box) return;
+    txtFields_KeyDown(box->Index(), KeyCode, Shift);
+}
+
+void FrmMvFermiat::reabreCabecera(Ui::TextBox& campo) {
+    // In header mode the box is reachable already.
+    if (!MSFlexGrid2->isEnabled()) return;
+    if (QWidget* marco = campo.parentWidget(); marco && marco != this) marco->setEnabled(true);
+    campoReabierto_ = &campo;
+    campo.setFocus();
+}
+
+void FrmMvFermiat::cierraCabecera() {
+    Ui::TextBox* campo = campoReabierto_;
+    campoReabierto_ = nullptr;
+    if (!campo || !MSFlexGrid2->isEnabled()) return;
+    if (QWidget* marco = campo->parentWidget(); marco && marco != this) marco->setEnabled(false);
+    MSFlexGrid2->setFocus();
 }
 
 void FrmMvFermiat::txtFields_KeyPress(int Index, int& KeyAscii) {

@@ -103,6 +103,10 @@ int CaracterTecla(const QKeyEvent& event) {
             return vbKeyBack;
         case Qt::Key_Tab:
             return vbKeyTab;
+        case Qt::Key_Delete:
+            // The desktop reports Delete as a key, never as a typed
+            // character, so no editor opens on it holding a DEL.
+            return 0;
         default:
             break;
     }

@@ -51,7 +51,7 @@ int BotonRaton(Qt::MouseButton button);
 
 // The key code, shift state and typed character of a key event; the
 // character is 0 when the key types none. Enter, Esc, Backspace and Tab type
-// their control characters, as the desktop reports them.
+// their control characters, as the desktop reports them; Delete types none.
 int CodigoTecla(const QKeyEvent& event);
 int EstadoShift(const QKeyEvent& event);
 // With Ctrl or Alt held a key types no character.

@@ -18,13 +18,16 @@ struct EstacionPrueba {
     Regional::Fijacion region{Regional::Ajustes::PuntoDecimal()};
     TempFolder programa;
 
-    // The loaded window, or nullptr when its load failed.
-    FrmMvFermiat* abre(int segundosPorComando) {
+    // The loaded window, or nullptr when its load failed; a launch parameter
+    // names a work order whose lines the window loads.
+    FrmMvFermiat* abre(int segundosPorComando, const QString& parametro = QString()) {
         ModGlobal::setCarpetaPrograma(programa.path());
         ArchivoIni::setCarpetas({programa.path()});
         FrmMvFermiat::FinProceso = [] {};
-        ModGlobal::setLineaComandoProceso(
-            QStringLiteral("@Server=local;@DbName=demo;@Usuario=demo;@Password=demo;@UsuarioLogeado=DEMO;@Caja=1;"));
+        QString linea =
+            QStringLiteral("@Server=local;@DbName=demo;@Usuario=demo;@Password=demo;@UsuarioLogeado=DEMO;@Caja=1;");
+        if (!parametro.isEmpty()) linea += QStringLiteral("@ParametroAdicional=") + parametro + u';';
+        ModGlobal::setLineaComandoProceso(linea);
         FrmMvFermiat& w = FrmMvFermiat::instancia();
         if (!w.Form_Load()) return nullptr;
         gConexion().Conexion().setCommandTimeout(segundosPorComando);

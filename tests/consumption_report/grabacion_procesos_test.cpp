@@ -4,12 +4,14 @@
 // on a test of its own, which is skipped in an ordinary run.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QThread>
 #include <cstdio>
 #include <optional>
@@ -66,6 +68,9 @@ void espera(const QString& archivo) {
 // One workstation: the program started on the database of FERMIAT_DATA.
 //   "carrera": checks one report, tells it is ready, waits for the signal
 //     and saves it; then tells the number it saved under and its messages.
+//   "f5": fills a report (or loads the work order its launch parameter
+//     names), waits for its own signal when told to, saves it with F5 on
+//     the shown window and tells the messages and the grid's current row.
 //   "bucle": saves reports one after the other until it is killed.
 TEST(GrabacionProcesos, Estacion) {
     const QString modo = QString::fromLocal8Bit(qgetenv("FERMIAT_GRABACION_MODO"));
@@ -73,8 +78,9 @@ TEST(GrabacionProcesos, Estacion) {
     const QString senales = QString::fromLocal8Bit(qgetenv("FERMIAT_GRABACION_SENALES"));
     const QString nombre = QString::fromLocal8Bit(qgetenv("FERMIAT_GRABACION_NOMBRE"));
 
+    const QString parametro = QString::fromLocal8Bit(qgetenv("FERMIAT_GRABACION_PARAMETRO"));
     EstacionPrueba estacion;
-    FrmMvFermiat* ventana = estacion.abre(60);
+    FrmMvFermiat* ventana = estacion.abre(60, parametro);
     ASSERT_NE(ventana, nullptr);
     FrmMvFermiat& w = *ventana;
     auto& dialogos = estacion.dialogos;
@@ -96,6 +102,26 @@ TEST(GrabacionProcesos, Estacion) {
         dice(QStringLiteral("AVISOS ") + QString::number(dialogos->boxes().size()));
         for (const QString& t : dialogos->texts()) dice(QStringLiteral("AVISO ") + t);
         dialogos->clear();
+    } else if (modo == u"f5") {
+        if (parametro.isEmpty()) llenaParte(w);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        if (!qEnvironmentVariableIsEmpty("FERMIAT_GRABACION_ESPERA")) {
+            QFile listo(senales + QStringLiteral("/listo-") + nombre);
+            ASSERT_TRUE(listo.open(QIODevice::WriteOnly));
+            listo.close();
+            espera(senales + QStringLiteral("/ya-") + nombre);
+        }
+        dialogos->answer(Ui::vbOK);
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : &w, Qt::Key_F5);
+        const Ui::FlexGrid& g = *w.MSFlexGrid2;
+        dice(QStringLiteral("FILA %1|%2|%3|%4")
+                 .arg(g.Row())
+                 .arg(g.TextMatrix(g.Row(), 0), g.TextMatrix(g.Row(), 7), g.TextMatrix(g.Row(), 23)));
+        for (QString t : dialogos->texts()) dice(QStringLiteral("AVISO ") + t.replace(u'\n', QStringLiteral("\\n")));
+        dialogos->clear();
     } else {
         dice(QStringLiteral("LISTO"));
         for (int i = 0; i < 100000; ++i) {
@@ -113,9 +139,13 @@ TEST(GrabacionProcesos, Estacion) {
 
 class GrabacionProcesosTest : public ::testing::Test {
 protected:
-    // A workstation started in `modo` on the test's database.
-    void inicia(QProcess& p, const QString& modo, const QString& nombre) {
+    // A workstation started in `modo` on the test's database, with more
+    // variables when given.
+    void inicia(QProcess& p, const QString& modo, const QString& nombre,
+                std::initializer_list<std::pair<const char*, const char*>> mas = {}) {
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const auto& [variable, valor] : mas)
+            entorno.insert(QString::fromLatin1(variable), QString::fromLatin1(valor));
         entorno.insert(QStringLiteral("FERMIAT_DATA"), db.folder());
         entorno.insert(QStringLiteral("FERMIAT_GRABACION_MODO"), modo);
         entorno.insert(QStringLiteral("FERMIAT_GRABACION_SENALES"), senales.path());
@@ -128,6 +158,27 @@ protected:
     }
 
     QStringList consulta(const QString& sql) { return filasConsulta(db.conexion(), sql); }
+
+    // The lines a workstation told, once it has ended well.
+    static QStringList salida(QProcess& p) {
+        const bool termino = p.waitForFinished(180000);
+        if (!termino) p.kill();
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(termino) << texto.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << texto.toStdString();
+        return texto.split(u'\n');
+    }
+    // The told lines that begin with `prefijo`, without it.
+    static QStringList dichas(const QStringList& lineas, const QString& prefijo) {
+        QStringList out;
+        for (const QString& l : lineas)
+            if (l.startsWith(prefijo)) out << l.mid(prefijo.size());
+        return out;
+    }
+    void senal(const QString& nombre) {
+        QFile f(senales.file(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
 
     // Every report of branch 0001 is whole: its two rows with their remarks,
     // one audit row "A", and the book stands right after the last one.
@@ -181,6 +232,43 @@ TEST_F(GrabacionProcesosTest, TwoWorkstationsSavingUnderOneProposedNumberStoreTw
     EXPECT_EQ(numeros, QStringList({"000100000001X", "000100000002X"}));
     EXPECT_EQ(avisos, QStringList({"Otra terminal grabó un parte con el número 0001-00000001-X."}));
     EXPECT_EQ(partesEnteros(), 2);
+}
+
+TEST_F(GrabacionProcesosTest, AProposedNumberAnotherWorkstationSavedMeanwhileIsNeverReplaced) {
+    // B has its report typed under the proposed number when A saves under it.
+    QProcess a, b;
+    inicia(b, QStringLiteral("f5"), QStringLiteral("b"), {{"FERMIAT_GRABACION_ESPERA", "1"}});
+    espera(senales.file(QStringLiteral("listo-b")));
+    inicia(a, QStringLiteral("f5"), QStringLiteral("a"));
+    EXPECT_EQ(dichas(salida(a), QStringLiteral("AVISO ")), QStringList());
+    senal(QStringLiteral("ya-b"));
+    EXPECT_EQ(dichas(salida(b), QStringLiteral("AVISO ")),
+              QStringList({"Otra terminal grabó un parte con el número 0001-00000001-X.\\nEste parte se grabó con el "
+                           "número 0001-00000002-X."}));
+    EXPECT_EQ(partesEnteros(), 2);
+}
+
+TEST_F(GrabacionProcesosTest, TwoWorkstationsIssuingOneWorkOrderIssueItOnce) {
+    // Both load work order 0001-00000102-X with its whole balance to issue,
+    // 40 units over three lines, the first of them 2 air filters.
+    QProcess a, b;
+    inicia(b, QStringLiteral("f5"), QStringLiteral("b"),
+           {{"FERMIAT_GRABACION_ESPERA", "1"}, {"FERMIAT_GRABACION_PARAMETRO", "000100000102X0"}});
+    espera(senales.file(QStringLiteral("listo-b")));
+    inicia(a, QStringLiteral("f5"), QStringLiteral("a"), {{"FERMIAT_GRABACION_PARAMETRO", "000100000102X0"}});
+    EXPECT_EQ(dichas(salida(a), QStringLiteral("AVISO ")), QStringList());
+    senal(QStringLiteral("ya-b"));
+    const QStringList dichoB = salida(b);
+    EXPECT_EQ(dichas(dichoB, QStringLiteral("AVISO ")), QStringList({"La Cantidad Informada supera lo Aplicable"}));
+    // B's first line is current, showing the balance it has now.
+    EXPECT_EQ(dichas(dichoB, QStringLiteral("FILA ")), QStringList({"1|4712|2|0"}));
+
+    EXPECT_EQ(consulta(QStringLiteral("SELECT IdComprobante, COUNT(*), SUM(Cantidad) FROM V_MV_STOCK WHERE TC = 'PE' "
+                                      "AND IdComprobante LIKE '0001%' GROUP BY IdComprobante")),
+              QStringList({"000100000001X|3|-40"}));
+    EXPECT_EQ(consulta(QStringLiteral("SELECT IdComprobante FROM V_MV_CPTEAcciones WHERE IdComprobante LIKE '0001%'")),
+              QStringList({"000100000001X"}));
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")).toInt(), 2);
 }
 
 TEST_F(GrabacionProcesosTest, AWorkstationKilledMidSaveLeavesWholeReportsOrNothing) {

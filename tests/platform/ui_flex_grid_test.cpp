@@ -208,7 +208,8 @@ TEST(FlexGrid, KeyDownMaySwallowAKeyAndKeyPressSeesTypedCharacters) {
     QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(grid.Row(), 1);
     QTest::keyClick(&grid, Qt::Key_A);
-    QTest::keyClick(&grid, Qt::Key_Delete);
+    // Delete as the desktop reports it, its text the DEL character.
+    QTest::sendKeyEvent(QTest::Click, &grid, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
     EXPECT_EQ(downs, (QList<int>{40, 65, 46}));
     EXPECT_EQ(presses, (QList<int>{'a'}));
 }

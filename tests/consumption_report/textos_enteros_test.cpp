@@ -1,0 +1,196 @@
+// Every caption and value of the report window and of the technician's
+// confirmation shows whole at the windows' fixed sizes: no label, button,
+// check box, frame or box holds a text wider than the room it has, and the
+// toolbar's buttons lie inside the window.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "consumption_report/frm_pwd_tecnico.h"
+#include "platform/ui/barnix.h"
+#include "platform/ui/frame.h"
+#include "ventana_fixture.h"
+
+namespace {
+
+// The width a text takes in a control's font, its mnemonic mark left out.
+int anchoTexto(const QWidget& w, QString texto, bool mnemonico) {
+    if (mnemonico) texto.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return w.fontMetrics().horizontalAdvance(texto);
+}
+
+// The room a control gives its text, in its style; -1 for controls whose
+// text is not checked here.
+int lugarTexto(const QWidget& w) {
+    QStyle* s = w.style();
+    if (auto* le = qobject_cast<const QLineEdit*>(&w)) {
+        QStyleOptionFrame opt;
+        opt.initFrom(le);
+        opt.rect = le->rect();
+        opt.lineWidth = le->hasFrame() ? s->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, le) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        const QRect r = s->subElementRect(QStyle::SE_LineEditContents, &opt, le);
+        const QMargins m = le->textMargins();
+        // The line edit keeps a margin of 2 pixels on each side of its text.
+        return r.width() - m.left() - m.right() - 4;
+    }
+    if (auto* cb = qobject_cast<const QCheckBox*>(&w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(cb);
+        opt.text = cb->text();
+        return s->subElementRect(QStyle::SE_CheckBoxContents, &opt, cb).width();
+    }
+    if (auto* pb = qobject_cast<const QPushButton*>(&w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(pb);
+        opt.text = pb->text();
+        return s->subElementRect(QStyle::SE_PushButtonContents, &opt, pb).width() -
+               2 * s->pixelMetric(QStyle::PM_ButtonMargin, &opt, pb) / 2;
+    }
+    if (auto* tb = qobject_cast<const QToolButton*>(&w)) return tb->contentsRect().width() - 4;
+    if (auto* gb = qobject_cast<const QGroupBox*>(&w)) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(gb);
+        opt.text = gb->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect marco = s->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, gb);
+        return marco.width() - 16;
+    }
+    if (auto* l = qobject_cast<const QLabel*>(&w)) {
+        if (l->wordWrap() || !l->pixmap().isNull()) return -1;
+        return l->contentsRect().width() - 2 * qMax(0, l->margin()) - qMax(0, l->indent());
+    }
+    return -1;
+}
+
+QString textoDe(const QWidget& w, bool& mnemonico) {
+    mnemonico = true;
+    if (auto* le = qobject_cast<const QLineEdit*>(&w)) {
+        mnemonico = false;
+        return le->echoMode() == QLineEdit::Normal ? le->text() : QString();
+    }
+    if (auto* b = qobject_cast<const QAbstractButton*>(&w)) return b->text();
+    if (auto* gb = qobject_cast<const QGroupBox*>(&w)) return gb->title();
+    if (auto* l = qobject_cast<const QLabel*>(&w)) {
+        mnemonico = l->buddy() != nullptr;
+        return l->text();
+    }
+    return {};
+}
+
+// Each shown text of a window that does not fit its control.
+QStringList textosCortados(QWidget& ventana) {
+    QStringList cortados;
+    for (QWidget* w : ventana.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&ventana) || qobject_cast<QToolBar*>(w->parentWidget())) continue;
+        bool mnemonico = false;
+        const QString texto = textoDe(*w, mnemonico);
+        const int lugar = lugarTexto(*w);
+        if (texto.isEmpty() || lugar < 0) continue;
+        const int ancho = anchoTexto(*w, texto, mnemonico);
+        if (ancho > lugar)
+            cortados << QStringLiteral("%1 \"%2\": %3 px in %4").arg(w->objectName(), texto).arg(ancho).arg(lugar);
+    }
+    return cortados;
+}
+
+void guardaFoto(QWidget& ventana, const QString& nombre) {
+    const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(ventana.grab().save(carpeta + u'/' + nombre));
+}
+
+class TextosEnterosTest : public VentanaTest {
+protected:
+    // The desktop's own text, larger than the 8 points the windows are laid
+    // out for.
+    void SetUp() override {
+        VentanaTest::SetUp();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    }
+    void TearDown() override {
+        VentanaTest::TearDown();
+        QApplication::setFont(letraEscritorio_);
+    }
+    FrmMvFermiat& abre() {
+        FrmMvFermiat& w = arranca();
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, k, m);
+    }
+    // The header filled from the keyboard: each box checked as it is left,
+    // so the descriptions beside the codes show.
+    const QFont letraEscritorio_ = QApplication::font();
+
+    static void cabecera(FrmMvFermiat& w) {
+        w.Campo(QStringLiteral("FECHA"))->setFocus();
+        for (int i = 0; i < 6; ++i) tecla(Qt::Key_Tab);
+        Ui::TextBox* tecnico = w.Campo(QStringLiteral("IdTecnico"));
+        ASSERT_EQ(w.focusWidget(), tecnico);
+        QTest::keyClicks(tecnico, QStringLiteral("2"));
+        tecla(Qt::Key_Tab);
+    }
+};
+
+TEST_F(TextosEnterosTest, TheReportWindowShowsEveryTextWhole) {
+    FrmMvFermiat& w = abre();
+    cabecera(w);
+    ASSERT_EQ(w.LblDescDeposito->text(), QStringLiteral("Depósito Central"));
+    ASSERT_EQ(w.lblMotivoStock->text(), QStringLiteral("Consumo en orden de trabajo"));
+    EXPECT_EQ(textosCortados(w).join(u'\n').toStdString(), "");
+    // The toolbar's buttons lie whole inside the window.
+    for (QAction* a : w.Barnix1->actions()) {
+        QWidget* boton = w.Barnix1->widgetForAction(a);
+        if (a->objectName().isEmpty() || !boton || !boton->isVisible()) continue;
+        const QRect r(boton->mapTo(&w, QPoint(0, 0)), boton->size());
+        EXPECT_TRUE(w.rect().contains(r)) << a->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+                                          << r.width() << "x" << r.height();
+    }
+    guardaFoto(w, QStringLiteral("FrmMvFermiat_textos.png"));
+}
+
+TEST_F(TextosEnterosTest, TheTechniciansConfirmationShowsEveryTextWhole) {
+    base().exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('CONFIRMACIONTECNICO_PC', 'SI')"));
+    FrmMvFermiat& w = abre();
+    cabecera(w);
+    tecla(Qt::Key_B, Qt::AltModifier);
+    QTest::qWait(250);
+    ASSERT_TRUE(w.MSFlexGrid2->isEnabled());
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    g.setFocus();
+    QTest::keyClicks(&g, QStringLiteral("4"));
+    QTest::keyClicks(w.txtEdit2, QStringLiteral("711"));
+    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+    bool mostrado = false;
+    dialogos->modal([&](QWidget& v) {
+        mostrado = true;
+        auto* d = dynamic_cast<frmPWDTecnico*>(&v);
+        ASSERT_NE(d, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(textosCortados(*d).join(u'\n').toStdString(), "");
+        guardaFoto(*d, QStringLiteral("frmPWDTecnico_textos.png"));
+        d->cmdCancel->click();
+    });
+    tecla(Qt::Key_F5);
+    EXPECT_TRUE(mostrado);
+}
+
+}  // namespace
