@@ -8,6 +8,7 @@
 
 #include "common/globals.h"
 #include "common/oculta_clave.h"
+#include "common/regional.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "platform/ui/espera_bloqueo.h"
 #include "platform/ui/traduccion.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     const QtMessageHandler anterior = qInstallMessageHandler(sinPantallaAlCrear);
     QApplication app(argc, argv);
     qInstallMessageHandler(anterior);
+    Regional::NumerosNeutrosEnBibliotecaC();
     QApplication::setApplicationName(QStringLiteral("Fermiat"));
     // The status bar shows it as "V." major.minor.revision.
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

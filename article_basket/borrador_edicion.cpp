@@ -10,7 +10,6 @@
 #include "article_lookup/frm_cons_articulos.h"
 #include "common/globals.h"
 #include "common/numeros.h"
-#include "common/regional.h"
 #include "common/utilidades.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
@@ -23,6 +22,9 @@
 using namespace BorradorLineas;
 
 namespace {
+
+// Ends each quantity kept aside while a saved selection loads.
+constexpr char16_t kFinCantidad = u'|';
 
 // Description, discount, price, amount and taxes come from the article and
 // are never typed into the basket.
@@ -97,9 +99,7 @@ void FrmConsArticulos::txtEdit2_KeyPress(int& KeyAscii) {
     // Codes keep what is typed; elsewhere both decimal keys give the
     // region's separator, once.
     if (MSFlexGrid2->Col() == ColArticulo) return;
-    if (KeyAscii != u',' && KeyAscii != u'.') return;
-    const QChar separador = Regional::SeparadorDecimal();
-    KeyAscii = txtEdit2->text().trimmed().contains(separador) ? 0 : separador.unicode();
+    AyudaFormulario::TeclaDecimal(txtEdit2->text(), KeyAscii);
 }
 
 void FrmConsArticulos::txtEdit2_KeyDown(int& KeyCode, int) {
@@ -244,7 +244,9 @@ void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
             const QString codigo = Grilla.TextMatrix(r, ColArticulo);
             if (codigo.isEmpty()) continue;
             ListaArticulos += codigo + u',';
-            ListaCantidades += Grilla.TextMatrix(r, ColCantidad) + u',';
+            // A quantity may hold the region's decimal comma: the kept
+            // quantities are separated by a character no number holds.
+            ListaCantidades += Grilla.TextMatrix(r, ColCantidad) + kFinCantidad;
         }
         return;
     }
@@ -252,7 +254,7 @@ void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
     ListaArticulos.chop(1);
     ListaCantidades.chop(1);
     const QStringList articulos = ListaArticulos.split(u',');
-    const QStringList cantidades = ListaCantidades.split(u',');
+    const QStringList cantidades = ListaCantidades.split(kFinCantidad);
     ListaArticulos.clear();
     ListaCantidades.clear();
     for (qsizetype i = 0; i < articulos.size(); ++i) {

@@ -100,6 +100,40 @@ Moneda MonedaRegional(const QString& texto) {
     return Moneda::DesdeDiezmilesimos(Detalle::AEnteroEscalado(lee(texto, false), 4));
 }
 
+CantidadTecleada LeeCantidadTecleada(const QString& texto) {
+    CantidadTecleada leida;
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return {true, 0, t};
+    int i = 0;
+    if (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')) ++i;
+    int separador = -1;
+    bool hayDigitos = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (Texto::EsDigito(c))
+            hayDigitos = true;
+        else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && separador < 0)
+            separador = i;
+        else
+            return leida;
+    }
+    if (!hayDigitos) return leida;
+    QString conPunto = t;
+    leida.texto = t;
+    if (separador >= 0) {
+        conPunto[separador] = QLatin1Char('.');
+        leida.texto[separador] = Regional::SeparadorDecimal();
+    }
+    leida.esNumero = true;
+    leida.valor = Detalle::ADouble(lee(conPunto, true));
+    return leida;
+}
+
+double ValorCantidad(const QString& texto) {
+    const CantidadTecleada leida = LeeCantidadTecleada(texto);
+    return leida.esNumero ? leida.valor : ValorRegional(texto.trimmed());
+}
+
 double RedondeaPar(double valor, int decimales) {
     if (!std::isfinite(valor)) return valor;
     return Detalle::ADouble(Detalle::RedondeaPar(Detalle::DeDouble(valor), decimales));
@@ -119,17 +153,7 @@ qint16 AEntero16(double valor) {
     return qint16(v);
 }
 
-QString TextoPorDefecto(double valor) {
-    if (valor == 0.0 || !std::isfinite(valor)) return QStringLiteral("0");
-    char buf[64];
-    auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, 15);
-    if (ec != std::errc()) return QStringLiteral("0");
-    QString texto = QString::fromLatin1(buf, int(fin - buf)).toUpper();
-    // A value that rounds to zero at 15 digits has no minus sign.
-    if (texto == QLatin1String("-0")) return QStringLiteral("0");
-    texto.replace(QLatin1Char('.'), Regional::SeparadorDecimal());
-    return texto;
-}
+QString TextoPorDefecto(double valor) { return Texto::NumeroPorDefecto(valor, Regional::SeparadorDecimal()); }
 
 QString TextoPorDefecto(Moneda valor) {
     const Moneda::Cifras c = valor.Digitos();

@@ -23,6 +23,20 @@ double ValorRegional(const QString& texto);
 // The same, exact to four decimals (ties to even at the fourth decimal).
 Moneda MonedaRegional(const QString& texto);
 
+// A quantity as a user types it into a box or a grid cell: blanks around it,
+// a sign in front, digits and one decimal separator, which may be the point
+// or the comma whatever the region (a point typed on a comma desktop is the
+// keypad's decimal key, not a thousands group). An empty text is 0.
+struct CantidadTecleada {
+    bool esNumero = false;  // false: the text is no such number
+    double valor = 0;
+    QString texto;  // the typed text trimmed, its separator the region's
+};
+CantidadTecleada LeeCantidadTecleada(const QString& texto);
+// A quantity cell read back: the typed reading when the text is such a
+// number, else the leading number in the region's form (0 when none).
+double ValorCantidad(const QString& texto);
+
 // Rounded to the given number of decimals, ties to the even neighbour. The
 // value is taken as its shortest decimal text (2.675 is a tie, not 2.67499...).
 double RedondeaPar(double valor, int decimales = 0);

@@ -1,7 +1,10 @@
 #include "common/regional.h"
 
 #include <QLocale>
+#include <clocale>
 #include <optional>
+
+#include "platform/forms/ayuda_formulario.h"
 
 namespace Regional {
 
@@ -67,9 +70,18 @@ int DecimalesMoneda() { return Actuales().decimalesMoneda; }
 QChar SeparadorFecha() { return separadorDe(Actuales().formatoFechaCorta, QLatin1Char('/')); }
 QChar SeparadorHora() { return Actuales().separadorHora; }
 
-void Fija(const Ajustes& ajustes) { enVigor() = ajustes; }
+// The platform's boxes and lists read and show numbers with the same separator.
+void Fija(const Ajustes& ajustes) {
+    enVigor() = ajustes;
+    AyudaFormulario::EstableceSeparadorDecimal(ajustes.separadorDecimal);
+}
 
-void Restablece() { enVigor().reset(); }
+void Restablece() {
+    enVigor().reset();
+    AyudaFormulario::EstableceSeparadorDecimal(Actuales().separadorDecimal);
+}
+
+void NumerosNeutrosEnBibliotecaC() { std::setlocale(LC_NUMERIC, "C"); }
 
 Fijacion::Fijacion(const Ajustes& ajustes) : anteriores_(Actuales()) { Fija(ajustes); }
 

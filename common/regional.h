@@ -37,10 +37,18 @@ int DecimalesMoneda();
 QChar SeparadorFecha();
 QChar SeparadorHora();
 
-// Pins the settings in force (tests, or a caller that knows better).
+// Pins the settings in force (tests, or a caller that knows better); the
+// platform's boxes and lists follow them.
 void Fija(const Ajustes& ajustes);
 // Back to the system's settings.
 void Restablece();
+
+// The C library formats and reads numbers with a point whatever the desktop:
+// files written through it (workbooks) keep their own format, while the
+// windows show numbers in the region's form through Qt and these settings.
+// The toolkit's application object takes the user's locale for the C library
+// as it starts; the program calls this right after creating it.
+void NumerosNeutrosEnBibliotecaC();
 
 // Pins settings for the lifetime of the object and puts the previous ones back.
 class Fijacion {

@@ -5,7 +5,7 @@
 
 namespace GrillaParte {
 
-double numeroCelda(const QString& texto) { return Numeros::ValorRegional(texto.trimmed()); }
+double numeroCelda(const QString& texto) { return Numeros::ValorCantidad(texto); }
 
 QString textoNumero(double valor) { return Numeros::TextoPorDefecto(valor); }
 

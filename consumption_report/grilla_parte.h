@@ -26,8 +26,10 @@ enum Col : int {
     ColLinea = 35,
 };
 
-// A cell read as the number the window wrote into it: the leading number of
-// the text with the regional decimal separator (0 when there is none).
+// A cell read as the number the window or the user wrote into it: a number
+// typed with a point or a comma as its decimal separator (the regional one
+// in what the window writes); otherwise the leading number of the text in
+// the regional form, 0 when there is none.
 double numeroCelda(const QString& texto);
 // A number as the window writes it into a cell (its regional default text).
 QString textoNumero(double valor);

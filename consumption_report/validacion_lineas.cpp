@@ -6,6 +6,7 @@
 #include <QtMath>
 
 #include "common/globals.h"
+#include "common/numeros.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "consumption_report/grilla_parte.h"
@@ -107,9 +108,13 @@ QString FrmMvFermiat::validaUnidad(const QString& texto) {
 QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int fila = g.Row();
-    QString texto = campo.text().trimmed();
-    const double cantidad = numeroCelda(texto);
-    if (cantidad < 0) return QStringLiteral("La cantidad debe ser mayor o igual a cero");
+    // A point and a comma both mark the decimals of what was typed; the cell
+    // keeps it in the region's form, as every later reading of it expects.
+    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(campo.text());
+    if (!leida.esNumero || leida.valor < 0) return QStringLiteral("La cantidad debe ser mayor o igual a cero");
+    QString texto = leida.texto;
+    if (campo.text() != texto) campo.setText(texto);
+    const double cantidad = leida.valor;
     if (numeroCelda(g.TextMatrix(fila, ColLinea)) > 0 && numeroCelda(g.TextMatrix(fila, ColAplicable)) < cantidad)
         return QStringLiteral("La Cantidad Informada supera lo Aplicable");
 

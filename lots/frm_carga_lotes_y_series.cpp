@@ -29,8 +29,9 @@
 
 namespace {
 
-// Numbers read from the grid: the leading number with a point, 0 when none.
-double lee(const QString& texto) { return Numeros::Val(texto); }
+// Numbers read from the grid as they were written there or typed: the
+// region's separator or a point, 0 when none.
+double lee(const QString& texto) { return Numeros::ValorCantidad(texto); }
 QString escribe(double valor) { return Numeros::TextoPorDefecto(valor); }
 
 }  // namespace

@@ -83,10 +83,13 @@ void FrmCargaLotesySeries::CampoValida(Ui::TextBox& Campo) {
     }
     QString rechazo;
     bool rechazada = false;
-    const double valor = Utilidades::ValorMoneda(texto);
+    // A point and a comma both mark the decimals of a typed quantity, so
+    // "1.5" is never taken as fifteen; the cell gets it in the region's form.
+    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(texto);
+    const double valor = leida.valor;
     Steps::run(
         {[&] {
-             if (valor < 0) rechazo = QStringLiteral("La Cantidad no puede ser Menor a Cero");
+             if (!leida.esNumero || valor < 0) rechazo = QStringLiteral("La Cantidad no puede ser Menor a Cero");
          },
          [&] {
              if (rechazo.isEmpty() && valor - Numeros::AEntero16(valor) != 0)
@@ -123,7 +126,9 @@ void FrmCargaLotesySeries::CampoValida(Ui::TextBox& Campo) {
         rechazada = true;
     }
     ErrorEnCampo = rechazada;
-    if (!ErrorEnCampo) recuerdaValidado();
+    if (ErrorEnCampo) return;
+    if (Campo.text() != leida.texto) Campo.setText(leida.texto);
+    recuerdaValidado();
 }
 
 void FrmCargaLotesySeries::avanzaTrasEnter() {

@@ -66,14 +66,17 @@ void FrmLoteyPosicion::CampoValida(Ui::TextBox& Campo) {
         return;
     }
     QString rechazo;
-    // Typed and shown quantities are both read as the region writes them, so
-    // "2,5" is two and a half on a comma-decimal workstation.
-    const double valor = Utilidades::ValorMoneda(texto);
-    if (valor < 0)
+    // A point and a comma both mark the decimals of a typed quantity; the
+    // cell gets it in the region's form, as the shown quantities are.
+    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(texto);
+    if (!leida.esNumero || leida.valor < 0)
         rechazo = QStringLiteral("La Cantidad no puede ser Menor a Cero");
-    else if (valor > Numeros::ValorRegional(g.TextMatrix(g.Row(), ColDisponible)))
+    else if (leida.valor > Numeros::ValorRegional(g.TextMatrix(g.Row(), ColDisponible)))
         rechazo = QStringLiteral("No hay disponible para esa posicion");
-    if (rechazo.isEmpty()) return;
+    if (rechazo.isEmpty()) {
+        if (Campo.text() != leida.texto) Campo.setText(leida.texto);
+        return;
+    }
     ErrorEnCampo = true;
     Ui::MsgBox(rechazo, Ui::vbOKOnly | Ui::vbCritical, kAviso);
 }

@@ -1,5 +1,8 @@
 #include "platform/texto.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace Texto {
 
 QString Recorta(const QString& texto) {
@@ -38,6 +41,18 @@ bool EsNumerico(const QString& texto) {
         if (i == inicioExponente) return false;
     }
     return i == t.size();
+}
+
+QString NumeroPorDefecto(double valor, QChar separadorDecimal) {
+    if (valor == 0.0 || !std::isfinite(valor)) return QStringLiteral("0");
+    char buf[64];
+    auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, 15);
+    if (ec != std::errc()) return QStringLiteral("0");
+    QString texto = QString::fromLatin1(buf, int(fin - buf)).toUpper();
+    // A value that rounds to zero at 15 digits has no minus sign.
+    if (texto == QLatin1String("-0")) return QStringLiteral("0");
+    texto.replace(QLatin1Char('.'), separadorDecimal);
+    return texto;
 }
 
 }  // namespace Texto

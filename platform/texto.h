@@ -24,4 +24,11 @@ QString SinRelleno(const QString& texto);
 // sign, digits with at most one decimal point, and an optional exponent.
 bool EsNumerico(const QString& texto);
 
+// The default text of a number: at most 15 significant digits, no trailing
+// zeros, no exponent from 1E-04 up to below 1E+15 (otherwise "1E+15",
+// "1.5E-07"), the given decimal separator. The program's regional form of it
+// is Numeros::TextoPorDefecto; the platform's lists call this with the
+// separator the program set.
+QString NumeroPorDefecto(double valor, QChar separadorDecimal);
+
 }  // namespace Texto

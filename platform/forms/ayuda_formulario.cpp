@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/db/conexion_bd.h"
+#include "platform/texto.h"
 #include "platform/ui/keys.h"
 
 namespace AyudaFormulario {
@@ -35,10 +36,8 @@ QString textoDeCampo(const QVariant& valor) {
                                             : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
         }
         case QMetaType::Double:
-        case QMetaType::Float: {
-            QString text = QString::number(valor.toDouble(), 'g', 15);
-            return text.replace(u'.', SeparadorDecimal().at(0));
-        }
+        case QMetaType::Float:
+            return Texto::NumeroPorDefecto(valor.toDouble(), SeparadorDecimal().at(0));
         case QMetaType::Bool:
             return valor.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
         default:
@@ -129,7 +128,11 @@ bool FiltraTecla(const Ui::TextBox& campo, int& keyAscii) {
     bool pasa = true;
     switch (campo.TipoCampo()) {
         case Ui::TextBox::Numerico:
-            pasa = ch.isDigit() || ch == u'.' || ch == u',' || ch == u'-' || ch == SeparadorDecimal().at(0);
+            if (ch == u'.' || ch == u',' || ch == SeparadorDecimal().at(0)) {
+                TeclaDecimal(campo.text(), keyAscii);
+                return keyAscii != 0;
+            }
+            pasa = ch.isDigit() || ch == u'-';
             break;
         case Ui::TextBox::Fecha:
             pasa = ch.isDigit() || ch == u'/' || ch == u'-' || ch == u'.';
@@ -139,6 +142,12 @@ bool FiltraTecla(const Ui::TextBox& campo, int& keyAscii) {
     }
     if (!pasa) keyAscii = 0;
     return pasa;
+}
+
+void TeclaDecimal(const QString& texto, int& keyAscii) {
+    const QChar separador = SeparadorDecimal().at(0);
+    if (keyAscii != u'.' && keyAscii != u',' && keyAscii != separador.unicode()) return;
+    keyAscii = texto.contains(separador) ? 0 : separador.unicode();
 }
 
 QString SeparadorDecimal() {

@@ -3,12 +3,16 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "platform/forms/ayuda_formulario.h"
+#include "platform/texto.h"
+
 namespace Visor {
 
 namespace {
 
 // A field's value as the list shows it: Null as empty, dates in the short
-// form, numbers without needless decimals.
+// form, numbers without needless decimals and with the regional decimal
+// separator, as every other screen shows them.
 QString textoDe(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid()) return QString();
     switch (valor.metaType().id()) {
@@ -21,7 +25,7 @@ QString textoDe(const QVariant& valor) {
         }
         case QMetaType::Double:
         case QMetaType::Float:
-            return QString::number(valor.toDouble(), 'g', 15);
+            return Texto::NumeroPorDefecto(valor.toDouble(), AyudaFormulario::SeparadorDecimal().at(0));
         default:
             return valor.toString();
     }

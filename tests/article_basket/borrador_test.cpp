@@ -393,6 +393,16 @@ TEST_F(BorradorTest, KeptLinesComeBackAfterALoadedSelection) {
     w.InicializaGrids();
     w.ObtieneArt(*w.MSFlexGrid2, false);
     EXPECT_EQ(lineas(w, {0, 7}), QStringList({"S4|1", "4711|2"}));
+    // A quantity written with the region's decimal comma comes back whole,
+    // and so do the quantities after it.
+    Regional::Fijacion coma(Regional::Ajustes::ComaDecimal());
+    w.InicializaGrids();
+    inserta(w, QStringLiteral("4711"), QStringLiteral("2,5"));
+    inserta(w, QStringLiteral("S4"), QStringLiteral("3"));
+    w.ObtieneArt(*w.MSFlexGrid2, true);
+    w.InicializaGrids();
+    w.ObtieneArt(*w.MSFlexGrid2, false);
+    EXPECT_EQ(lineas(w, {0, 7}), QStringList({"4711|2,5", "S4|3"}));
 }
 
 TEST_F(BorradorTest, Totals) {

@@ -66,6 +66,8 @@ public:
         return ultima;
     }
     Columna columna(int numero) const { return columnas_.value(numero); }
+    // A member of the file as stored ("xl/worksheets/sheet1.xml").
+    QByteArray miembro(const QString& nombre) const { return miembros_.value(nombre); }
 
     static QString ref(int fila, int columna) {
         QString letras;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QLocale>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -57,6 +61,43 @@ TEST(Numeros, RegionalReadingFollowsTheRegionsSeparators) {
     // Under a comma region a point is a thousands separator, as the platform reads it.
     Regional::Fijacion coma(Regional::Ajustes::ComaDecimal());
     EXPECT_DOUBLE_EQ(Numeros::ValorRegional("1.5"), 15);
+}
+
+// What a user types into a quantity box or cell: the point and the comma are
+// both the decimal separator in either region, and anything else is no number.
+TEST(Numeros, ATypedQuantityTakesAPointOrACommaAsItsDecimals) {
+    struct Caso {
+        const char* texto;
+        bool esNumero;
+        double valor;
+        const char* regional;  // the text kept, "." standing for the region's separator
+    };
+    const Caso casos[] = {
+        {"1.5", true, 1.5, "1.5"},   {"1,5", true, 1.5, "1.5"},  {" 0,75 ", true, 0.75, "0.75"},
+        {".5", true, 0.5, ".5"},     {"5,", true, 5, "5."},      {"-2.25", true, -2.25, "-2.25"},
+        {"+3", true, 3, "+3"},       {"1250.50", true, 1250.5, "1250.50"}, {"", true, 0, ""},
+        {"0012", true, 12, "0012"},  {"1.250,5", false, 0, ""},  {"1,2,3", false, 0, ""},
+        {"abc", false, 0, ""},       {"12abc", false, 0, ""},    {"-", false, 0, ""},
+        {",", false, 0, ""},         {"1 5", false, 0, ""},      {"1E3", false, 0, ""},
+        {"--5", false, 0, ""},
+    };
+    for (const Region* r : {&kRegionPunto, &kRegionComa}) {
+        Regional::Fijacion fija(r->ajustes);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(r->nombre) + " \"" + c.texto + "\"");
+            const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(QString::fromLatin1(c.texto));
+            EXPECT_EQ(leida.esNumero, c.esNumero);
+            if (!c.esNumero) continue;
+            EXPECT_DOUBLE_EQ(leida.valor, c.valor);
+            EXPECT_EQ(leida.texto, enRegion(*r, c.regional));
+            // What the box keeps reads back as the same number, however a cell is read.
+            EXPECT_DOUBLE_EQ(Numeros::ValorRegional(leida.texto), c.valor);
+            EXPECT_DOUBLE_EQ(Numeros::ValorCantidad(QString::fromLatin1(c.texto)), c.valor);
+        }
+    }
+    // A cell that is no typed number is read for its leading number, as before.
+    Regional::Fijacion coma(Regional::Ajustes::ComaDecimal());
+    EXPECT_DOUBLE_EQ(Numeros::ValorCantidad(QStringLiteral("12,5 kg")), 12.5);
 }
 
 TEST(Numeros, MonedaFromTextIsExactAndTiesGoToEven) {
@@ -200,6 +241,29 @@ TEST(Regional, PinningAndRestoring) {
     EXPECT_NE(sistema.separadorDecimal, sistema.separadorMiles);
     EXPECT_FALSE(sistema.formatoFechaCorta.isEmpty());
     EXPECT_GE(sistema.decimalesMoneda, 0);
+}
+
+// A desktop with a decimal comma: Qt shows numbers in its form while the C
+// library, which writes the files, keeps the point. Without the program's
+// start-up step the C library would write "0,7" into a workbook.
+TEST(Regional, TheCLibraryKeepsThePointWhileQtShowsTheRegionsNumbers) {
+    for (const Region* r : {&kRegionPunto, &kRegionComa}) {
+        SCOPED_TRACE(r->nombre);
+        ProcesoEnRegion proceso(*r);
+        char texto[32];
+        std::snprintf(texto, sizeof texto, "%g", 0.7);
+        EXPECT_STREQ(texto, "0.7");
+        EXPECT_EQ(std::strtod("0.7", nullptr), 0.7);
+        EXPECT_EQ(QLocale().toString(0.7), enRegion(*r, "0.7"));
+        EXPECT_EQ(Numeros::TextoPorDefecto(0.7), enRegion(*r, "0.7"));
+        if (r == &kRegionComa && proceso.localeCDeLaRegion()) {
+            // The region's C locale really writes a comma: the step above matters.
+            std::setlocale(LC_NUMERIC, r->localeC);
+            std::snprintf(texto, sizeof texto, "%g", 0.7);
+            EXPECT_STREQ(texto, "0,7");
+            Regional::NumerosNeutrosEnBibliotecaC();
+        }
+    }
 }
 
 TEST(Moneda, AnAmountInAVariantIsALiteralNumber) {

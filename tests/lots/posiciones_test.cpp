@@ -311,6 +311,11 @@ TEST_F(Posiciones, ValidacionDeLoTecleado) {
         {"fraccion con punto", false, "2.5", ""},
         {"fraccion con coma regional", true, "2,5", ""},
         {"mas que el disponible con coma", true, "2,6", "No hay disponible para esa posicion"},
+        // Either key is the decimal separator in either region, never a thousands group.
+        {"fraccion con punto en region coma", true, "2.5", ""},
+        {"fraccion con coma en region punto", false, "2,5", ""},
+        {"mas que el disponible con punto en region coma", true, "2.6", "No hay disponible para esa posicion"},
+        {"texto que no es un numero", false, "1-2", "La Cantidad no puede ser Menor a Cero"},
     };
     for (const auto& c : casos) {
         scriptedDialogs().clear();

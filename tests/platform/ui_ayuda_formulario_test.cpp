@@ -112,7 +112,10 @@ TEST(AyudaFormulario, FiltraTeclaByKindOfField) {
     auto run = [](const Ui::TextBox& box, char ch) {
         int key = ch;
         const bool passed = AyudaFormulario::FiltraTecla(box, key);
-        EXPECT_EQ(key, passed ? int(ch) : 0);  // a character passes unchanged or not at all
+        // A character passes unchanged or not at all; a number's decimal key
+        // becomes the regional separator.
+        const bool decimal = box.TipoCampo() == Ui::TextBox::Numerico && (ch == '.' || ch == ',');
+        EXPECT_EQ(key, passed ? (decimal ? int(u',') : int(ch)) : 0);
         return passed;
     };
     for (const auto& c : cases) {
@@ -132,10 +135,16 @@ TEST(AyudaFormulario, TheFilterWorksOnTypedKeysThroughTheBoxsKeyPress) {
     box.setTipoCampo(Ui::TextBox::Numerico);
     QObject::connect(&box, &Ui::TextBox::KeyPress, [&box](int& ch) { AyudaFormulario::FiltraTecla(box, ch); });
     box.show();
-    QTest::keyClicks(&box, QStringLiteral("1a2-3,5x"));
-    EXPECT_EQ(box.Text(), "12-3,5");
+    // Both decimal keys give the regional separator, once.
+    for (const QChar separador : {u',', u'.'}) {
+        AyudaFormulario::EstableceSeparadorDecimal(separador);
+        box.clear();
+        QTest::keyClicks(&box, QStringLiteral("1a2-3.5,x."));
+        EXPECT_EQ(box.Text(), QStringLiteral("12-3") + separador + u'5');
+    }
     QTest::keyClick(&box, Qt::Key_Backspace);
-    EXPECT_EQ(box.Text(), "12-3,");
+    EXPECT_EQ(box.Text(), "12-3.");
+    AyudaFormulario::EstableceSeparadorDecimal(u',');
 
     // A handler may also type another character in place of the typed one.
     Ui::TextBox other;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "common/regional.h"
+
 // Every test runs headless: the platform is chosen before the application is
 // created, so listing the tests at build time needs no display either.
 namespace {
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // As the program does once its application object exists.
+    Regional::NumerosNeutrosEnBibliotecaC();
     QApplication::setApplicationName(QStringLiteral("Fermiat"));
     scriptedDialogs();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetDialogs);
