@@ -2,7 +2,6 @@
 // basket: it stays the row a work order's first supply line goes into.
 #include <QApplication>
 #include <QTest>
-
 #include <functional>
 
 #include "article_lookup/frm_cons_articulos.h"
