@@ -33,9 +33,6 @@ public:
 
     void irAPagina(int pagina);
     void cambiaZoom(double factor);
-    // The printer the report was meant for, as it was named when the preview
-    // opened (empty: the system's default printer).
-    const QString& impresora() const { return impresora_; }
     // Asks the operator to confirm the printer that will be used, naming it,
     // then prints every page there; tells the operator when it cannot.
     void imprime();
