@@ -572,11 +572,13 @@ void FrmMvFermiat::AgregarItem(bool Agrega, const QString& Orden) {
     if (!paso([&] { entregado = SaldoAplicable::Entregado(gConexion(), idComprobante); })) return;
 
     // A line being typed in the last row keeps its row: the supply lines
-    // start on a new one.
+    // start on a new one. The stock figure that entering any cell writes
+    // (the basket's hand-over walks every row) is nobody's typing: a row
+    // holding only that is still the empty entry row.
     paso([&] {
         const int ultima = grilla.Rows() - 1;
         for (int c = 0; c < grilla.Cols(); ++c)
-            if (!grilla.TextMatrix(ultima, c).trimmed().isEmpty()) {
+            if (c != ColStock && !grilla.TextMatrix(ultima, c).trimmed().isEmpty()) {
                 grilla.setRows(grilla.Rows() + 1);
                 break;
             }

@@ -173,13 +173,12 @@ void ImprimeCopia(const QString& archivo, int copia, EstadoImpresion& e) {
 }  // namespace
 
 void ImprimeCopias(EstadoImpresion& e) {
-    MotorReportes& motor = gMotorReportes();
     const QString formulario = e.Formulario.trimmed();
     if (formulario.isEmpty() || formulario.compare(QStringLiteral("Todos"), Qt::CaseInsensitive) == 0) {
         e.NroArchivo = 0;
         e.UltimoArchivo.clear();
         for (int copia = 1; copia <= e.CantCopias; ++copia) {
-            if (motor.Destino() == MotorReportes::DestinoImpresora) FijaImpresora(e.Impresora);
+            FijaImpresoraDelDestino(e.Impresora);
             // Copies after the fourth print on the fourth file.
             e.NroArchivo = qint16(qMin(e.NroArchivo + 1, 4));
             const QString archivo = e.Archivos[size_t(e.NroArchivo - 1)];

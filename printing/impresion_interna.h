@@ -54,4 +54,9 @@ private:
 // without "|" is a name alone, a blank one neither.
 void FijaImpresora(const QString& impresora);
 
+// Sets the voucher's printer on the engine when the print goes to paper or to
+// a preview (whose "Imprimir" prints on it); a blank setting leaves the
+// system's default printer. Other destinations leave the engine's printer.
+void FijaImpresoraDelDestino(const QString& impresora);
+
 }  // namespace ModGlobal::Impresion

@@ -88,6 +88,13 @@ void FijaImpresora(const QString& impresora) {
     motor.setPuertoImpresora(puerto);
 }
 
+void FijaImpresoraDelDestino(const QString& impresora) {
+    // A preview left with an earlier voucher's printer would print there.
+    const int destino = gMotorReportes().Destino();
+    if (destino == MotorReportes::DestinoImpresora || destino == MotorReportes::DestinoPantalla)
+        FijaImpresora(impresora);
+}
+
 }  // namespace Impresion
 
 }  // namespace ModGlobal

@@ -139,7 +139,7 @@ void ImprimirComprobante(QString& TC, QString& IdComprobante, QString& IdComplem
         }
         if (Destino == -1) Destino = qint16(motor.Destino());
         e.paso([&] { motor.setDestino(Destino); });
-        if (motor.Destino() == MotorReportes::DestinoImpresora) e.paso([&] { FijaImpresora(e.Impresora); });
+        e.paso([&] { FijaImpresoraDelDestino(e.Impresora); });
         if (e.CantCopias == 0) e.CantCopias = 1;
 
         if (Es(e.DestinoDefault, "Selectivo") || Es(e.DestinoDefault, "Controlador Fiscal:")) {

@@ -186,7 +186,10 @@ void MotorReportes::ImprimeReporte(const QString& archivo, const QStringList& ca
         const QString impresora = nombreImpresora_.trimmed().isEmpty() ? dispositivoImpresora_ : nombreImpresora_;
         switch (destino_) {
         case DestinoPantalla:
-            if (HayPantalla()) {
+            if (HayPantalla() || vistasSinPantalla_) {
+                // Each preview holds its own document and printer; the engine
+                // only remembers which are open, so that closed ones cost nothing.
+                vistas_.removeIf([](const QPointer<Reportes::VistaPrevia>& v) { return v.isNull(); });
                 auto* vista = new Reportes::VistaPrevia(doc, impresora, opcionImpresion_);
                 vistas_ << QPointer<Reportes::VistaPrevia>(vista);
                 vista->show();

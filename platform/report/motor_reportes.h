@@ -109,11 +109,14 @@ public:
     // every job are handed to it instead of being printed.
     using Grabador = std::function<void(const LlamadaMotor&)>;
     void setGrabador(Grabador grabador) { grabador_ = std::move(grabador); }
+    // A test seam: previews open as on a screen even on a platform without a
+    // display (offscreen), instead of going to the spool folder.
+    void setVistasSinPantalla(bool si) { vistasSinPantalla_ = si; }
 
     // What the last report produced: the PDF file (spool or outbox) or the
     // printer queue; empty before the first report.
     QString UltimaSalida() const { return ultimaSalida_; }
-    // The previews still open.
+    // The previews still open (a closed one deletes itself and is forgotten).
     QList<Reportes::VistaPrevia*> VistasAbiertas() const;
 
     // The engine's folders: FERMIAT_SPOOL / FERMIAT_OUTBOX when set, else
@@ -136,6 +139,7 @@ private:
     QString ultimaSalida_;
     QList<QPointer<Reportes::VistaPrevia>> vistas_;
     Grabador grabador_;
+    bool vistasSinPantalla_ = false;
 };
 
 // The process's report engine, created on first use.

@@ -14,8 +14,11 @@
 
 namespace Reportes {
 
-void ImprimeDocumento(const Documento& doc, const QString& impresora) {
-    constexpr long ErrorImpresora = 482;
+namespace {
+constexpr long ErrorImpresora = 482;
+}
+
+QString ColaImpresora(const QString& impresora) {
     QString cola;
     if (impresora.trimmed().isEmpty()) {
         cola = QPrinterInfo::defaultPrinterName();
@@ -26,6 +29,11 @@ void ImprimeDocumento(const Documento& doc, const QString& impresora) {
         if (cola.isEmpty())
             throw AppError(ErrorImpresora, QStringLiteral("No se encuentra la impresora ") + impresora.trimmed());
     }
+    return cola;
+}
+
+void ImprimeDocumento(const Documento& doc, const QString& impresora) {
+    const QString cola = ColaImpresora(impresora);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPrinterName(cola);
@@ -107,7 +115,16 @@ void VistaPrevia::cambiaZoom(double factor) {
 
 void VistaPrevia::imprime() {
     try {
-        ImprimeDocumento(doc_, impresora_);
+        // The operator sees where the pages go before they go: the report's
+        // own printer, or the system's default one when it names none.
+        const QString cola = ColaImpresora(impresora_);
+        const QString donde = impresora_.trimmed().isEmpty()
+                                  ? QStringLiteral("la impresora predeterminada del sistema, ") + cola
+                                  : QStringLiteral("la impresora ") + cola;
+        if (Ui::MsgBox(QStringLiteral("Se imprimirá en ") + donde + QLatin1Char('.'), Ui::vbOKCancel | Ui::vbQuestion,
+                       QStringLiteral("Imprimir")) != Ui::vbOK)
+            return;
+        ImprimeDocumento(doc_, cola);
     } catch (const AppError& e) {
         Ui::MsgBox(e.description(), Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("Aviso al operador"));
     }

@@ -10,9 +10,13 @@ class QAction;
 
 namespace Reportes {
 
-// Prints a composed report as one job on a printer queue: the named one
-// (found without regard to case), or the default queue when the name is
-// empty. Raises AppError 482 when there is no such printer or the job fails.
+// The printer queue a name stands for: the named one (found without regard
+// to case), or the system's default queue when the name is empty. Raises
+// AppError 482 when there is no such printer.
+QString ColaImpresora(const QString& impresora);
+
+// Prints a composed report as one job on the queue `ColaImpresora` finds.
+// Raises AppError 482 when there is no such printer or the job fails.
 void ImprimeDocumento(const Documento& doc, const QString& impresora);
 
 // The preview of a report on screen: its pages one at a time, zoom, and a
@@ -29,8 +33,8 @@ public:
 
     void irAPagina(int pagina);
     void cambiaZoom(double factor);
-    // Prints every page on the printer the report was meant for; tells the
-    // operator when it cannot.
+    // Asks the operator to confirm the printer that will be used, naming it,
+    // then prints every page there; tells the operator when it cannot.
     void imprime();
 
 private:

@@ -199,7 +199,10 @@ TEST_P(DestinosTest, TheConfiguredWordDecides) {
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r.front().destino, c.esperado);
         EXPECT_EQ(p.Destino, c.esperado);
-        EXPECT_EQ(r.front().nombreImpresora, c.esperado == MotorReportes::DestinoImpresora ? QStringLiteral("Laser") : QString());
+        // Paper and the preview (whose button prints) take the voucher's printer.
+        const bool conImpresora =
+            c.esperado == MotorReportes::DestinoImpresora || c.esperado == MotorReportes::DestinoPantalla;
+        EXPECT_EQ(r.front().nombreImpresora, conImpresora ? QStringLiteral("Laser") : QString());
     }
     EXPECT_EQ(fines(), QList<int>{30});
     EXPECT_TRUE(tickets_.empty());
