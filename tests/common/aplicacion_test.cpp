@@ -93,8 +93,9 @@ TEST_F(AplicacionTest, AHandlersFailureIsReportedAndTheProgramGoesOn) {
 
     const QString lineas = log();
     EXPECT_EQ(lineas.count(QStringLiteral("\r\n")), 3) << lineas.toStdString();
-    EXPECT_TRUE(lineas.contains(QStringLiteral(" Rutina: - frmPrueba.txtFalla Mensaje Ha ocurrido el Siguiente "
-                                               "Error (5) Argumento no válido Respondió : \r\n")))
+    EXPECT_TRUE(
+        lineas.contains(QStringLiteral(" Rutina: - frmPrueba.txtFalla Mensaje Ha ocurrido el Siguiente "
+                                       "Error (5) Argumento no válido Respondió : \r\n")))
         << lineas.toStdString();
 
     // The window still works.

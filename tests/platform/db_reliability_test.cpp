@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <QLabel>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -10,8 +11,9 @@
 #include "platform/db/conexion_bd.h"
 #include "platform/db/sqlite_extension.h"
 #include "platform/ui/espera_bloqueo.h"
-#include "support/test_database.h"
 #include "support/rutas.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
 
 namespace {
 
@@ -442,4 +444,54 @@ TEST(DbReliability, JournalModeAndADamagedCompanyFile) {
     EXPECT_FALSE(c.EstaConectada());
     EXPECT_TRUE(c.ErrorConexion().contains(db.file(db.empresa()))) << c.ErrorConexion().toStdString();
     EXPECT_FALSE(c.ErrorConexion().contains(QStringLiteral("admin.db"))) << c.ErrorConexion().toStdString();
+}
+
+// A readable file without the tables of its database (an empty file, a file
+// of another program) is refused as a damaged one is, names the file, and is
+// left exactly as it was: nothing is written to it, no log beside it.
+TEST(DbReliability, AFileWithoutTheTablesIsRefusedAndLeftUnchanged) {
+    struct Caso {
+        const char* nombre;
+        const char* base;      // the file made so
+        QByteArray contenido;  // its bytes, or empty with `ajeno`
+        bool ajeno;            // a SQLite file of another program
+    };
+    const Caso casos[] = {
+        {"empty company file", "demo", QByteArray(), false},
+        {"another program's company file", "demo", QByteArray(), true},
+        {"empty administration file", "admin", QByteArray(), false},
+        {"another program's administration file", "admin", QByteArray(), true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TestDatabase db;
+        Db::ConexionBD& c = db.conexion();
+        c.Desconecta();
+        const QString ruta = db.file(QString::fromLatin1(caso.base));
+        ASSERT_TRUE(QFile::remove(ruta));
+        if (caso.ajeno) {
+            sqlite3* otro = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otro), SQLITE_OK);
+            sqlite3_exec(otro, "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT)", nullptr, nullptr, nullptr);
+            sqlite3_close(otro);
+        } else {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QFile leido(ruta);
+        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+        const QByteArray antes = leido.readAll();
+        leido.close();
+        const QStringList archivos = QDir(db.folder()).entryList(QDir::Files, QDir::Name);
+
+        c.Conecta(false);
+        EXPECT_FALSE(c.EstaConectada());
+        EXPECT_TRUE(c.ErrorConexion().contains(ruta)) << c.ErrorConexion().toStdString();
+        EXPECT_TRUE(c.ErrorConexion().startsWith(QStringLiteral("No se pudo abrir ")))
+            << c.ErrorConexion().toStdString();
+        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+        EXPECT_EQ(leido.readAll(), antes);
+        EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files, QDir::Name), archivos);
+        EXPECT_TRUE(scriptedDialogs().boxes().empty());
+    }
 }
