@@ -39,10 +39,10 @@ namespace {
 // (the engine's count of it, and their texts).
 constexpr int kCacheLimit = 400;
 constexpr qint64 kCacheBytesLimit = 32 * 1024 * 1024;
-// The table that marks a file as a database of the suite: the settings of a
-// company or statistics database, the users of the administration one.
+// The table that marks a file as a company or statistics database: their
+// settings, which every start reads first. The administration file, which
+// holds many of the suite's shared tables, needs only hold tables.
 constexpr const char* kDatabaseTable = "TA_CONFIGURACION";
-constexpr const char* kAdminTable = "TA_Usuarios";
 // A lock wait shorter than this is not worth a notice.
 constexpr qint64 kWaitNoticeMs = 500;
 
@@ -393,13 +393,14 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     // another program's database) is refused as a damaged one is, before
     // anything is written to it: opened, it would become a database of its
     // own and fail at every statement.
+    // Whether the schema holds the table (any table when none is named).
     auto hasTable = [&](const char* schema, const char* table) {
-        const QByteArray sql =
-            QByteArray("SELECT 1 FROM ") + schema + ".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
+        const QByteArray sql = QByteArray("SELECT 1 FROM ") + schema + ".sqlite_master WHERE type = 'table'" +
+                               (table ? " AND name = ?1 COLLATE NOCASE" : "");
         sqlite3_stmt* st = nullptr;
         bool found = false;
         if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+            if (table) sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
             found = sqlite3_step(st) == SQLITE_ROW;
         }
         sqlite3_finalize(st);
@@ -409,7 +410,7 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
         return QStringLiteral("No se pudo abrir %1: el archivo no contiene las tablas de la base de datos.").arg(path);
     };
     const bool mainIsAdmin = QFileInfo(file).canonicalFilePath() == QFileInfo(admin).canonicalFilePath();
-    if (!hasTable("main", mainIsAdmin ? kAdminTable : kDatabaseTable)) return fail(withoutTables(file));
+    if (!hasTable("main", mainIsAdmin ? nullptr : kDatabaseTable)) return fail(withoutTables(file));
 
     Errors errors;
     if (!mainIsAdmin) {
@@ -421,7 +422,7 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE || !readable("admin"))
             return fail(QStringLiteral("No se pudo abrir %1: %2").arg(admin, QString::fromUtf8(sqlite3_errmsg(db_))));
-        if (!hasTable("admin", kAdminTable)) return fail(withoutTables(admin));
+        if (!hasTable("admin", nullptr)) return fail(withoutTables(admin));
     }
     // Foreign keys hold as on the server.
     exec("PRAGMA foreign_keys = ON", errors);
