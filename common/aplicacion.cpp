@@ -30,7 +30,12 @@ void reporta(const AppError& error, QObject* receiver) noexcept {
 
 }  // namespace
 
-Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
+Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {
+    // What the user is told in other words (an engine's text) is kept in the error log.
+    RegistroErrores::instala(&ModGlobal::AnotaEnLog);
+}
+
+Aplicacion::~Aplicacion() { RegistroErrores::instala(nullptr); }
 
 bool Aplicacion::notify(QObject* receiver, QEvent* event) {
     try {

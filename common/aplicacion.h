@@ -8,9 +8,12 @@
 // and handed to the error reporter (a box and a line in QVERR.LOG), and the
 // program goes on with the next event. An exception never leaves a handler
 // into the toolkit, which cannot pass it on and would end the process.
+// While it runs, the error log keeps the texts the user is told in other
+// words (RegistroErrores).
 class Aplicacion final : public QApplication {
 public:
     Aplicacion(int& argc, char** argv);
+    ~Aplicacion() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -20,6 +20,7 @@
 #include "platform/db/sqlite_extension.h"
 #include "platform/db/stored_rows.h"
 #include "platform/db/value_text.h"
+#include "platform/error.h"
 
 namespace Db {
 
@@ -52,6 +53,33 @@ qint64 nowMs() {
 }
 
 AvisoEspera* gAvisoEspera = nullptr;
+
+// The user's words for the engine's common failures; empty for the others,
+// which keep the engine's text.
+QString spanishText(int primary) {
+    switch (primary) {
+        case SQLITE_FULL:
+            return QStringLiteral("La base de datos o el disco están llenos.");
+        case SQLITE_READONLY:
+            return QStringLiteral("No se puede escribir en la base de datos: está abierta solo para lectura.");
+        case SQLITE_CORRUPT:
+            return QStringLiteral("El archivo de la base de datos está dañado.");
+        case SQLITE_NOTADB:
+            return QStringLiteral("El archivo no es una base de datos.");
+        case SQLITE_IOERR:
+            return QStringLiteral("Error de lectura o escritura en el disco de la base de datos.");
+        case SQLITE_CANTOPEN:
+            return QStringLiteral("No se puede abrir el archivo de la base de datos.");
+        case SQLITE_PERM:
+            return QStringLiteral("No hay permiso para acceder a la base de datos.");
+        case SQLITE_NOMEM:
+            return QStringLiteral("No hay memoria suficiente.");
+        case SQLITE_TOOBIG:
+            return QStringLiteral("El texto o el dato es demasiado grande.");
+        default:
+            return QString();
+    }
+}
 
 ErrorItem timeoutError() {
     return {ErrorTiempoAgotado, QStringLiteral("Se agotó el tiempo de espera de la consulta."),
@@ -573,6 +601,14 @@ void SqliteBackend::addError(Errors& errors, int rc) const {
     } else {
         item.NativeError = ext;
         item.SQLState = QStringLiteral("HY000");
+        // The common failures are told in Spanish; the engine's own words
+        // are kept in the error log.
+        const QString spanish = spanishText(ext & 0xff);
+        if (!spanish.isEmpty()) {
+            RegistroErrores::anota(QStringLiteral("ConexionBD"),
+                                   QStringLiteral("%1 (SQLite %2: %3)").arg(spanish).arg(ext).arg(item.Description));
+            item.Description = spanish;
+        }
     }
     errors.Add(item);
 }

@@ -7,12 +7,15 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 
+#include "common/entorno.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/sqlite_extension.h"
 #include "platform/ui/espera_bloqueo.h"
 #include "support/rutas.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 #include "support/test_database.h"
 
 namespace {
@@ -491,5 +494,77 @@ TEST(DbReliability, AFileWithoutTheTablesIsRefusedAndLeftUnchanged) {
         EXPECT_EQ(leido.readAll(), antes);
         EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files, QDir::Name), archivos);
         EXPECT_TRUE(scriptedDialogs().boxes().empty());
+    }
+}
+
+// The engine's common failures reach the user in Spanish; its own words
+// stay in the error log, QVERR.LOG, for whoever looks into it.
+TEST(DbReliability, TheEnginesCommonFailuresAreToldInSpanishAndLoggedAsTheEngineGaveThem) {
+    EntornoDePrueba entorno;
+    TempFolder carpeta;
+    for (const char* v : {"temp", "tmp", "TEMP", "TMP"}) entorno.quita(v);
+    entorno.fija("temp", "x");
+    entorno.fija("tmp", carpeta.path().toLocal8Bit());
+    auto log = [&] {
+        QFile f(carpeta.file(QStringLiteral("QVERR.LOG")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    struct Caso {
+        const char* nombre;
+        QString espanol;
+        const char* motor;
+        std::function<void(TestDatabase&)> prepara;  // makes the next statement fail
+        QString sentencia;
+    };
+    const QString inserta = QStringLiteral("INSERT INTO FALLOS VALUES (50, '%1')").arg(QString(20000, u'x'));
+    const Caso casos[] = {
+        {"full", QStringLiteral("La base de datos o el disco están llenos."), "database or disk is full",
+         [](TestDatabase& db) {
+             const int paginas = db.valor(QStringLiteral("PRAGMA page_count")).toInt();
+             // In brackets: a name, which the dialect leaves in the text.
+             db.exec(QStringLiteral("PRAGMA max_page_count = [%1]").arg(paginas));
+         },
+         inserta},
+        {"read-only", QStringLiteral("No se puede escribir en la base de datos: está abierta solo para lectura."),
+         "attempt to write a readonly database",
+         [](TestDatabase& db) { db.exec(QStringLiteral("PRAGMA query_only = ON")); }, inserta},
+        {"malformed", QStringLiteral("El archivo de la base de datos está dañado."), "database disk image is malformed",
+         [](TestDatabase& db) {
+             // The table's first page overwritten, the rest of the file whole.
+             const qint64 pagina = db.valor(QStringLiteral("PRAGMA page_size")).toLongLong();
+             const qint64 raiz =
+                 db.valor(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'FALLOS'")).toLongLong();
+             db.conexion().Desconecta();
+             QFile f(db.file(db.empresa()));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek((raiz - 1) * pagina));
+             f.write(QByteArray(int(pagina), 'x'));
+             f.close();
+             db.conexion().Conecta(false);
+             ASSERT_TRUE(db.conexion().EstaConectada()) << db.conexion().ErrorConexion().toStdString();
+         },
+         QStringLiteral("SELECT * FROM FALLOS")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TestDatabase db;
+        createTable(db);
+        caso.prepara(db);
+        const QString antes = log();
+        Db::ConexionBD& c = db.conexion();
+        EXPECT_FALSE(c.Ejecuta(caso.sentencia));
+        ASSERT_EQ(c.Conexion().errors().Count(), 1) << descriptions(c).join(u'\n').toStdString();
+        EXPECT_EQ(c.Conexion().errors().Item(0).Description, caso.espanol);
+        // A raised error carries the same words.
+        try {
+            c.Conexion().Execute(caso.sentencia);
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.description(), caso.espanol);
+        }
+        const QString nuevas = log().mid(antes.size());
+        EXPECT_TRUE(nuevas.contains(QString::fromLatin1(caso.motor))) << nuevas.toStdString();
+        EXPECT_TRUE(nuevas.contains(caso.espanol)) << nuevas.toStdString();
     }
 }
