@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/aplicacion.h"
 #include "common/globals.h"
 #include "common/oculta_clave.h"
 #include "common/regional.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     }
     carpetaDeEjecucion();
     const QtMessageHandler anterior = qInstallMessageHandler(sinPantallaAlCrear);
-    QApplication app(argc, argv);
+    Aplicacion app(argc, argv);
     qInstallMessageHandler(anterior);
     Regional::NumerosNeutrosEnBibliotecaC();
     QApplication::setApplicationName(QStringLiteral("Fermiat"));

@@ -11,9 +11,7 @@ ListaCampos gCamposPendientes;
 
 namespace {
 
-[[noreturn]] void fueraDeRango() {
-    throw AppError(ListaCampos::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-}
+[[noreturn]] void fueraDeRango() { throw AppError(ListaCampos::SubscriptOutOfRange, AppError::textoSubindice()); }
 
 // A value spliced between apostrophes: its apostrophes are doubled, so it
 // cannot end the literal; any other delimiter leaves the value as it is.

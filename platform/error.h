@@ -20,6 +20,10 @@ public:
     static constexpr long NoCurrentRecord = 3021;
     static constexpr long ItemNotFound = 3265;
     static constexpr long InternalError = 51;
+    static constexpr long SubscriptOutOfRange = 381;
+
+    // The text of an index outside a list or a grid (errors 9 and 381).
+    static QString textoSubindice() { return QStringLiteral("Subíndice fuera del intervalo"); }
 
     AppError(long number, QString description, QString source = QStringLiteral("Fermiat"));
 
@@ -38,3 +42,13 @@ private:
     QString source_;
     std::string what_;
 };
+
+// The error log: where the text of a failure that the user is shown in other
+// words is kept (the database engine's own text of an error told in
+// Spanish), for whoever looks into it later. The program's application
+// installs the writer; without one nothing is kept. Never fails.
+namespace RegistroErrores {
+using Escritor = void (*)(const QString& rutina, const QString& texto);
+void instala(Escritor escritor);
+void anota(const QString& rutina, const QString& texto);
+}  // namespace RegistroErrores

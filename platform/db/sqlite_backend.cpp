@@ -21,6 +21,7 @@
 #include "platform/db/sqlite_extension.h"
 #include "platform/db/stored_rows.h"
 #include "platform/db/value_text.h"
+#include "platform/error.h"
 
 namespace Db {
 
@@ -40,6 +41,10 @@ namespace {
 // (the engine's count of it, and their texts).
 constexpr int kCacheLimit = 400;
 constexpr qint64 kCacheBytesLimit = 32 * 1024 * 1024;
+// The table that marks a file as a company or statistics database: their
+// settings, which every start reads first. The administration file, which
+// holds many of the suite's shared tables, needs only hold tables.
+constexpr const char* kDatabaseTable = "TA_CONFIGURACION";
 // A lock wait shorter than this is not worth a notice.
 constexpr qint64 kWaitNoticeMs = 500;
 
@@ -52,6 +57,33 @@ qint64 nowMs() {
 }
 
 AvisoEspera* gAvisoEspera = nullptr;
+
+// The user's words for the engine's common failures; empty for the others,
+// which keep the engine's text.
+QString spanishText(int primary) {
+    switch (primary) {
+        case SQLITE_FULL:
+            return QStringLiteral("La base de datos o el disco están llenos.");
+        case SQLITE_READONLY:
+            return QStringLiteral("No se puede escribir en la base de datos: está abierta solo para lectura.");
+        case SQLITE_CORRUPT:
+            return QStringLiteral("El archivo de la base de datos está dañado.");
+        case SQLITE_NOTADB:
+            return QStringLiteral("El archivo no es una base de datos.");
+        case SQLITE_IOERR:
+            return QStringLiteral("Error de lectura o escritura en el disco de la base de datos.");
+        case SQLITE_CANTOPEN:
+            return QStringLiteral("No se puede abrir el archivo de la base de datos.");
+        case SQLITE_PERM:
+            return QStringLiteral("No hay permiso para acceder a la base de datos.");
+        case SQLITE_NOMEM:
+            return QStringLiteral("No hay memoria suficiente.");
+        case SQLITE_TOOBIG:
+            return QStringLiteral("El texto o el dato es demasiado grande.");
+        default:
+            return QString();
+    }
+}
 
 ErrorItem timeoutError() {
     return {ErrorTiempoAgotado, QStringLiteral("Se agotó el tiempo de espera de la consulta."),
@@ -389,9 +421,31 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     };
     if (!readable("main"))
         return fail(QStringLiteral("No se pudo abrir %1: %2").arg(file, QString::fromUtf8(sqlite3_errmsg(db_))));
+    // A readable file without the tables of its database (an empty file,
+    // another program's database) is refused as a damaged one is, before
+    // anything is written to it: opened, it would become a database of its
+    // own and fail at every statement.
+    // Whether the schema holds the table (any table when none is named).
+    auto hasTable = [&](const char* schema, const char* table) {
+        const QByteArray sql = QByteArray("SELECT 1 FROM ") + schema + ".sqlite_master WHERE type = 'table'" +
+                               (table ? " AND name = ?1 COLLATE NOCASE" : "");
+        sqlite3_stmt* st = nullptr;
+        bool found = false;
+        if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            if (table) sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+            found = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        return found;
+    };
+    auto withoutTables = [](const QString& path) {
+        return QStringLiteral("No se pudo abrir %1: el archivo no contiene las tablas de la base de datos.").arg(path);
+    };
+    const bool mainIsAdmin = QFileInfo(file).canonicalFilePath() == QFileInfo(admin).canonicalFilePath();
+    if (!hasTable("main", mainIsAdmin ? nullptr : kDatabaseTable)) return fail(withoutTables(file));
 
     Errors errors;
-    if (QFileInfo(file).canonicalFilePath() != QFileInfo(admin).canonicalFilePath()) {
+    if (!mainIsAdmin) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db_, "ATTACH DATABASE ?1 AS admin", -1, &st, nullptr);
         const QByteArray adminPath = QFile::encodeName(admin);
@@ -400,6 +454,7 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE || !readable("admin"))
             return fail(QStringLiteral("No se pudo abrir %1: %2").arg(admin, QString::fromUtf8(sqlite3_errmsg(db_))));
+        if (!hasTable("admin", nullptr)) return fail(withoutTables(admin));
     }
     // Foreign keys hold as on the server.
     exec("PRAGMA foreign_keys = ON", errors);
@@ -413,8 +468,7 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     if (!onNetworkDisk(file)) {
         Errors ignored;
         exec("PRAGMA main.journal_mode = WAL", ignored);
-        if (sqlite3_get_autocommit(db_) && QFileInfo(file).canonicalFilePath() != QFileInfo(admin).canonicalFilePath())
-            exec("PRAGMA admin.journal_mode = WAL", ignored);
+        if (sqlite3_get_autocommit(db_) && !mainIsAdmin) exec("PRAGMA admin.journal_mode = WAL", ignored);
     }
 
     // A company database whose balances an older program kept under another
@@ -565,6 +619,14 @@ void SqliteBackend::addError(Errors& errors, int rc) const {
     } else {
         item.NativeError = ext;
         item.SQLState = QStringLiteral("HY000");
+        // The common failures are told in Spanish; the engine's own words
+        // are kept in the error log.
+        const QString spanish = spanishText(ext & 0xff);
+        if (!spanish.isEmpty()) {
+            RegistroErrores::anota(QStringLiteral("ConexionBD"),
+                                   QStringLiteral("%1 (SQLite %2: %3)").arg(spanish).arg(ext).arg(item.Description));
+            item.Description = spanish;
+        }
     }
     errors.Add(item);
 }
@@ -772,7 +834,11 @@ public:
 private:
     bool reading() const override { return st_ != nullptr; }
 
+    // Each read is a call of its own: its time-out runs from here, not from
+    // the call that opened the stream nor from the last other one. Read
+    // ahead under another call (detach), it counts within that call.
     void read(StoredRows* batch, int max, Errors& errors) override {
+        Call call(owner_);
         while (batch->size() < max) {
             const int rc = sqlite3_step(st_);
             if (rc == SQLITE_ROW) {
@@ -833,6 +899,7 @@ std::shared_ptr<RowStream> SqliteBackend::stream(const QString& sql, Errors& err
     if (!db_) return nullptr;
     SqliteStatement statement;
     if (!singleStatement(*dialect_, sql, &statement)) return nullptr;
+    Call call(this);
     Errors probe;
     sqlite3_stmt* st = takePrepared(statement.sql, probe);
     if (!st) return nullptr;

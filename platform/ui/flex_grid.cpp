@@ -68,7 +68,7 @@ Qt::Alignment alineacionQt(int alignment, const QString& text) {
 constexpr long kInvalidRow = 30009;
 constexpr long kInvalidCol = 30010;
 constexpr long kCannotRemoveLastRow = 30015;
-constexpr long kSubscriptOutOfRange = 381;
+constexpr long kSubscriptOutOfRange = AppError::SubscriptOutOfRange;
 
 }  // namespace
 
@@ -95,7 +95,7 @@ FlexGrid::~FlexGrid() { quiet_ = true; }
 
 void FlexGrid::checkCell(int row, int col) const {
     if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
-        throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw AppError(kSubscriptOutOfRange, AppError::textoSubindice());
 }
 
 const FlexGrid::Celda* FlexGrid::cell(int row, int col) const {
@@ -221,12 +221,12 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
 }
 
 QString FlexGrid::TextArray(int index) const {
-    if (cols_ == 0) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    if (cols_ == 0) throw AppError(kSubscriptOutOfRange, AppError::textoSubindice());
     return TextMatrix(index / cols_, index % cols_);
 }
 
 void FlexGrid::setTextArray(int index, const QString& text) {
-    if (cols_ == 0) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    if (cols_ == 0) throw AppError(kSubscriptOutOfRange, AppError::textoSubindice());
     setTextMatrix(index / cols_, index % cols_, text);
 }
 
@@ -547,7 +547,7 @@ void FlexGrid::Clear() {
 void FlexGrid::Refresh() { viewport()->update(); }
 
 void FlexGrid::AddItem(const QString& text, int index) {
-    if (index > Rows()) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    if (index > Rows()) throw AppError(kSubscriptOutOfRange, AppError::textoSubindice());
     const int row = index < 0 ? Rows() : index;
     const int current = Row(), col = Col();
     Fila fila;
@@ -564,7 +564,7 @@ void FlexGrid::AddItem(const QString& text, int index) {
 }
 
 void FlexGrid::RemoveItem(int index) {
-    if (index < 0 || index >= Rows()) throw AppError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    if (index < 0 || index >= Rows()) throw AppError(kSubscriptOutOfRange, AppError::textoSubindice());
     if (index >= fixedRows_ && Rows() - fixedRows_ <= 1)
         throw AppError(kCannotRemoveLastRow, QStringLiteral("Cannot remove last non-fixed row"));
     const int current = Row(), col = Col();

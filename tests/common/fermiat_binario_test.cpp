@@ -45,6 +45,34 @@ TEST(FermiatBinario, MissingDatabaseEndsAtOnceWithTheReasonOnStderr) {
     EXPECT_EQ(QDir(base.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
 }
 
+// A company file that SQLite reads but that holds no tables (an empty file)
+// ends the program as a damaged one does: at once, with no box, the file
+// named on standard error, and the file left as it was.
+TEST(FermiatBinario, ACompanyFileWithoutTablesEndsAtOnceAndStaysUnchanged) {
+    if (!QFileInfo(kPrograma).isExecutable()) GTEST_SKIP() << "fermiat is not built";
+    TestDatabase base;
+    base.conexion().Desconecta();
+    const QString ruta = base.file(QStringLiteral("vacia"));
+    {
+        QFile vacia(ruta);
+        ASSERT_TRUE(vacia.open(QIODevice::WriteOnly));
+    }
+    const QStringList antes = QDir(base.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QProcess proceso;
+    prepara(proceso, base.folder());
+    proceso.start(kPrograma, {linea(QStringLiteral("vacia"))});
+    ASSERT_TRUE(proceso.waitForFinished(30000)) << "the program did not end (a box waits?)";
+    EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(proceso.exitCode(), 0);
+    const QString error = QString::fromUtf8(proceso.readAllStandardError());
+    EXPECT_TRUE(error.contains(QStringLiteral("fermiat: no se pudo abrir la base de datos: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(ruta)) << error.toStdString();
+    EXPECT_TRUE(proceso.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(QFileInfo(ruta).size(), 0);
+    EXPECT_EQ(QDir(base.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+}
+
 TEST(FermiatBinario, StartsOnTheDatabasesAndStaysOpen) {
     if (!QFileInfo(kPrograma).isExecutable()) GTEST_SKIP() << "fermiat is not built";
     TestDatabase base(TestDatabase::Demo);

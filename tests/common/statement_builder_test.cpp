@@ -108,6 +108,7 @@ TEST_F(StatementBuilder, ArmaListaValoresAppendsAndErases) {
         FAIL() << "an absent list grew";
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), ListaCampos::SubscriptOutOfRange);
+        EXPECT_EQ(e.description(), QStringLiteral("Subíndice fuera del intervalo"));
     }
     QString mas;
     EXPECT_THROW(ArmaListaValores(mas, gCamposPendientes, false), AppError);

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <functional>
 
+#include "common/entorno.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/sqlite_extension.h"
 #include "platform/ui/espera_bloqueo.h"
-#include "support/test_database.h"
 #include "support/rutas.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "support/test_database.h"
 
 namespace {
 
@@ -183,6 +190,73 @@ TEST(DbReliability, TheTimeOutStopsAStatementThatComputesTooLong) {
     EXPECT_TRUE(c.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM FALLOS")));
     c.Conexion().setCommandTimeout(2147483647);
     EXPECT_TRUE(c.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM FALLOS")));
+}
+
+// A forward-only read steps its statement at each batch, long after the call
+// that opened it: every step counts its time-out from its own start, not from
+// the last other call. An idle pause longer than the time-out between
+// batches, or reads that follow one another for longer than it, are no
+// time-out (issue 30, point 1).
+TEST(DbReliability, AForwardOnlyReadCountsItsTimeOutFromEachStep) {
+    TestDatabase db;
+    createTable(db);
+    db.script(
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 10 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+                       "INSERT INTO FALLOS SELECT x, 'n' FROM n"));
+    Db::ConexionBD& c = db.conexion();
+    c.Conexion().setCommandTimeout(1);
+
+    // A pause between two batches of one read.
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(QStringLiteral("SELECT Clave, Texto FROM FALLOS ORDER BY Texto, Clave"), rs);
+    long leidas = 0;
+    try {
+        for (; leidas < 100; ++leidas) rs->MoveNext();
+        QThread::msleep(1300);
+        while (!rs->Eof()) {
+            rs->MoveNext();
+            ++leidas;
+        }
+    } catch (const AppError& e) {
+        ADD_FAILURE() << "row " << leidas << ": " << e.number() << ' ' << e.description().toStdString();
+    }
+    EXPECT_EQ(leidas, 2994);
+
+    // A read opened after a pause, with no other call in between.
+    QThread::msleep(1300);
+    Db::RecordsetPtr otro;
+    try {
+        c.AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM FALLOS a, FALLOS b WHERE a.Clave < 200 AND b.Clave < 200"),
+                        otro);
+        ASSERT_FALSE(otro->Eof());
+        EXPECT_EQ(otro->Fields(0).toLongLong(), 190 * 190 + 3 * 190 * 2 + 9);
+    } catch (const AppError& e) {
+        ADD_FAILURE() << e.number() << ' ' << e.description().toStdString();
+    }
+
+    // Look-ups one after another for longer than the time-out, each short.
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("SELECT 1")));
+    QElapsedTimer reloj;
+    reloj.start();
+    int consultas = 0;
+    try {
+        while (reloj.elapsed() < 1500) {
+            Db::RecordsetPtr r;
+            c.AbreRecordset(QStringLiteral("SELECT Clave FROM FALLOS WHERE Texto = 'n' ORDER BY Clave DESC"), r);
+            while (!r->Eof()) r->MoveNext();
+            ++consultas;
+        }
+    } catch (const AppError& e) {
+        ADD_FAILURE() << "look-up " << consultas << ": " << e.number() << ' ' << e.description().toStdString();
+    }
+
+    // A forward-only read that works too long itself still times out.
+    try {
+        c.AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM FALLOS a, FALLOS b, FALLOS c, FALLOS d"), otro);
+        ADD_FAILURE() << "no time-out";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), Db::ErrorTiempoAgotado) << e.description().toStdString();
+    }
 }
 
 // While it waits for another workstation the program says so and offers to
@@ -373,4 +447,124 @@ TEST(DbReliability, JournalModeAndADamagedCompanyFile) {
     EXPECT_FALSE(c.EstaConectada());
     EXPECT_TRUE(c.ErrorConexion().contains(db.file(db.empresa()))) << c.ErrorConexion().toStdString();
     EXPECT_FALSE(c.ErrorConexion().contains(QStringLiteral("admin.db"))) << c.ErrorConexion().toStdString();
+}
+
+// A readable file without the tables of its database (an empty file, a
+// company file of another program) is refused as a damaged one is, names the
+// file, and is left exactly as it was: nothing is written to it, no log beside it.
+TEST(DbReliability, AFileWithoutTheTablesIsRefusedAndLeftUnchanged) {
+    struct Caso {
+        const char* nombre;
+        const char* base;  // the file made so
+        bool ajeno;        // a SQLite file of another program, else an empty file
+    };
+    const Caso casos[] = {
+        {"empty company file", "demo", false},
+        {"another program's company file", "demo", true},
+        {"empty administration file", "admin", false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TestDatabase db;
+        Db::ConexionBD& c = db.conexion();
+        c.Desconecta();
+        const QString ruta = db.file(QString::fromLatin1(caso.base));
+        ASSERT_TRUE(QFile::remove(ruta));
+        if (caso.ajeno) {
+            sqlite3* otro = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otro), SQLITE_OK);
+            sqlite3_exec(otro, "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT)", nullptr, nullptr, nullptr);
+            sqlite3_close(otro);
+        } else {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QFile leido(ruta);
+        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+        const QByteArray antes = leido.readAll();
+        leido.close();
+        const QStringList archivos = QDir(db.folder()).entryList(QDir::Files, QDir::Name);
+
+        c.Conecta(false);
+        EXPECT_FALSE(c.EstaConectada());
+        EXPECT_TRUE(c.ErrorConexion().contains(ruta)) << c.ErrorConexion().toStdString();
+        EXPECT_TRUE(c.ErrorConexion().startsWith(QStringLiteral("No se pudo abrir ")))
+            << c.ErrorConexion().toStdString();
+        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+        EXPECT_EQ(leido.readAll(), antes);
+        EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files, QDir::Name), archivos);
+        EXPECT_TRUE(scriptedDialogs().boxes().empty());
+    }
+}
+
+// The engine's common failures reach the user in Spanish; its own words
+// stay in the error log, QVERR.LOG, for whoever looks into it.
+TEST(DbReliability, TheEnginesCommonFailuresAreToldInSpanishAndLoggedAsTheEngineGaveThem) {
+    EntornoDePrueba entorno;
+    TempFolder carpeta;
+    for (const char* v : {"temp", "tmp", "TEMP", "TMP"}) entorno.quita(v);
+    entorno.fija("temp", "x");
+    entorno.fija("tmp", carpeta.path().toLocal8Bit());
+    auto log = [&] {
+        QFile f(carpeta.file(QStringLiteral("QVERR.LOG")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    struct Caso {
+        const char* nombre;
+        QString espanol;
+        const char* motor;
+        std::function<void(TestDatabase&)> prepara;  // makes the next statement fail
+        QString sentencia;
+    };
+    const QString inserta = QStringLiteral("INSERT INTO FALLOS VALUES (50, '%1')").arg(QString(20000, u'x'));
+    const Caso casos[] = {
+        {"full", QStringLiteral("La base de datos o el disco están llenos."), "database or disk is full",
+         [](TestDatabase& db) {
+             const int paginas = db.valor(QStringLiteral("PRAGMA page_count")).toInt();
+             // In brackets: a name, which the dialect leaves in the text.
+             db.exec(QStringLiteral("PRAGMA max_page_count = [%1]").arg(paginas));
+         },
+         inserta},
+        {"read-only", QStringLiteral("No se puede escribir en la base de datos: está abierta solo para lectura."),
+         "attempt to write a readonly database",
+         [](TestDatabase& db) { db.exec(QStringLiteral("PRAGMA query_only = ON")); }, inserta},
+        {"malformed", QStringLiteral("El archivo de la base de datos está dañado."), "database disk image is malformed",
+         [](TestDatabase& db) {
+             // The table's first page overwritten, the rest of the file whole.
+             const qint64 pagina = db.valor(QStringLiteral("PRAGMA page_size")).toLongLong();
+             const qint64 raiz =
+                 db.valor(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'FALLOS'")).toLongLong();
+             db.conexion().Desconecta();
+             QFile f(db.file(db.empresa()));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek((raiz - 1) * pagina));
+             f.write(QByteArray(int(pagina), 'x'));
+             f.close();
+             db.conexion().Conecta(false);
+             ASSERT_TRUE(db.conexion().EstaConectada()) << db.conexion().ErrorConexion().toStdString();
+         },
+         QStringLiteral("SELECT * FROM FALLOS")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TestDatabase db;
+        createTable(db);
+        caso.prepara(db);
+        const QString antes = log();
+        Db::ConexionBD& c = db.conexion();
+        EXPECT_FALSE(c.Ejecuta(caso.sentencia));
+        ASSERT_EQ(c.Conexion().errors().Count(), 1) << descriptions(c).join(u'\n').toStdString();
+        EXPECT_EQ(c.Conexion().errors().Item(0).Description, caso.espanol);
+        // A raised error carries the same words.
+        try {
+            c.Conexion().Execute(caso.sentencia);
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.description(), caso.espanol);
+        }
+        const QString nuevas = log().mid(antes.size());
+        EXPECT_TRUE(nuevas.contains(QString::fromLatin1(caso.motor))) << nuevas.toStdString();
+        EXPECT_TRUE(nuevas.contains(caso.espanol)) << nuevas.toStdString();
+    }
 }

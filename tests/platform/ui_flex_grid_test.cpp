@@ -232,6 +232,12 @@ TEST(FlexGrid, TextMatrixTextArrayAndTextAddressTheSameCells) {
     EXPECT_EQ(grid.TextMatrix(2, 3), "");
     EXPECT_EQ(errorOf([&] { grid.TextMatrix(3, 0); }), 381);
     EXPECT_EQ(errorOf([&] { grid.setTextMatrix(0, 4, "x"); }), 381);
+    // Told in the user's words.
+    try {
+        grid.TextMatrix(3, 0);
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Subíndice fuera del intervalo"));
+    }
 
     // Shared routines reach any grid by member name.
     EXPECT_EQ(grid.property("Rows").toInt(), 3);

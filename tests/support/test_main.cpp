@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "common/aplicacion.h"
 #include "common/regional.h"
 
 // Every test runs headless: the platform is chosen before the application is
@@ -17,7 +18,8 @@ class ResetDialogs : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    // The program's own application: a handler's failure is reported as it is there.
+    Aplicacion app(argc, argv);
     // As the program does once its application object exists.
     Regional::NumerosNeutrosEnBibliotecaC();
     QApplication::setApplicationName(QStringLiteral("Fermiat"));
