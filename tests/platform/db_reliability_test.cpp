@@ -196,7 +196,7 @@ TEST(DbReliability, TheTimeOutStopsAStatementThatComputesTooLong) {
 // that opened it: every step counts its time-out from its own start, not from
 // the last other call. An idle pause longer than the time-out between
 // batches, or reads that follow one another for longer than it, are no
-// time-out (issue 30, point 1).
+// time-out.
 TEST(DbReliability, AForwardOnlyReadCountsItsTimeOutFromEachStep) {
     TestDatabase db;
     createTable(db);
