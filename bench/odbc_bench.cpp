@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "en_transaccion.h"
+#include "min_max.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/odbc_backend.h"
 #include "platform/db/schema_setup.h"
@@ -99,7 +100,7 @@ void BM_Inserts(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
-BENCHMARK(BM_Inserts)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+conMinMax(BENCHMARK(BM_Inserts)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
 
 void BM_LeeArticulos(benchmark::State& state) {
     Db::ConexionBD c;
@@ -122,7 +123,7 @@ void BM_LeeArticulos(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kArticulos);
 }
-BENCHMARK(BM_LeeArticulos)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+conMinMax(BENCHMARK(BM_LeeArticulos)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
 
 }  // namespace
 

@@ -242,6 +242,9 @@ private:
     } validado_;
     // The commit of the editor is running (its validation may show a box).
     bool confirmando_ = false;
+    // The save's pass over the grid is running: it reads the lines' stock
+    // itself, once for all of them.
+    bool pasadaGrilla_ = false;
     // The date the date picker gave last.
     QString fechaElegida_;
 };
