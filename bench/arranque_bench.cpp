@@ -63,8 +63,8 @@ void BM_Arranque_VentanaDesnuda(benchmark::State& state) {
 
 }  // namespace
 
-conMinMax(BENCHMARK(BM_Arranque_VentanaDesnuda)->Unit(benchmark::kMillisecond)->UseRealTime());
-conMinMax(BENCHMARK(BM_Arranque_Programa)->Unit(benchmark::kMillisecond)->UseRealTime());
+BENCHMARK(BM_Arranque_VentanaDesnuda)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(conMinMax);
+BENCHMARK(BM_Arranque_Programa)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(conMinMax);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -18,6 +18,7 @@
 
 #include "base_cruda.h"
 #include "common/globals.h"
+#include "common/inicia_sistema.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "min_max.h"
 #include "platform/ui/barnix.h"
@@ -154,8 +155,8 @@ std::vector<Tabla>& filasDeLaGrabacion(int lineas) {
         if (a == antes.end() || a->second == marca) continue;
         const QByteArray nombre = '"' + tabla.toUtf8() + '"';
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM " + nombre + " WHERE rowid > " + QByteArray::number(a->second), -1,
-                           &st, nullptr);
+        const QByteArray select = "SELECT * FROM " + nombre + " WHERE rowid > " + QByteArray::number(a->second);
+        sqlite3_prepare_v2(db, select.constData(), -1, &st, nullptr);
         // The row id's own column (an INTEGER PRIMARY KEY) is left to the engine.
         std::vector<int> columnas;
         QByteArray lista, marcasSql;
@@ -240,8 +241,13 @@ void BM_Grabacion_InsertsCrudos(benchmark::State& state) {
 
 }  // namespace
 
-conMinMax(BENCHMARK(BM_Grabacion_Ventana)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime());
-conMinMax(BENCHMARK(BM_Grabacion_InsertsCrudos)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime());
+BENCHMARK(BM_Grabacion_Ventana)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(conMinMax);
+BENCHMARK(BM_Grabacion_InsertsCrudos)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(conMinMax);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -10,6 +10,7 @@
 inline double minimoRepeticiones(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 inline double maximoRepeticiones(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-inline benchmark::internal::Benchmark* conMinMax(benchmark::internal::Benchmark* b) {
-    return b->ComputeStatistics("min", minimoRepeticiones)->ComputeStatistics("max", maximoRepeticiones);
+// For BENCHMARK(...)->Apply(conMinMax).
+inline void conMinMax(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", minimoRepeticiones)->ComputeStatistics("max", maximoRepeticiones);
 }

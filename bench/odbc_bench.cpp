@@ -72,7 +72,8 @@ bool conecta(Db::ConexionBD& c, benchmark::State& state) {
 
 QString movimiento(int i) {
     return QStringLiteral(
-               "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, Cantidad, Fecha, NroLote, PrecioVenta) "
+               "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, Cantidad, Fecha, NroLote, "
+               "PrecioVenta) "
                "VALUES (") +
            Db::ConexionBD::FormateaLiteral(QStringLiteral("PE"), QStringLiteral("'")) + u',' +
            Db::ConexionBD::FormateaLiteral(QStringLiteral("0001%1").arg(i / 20 + 1, 8, 10, QLatin1Char('0')),
@@ -100,7 +101,7 @@ void BM_Inserts(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
-conMinMax(BENCHMARK(BM_Inserts)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
+BENCHMARK(BM_Inserts)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
 
 void BM_LeeArticulos(benchmark::State& state) {
     Db::ConexionBD c;
@@ -123,7 +124,7 @@ void BM_LeeArticulos(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kArticulos);
 }
-conMinMax(BENCHMARK(BM_LeeArticulos)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
+BENCHMARK(BM_LeeArticulos)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
 
 }  // namespace
 

@@ -130,7 +130,8 @@ bool FrmMvFermiat::Datosvalidos() {
             const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
             deposito = cabecera ? cabecera->text() : QString();
         }
-        Stock::ClaveSaldo clave{deposito, g.TextMatrix(fila, ColArticulo).trimmed(), g.TextMatrix(fila, ColUnidad).trimmed()};
+        Stock::ClaveSaldo clave{deposito, g.TextMatrix(fila, ColArticulo).trimmed(),
+                                g.TextMatrix(fila, ColUnidad).trimmed()};
         if (!filasLeidas.isEmpty() && filasLeidas.back() == fila)
             claves.back() = clave;
         else {

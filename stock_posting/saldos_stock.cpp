@@ -66,9 +66,8 @@ int reportaControlStock(const AppError& e) { return ReportaErrorCptes(e, QString
 void Stock::ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad, double& Stock) {
     if (IdArticulo.trimmed().isEmpty()) return;
     const ConsultaSaldo c = consultaSaldo(IdDeposito, IdArticulo, IdUnidad);
-    const QString sql = (c.porDeposito ? QStringLiteral("SELECT ") % c.columna
-                                       : QStringLiteral("SELECT SUM(") % c.columna % u')') %
-                        QStringLiteral(" AS STOCK") % c.desde;
+    const QString columna = c.porDeposito ? c.columna : QStringLiteral("SUM(") % c.columna % u')';
+    const QString sql = QStringLiteral("SELECT ") % columna % QStringLiteral(" AS STOCK") % c.desde;
     double saldo = 0;
     bool leido = false;
     Steps::run({[&] {
@@ -111,8 +110,8 @@ QVector<double> Stock::ControlStockLineas(const QVector<ClaveSaldo>& Lineas) {
                        for (; !rs->Eof(); rs->MoveNext()) {
                            const int k = rs->Fields(QStringLiteral("RAMA")).toInt();
                            if (k < desde || k >= hasta) continue;
-                           const double saldo =
-                               Utilidades::ValorMoneda(Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("STOCK"))));
+                           const double saldo = Utilidades::ValorMoneda(
+                               Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("STOCK"))));
                            for (int i : porConsulta.value(consultas[k])) saldos[i] = saldo;
                        }
                    }},
