@@ -139,7 +139,7 @@ FrmMvFermiat& ventana() {
         FrmMvFermiat::instancia().TablaActiva = QStringLiteral("V_MV_Stock");
         FrmMvFermiat::instancia().Inicializa();
         FrmMvFermiat::instancia().show();
-        QTest::qWaitForWindowExposed(&FrmMvFermiat::instancia());
+        if (!QTest::qWaitForWindowExposed(&FrmMvFermiat::instancia())) qFatal("la ventana no se mostró");
     }
     return FrmMvFermiat::instancia();
 }

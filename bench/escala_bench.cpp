@@ -410,7 +410,7 @@ struct Grillas {
             capas->addWidget(w);
         ventana.resize(800, 600);
         ventana.show();
-        QTest::qWaitForWindowExposed(&ventana);
+        if (!QTest::qWaitForWindowExposed(&ventana)) qFatal("las grillas no se mostraron");
     }
     // `lineas` lines of as many different articles.
     void llena(int lineas = kLineas) {

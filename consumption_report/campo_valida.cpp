@@ -105,16 +105,19 @@ bool FrmMvFermiat::Datosvalidos() {
     // Every cell is presented through the editor with its column's data
     // name; a column without one has no rule, and checking it would only set
     // the search button as the next checked cell sets it again.
-    auto presenta = [&](int fila, int columna) {
+    // (The editor is hidden: its text is set once, not cleared first.)
+    auto propiedades = [&](int columna) {
         editor.setDataField(QString());
         editor.setTag(QString());
-        editor.setText(QString());
         TextPropiedades(editor, columna);
+    };
+    auto presenta = [&](int fila, int columna) {
+        propiedades(columna);
         editor.setText(g.TextMatrix(fila, columna));
     };
     std::vector<int> conDato;
     for (int columna = 0; columna < columnas; ++columna) {
-        presenta(g.FixedRows(), columna);
+        propiedades(columna);
         if (!editor.DataField().isEmpty()) conDato.push_back(columna);
     }
 
@@ -142,7 +145,12 @@ bool FrmMvFermiat::Datosvalidos() {
     int columnaFinal = 0;
     {
         const QSignalBlocker sinEventos(g);
-        pasadaGrilla_ = true;
+        // Lowered however the pass ends, a failure that leaves it included.
+        struct Pasada {
+            bool& activa;
+            explicit Pasada(bool& a) : activa(a) { activa = true; }
+            ~Pasada() { activa = false; }
+        } pasada(pasadaGrilla_);
         for (int fila = g.FixedRows(); fila < filas && !HayError; ++fila) {
             g.setRow(fila);
             columnaFinal = columnas - 1;
@@ -164,7 +172,6 @@ bool FrmMvFermiat::Datosvalidos() {
             }
             if (!HayError && columnaFinal == columnas - 1) entra(fila);
         }
-        pasadaGrilla_ = false;
         // The cell the pass ends on: the refused one, or where a cell-by-cell
         // walk would have stopped.
         g.setCol(columnaFinal);

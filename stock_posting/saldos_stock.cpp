@@ -1,5 +1,4 @@
 #include <QHash>
-#include <algorithm>
 
 #include "common/globals.h"
 #include "common/settings.h"
@@ -32,90 +31,57 @@ double primerSaldo(const QString& sql, const QString& campo) {
 
 }  // namespace
 
-namespace {
-
-// Where the balance of an article is read and how: the balance column and
-// the FROM and WHERE of its rows (one row with a depot, one per depot
-// without, whose sum is the balance).
-struct ConsultaSaldo {
-    QString columna;
-    QString desde;
-    bool porDeposito = false;
-};
-
-ConsultaSaldo consultaSaldo(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad) {
-    ConsultaSaldo c;
-    c.porDeposito = !IdDeposito.trimmed().isEmpty();
-    if (gUsaStockUdKg) {
-        // The base-unit balance has one row per depot, whatever the unit.
-        c.columna = QStringLiteral("CantidadUd");
-        c.desde = QStringLiteral(" FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = ") % Codigo(IdArticulo, 25);
-    } else {
-        c.columna = QStringLiteral("STOCK");
-        c.desde = QStringLiteral(" FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = ") %
-                  Codigo(IdArticulo, 25) % QStringLiteral(" AND EQUIVALENCIA = ") % Codigo(IdUnidad, 4);
-    }
-    if (c.porDeposito) c.desde += QStringLiteral(" AND IDDEPOSITO = ") % Codigo(IdDeposito, 4);
-    return c;
-}
-
-int reportaControlStock(const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("ControlStock")); }
-
-}  // namespace
-
 void Stock::ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad, double& Stock) {
     if (IdArticulo.trimmed().isEmpty()) return;
-    const ConsultaSaldo c = consultaSaldo(IdDeposito, IdArticulo, IdUnidad);
-    const QString columna = c.porDeposito ? c.columna : QStringLiteral("SUM(") % c.columna % u')';
-    const QString sql = QStringLiteral("SELECT ") % columna % QStringLiteral(" AS STOCK") % c.desde;
+    const bool porDeposito = !IdDeposito.trimmed().isEmpty();
+    QString sql;
+    if (gUsaStockUdKg) {
+        // The base-unit balance has one row per depot; without a depot the
+        // balance over all depots is their sum, as it is in the moved units.
+        if (porDeposito)
+            sql = QStringLiteral("SELECT CantidadUd AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = ") %
+                  Codigo(IdArticulo, 25) % QStringLiteral(" AND IDDEPOSITO = ") % Codigo(IdDeposito, 4);
+        else
+            sql =
+                QStringLiteral("SELECT SUM(CantidadUd) AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = ") %
+                Codigo(IdArticulo, 25);
+    } else if (porDeposito) {
+        sql = QStringLiteral("SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = ") %
+              Codigo(IdArticulo, 25) % QStringLiteral(" AND EQUIVALENCIA = ") % Codigo(IdUnidad, 4) %
+              QStringLiteral(" AND IDDEPOSITO = ") % Codigo(IdDeposito, 4);
+    } else {
+        sql = QStringLiteral("SELECT SUM(STOCK) AS STOCK  FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = ") %
+              Codigo(IdArticulo, 25) % QStringLiteral(" AND EQUIVALENCIA = ") % Codigo(IdUnidad, 4) %
+              QStringLiteral(" ");
+    }
     double saldo = 0;
     bool leido = false;
     Steps::run({[&] {
                    saldo = primerSaldo(sql, QStringLiteral("STOCK"));
                    leido = true;
                }},
-               reportaControlStock);
+               [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("ControlStock")); });
     if (leido) Stock = saldo;
 }
 
 QVector<double> Stock::ControlStockLineas(const QVector<ClaveSaldo>& Lineas) {
     QVector<double> saldos(Lineas.size(), 0.0);
-    // Lines that ask for the same balance share one branch of the statement.
-    QHash<QString, QVector<int>> porConsulta;
-    QStringList consultas;
+    // Each different balance is read once, through the one statement of
+    // ControlStock: the class keeps it prepared, so a read is a bound
+    // look-up, where one statement naming every line would be rewritten
+    // whole at every save.
+    QHash<QString, double> leidos;
     for (int i = 0; i < Lineas.size(); ++i) {
         const ClaveSaldo& l = Lineas[i];
         if (l.IdArticulo.trimmed().isEmpty()) continue;
-        const ConsultaSaldo c = consultaSaldo(l.IdDeposito, l.IdArticulo, l.IdUnidad);
-        // A balance with a depot is its one row: its sum is that row.
-        const QString rama = QStringLiteral("SUM(") % c.columna % QStringLiteral(") AS STOCK") % c.desde;
-        auto it = porConsulta.find(rama);
-        if (it == porConsulta.end()) {
-            it = porConsulta.insert(rama, {});
-            consultas << rama;
+        const QString clave = l.IdDeposito % u'\x1f' % l.IdArticulo % u'\x1f' % l.IdUnidad;
+        auto it = leidos.constFind(clave);
+        if (it == leidos.constEnd()) {
+            double saldo = 0;
+            ControlStock(l.IdDeposito, l.IdArticulo, l.IdUnidad, saldo);
+            it = leidos.insert(clave, saldo);
         }
-        it->append(i);
-    }
-    // The engine joins at most 500 selects in one statement.
-    constexpr int kRamas = 400;
-    for (int desde = 0; desde < consultas.size(); desde += kRamas) {
-        QString sql;
-        const int hasta = std::min<int>(int(consultas.size()), desde + kRamas);
-        for (int k = desde; k < hasta; ++k)
-            sql += (k > desde ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) % QString::number(k) %
-                   QStringLiteral(" AS RAMA, ") % consultas[k];
-        Steps::run({[&] {
-                       Db::RecordsetPtr rs;
-                       gConexion().AbreRecordset(sql, rs);
-                       for (; !rs->Eof(); rs->MoveNext()) {
-                           const int k = rs->Fields(QStringLiteral("RAMA")).toInt();
-                           if (k < desde || k >= hasta) continue;
-                           const double saldo = Utilidades::ValorMoneda(
-                               Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("STOCK"))));
-                           for (int i : porConsulta.value(consultas[k])) saldos[i] = saldo;
-                       }
-                   }},
-                   reportaControlStock);
+        saldos[i] = *it;
     }
     return saldos;
 }

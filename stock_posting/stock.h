@@ -39,8 +39,7 @@ struct ClaveSaldo {
     QString IdUnidad;
 };
 // The balance of every line as ControlStock gives it (0 for a blank article
-// or a balance that could not be read), in one statement for up to 400
-// different balances.
+// or a balance that could not be read), each different balance read once.
 QVector<double> ControlStockLineas(const QVector<ClaveSaldo>& Lineas);
 
 // The lots of an article that a depot holds, taken in lot order until they
