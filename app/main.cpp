@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/fin_al_mostrar.h"
 #include "common/aplicacion.h"
 #include "common/globals.h"
 #include "common/oculta_clave.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fermiat: no se pudo abrir la base de datos: %s\n", qUtf8Printable(motivo));
         return 1;
     }
+    if (FinAlMostrar::pedido()) FinAlMostrar::vigila(ventana);
     ventana.show();
     return app.exec();
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/flex_grid.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "base_cruda.h"
 #include "sin_cuadros.h"
 
 namespace {
@@ -238,10 +239,7 @@ Filas filasDelParte(int lineas) {
 void BM_InsertsCrudos(benchmark::State& state) {
     if (!datos().ok(state)) return;
     const Filas f = filasDelParte(int(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(datos().archivo()).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
-    Db::registerSqliteExtension(db);
+    sqlite3* db = abreCruda(datos().archivo());
     QString sql = QStringLiteral("INSERT INTO V_MV_STOCK (");
     QString marcas;
     for (size_t i = 0; i < f.columnas.size(); ++i) {
@@ -299,10 +297,7 @@ void BM_ControlStock(benchmark::State& state) {
 
 void BM_SaldoCrudo(benchmark::State& state) {
     if (!datos().ok(state)) return;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(datos().archivo()).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
-    Db::registerSqliteExtension(db);
+    sqlite3* db = abreCruda(datos().archivo(), SQLITE_OPEN_READONLY);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = ?1 AND EQUIVALENCIA = 'UN  ' AND "

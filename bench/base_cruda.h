@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/db/schema_setup.h"
+#include "platform/db/sqlite_backend.h"
 #include "platform/db/sqlite_extension.h"
 
 // The company and administration databases of a benchmark run, made in
@@ -21,11 +22,15 @@ inline void creaBasesBench(const QString& carpeta, const QString& empresa) {
 }
 
 // The raw side of a comparison: a database file opened straight through
-// SQLite, with the program's collation and functions registered.
-inline sqlite3* abreCruda(const QString& archivo) {
+// SQLite, with the program's collation and functions registered, foreign keys
+// checked, and the same page cache and memory-mapped reads as the database class, so that a ratio
+// measures the class and not the engine's settings.
+inline sqlite3* abreCruda(const QString& archivo, int modo = SQLITE_OPEN_READWRITE) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, modo | SQLITE_OPEN_NOMUTEX, nullptr);
     Db::registerSqliteExtension(db);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    for (const char* pragma : Db::kReadTuning) sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
     return db;
 }
 

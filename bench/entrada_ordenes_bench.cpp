@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 
 #include "common/globals.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/list_view.h"
+#include "base_cruda.h"
 #include "sin_cuadros.h"
 
 namespace {
@@ -112,12 +114,7 @@ public:
         sqlite3_close(db);
     }
 
-    sqlite3* abre() const {
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(QDir(dir_.path()).filePath(QStringLiteral("demo.db"))).constData(), &db);
-        Db::registerSqliteExtension(db);
-        return db;
-    }
+    sqlite3* abre() const { return abreCruda(QDir(dir_.path()).filePath(QStringLiteral("demo.db"))); }
     int lineas() const { return lineas_; }
 
 private:
@@ -130,7 +127,8 @@ Datos& datos() {
     return d;
 }
 
-// The window on the main connection, without the rest of the start-up.
+// The window on the main connection, without the rest of the start-up,
+// shown as the user sees it while it works.
 FrmMvFermiat& ventana() {
     datos();
     if (!gConexion().EstaConectada()) {
@@ -140,6 +138,8 @@ FrmMvFermiat& ventana() {
         gConexion().Conecta(false);
         FrmMvFermiat::instancia().TablaActiva = QStringLiteral("V_MV_Stock");
         FrmMvFermiat::instancia().Inicializa();
+        FrmMvFermiat::instancia().show();
+        if (!QTest::qWaitForWindowExposed(&FrmMvFermiat::instancia())) qFatal("la ventana no se mostró");
     }
     return FrmMvFermiat::instancia();
 }

@@ -13,9 +13,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 
+#include "base_cruda.h"
 #include "common/busca_articulo.h"
 #include "common/globals.h"
 #include "common/utilidades.h"
@@ -26,9 +29,8 @@
 #include "platform/ui/tab_control.h"
 #include "platform/visor/dialogo_seleccion.h"
 #include "platform/visor/modelo_consulta.h"
-#include "voucher_class/cls_cmn_cptes.h"
 #include "sin_cuadros.h"
-#include "base_cruda.h"
+#include "voucher_class/cls_cmn_cptes.h"
 
 namespace {
 
@@ -68,8 +70,6 @@ QString descripcion(int i) {
                 .replace(QStringLiteral("ñ"), QStringLiteral("n"));
     return d;
 }
-
-
 
 // The company database of 200,000 articles, built once per run.
 class Empresa {
@@ -392,9 +392,12 @@ void BM_ListaDeSeleccionBusca(benchmark::State& state) {
 
 // ---- The voucher grids over 4,000 lines -------------------------------------
 
+// The grids of a voucher window, shown in a window of their own as the user
+// sees them.
 struct Grillas {
-    Ui::TabControl tabs;
-    Ui::FlexGrid tareas, articulos, otros, totales;
+    QWidget ventana;
+    Ui::TabControl tabs{&ventana};
+    Ui::FlexGrid tareas{&ventana}, articulos{&ventana}, otros{&ventana}, totales{&ventana};
     Grillas() {
         for (const char* caption : {"Tareas", "Artículos", "Otros Conceptos"})
             tabs.addTab(new QWidget, QString::fromUtf8(caption));
@@ -402,11 +405,17 @@ struct Grillas {
         tareas.setCols(24);
         articulos.setCols(101);
         otros.setCols(7);
+        auto* capas = new QVBoxLayout(&ventana);
+        for (QWidget* w : std::initializer_list<QWidget*>{&tabs, &tareas, &articulos, &otros, &totales})
+            capas->addWidget(w);
+        ventana.resize(800, 600);
+        ventana.show();
+        if (!QTest::qWaitForWindowExposed(&ventana)) qFatal("las grillas no se mostraron");
     }
-    // 4,000 lines of 4,000 different articles.
-    void llena() {
-        articulos.setRows(kLineas + 1);
-        for (int f = 1; f <= kLineas; ++f) {
+    // `lineas` lines of as many different articles.
+    void llena(int lineas = kLineas) {
+        articulos.setRows(lineas + 1);
+        for (int f = 1; f <= lineas; ++f) {
             articulos.setTextMatrix(f, 0, codigoArticulo(f).trimmed());
             articulos.setTextMatrix(f, 1, descripcion(f));
             articulos.setTextMatrix(f, 7, QString::number(f % 9 + 1));
@@ -414,12 +423,16 @@ struct Grillas {
     }
 };
 
+// Totals by article over state.range(0) lines: the cost of a line should not
+// grow with the length of the report.
 void BM_TotalesPorArticulo(benchmark::State& state) {
+    const int lineas = int(state.range(0));
     Grillas g;
-    g.llena();
+    g.llena(lineas);
     ClsCmnCptes cptes;
     for (auto _ : state) cptes.TotalizadorControl(&g.tareas, &g.articulos, &g.otros, g.totales, g.tabs, false, false);
-    if (g.totales.Rows() < kLineas) state.SkipWithError("faltan filas de totales");
+    if (g.totales.Rows() < lineas) state.SkipWithError("faltan filas de totales");
+    state.SetItemsProcessed(state.iterations() * lineas);
 }
 
 void BM_AgregaFilas(benchmark::State& state) {
@@ -505,7 +518,7 @@ BENCHMARK(BM_RecorridoCrudoTodosLosArticulos)->Unit(benchmark::kMillisecond)->Ap
 BENCHMARK(BM_RecordsetTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_ListaDeSeleccion)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_ListaDeSeleccionBusca)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_TotalesPorArticulo)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_TotalesPorArticulo)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_AgregaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_QuitaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_QuitaPrimeraFila)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);

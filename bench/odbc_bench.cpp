@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "en_transaccion.h"
+#include "min_max.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/odbc_backend.h"
 #include "platform/db/schema_setup.h"
@@ -71,7 +72,8 @@ bool conecta(Db::ConexionBD& c, benchmark::State& state) {
 
 QString movimiento(int i) {
     return QStringLiteral(
-               "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, Cantidad, Fecha, NroLote, PrecioVenta) "
+               "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, Cantidad, Fecha, NroLote, "
+               "PrecioVenta) "
                "VALUES (") +
            Db::ConexionBD::FormateaLiteral(QStringLiteral("PE"), QStringLiteral("'")) + u',' +
            Db::ConexionBD::FormateaLiteral(QStringLiteral("0001%1").arg(i / 20 + 1, 8, 10, QLatin1Char('0')),
@@ -99,7 +101,7 @@ void BM_Inserts(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
-BENCHMARK(BM_Inserts)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Inserts)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
 
 void BM_LeeArticulos(benchmark::State& state) {
     Db::ConexionBD c;
@@ -122,7 +124,7 @@ void BM_LeeArticulos(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kArticulos);
 }
-BENCHMARK(BM_LeeArticulos)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeeArticulos)->ArgName("odbc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
 
 }  // namespace
 

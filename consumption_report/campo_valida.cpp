@@ -3,6 +3,8 @@
 // runs before a save.
 
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <vector>
 
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
+#include "stock_posting/stock.h"
 
 using namespace GrillaParte;
 
@@ -101,21 +104,87 @@ bool FrmMvFermiat::Datosvalidos() {
     Ui::TextBox& editor = *txtEdit2;
     const int filas = g.Rows();
     const int columnas = g.Cols();
-    for (int fila = g.FixedRows(); fila < filas; ++fila) {
-        g.setRow(fila);
-        for (int columna = 0; columna < columnas; ++columna) {
-            g.setCol(columna);
-            editor.setDataField(QString());
-            editor.setTag(QString());
-            editor.setText(QString());
-            TextPropiedades(editor, columna);
-            editor.setText(g.TextMatrix(fila, columna));
-            // A line without an article code is no line: it is not checked
-            // (an article cell of blanks only counts as empty too).
-            if (editor.text().trimmed().isEmpty() && esIgual(editor.DataField(), "IdArticulo")) break;
-            CampoValida(editor);
-            if (HayError) return false;
-        }
+    if (filas <= g.FixedRows()) return true;
+
+    // Every cell is presented through the editor with its column's data
+    // name; a column without one has no rule, and checking it would only set
+    // the search button as the next checked cell sets it again.
+    // (The editor is hidden: its text is set once, not cleared first.)
+    auto propiedades = [&](int columna) {
+        editor.setDataField(QString());
+        editor.setTag(QString());
+        TextPropiedades(editor, columna);
+    };
+    auto presenta = [&](int fila, int columna) {
+        propiedades(columna);
+        editor.setText(g.TextMatrix(fila, columna));
+    };
+    std::vector<int> conDato;
+    for (int columna = 0; columna < columnas; ++columna) {
+        propiedades(columna);
+        if (!editor.DataField().isEmpty()) conDato.push_back(columna);
     }
+
+    // Moving the current cell would read the line's stock at every cell: the
+    // cell events wait until the pass is over, and the stock of every line
+    // checked is read then, all lines at once, for the depot, article and
+    // unit the line holds where its last cell was entered.
+    QVector<Stock::ClaveSaldo> claves;
+    QVector<int> filasLeidas;
+    auto entra = [&](int fila) {
+        QString deposito = g.TextMatrix(fila, ColDeposito);
+        if (deposito.trimmed().isEmpty()) {
+            const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
+            deposito = cabecera ? cabecera->text() : QString();
+        }
+        Stock::ClaveSaldo clave{deposito, g.TextMatrix(fila, ColArticulo).trimmed(),
+                                g.TextMatrix(fila, ColUnidad).trimmed()};
+        if (!filasLeidas.isEmpty() && filasLeidas.back() == fila)
+            claves.back() = clave;
+        else {
+            filasLeidas.append(fila);
+            claves.append(clave);
+        }
+    };
+    int columnaFinal = 0;
+    {
+        const QSignalBlocker sinEventos(g);
+        // Lowered however the pass ends, a failure that leaves it included.
+        struct Pasada {
+            bool& activa;
+            explicit Pasada(bool& a) : activa(a) { activa = true; }
+            ~Pasada() { activa = false; }
+        } pasada(pasadaGrilla_);
+        for (int fila = g.FixedRows(); fila < filas && !HayError; ++fila) {
+            g.setRow(fila);
+            columnaFinal = columnas - 1;
+            for (int columna : conDato) {
+                g.setCol(columna);
+                entra(fila);
+                presenta(fila, columna);
+                // A line without an article code is no line: it is not checked
+                // (an article cell of blanks only counts as empty too).
+                if (editor.text().trimmed().isEmpty() && esIgual(editor.DataField(), "IdArticulo")) {
+                    columnaFinal = columna;
+                    break;
+                }
+                CampoValida(editor);
+                if (HayError) {
+                    columnaFinal = columna;
+                    break;
+                }
+            }
+            if (!HayError && columnaFinal == columnas - 1) entra(fila);
+        }
+        // The cell the pass ends on: the refused one, or where a cell-by-cell
+        // walk would have stopped.
+        g.setCol(columnaFinal);
+        if (!HayError && columnaFinal == columnas - 1) presenta(g.Row(), columnaFinal);
+    }
+
+    const QVector<double> saldos = Stock::ControlStockLineas(claves);
+    for (int i = 0; i < filasLeidas.size(); ++i) g.setTextMatrix(filasLeidas[i], ColStock, textoNumero(saldos[i]));
+    ControlActivo = txtEdit2;
+    muestraDetalle();
     return !HayError;
 }

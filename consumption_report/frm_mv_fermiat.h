@@ -261,6 +261,9 @@ private:
     // this unchanged number keeps the report new, never replacing a report
     // another workstation has since stored under it.
     QString numeroPropuesto_;
+    // The save's pass over the grid is running: it reads the lines' stock
+    // itself, once for all of them.
+    bool pasadaGrilla_ = false;
     // The date the date picker gave last.
     QString fechaElegida_;
     // The header box a save's refusal opened in line mode, until it passes.

@@ -1,3 +1,5 @@
+#include <QHash>
+
 #include "common/globals.h"
 #include "common/settings.h"
 #include "common/utilidades.h"
@@ -60,6 +62,28 @@ void Stock::ControlStock(const QString& IdDeposito, const QString& IdArticulo, c
                }},
                [](const AppError& e) { return ReportaErrorCptes(e, QStringLiteral("ControlStock")); });
     if (leido) Stock = saldo;
+}
+
+QVector<double> Stock::ControlStockLineas(const QVector<ClaveSaldo>& Lineas) {
+    QVector<double> saldos(Lineas.size(), 0.0);
+    // Each different balance is read once, through the one statement of
+    // ControlStock: the class keeps it prepared, so a read is a bound
+    // look-up, where one statement naming every line would be rewritten
+    // whole at every save.
+    QHash<QString, double> leidos;
+    for (int i = 0; i < Lineas.size(); ++i) {
+        const ClaveSaldo& l = Lineas[i];
+        if (l.IdArticulo.trimmed().isEmpty()) continue;
+        const QString clave = l.IdDeposito % u'\x1f' % l.IdArticulo % u'\x1f' % l.IdUnidad;
+        auto it = leidos.constFind(clave);
+        if (it == leidos.constEnd()) {
+            double saldo = 0;
+            ControlStock(l.IdDeposito, l.IdArticulo, l.IdUnidad, saldo);
+            it = leidos.insert(clave, saldo);
+        }
+        saldos[i] = *it;
+    }
+    return saldos;
 }
 
 double ClsCmnCptes::ObtieneStock(QString& IdArticulo, QString& IdDeposito, QString& NroLote, QString& NroSerie,

@@ -32,6 +32,16 @@ extern QVector<LoteCantidad> ArrInsumos;
 // gives 0. Reports its errors as "ControlStock".
 void ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad, double& Stock);
 
+// What ControlStock reads for one line: depot, article and unit.
+struct ClaveSaldo {
+    QString IdDeposito;
+    QString IdArticulo;
+    QString IdUnidad;
+};
+// The balance of every line as ControlStock gives it (0 for a blank article
+// or a balance that could not be read), each different balance read once.
+QVector<double> ControlStockLineas(const QVector<ClaveSaldo>& Lineas);
+
 // The lots of an article that a depot holds, taken in lot order until they
 // cover CantidadNecesaria, the shortfall on a blank lot. IdDeposito is the
 // depot as an SQL literal (the quoted fitted code the posting prepares); the

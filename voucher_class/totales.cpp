@@ -174,6 +174,10 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
         // The list's entries by key, as BuscaClaveEnLista compares them (case
         // ignored): one look-up a row instead of a walk of the list.
         QHash<QString, qint32> indicePorClave;
+        if (MSFlexGrid2) {
+            indicePorClave.reserve(MSFlexGrid2->Rows());
+            if (vista.isEmpty()) descripcionPorCodigo.reserve(MSFlexGrid2->Rows());
+        }
         indicePorClave.insert(ModGlobal::ClaveDeEntrada(gListaTotales[0]).toCaseFolded(), 0);
         double total = 0;
         qint32 cantidad = 0;
@@ -224,6 +228,14 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
 
     auto bloqueOtros = [&] { resumen(2, QString::number(filasLlenas(MSFlexGrid3)), QString(), false); };
 
+    // The grid draws once, with every row written: a row added or painted
+    // while it draws would scroll it and repaint it each time.
+    struct SinDibujo {
+        Ui::FlexGrid& grilla;
+        const bool dibujaba;
+        explicit SinDibujo(Ui::FlexGrid& g) : grilla(g), dibujaba(g.Redraw()) { grilla.setRedraw(false); }
+        ~SinDibujo() { grilla.setRedraw(dibujaba); }
+    } sinDibujo(g4);
     Steps::run({
                    [&] { g4.setRows(2); },
                    [&] {

@@ -183,7 +183,7 @@ void FlexGrid::moveTo(int row, int col, bool quiet) {
     const int previousRow = row_, previousCol = col_;
     row_ = row;
     col_ = col;
-    if (isVisible()) {
+    if (aLaVista()) {
         if (previousRow >= 0 && previousRow < Rows() && previousCol < cols_) {
             const QRect before = cellRect(previousRow, previousCol);
             if (!before.isEmpty()) viewport()->update(before);
@@ -214,7 +214,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     checkCell(row, col);
     if (text.isEmpty() && !std::as_const(*this).cell(row, col)) return;
     cell(row, col).texto = text;
-    if (isVisible()) {
+    if (aLaVista()) {
         const QRect r = cellRect(row, col);
         if (!r.isEmpty()) viewport()->update(r);
     }
@@ -282,7 +282,7 @@ void FlexGrid::setCellBackColorAt(int row, int col, long colour) {
     Celda& c = cell(row, col);
     c.fondo = ColorDeReferencia(colour).rgb();
     c.conFondo = true;
-    if (isVisible()) {
+    if (aLaVista()) {
         const QRect r = cellRect(row, col);
         if (!r.isEmpty()) viewport()->update(r);
     }
@@ -302,7 +302,7 @@ void FlexGrid::setCellForeColor(long colour) {
     Celda& c = cell(row, col);
     c.tinta = ColorDeReferencia(colour).rgb();
     c.conTinta = true;
-    if (isVisible()) {
+    if (aLaVista()) {
         const QRect r = cellRect(row, col);
         if (!r.isEmpty()) viewport()->update(r);
     }
@@ -497,7 +497,7 @@ void FlexGrid::updateScrollBars() {
     // A grid out of sight sets its bars when it shows: a bar's every change
     // of range queues work for the event loop, which would pile up over a
     // grid filled row by row before it is shown.
-    if (actualizandoBarras_ || !isVisible()) return;
+    if (actualizandoBarras_ || !aLaVista()) return;
     actualizandoBarras_ = true;
     for (int pass = 0; pass < 3; ++pass) {
         const QSize room = viewport()->size();
@@ -536,7 +536,15 @@ void FlexGrid::scrollContentsBy(int, int) {
 
 void FlexGrid::setRedraw(bool redraw) {
     setUpdatesEnabled(redraw);
-    if (redraw) Refresh();
+    if (!redraw) return;
+    // What changed while the grid did not draw is put in view now, as when
+    // it shows.
+    updateScrollBars();
+    if (scrollOnShow_ && isVisible()) {
+        scrollOnShow_ = false;
+        if (row_ >= 0 && col_ >= 0) ensureVisible(row_, col_);
+    }
+    Refresh();
 }
 
 void FlexGrid::Clear() {
@@ -641,8 +649,7 @@ void FlexGrid::paintEvent(QPaintEvent* event) {
     base.widget = this;
     base.features = QStyleOptionViewItem::HasDisplay;
     base.palette.setCurrentColorGroup(isEnabled() ? QPalette::Normal : QPalette::Disabled);
-    const QColor gridColour =
-        QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &base, this)));
+    const QColor gridColour = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &base, this)));
     const bool focused = hasFocus();
 
     // The columns in view and where each starts.

@@ -219,7 +219,7 @@ private:
 
     std::deque<Fila> filas_;
     int cols_ = 0;
-    std::vector<int> anchos_;       // pixels; 0 hides the column
+    std::vector<int> anchos_;        // pixels; 0 hides the column
     std::vector<int> alineaciones_;  // FlexAlignment
     int fixedRows_ = 1;
     int fixedCols_ = 0;
@@ -233,6 +233,10 @@ private:
     // The first data row in view (the vertical bar moves a row a step).
     int topRow_ = 1;
     bool scrollOnShow_ = false;
+    // Whether changes reach the screen now: a grid out of sight, or one whose
+    // Redraw is off, leaves its scroll bars and repaints for later (its
+    // showing, or Redraw back on).
+    bool aLaVista() const { return isVisible() && updatesEnabled(); }
     bool pressed_ = false;
     bool quiet_ = false;
     bool actualizandoBarras_ = false;

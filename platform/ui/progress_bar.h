@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 
 namespace Ui {
@@ -24,6 +25,24 @@ public:
     int Max() const { return maximum(); }
     void setMax(int max) { setMaximum(max); }
     int Value() const { return value(); }
+    // A bar moved on every row of a long read would be drawn at every step
+    // and cost more than the read: it is drawn at once at most every 40 ms,
+    // and otherwise when the event loop next runs.
+    void setValue(int valor) {
+        if (!isVisible() || (dibujada_.isValid() && dibujada_.elapsed() < kIntervaloMs)) {
+            const bool dibujaba = updatesEnabled();
+            setUpdatesEnabled(false);
+            QProgressBar::setValue(valor);
+            setUpdatesEnabled(dibujaba);
+            return;
+        }
+        QProgressBar::setValue(valor);
+        dibujada_.start();
+    }
+
+private:
+    static constexpr int kIntervaloMs = 40;
+    QElapsedTimer dibujada_;
 };
 
 }  // namespace Ui

@@ -8,13 +8,14 @@
 #include <QTest>
 
 #include "common/numeros.h"
+#include "platform/ui/barnix.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/status_bar.h"
 #include "platform/visor/dialogo_seleccion.h"
-#include "platform/ui/list_view.h"
 #include "stock_posting/stock.h"
-#include "voucher_lookup/frm_cons_comprobantes.h"
 #include "ventana_fixture.h"
+#include "voucher_lookup/frm_cons_comprobantes.h"
 
 namespace {
 
@@ -836,6 +837,47 @@ TEST_F(EdicionTest, TheWholeReportIsCheckedHeaderFirstThenEveryLine) {
     escribe(w, "IdMotivoStock", QString());
     EXPECT_FALSE(w.Datosvalidos());
     unAviso(QStringLiteral("Debe Informar el Motivo de Stock"));
+}
+
+// The save's pass leaves each checked line with its stock in column 31 and
+// the status bar as the cell it stopped on shows it: here a refusal on the
+// last line, reached by a click on the toolbar's "GRABAR".
+TEST_F(EdicionTest, TheSavesPassLeavesEveryCheckedLineWithItsStock) {
+    FrmMvFermiat& w = enLineas();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    g.setRows(5);
+    const struct {
+        int fila;
+        const char* articulo;
+        const char* deposito;
+        const char* cantidad;
+        const char* stock;
+    } lineas[] = {
+        {1, "4711", "2", "1", "40"},  // the article check puts the header's depot on the line
+        {2, "", "", "", "0"},         // no line: its stock is that of no article
+        {3, "4711", "", "1", "40"},
+        {4, "4711", "", "-1", "40"},  // refused: the pass stops here
+    };
+    for (const auto& l : lineas) {
+        g.setTextMatrix(l.fila, 0, QString::fromLatin1(l.articulo));
+        g.setTextMatrix(l.fila, 6, QString::fromLatin1(l.deposito));
+        g.setTextMatrix(l.fila, 7, QString::fromLatin1(l.cantidad));
+        g.setTextMatrix(l.fila, 31, QStringLiteral("viejo"));
+    }
+    dialogos->answer(Ui::vbOK);
+    QWidget* boton = w.Barnix1->widgetForAction(w.Barnix1->Boton(QStringLiteral("GRABAR")));
+    ASSERT_NE(boton, nullptr);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    unAviso(QStringLiteral("La cantidad debe ser mayor o igual a cero"));
+    for (const auto& l : lineas) EXPECT_EQ(texto(w, l.fila, 31), QString::fromLatin1(l.stock)) << l.fila;
+    EXPECT_EQ(g.Row(), 4);
+    EXPECT_EQ(g.Col(), 7);
+    EXPECT_EQ(w.StatusBar1->Panels().Item(1).Text(), QStringLiteral("4711 - Filtro de aceite"));
+    EXPECT_EQ(w.StatusBar1->Panels().Item(QStringLiteral("STOCK")).Text(), QStringLiteral("Stock: 40"));
+    // Nothing was saved: the lines are still there.
+    EXPECT_EQ(texto(w, 3, 0), QStringLiteral("4711"));
 }
 
 // ---------------------------------------------------------------- picture

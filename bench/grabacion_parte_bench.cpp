@@ -1,0 +1,264 @@
+// The whole save of a consumption report as the user waits for it: the
+// toolbar's "GRABAR" on the shown window, with a report of 200 and of 1,000
+// typed lines (print off), over the demo company grown by 5,000 articles
+// with stock. Beside it, raw prepared INSERTs of exactly the rows that save
+// writes (every table it adds rows to, the balance triggers firing as they
+// do for the program), in one transaction, committed. Goals: 200 lines under
+// 100 ms; 1,000 lines within 3x of their raw inserts.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <vector>
+
+#include "base_cruda.h"
+#include "common/globals.h"
+#include "common/inicia_sistema.h"
+#include "consumption_report/frm_mv_fermiat.h"
+#include "min_max.h"
+#include "platform/ui/barnix.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/text_box.h"
+#include "sin_cuadros.h"
+
+namespace {
+
+constexpr int kArticulos = 5000;
+
+QString articulo(int i) { return QStringLiteral("SAVE%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+// The demo databases with the articles and an opening stock of each.
+class Datos {
+public:
+    Datos() {
+        Db::OpcionesBases opciones;
+        opciones.demo = true;
+        QString mensaje;
+        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
+            qFatal("%s", qPrintable(mensaje));
+        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
+        sqlite3* db = abreCruda(archivo());
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *art = nullptr, *mov = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, Costo, PRECIO1, "
+                           "CUENTAPROVEEDOR, USALOTE, USASERIE) VALUES (?1, ?2, 'UN', 100, 150, '2000001', 0, 0)",
+                           -1, &art, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, "
+                           "IdArticulo, Descripcion, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, "
+                           "Anulado) VALUES ('AJP ', '000100000001X', 0, ?1, '2026-01-02 00:00:00', '   1', ?2, "
+                           "'Inicial', 'UN  ', 1000, 1000, 'UN  ', '   1', 0)",
+                           -1, &mov, nullptr);
+        for (int i = 0; i < kArticulos; ++i) {
+            bindText(art, 1, articulo(i).leftJustified(25));
+            bindText(art, 2, QStringLiteral("Artículo de la medición %1").arg(i));
+            sqlite3_step(art);
+            sqlite3_reset(art);
+            sqlite3_bind_int(mov, 1, i + 1);
+            bindText(mov, 2, articulo(i).leftJustified(25));
+            sqlite3_step(mov);
+            sqlite3_reset(mov);
+        }
+        sqlite3_finalize(art);
+        sqlite3_finalize(mov);
+        sqlite3_exec(db, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    QString archivo() const { return QDir(dir_.path()).filePath(QStringLiteral("demo.db")); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+Datos& datos() {
+    static Datos d;
+    return d;
+}
+
+// The window started as the program starts it, and shown.
+FrmMvFermiat& ventana() {
+    datos();
+    if (!FrmMvFermiat::existe()) {
+        ModGlobal::setLineaComandoProceso(
+            QStringLiteral("@Server=local;@DbName=demo;@Usuario=demo;@Password=demo;@UsuarioLogeado=DEMO;@Caja=1;"));
+        FrmMvFermiat& w = FrmMvFermiat::instancia();
+        if (!w.Form_Load()) qFatal("la ventana no arrancó");
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w)) qFatal("la ventana no se mostró");
+    }
+    return FrmMvFermiat::instancia();
+}
+
+// A report of `lineas` typed lines, one unit of a different article each, as
+// the user leaves it before the save: the header filled, the lines entered.
+void llenaParte(FrmMvFermiat& w, int lineas) {
+    for (const auto& [campo, valor] : {std::pair{"IdDeposito", "1"}, {"IdMotivoStock", "1"}, {"IdTecnico", "1"}})
+        w.Campo(QString::fromLatin1(campo))->setText(QString::fromLatin1(valor));
+    w.ChkImprimir->setValue(Ui::CheckBox::vbUnchecked);
+    w.CmdBuscar->setEnabled(true);
+    QTest::mouseClick(w.CmdBuscar, Qt::LeftButton);
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    g.setRows(lineas + 1);
+    for (int r = 1; r <= lineas; ++r) {
+        g.setTextMatrix(r, 0, articulo((r * 7) % kArticulos));
+        g.setTextMatrix(r, 7, QStringLiteral("1"));
+    }
+}
+
+// The next free row id of every table of the company database.
+std::map<QString, qint64> marcas(sqlite3* db) {
+    std::map<QString, qint64> m;
+    sqlite3_stmt* tablas = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
+                       &tablas, nullptr);
+    while (sqlite3_step(tablas) == SQLITE_ROW) {
+        const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(tablas, 0)));
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT IFNULL(MAX(rowid), 0) FROM \"" + t.toUtf8() + '"';
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            m[t] = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_finalize(tablas);
+    return m;
+}
+
+// The rows one save added to one table, as the engine stores them, without
+// the table's own row id: the raw side inserts them as new rows.
+struct Tabla {
+    QByteArray insert;
+    std::vector<std::vector<sqlite3_value*>> filas;
+};
+
+// What a save of `lineas` lines writes: every table that gained rows, but
+// the balances, which the movement triggers keep.
+std::vector<Tabla>& filasDeLaGrabacion(int lineas) {
+    static std::map<int, std::vector<Tabla>> hechas;
+    auto it = hechas.find(lineas);
+    if (it != hechas.end()) return it->second;
+    std::vector<Tabla>& tablas = hechas[lineas];
+    FrmMvFermiat& w = ventana();
+    sqlite3* db = abreCruda(datos().archivo(), SQLITE_OPEN_READONLY);
+    const auto antes = marcas(db);
+    llenaParte(w, lineas);
+    w.Barnix1->Boton(QStringLiteral("GRABAR"))->trigger();
+    for (const auto& [tabla, marca] : marcas(db)) {
+        if (tabla.startsWith(QLatin1String("STK_"), Qt::CaseInsensitive)) continue;
+        const auto a = antes.find(tabla);
+        if (a == antes.end() || a->second == marca) continue;
+        const QByteArray nombre = '"' + tabla.toUtf8() + '"';
+        sqlite3_stmt* st = nullptr;
+        const QByteArray select = "SELECT * FROM " + nombre + " WHERE rowid > " + QByteArray::number(a->second);
+        sqlite3_prepare_v2(db, select.constData(), -1, &st, nullptr);
+        // The row id's own column (an INTEGER PRIMARY KEY) is left to the engine.
+        std::vector<int> columnas;
+        QByteArray lista, marcasSql;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const char* tipo = nullptr;
+            int noNulo = 0, clave = 0, autoinc = 0;
+            sqlite3_table_column_metadata(db, nullptr, tabla.toUtf8().constData(), sqlite3_column_name(st, c), &tipo,
+                                          nullptr, &noNulo, &clave, &autoinc);
+            if (clave && tipo && qstricmp(tipo, "INTEGER") == 0) continue;
+            columnas.push_back(c);
+            lista += (lista.isEmpty() ? "" : ",") + QByteArray('"' + QByteArray(sqlite3_column_name(st, c)) + '"');
+            marcasSql += marcasSql.isEmpty() ? "?" : ",?";
+        }
+        Tabla t;
+        t.insert = "INSERT INTO " + nombre + " (" + lista + ") VALUES (" + marcasSql + ")";
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<sqlite3_value*> fila;
+            for (int c : columnas) fila.push_back(sqlite3_value_dup(sqlite3_column_value(st, c)));
+            t.filas.push_back(std::move(fila));
+        }
+        sqlite3_finalize(st);
+        tablas.push_back(std::move(t));
+    }
+    sqlite3_close(db);
+    return tablas;
+}
+
+void BM_Grabacion_Ventana(benchmark::State& state) {
+    FrmMvFermiat& w = ventana();
+    const int lineas = int(state.range(0));
+    QAction* grabar = w.Barnix1->Boton(QStringLiteral("GRABAR"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        llenaParte(w, lineas);
+        state.ResumeTiming();
+        grabar->trigger();
+        state.PauseTiming();
+        // A saved report leaves the window on a fresh one, without lines.
+        if (w.MSFlexGrid2->TextMatrix(1, 0).trimmed() == articulo(7 % kArticulos)) {
+            state.SkipWithError("el parte no se grabó");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * lineas);
+}
+
+void BM_Grabacion_InsertsCrudos(benchmark::State& state) {
+    const std::vector<Tabla>& tablas = filasDeLaGrabacion(int(state.range(0)));
+    sqlite3* db = abreCruda(datos().archivo());
+    std::vector<sqlite3_stmt*> inserts;
+    for (const Tabla& t : tablas) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, t.insert.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            return;
+        }
+        inserts.push_back(st);
+    }
+    size_t filas = 0;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        filas = 0;
+        for (size_t i = 0; i < tablas.size(); ++i)
+            for (const auto& fila : tablas[i].filas) {
+                for (size_t c = 0; c < fila.size(); ++c) sqlite3_bind_value(inserts[i], int(c + 1), fila[c]);
+                if (sqlite3_step(inserts[i]) != SQLITE_DONE) {
+                    state.SkipWithError(sqlite3_errmsg(db));
+                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    return;
+                }
+                sqlite3_reset(inserts[i]);
+                ++filas;
+            }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    state.counters["filas"] = double(filas);
+    for (sqlite3_stmt* st : inserts) sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Grabacion_Ventana)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(conMinMax);
+BENCHMARK(BM_Grabacion_InsertsCrudos)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(conMinMax);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SinCuadros::instala();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ventana();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FrmMvFermiat::libera();
+    gConexion().Desconecta();
+    return 0;
+}
