@@ -154,16 +154,21 @@ void FrmConsArticulos::CmdAceptarCantidad_Click() {
                 if (item.isNull()) throw AppError(91, QStringLiteral("Object variable not set"));
                 codigo = item.Text();
             },
+            // Without a selected item (an empty list) there is nothing to
+            // mark and no code to add; the panel still closes.
             [&] {
+                if (item.isNull()) return;
                 item.setForeColor(0, kAzulMarino);
                 item.setBold(0, true);
                 const int columnas = ListView1->ColumnHeaders().Count();
                 // An item without sub-items gets no quantity either.
                 if (item.item()->columnCount() <= 1) return;
+                // Headings count from 1 and sub-items from 0: heading i
+                // stands over sub-item i - 1.
                 for (int i = 1; i < columnas; ++i) {
                     item.setForeColor(i, kAzulMarino);
                     item.setBold(i, true);
-                    if (ListView1->ColumnHeaders().Text(i).trimmed().compare(
+                    if (ListView1->ColumnHeaders().Text(i + 1).trimmed().compare(
                             QLatin1String("Cantidad seleccionada"), Qt::CaseInsensitive) == 0)
                         item.setSubItems(i, TxtCantidad->text().trimmed());
                 }

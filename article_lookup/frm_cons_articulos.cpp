@@ -603,19 +603,36 @@ void FrmConsArticulos::Form_Resize() {
 
 // ---------------------------------------------------------------- keys and fields
 
+bool FrmConsArticulos::escribeTexto(const QWidget* foco) const {
+    return foco && (foco == txtEdit2 || foco == MSFlexGrid2 || foco == txtFields.item(9) || foco == txtFields.item(10) ||
+                    foco == TxtCantidad || foco == TxtUnidad);
+}
+
 void FrmConsArticulos::Form_KeyDown(int& KeyCode, int Shift) {
+    // Where free text is typed (the basket and its cell editor, the
+    // selection's name and notes, the quantity panel) a capital is just a
+    // capital.
     if (Shift == Ui::vbShiftMask) {
+        if (escribeTexto(QApplication::focusWidget())) return;
         for (const auto& [letra, dataField] : kAtajos) {
             if (KeyCode != letra) continue;
+            // The jump uses the key up: no box types the letter.
+            KeyCode = 0;
             if (Ui::TextBox* box = Campo(QString::fromLatin1(dataField))) box->setFocus();
             return;
         }
         return;
     }
-    if (KeyCode == Ui::vbKeyF1 + 4)
+    // The commands use their key up. A key left to travel on would reach
+    // the window again once the command has moved the focus away, and run
+    // the command a second time.
+    if (KeyCode == Ui::vbKeyF1 + 4) {
+        KeyCode = 0;
         sinCaida(QStringLiteral("Form_KeyDown"), [this] { CmdConsultar_Click(); });
-    else if (KeyCode == Ui::vbKeyF1 + 1)
+    } else if (KeyCode == Ui::vbKeyF1 + 1) {
+        KeyCode = 0;
         CmdAceptaCierra_Click();
+    }
 }
 
 void FrmConsArticulos::txtFields_GotFocus(int Index) {

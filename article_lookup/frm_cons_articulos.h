@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -252,6 +253,9 @@ private:
     // Runs an event whose failures have no handler of their own: a failure
     // is shown with the event's name and the window stays as it is.
     void sinCaida(const QString& evento, const std::function<void()>& accion);
+    // Whether the focus is in a box where free text is typed, where
+    // Shift+letter types a capital instead of jumping to a filter.
+    bool escribeTexto(const QWidget* foco) const;
     // Starts one related program for the current article.
     void abreProgramaRelacionado(const QString& programa, const QString& clave);
 
@@ -324,6 +328,11 @@ public:
     void EspecialPDV(double CantidadEsp);
 
     // Saved selections: save under the name box's name, load it, empty.
+    // Only the basket's own models (type "@@@@") are selections: a model
+    // voucher of another type with the same name is never listed, loaded
+    // nor replaced.
+    bool BuscaSeleccion(const QString& Nombre, Db::RecordsetPtr& rs);
+    static const QString ConsultaSelecciones;
     void ActualizarDatos();
     void AsignarDatos2();
     void CmdGuardaBorrador_Click();
@@ -342,7 +351,8 @@ private:
     void preparaBorrador();
     // Writes the open editor's text into a cell and hides it.
     void confirmaEditor(int fila, int columna);
-    // The lines kept aside by ObtieneArt: codes and quantities, each followed by ",".
-    QString ListaArticulos;
-    QString ListaCantidades;
+    // The lines kept aside by ObtieneArt: codes and quantities, one per line
+    // kept and as the cells held them (a quantity may hold a decimal comma).
+    QStringList ListaArticulos;
+    QStringList ListaCantidades;
 };
