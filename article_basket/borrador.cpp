@@ -137,6 +137,9 @@ void FrmConsArticulos::MuestraCantidad(bool& Similares) {
 }
 
 void FrmConsArticulos::TxtCantidad_KeyPress(int& KeyAscii) {
+    // The quantity is typed as in the basket's and the report's cells: a
+    // point is the decimal separator as the comma is.
+    KeyAscii = teclaDecimal(KeyAscii, TxtCantidad->text());
     if (KeyAscii == Ui::vbKeyReturn) CmdAceptarCantidad_Click();
 }
 

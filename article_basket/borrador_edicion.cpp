@@ -11,7 +11,6 @@
 #include "article_lookup/frm_cons_articulos.h"
 #include "common/globals.h"
 #include "common/numeros.h"
-#include "common/regional.h"
 #include "common/utilidades.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
@@ -98,9 +97,7 @@ void FrmConsArticulos::txtEdit2_KeyPress(int& KeyAscii) {
     // Codes keep what is typed; elsewhere both decimal keys give the
     // region's separator, once.
     if (MSFlexGrid2->Col() == ColArticulo) return;
-    if (KeyAscii != u',' && KeyAscii != u'.') return;
-    const QChar separador = Regional::SeparadorDecimal();
-    KeyAscii = txtEdit2->text().trimmed().contains(separador) ? 0 : separador.unicode();
+    KeyAscii = teclaDecimal(KeyAscii, txtEdit2->text());
 }
 
 void FrmConsArticulos::txtEdit2_KeyDown(int& KeyCode, int) {

@@ -124,6 +124,10 @@ FrmConsArticulos::FrmConsArticulos(QWidget* parent) : QWidget(parent) {
 
 FrmConsArticulos::~FrmConsArticulos() {
     if (unica() == this) unica() = nullptr;
+    // The controls go after this class's part of the window: the box that
+    // has the focus then loses it, and its events must not reach a window
+    // that is no longer whole.
+    for (QObject* control : findChildren<QObject*>()) QObject::disconnect(control, nullptr, this, nullptr);
 }
 
 ClsCmnCptes& FrmConsArticulos::Clase() {
@@ -616,23 +620,15 @@ void FrmConsArticulos::Form_KeyDown(int& KeyCode, int Shift) {
         if (escribeTexto(QApplication::focusWidget())) return;
         for (const auto& [letra, dataField] : kAtajos) {
             if (KeyCode != letra) continue;
-            // The jump uses the key up: no box types the letter.
-            KeyCode = 0;
             if (Ui::TextBox* box = Campo(QString::fromLatin1(dataField))) box->setFocus();
             return;
         }
         return;
     }
-    // The commands use their key up. A key left to travel on would reach
-    // the window again once the command has moved the focus away, and run
-    // the command a second time.
-    if (KeyCode == Ui::vbKeyF1 + 4) {
-        KeyCode = 0;
+    if (KeyCode == Ui::vbKeyF1 + 4)
         sinCaida(QStringLiteral("Form_KeyDown"), [this] { CmdConsultar_Click(); });
-    } else if (KeyCode == Ui::vbKeyF1 + 1) {
-        KeyCode = 0;
+    else if (KeyCode == Ui::vbKeyF1 + 1)
         CmdAceptaCierra_Click();
-    }
 }
 
 void FrmConsArticulos::txtFields_GotFocus(int Index) {

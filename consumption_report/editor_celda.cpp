@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "common/regional.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "consumption_report/grilla_parte.h"
@@ -239,9 +238,7 @@ void FrmMvFermiat::txtEdit2_KeyPress(int& KeyAscii) {
     // Codes keep what is typed; on the other columns both decimal keys give
     // the region's separator, once.
     if (MSFlexGrid2->Col() == ColArticulo) return;
-    if (KeyAscii != u',' && KeyAscii != u'.') return;
-    const QChar separador = Regional::SeparadorDecimal();
-    KeyAscii = txtEdit2->text().trimmed().contains(separador) ? 0 : separador.unicode();
+    KeyAscii = teclaDecimal(KeyAscii, txtEdit2->text());
 }
 
 void FrmMvFermiat::txtEdit2_GotFocus() {

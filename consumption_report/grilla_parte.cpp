@@ -1,11 +1,18 @@
 #include "consumption_report/grilla_parte.h"
 
 #include "common/numeros.h"
+#include "common/regional.h"
 #include "common/utilidades.h"
 
 namespace GrillaParte {
 
 double numeroCelda(const QString& texto) { return Numeros::ValorRegional(texto.trimmed()); }
+
+int teclaDecimal(int KeyAscii, const QString& texto) {
+    if (KeyAscii != u',' && KeyAscii != u'.') return KeyAscii;
+    const QChar separador = Regional::SeparadorDecimal();
+    return texto.trimmed().contains(separador) ? 0 : separador.unicode();
+}
 
 QString textoNumero(double valor) { return Numeros::TextoPorDefecto(valor); }
 

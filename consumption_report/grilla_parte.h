@@ -29,6 +29,10 @@ enum Col : int {
 // A cell read as the number the window wrote into it: the leading number of
 // the text with the regional decimal separator (0 when there is none).
 double numeroCelda(const QString& texto);
+// A key typed into a box that takes a number: both decimal keys give the
+// region's separator, once (0: the key is dropped, the text has one
+// already); any other key is left as it is.
+int teclaDecimal(int KeyAscii, const QString& texto);
 // A number as the window writes it into a cell (its regional default text).
 QString textoNumero(double valor);
 // A yes/no field of the article master as the grid keeps it: "-1" or "0".
