@@ -297,7 +297,12 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
                                }
                            },
                            [&] { ListView1->setSmallIcons(miniaturas ? ImageArticulos : ImageList1); },
-                           [&] { rs->MoveFirst(); },
+                           // Back to the first row only after the thumbnails'
+                           // walk: on a forward-only result that runs the
+                           // statement again.
+                           [&] {
+                               if (miniaturas) rs->MoveFirst();
+                           },
                        },
                        reporta);
         if (!listo) return;
