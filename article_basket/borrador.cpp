@@ -186,6 +186,7 @@ void FrmConsArticulos::CmdAceptarCantidad_Click() {
             [&] {
                 MSFlexGrid1->setCol(1);
                 MSFlexGrid1->setCellBackColor(kCian);
+                MSFlexGrid1->setCellFontBold(true);
             },
             [&] { Insertar(codigo); },
         });

@@ -375,6 +375,10 @@ TEST_F(BorradorTest, QuantityPanelFromTheSimilarArticles) {
     EXPECT_EQ(w.TxtSimilarTmp->text(), "");
     EXPECT_EQ(s.Col(), 1);
     EXPECT_EQ(s.CellBackColor(), Ui::RGB(0, 255, 255));
+    EXPECT_TRUE(s.CellFontBold());
+    // The row's other cells keep the grid's font.
+    s.setCol(2);
+    EXPECT_FALSE(s.CellFontBold());
 }
 
 // ---------------------------------------------------------------- keeping lines aside, totals
