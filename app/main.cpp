@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/aplicacion.h"
 #include "common/globals.h"
 #include "common/oculta_clave.h"
 #include "consumption_report/frm_mv_fermiat.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     }
     carpetaDeEjecucion();
     const QtMessageHandler anterior = qInstallMessageHandler(sinPantallaAlCrear);
-    QApplication app(argc, argv);
+    Aplicacion app(argc, argv);
     qInstallMessageHandler(anterior);
     QApplication::setApplicationName(QStringLiteral("Fermiat"));
     // The status bar shows it as "V." major.minor.revision.

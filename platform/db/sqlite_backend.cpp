@@ -754,7 +754,11 @@ public:
 private:
     bool reading() const override { return st_ != nullptr; }
 
+    // Each read is a call of its own: its time-out runs from here, not from
+    // the call that opened the stream nor from the last other one. Read
+    // ahead under another call (detach), it counts within that call.
     void read(StoredRows* batch, int max, Errors& errors) override {
+        Call call(owner_);
         while (batch->size() < max) {
             const int rc = sqlite3_step(st_);
             if (rc == SQLITE_ROW) {
@@ -815,6 +819,7 @@ std::shared_ptr<RowStream> SqliteBackend::stream(const QString& sql, Errors& err
     if (!db_) return nullptr;
     SqliteStatement statement;
     if (!singleStatement(*dialect_, sql, &statement)) return nullptr;
+    Call call(this);
     Errors probe;
     sqlite3_stmt* st = takePrepared(statement.sql, probe);
     if (!st) return nullptr;

@@ -2,7 +2,9 @@
 #include <sqlite3.h>
 
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/db/conexion_bd.h"
@@ -183,6 +185,73 @@ TEST(DbReliability, TheTimeOutStopsAStatementThatComputesTooLong) {
     EXPECT_TRUE(c.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM FALLOS")));
     c.Conexion().setCommandTimeout(2147483647);
     EXPECT_TRUE(c.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM FALLOS")));
+}
+
+// A forward-only read steps its statement at each batch, long after the call
+// that opened it: every step counts its time-out from its own start, not from
+// the last other call. An idle pause longer than the time-out between
+// batches, or reads that follow one another for longer than it, are no
+// time-out (issue 30, point 1).
+TEST(DbReliability, AForwardOnlyReadCountsItsTimeOutFromEachStep) {
+    TestDatabase db;
+    createTable(db);
+    db.script(
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 10 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+                       "INSERT INTO FALLOS SELECT x, 'n' FROM n"));
+    Db::ConexionBD& c = db.conexion();
+    c.Conexion().setCommandTimeout(1);
+
+    // A pause between two batches of one read.
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(QStringLiteral("SELECT Clave, Texto FROM FALLOS ORDER BY Texto, Clave"), rs);
+    long leidas = 0;
+    try {
+        for (; leidas < 100; ++leidas) rs->MoveNext();
+        QThread::msleep(1300);
+        while (!rs->Eof()) {
+            rs->MoveNext();
+            ++leidas;
+        }
+    } catch (const AppError& e) {
+        ADD_FAILURE() << "row " << leidas << ": " << e.number() << ' ' << e.description().toStdString();
+    }
+    EXPECT_EQ(leidas, 2994);
+
+    // A read opened after a pause, with no other call in between.
+    QThread::msleep(1300);
+    Db::RecordsetPtr otro;
+    try {
+        c.AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM FALLOS a, FALLOS b WHERE a.Clave < 200 AND b.Clave < 200"),
+                        otro);
+        ASSERT_FALSE(otro->Eof());
+        EXPECT_EQ(otro->Fields(0).toLongLong(), 190 * 190 + 3 * 190 * 2 + 9);
+    } catch (const AppError& e) {
+        ADD_FAILURE() << e.number() << ' ' << e.description().toStdString();
+    }
+
+    // Look-ups one after another for longer than the time-out, each short.
+    EXPECT_TRUE(c.Ejecuta(QStringLiteral("SELECT 1")));
+    QElapsedTimer reloj;
+    reloj.start();
+    int consultas = 0;
+    try {
+        while (reloj.elapsed() < 1500) {
+            Db::RecordsetPtr r;
+            c.AbreRecordset(QStringLiteral("SELECT Clave FROM FALLOS WHERE Texto = 'n' ORDER BY Clave DESC"), r);
+            while (!r->Eof()) r->MoveNext();
+            ++consultas;
+        }
+    } catch (const AppError& e) {
+        ADD_FAILURE() << "look-up " << consultas << ": " << e.number() << ' ' << e.description().toStdString();
+    }
+
+    // A forward-only read that works too long itself still times out.
+    try {
+        c.AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM FALLOS a, FALLOS b, FALLOS c, FALLOS d"), otro);
+        ADD_FAILURE() << "no time-out";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), Db::ErrorTiempoAgotado) << e.description().toStdString();
+    }
 }
 
 // While it waits for another workstation the program says so and offers to

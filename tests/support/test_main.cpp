@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "common/aplicacion.h"
+
 // Every test runs headless: the platform is chosen before the application is
 // created, so listing the tests at build time needs no display either.
 namespace {
@@ -15,7 +17,8 @@ class ResetDialogs : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    // The program's own application: a handler's failure is reported as it is there.
+    Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fermiat"));
     scriptedDialogs();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetDialogs);
