@@ -16,6 +16,9 @@ class BorradorTeclado : public BorradorTest {
 protected:
     // The window shown on its basket tab, the focus on the basket's cell.
     static void alBorrador(FrmConsArticulos& w, int fila = 1, int columna = 0) {
+        // A list load's progress window may have taken the activation, and
+        // without a window manager nothing gives it back.
+        muestra(w);
         QTabBar* pestanas = w.SSTab2->tabBar();
         QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
         ASSERT_EQ(w.SSTab2->currentIndex(), 1);
@@ -182,6 +185,56 @@ TEST_F(BorradorTeclado, KeptQuantitiesKeepTheirComma) {
     w.InicializaGrids();
     w.ObtieneArt(*w.MSFlexGrid2, false);
     EXPECT_EQ(lineas(w, {0, 7}), QStringList({"4711|1,5", "B2|3"}));
+}
+
+// A database failure while a box or the basket's editor handles Enter is
+// shown and the window goes on with what it holds: the basket keeps its
+// lines and takes the next code once the table is back.
+TEST_F(BorradorTeclado, ADatabaseFailureOnEnterIsShownAndTheWindowGoesOn) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    alBorrador(w);
+    teclea(QStringLiteral("4711"));
+    for (int i = 0; i < 3; ++i) tecla(Qt::Key_Return);
+    ASSERT_EQ(lineas(w, {0}), QStringList{"4711"});
+    ASSERT_EQ(w.MSFlexGrid2->Rows(), 3);
+
+    base().exec(QStringLiteral("ALTER TABLE V_MA_PRECIOSCAB RENAME TO PRECIOSCAB_FUERA"));
+    Ui::TextBox* lista = w.Campo(QStringLiteral("LISTA"));
+    enCaja(lista);
+    lista->selectAll();
+    teclea(QStringLiteral("2"));
+    dialogos->answer(Ui::vbOK);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(dialogos->boxes().size(), 1u);
+    EXPECT_TRUE(dialogos->texts().join(u' ').contains(QStringLiteral("PRECIOSCAB"), Qt::CaseInsensitive))
+        << dialogos->texts().join(" / ").toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(lista->text(), "2");
+    base().exec(QStringLiteral("ALTER TABLE PRECIOSCAB_FUERA RENAME TO V_MA_PRECIOSCAB"));
+    dialogos->clear();
+    // Leaving a price box shows the article list again.
+    QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+
+    base().exec(QStringLiteral("ALTER TABLE V_MA_ARTICULOS RENAME TO ARTICULOS_FUERA"));
+    alBorrador(w, 2, 0);
+    teclea(QStringLiteral("B2"));
+    // The failure, then the code's refusal.
+    dialogos->answers({Ui::vbOK, Ui::vbOK});
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(dialogos->texts().value(0).contains(QStringLiteral("V_MA_ARTICULOS")))
+        << dialogos->texts().join(" / ").toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(lineas(w, {0}).value(0), "4711");
+    base().exec(QStringLiteral("ALTER TABLE ARTICULOS_FUERA RENAME TO V_MA_ARTICULOS"));
+    dialogos->clear();
+
+    // Back to work: the code typed again becomes its line.
+    alBorrador(w, 2, 0);
+    teclea(QStringLiteral("B2"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(lineas(w, {0}), QStringList({"4711", "B2"}));
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
 }
 
 }  // namespace
