@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include "article_basket/borrador_lineas.h"
+#include "article_basket/receptor_borrador.h"
 #include "article_lookup/frm_cons_articulos.h"
 #include "article_basket/stuff_borrador.h"
 #include "common/globals.h"
@@ -14,7 +15,6 @@
 #include "common/settings.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
-#include "consumption_report/frm_mv_fermiat.h"
 #include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
@@ -245,23 +245,18 @@ void FrmConsArticulos::Insertar(const QString& IdArticulo) {
 
 void StuffBorrador::EnviaItemsABorrador() {
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
-    FrmMvFermiat& parte = FrmMvFermiat::instancia();
     consulta.InicializaGrids();
-    Ui::FlexGrid& origen = *parte.MSFlexGrid2;
-    const int n = origen.Rows() - 1;
-    for (int r = 1; r <= n; ++r) {
-        // The report shows each row's details as on any move of its cursor.
-        origen.setRow(r);
-        origen.setCol(ColCantidad);
-        const QString codigo = origen.TextMatrix(r, ColArticulo);
-        if (codigo.isEmpty()) continue;
-        consulta.TxtCantidad->setText(origen.TextMatrix(r, ColCantidad));
-        consulta.TxtUnidad->setText(origen.TextMatrix(r, ColUnidad));
-        consulta.Insertar(codigo);
+    if (!consulta.Receptor) return;
+    for (const ReceptorBorrador::Linea& linea : consulta.Receptor->LineasParaBorrador()) {
+        consulta.TxtCantidad->setText(linea.cantidad);
+        consulta.TxtUnidad->setText(linea.unidad);
+        consulta.Insertar(linea.articulo);
     }
 }
 
-void StuffBorrador::RecuperaBorrador() { FrmMvFermiat::instancia().ObtieneBorrador(); }
+void StuffBorrador::RecuperaBorrador() {
+    if (ReceptorBorrador* receptor = FrmConsArticulos::instancia().Receptor) receptor->TomaBorrador();
+}
 
 void FrmConsArticulos::CmdAceptaCierra_Click() {
     // The search option in use is remembered for the login user.

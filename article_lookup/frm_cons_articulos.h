@@ -18,6 +18,7 @@
 #include "platform/ui/control_array.h"
 
 class ClsCmnCptes;
+class ReceptorBorrador;
 class SkinFramework;
 
 namespace Ui {
@@ -57,6 +58,9 @@ public:
 
     // ---- Public members set by the opening window ------------------------
     bool DesdeForm = false;
+    // The window the basket is filled from and handed back to (set by it
+    // when it opens the lookup; it clears it when it goes).
+    ReceptorBorrador* Receptor = nullptr;
     bool EsCompras = false;
     bool EsVentas = false;
     bool EsStock = false;
