@@ -52,35 +52,18 @@ void FrmConsArticulos::preparaBorrador() {
     // The quantity panel: a light yellow band over the article list.
     FrmCantidad->setGeometry(Ui::TwipsRect(360, 840, 7215, 1695));
     fondo(FrmCantidad, kAmarillo);
-    const QString encabezado = QStringLiteral(" Descripcion") + QString(87, u' ') + QStringLiteral("Unidad Medida") +
-                               QString(5, u' ') + QStringLiteral("Cantidad");
-    Label5->setText(encabezado);
     Label5->setAttribute(Qt::WA_TranslucentBackground);
     Label5->setAutoFillBackground(false);
-    Label5->setGeometry(Ui::TwipsRect(60, 180, 7080, 255));
-    // The heading's blanks set its words over the boxes: its letters shrink
-    // until the whole line fits the panel, and the boxes go under its words.
-    QFont letra = Label5->font();
-    while (QFontMetrics(letra).horizontalAdvance(encabezado) > Label5->width() - 4 && letra.pointSizeF() > 5)
-        letra.setPointSizeF(letra.pointSizeF() - 0.5);
-    Label5->setFont(letra);
-    const QFontMetrics medida(letra);
-    const int xUnidad = Label5->x() + medida.horizontalAdvance(encabezado.left(encabezado.indexOf(u'U')));
-    const int xCantidad = Label5->x() + medida.horizontalAdvance(encabezado.left(encabezado.lastIndexOf(u'C')));
-    const int arriba = Ui::TwipsToPixels(480), alto = Ui::TwipsToPixels(315);
     QFont negrita = LblDescripcion->font();
     negrita.setBold(true);
     LblDescripcion->setFont(negrita);
     LblDescripcion->setWordWrap(true);
     LblDescripcion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fondo(LblDescripcion, kAmarilloClaro);
-    LblDescripcion->setGeometry(Ui::TwipsToPixels(120), arriba, xUnidad - Ui::TwipsToPixels(180), Ui::TwipsToPixels(735));
     TxtUnidad->setLocked(false);
     TxtUnidad->setMaxLength(4);
     TxtUnidad->setToolTip(QStringLiteral("Ingrese la cantidad y pulse enter"));
-    TxtUnidad->setGeometry(xUnidad, arriba, xCantidad - xUnidad - Ui::TwipsToPixels(60), alto);
     TxtCantidad->setToolTip(QStringLiteral("Ingrese la cantidad y pulse enter"));
-    TxtCantidad->setGeometry(xCantidad, arriba, FrmCantidad->width() - xCantidad - Ui::TwipsToPixels(120), alto);
     CmdAceptarCantidad->setText(QStringLiteral("&Aceptar"));
     CmdCerrarCantidad->setText(QStringLiteral("&Cancelar"));
     for (QPushButton* b : {CmdAceptarCantidad, CmdCerrarCantidad}) {
@@ -88,8 +71,7 @@ void FrmConsArticulos::preparaBorrador() {
         f.setBold(true);
         b->setFont(f);
     }
-    CmdAceptarCantidad->setGeometry(Ui::TwipsRect(4680, 1170, 1200, 405));
-    CmdCerrarCantidad->setGeometry(Ui::TwipsRect(5940, 1170, 1200, 405));
+    disponeCantidad();
     QWidget::setTabOrder(TxtUnidad, TxtCantidad);
     QWidget::setTabOrder(TxtCantidad, CmdAceptarCantidad);
     QWidget::setTabOrder(CmdAceptarCantidad, CmdCerrarCantidad);
@@ -120,6 +102,36 @@ void FrmConsArticulos::preparaBorrador() {
 }
 
 // ---------------------------------------------------------------- quantity panel
+
+void FrmConsArticulos::disponeCantidad() {
+    const QString encabezado = QStringLiteral(" Descripcion") + QString(87, u' ') + QStringLiteral("Unidad Medida") +
+                               QString(5, u' ') + QStringLiteral("Cantidad");
+    Label5->setText(encabezado);
+    const int ancho = FrmCantidad->width();
+    Label5->setGeometry(Ui::TwipsToPixels(60), Ui::TwipsToPixels(180), ancho - Ui::TwipsToPixels(135),
+                        Ui::TwipsToPixels(255));
+    // The heading's blanks set its words over the boxes: its letters shrink
+    // until the whole line fits the panel, and the boxes go under its words.
+    QFont letra = font();
+    while (QFontMetrics(letra).horizontalAdvance(encabezado) > Label5->width() - 4 && letra.pointSizeF() > 5)
+        letra.setPointSizeF(letra.pointSizeF() - 0.5);
+    Label5->setFont(letra);
+    const QFontMetrics medida(letra);
+    const int xUnidad = Label5->x() + medida.horizontalAdvance(encabezado.left(encabezado.indexOf(u'U')));
+    const int xCantidad = Label5->x() + medida.horizontalAdvance(encabezado.left(encabezado.lastIndexOf(u'C')));
+    const int arriba = Ui::TwipsToPixels(480), alto = Ui::TwipsToPixels(315);
+    LblDescripcion->setGeometry(Ui::TwipsToPixels(120), arriba, xUnidad - Ui::TwipsToPixels(180), Ui::TwipsToPixels(735));
+    TxtUnidad->setGeometry(xUnidad, arriba, xCantidad - xUnidad - Ui::TwipsToPixels(60), alto);
+    TxtCantidad->setGeometry(xCantidad, arriba, ancho - xCantidad - Ui::TwipsToPixels(120), alto);
+    // The two buttons keep to the panel's right edge.
+    const int botonAlto = Ui::TwipsToPixels(405), y = Ui::TwipsToPixels(1170);
+    int derecha = ancho - Ui::TwipsToPixels(75);
+    for (QPushButton* b : {CmdCerrarCantidad, CmdAceptarCantidad}) {
+        const int w = std::max(Ui::TwipsToPixels(1200), b->sizeHint().width());
+        b->setGeometry(derecha - w, y, w, botonAlto);
+        derecha -= w + Ui::TwipsToPixels(60);
+    }
+}
 
 void FrmConsArticulos::MuestraCantidad(bool& Similares) {
     if (!FrmCantidad->isHidden()) return;

@@ -266,6 +266,7 @@ private:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     explicit FrmConsArticulos(QWidget* parent = nullptr);
@@ -353,6 +354,8 @@ private:
     // Connects the basket's and the quantity panel's events and gives the
     // panel its look.
     void preparaBorrador();
+    // Places the quantity panel's heading, boxes and buttons for its width.
+    void disponeCantidad();
     // Writes the open editor's text into a cell and hides it.
     void confirmaEditor(int fila, int columna);
     // The lines kept aside by ObtieneArt: codes and quantities, one per line
