@@ -109,11 +109,8 @@ TEST_F(BorradorTeclado, ThePanelReadsTypedQuantities) {
         const char* tecleado;
         const char* linea;
     } casos[] = {
-        {true, "0.75", "0,75"},
-        {true, "0,75", "0,75"},
-        {true, "1.5.", "1,5"},
-        {false, "0.75", "0.75"},
-        {false, "0,75", "0.75"},
+        {true, "0.75", "0,75"},  {true, "0,75", "0,75"},  {true, "1.5.", "1,5"},
+        {false, "0.75", "0.75"}, {false, "0,75", "0.75"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tecleado) + (c.coma ? " comma" : " point"));
@@ -140,11 +137,11 @@ TEST_F(BorradorTeclado, ThePanelReadsTypedQuantities) {
 // bears the same name: the name is not loaded, the save adds a selection of
 // its own and the model keeps its lines; the list of selections leaves it out.
 TEST_F(BorradorTeclado, SelectionsLeaveForeignModelsAlone) {
-    base().script(QStringLiteral(
-        "INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, nombre, DETALLE, TCDefault) VALUES"
-        " (7, 'Pedido semanal', 'Factura tipo', 'FC');"
-        "INSERT INTO V_CPTES_MODELO_DET (IdCpteModelo, IdArticulo, Cantidad, IdUnidad) VALUES"
-        " (7, 'B2', 4, 'RL'), (7, 'S4', 1, 'UN');"));
+    base().script(
+        QStringLiteral("INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, nombre, DETALLE, TCDefault) VALUES"
+                       " (7, 'Pedido semanal', 'Factura tipo', 'FC');"
+                       "INSERT INTO V_CPTES_MODELO_DET (IdCpteModelo, IdArticulo, Cantidad, IdUnidad) VALUES"
+                       " (7, 'B2', 4, 'RL'), (7, 'S4', 1, 'UN');"));
     FrmConsArticulos& w = abre();
     muestra(w);
     alBorrador(w);
@@ -160,9 +157,11 @@ TEST_F(BorradorTeclado, SelectionsLeaveForeignModelsAlone) {
     QTest::mouseClick(w.CmdGuardaBorrador, Qt::LeftButton);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
     EXPECT_EQ(filas("SELECT COUNT(*) FROM V_CPTES_MODELO_DET WHERE IdCpteModelo = 7"), 2);
-    EXPECT_EQ(base().valor("SELECT TCDefault || '|' || DETALLE FROM V_CPTES_MODELO_CAB WHERE IdCpteModelo = 7").toString(),
-              "FC|Factura tipo");
-    EXPECT_EQ(filas("SELECT COUNT(*) FROM V_CPTES_MODELO_CAB WHERE nombre = 'Pedido semanal' AND TCDefault = '@@@@'"), 1);
+    EXPECT_EQ(
+        base().valor("SELECT TCDefault || '|' || DETALLE FROM V_CPTES_MODELO_CAB WHERE IdCpteModelo = 7").toString(),
+        "FC|Factura tipo");
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM V_CPTES_MODELO_CAB WHERE nombre = 'Pedido semanal' AND TCDefault = '@@@@'"),
+              1);
     EXPECT_EQ(filas("SELECT COUNT(*) FROM V_CPTES_MODELO_DET d JOIN V_CPTES_MODELO_CAB c"
                     " ON c.IdCpteModelo = d.IdCpteModelo WHERE c.TCDefault = '@@@@'"),
               1);
