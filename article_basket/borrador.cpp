@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include "article_basket/borrador_lineas.h"
+#include "article_basket/receptor_borrador.h"
 #include "article_lookup/frm_cons_articulos.h"
 #include "article_basket/stuff_borrador.h"
 #include "common/globals.h"
@@ -14,7 +15,7 @@
 #include "common/settings.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
-#include "consumption_report/frm_mv_fermiat.h"
+#include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
@@ -52,35 +53,18 @@ void FrmConsArticulos::preparaBorrador() {
     // The quantity panel: a light yellow band over the article list.
     FrmCantidad->setGeometry(Ui::TwipsRect(360, 840, 7215, 1695));
     fondo(FrmCantidad, kAmarillo);
-    const QString encabezado = QStringLiteral(" Descripcion") + QString(87, u' ') + QStringLiteral("Unidad Medida") +
-                               QString(5, u' ') + QStringLiteral("Cantidad");
-    Label5->setText(encabezado);
     Label5->setAttribute(Qt::WA_TranslucentBackground);
     Label5->setAutoFillBackground(false);
-    Label5->setGeometry(Ui::TwipsRect(60, 180, 7080, 255));
-    // The heading's blanks set its words over the boxes: its letters shrink
-    // until the whole line fits the panel, and the boxes go under its words.
-    QFont letra = Label5->font();
-    while (QFontMetrics(letra).horizontalAdvance(encabezado) > Label5->width() - 4 && letra.pointSizeF() > 5)
-        letra.setPointSizeF(letra.pointSizeF() - 0.5);
-    Label5->setFont(letra);
-    const QFontMetrics medida(letra);
-    const int xUnidad = Label5->x() + medida.horizontalAdvance(encabezado.left(encabezado.indexOf(u'U')));
-    const int xCantidad = Label5->x() + medida.horizontalAdvance(encabezado.left(encabezado.lastIndexOf(u'C')));
-    const int arriba = Ui::TwipsToPixels(480), alto = Ui::TwipsToPixels(315);
     QFont negrita = LblDescripcion->font();
     negrita.setBold(true);
     LblDescripcion->setFont(negrita);
     LblDescripcion->setWordWrap(true);
     LblDescripcion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fondo(LblDescripcion, kAmarilloClaro);
-    LblDescripcion->setGeometry(Ui::TwipsToPixels(120), arriba, xUnidad - Ui::TwipsToPixels(180), Ui::TwipsToPixels(735));
     TxtUnidad->setLocked(false);
     TxtUnidad->setMaxLength(4);
     TxtUnidad->setToolTip(QStringLiteral("Ingrese la cantidad y pulse enter"));
-    TxtUnidad->setGeometry(xUnidad, arriba, xCantidad - xUnidad - Ui::TwipsToPixels(60), alto);
     TxtCantidad->setToolTip(QStringLiteral("Ingrese la cantidad y pulse enter"));
-    TxtCantidad->setGeometry(xCantidad, arriba, FrmCantidad->width() - xCantidad - Ui::TwipsToPixels(120), alto);
     CmdAceptarCantidad->setText(QStringLiteral("&Aceptar"));
     CmdCerrarCantidad->setText(QStringLiteral("&Cancelar"));
     for (QPushButton* b : {CmdAceptarCantidad, CmdCerrarCantidad}) {
@@ -88,8 +72,7 @@ void FrmConsArticulos::preparaBorrador() {
         f.setBold(true);
         b->setFont(f);
     }
-    CmdAceptarCantidad->setGeometry(Ui::TwipsRect(4680, 1170, 1200, 405));
-    CmdCerrarCantidad->setGeometry(Ui::TwipsRect(5940, 1170, 1200, 405));
+    disponeCantidad();
     QWidget::setTabOrder(TxtUnidad, TxtCantidad);
     QWidget::setTabOrder(TxtCantidad, CmdAceptarCantidad);
     QWidget::setTabOrder(CmdAceptarCantidad, CmdCerrarCantidad);
@@ -121,6 +104,36 @@ void FrmConsArticulos::preparaBorrador() {
 
 // ---------------------------------------------------------------- quantity panel
 
+void FrmConsArticulos::disponeCantidad() {
+    const QString encabezado = QStringLiteral(" Descripcion") + QString(87, u' ') + QStringLiteral("Unidad Medida") +
+                               QString(5, u' ') + QStringLiteral("Cantidad");
+    Label5->setText(encabezado);
+    const int ancho = FrmCantidad->width();
+    Label5->setGeometry(Ui::TwipsToPixels(60), Ui::TwipsToPixels(180), ancho - Ui::TwipsToPixels(135),
+                        Ui::TwipsToPixels(255));
+    // The heading's blanks set its words over the boxes: its letters shrink
+    // until the whole line fits the panel, and the boxes go under its words.
+    QFont letra = font();
+    while (QFontMetrics(letra).horizontalAdvance(encabezado) > Label5->width() - 4 && letra.pointSizeF() > 5)
+        letra.setPointSizeF(letra.pointSizeF() - 0.5);
+    Label5->setFont(letra);
+    const QFontMetrics medida(letra);
+    const int xUnidad = Label5->x() + medida.horizontalAdvance(encabezado.left(encabezado.indexOf(u'U')));
+    const int xCantidad = Label5->x() + medida.horizontalAdvance(encabezado.left(encabezado.lastIndexOf(u'C')));
+    const int arriba = Ui::TwipsToPixels(480), alto = Ui::TwipsToPixels(315);
+    LblDescripcion->setGeometry(Ui::TwipsToPixels(120), arriba, xUnidad - Ui::TwipsToPixels(180), Ui::TwipsToPixels(735));
+    TxtUnidad->setGeometry(xUnidad, arriba, xCantidad - xUnidad - Ui::TwipsToPixels(60), alto);
+    TxtCantidad->setGeometry(xCantidad, arriba, ancho - xCantidad - Ui::TwipsToPixels(120), alto);
+    // The two buttons keep to the panel's right edge.
+    const int botonAlto = Ui::TwipsToPixels(405), y = Ui::TwipsToPixels(1170);
+    int derecha = ancho - Ui::TwipsToPixels(75);
+    for (QPushButton* b : {CmdCerrarCantidad, CmdAceptarCantidad}) {
+        const int w = std::max(Ui::TwipsToPixels(1200), b->sizeHint().width());
+        b->setGeometry(derecha - w, y, w, botonAlto);
+        derecha -= w + Ui::TwipsToPixels(60);
+    }
+}
+
 void FrmConsArticulos::MuestraCantidad(bool& Similares) {
     if (!FrmCantidad->isHidden()) return;
     TxtCantidad->setText(QStringLiteral("1"));
@@ -137,6 +150,9 @@ void FrmConsArticulos::MuestraCantidad(bool& Similares) {
 }
 
 void FrmConsArticulos::TxtCantidad_KeyPress(int& KeyAscii) {
+    // The quantity is typed as in the basket's and the report's cells: a
+    // point is the decimal separator as the comma is.
+    AyudaFormulario::TeclaDecimal(TxtCantidad->text(), KeyAscii);
     if (KeyAscii == Ui::vbKeyReturn) CmdAceptarCantidad_Click();
 }
 
@@ -154,16 +170,21 @@ void FrmConsArticulos::CmdAceptarCantidad_Click() {
                 if (item.isNull()) throw AppError(91, QStringLiteral("Object variable not set"));
                 codigo = item.Text();
             },
+            // Without a selected item (an empty list) there is nothing to
+            // mark and no code to add; the panel still closes.
             [&] {
+                if (item.isNull()) return;
                 item.setForeColor(0, kAzulMarino);
                 item.setBold(0, true);
                 const int columnas = ListView1->ColumnHeaders().Count();
                 // An item without sub-items gets no quantity either.
                 if (item.item()->columnCount() <= 1) return;
+                // Headings count from 1 and sub-items from 0: heading i
+                // stands over sub-item i - 1.
                 for (int i = 1; i < columnas; ++i) {
                     item.setForeColor(i, kAzulMarino);
                     item.setBold(i, true);
-                    if (ListView1->ColumnHeaders().Text(i).trimmed().compare(
+                    if (ListView1->ColumnHeaders().Text(i + 1).trimmed().compare(
                             QLatin1String("Cantidad seleccionada"), Qt::CaseInsensitive) == 0)
                         item.setSubItems(i, TxtCantidad->text().trimmed());
                 }
@@ -178,6 +199,7 @@ void FrmConsArticulos::CmdAceptarCantidad_Click() {
             [&] {
                 MSFlexGrid1->setCol(1);
                 MSFlexGrid1->setCellBackColor(kCian);
+                MSFlexGrid1->setCellFontBold(true);
             },
             [&] { Insertar(codigo); },
         });
@@ -236,23 +258,18 @@ void FrmConsArticulos::Insertar(const QString& IdArticulo) {
 
 void StuffBorrador::EnviaItemsABorrador() {
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
-    FrmMvFermiat& parte = FrmMvFermiat::instancia();
     consulta.InicializaGrids();
-    Ui::FlexGrid& origen = *parte.MSFlexGrid2;
-    const int n = origen.Rows() - 1;
-    for (int r = 1; r <= n; ++r) {
-        // The report shows each row's details as on any move of its cursor.
-        origen.setRow(r);
-        origen.setCol(ColCantidad);
-        const QString codigo = origen.TextMatrix(r, ColArticulo);
-        if (codigo.isEmpty()) continue;
-        consulta.TxtCantidad->setText(origen.TextMatrix(r, ColCantidad));
-        consulta.TxtUnidad->setText(origen.TextMatrix(r, ColUnidad));
-        consulta.Insertar(codigo);
+    if (!consulta.Receptor) return;
+    for (const ReceptorBorrador::Linea& linea : consulta.Receptor->LineasParaBorrador()) {
+        consulta.TxtCantidad->setText(linea.cantidad);
+        consulta.TxtUnidad->setText(linea.unidad);
+        consulta.Insertar(linea.articulo);
     }
 }
 
-void StuffBorrador::RecuperaBorrador() { FrmMvFermiat::instancia().ObtieneBorrador(); }
+void StuffBorrador::RecuperaBorrador() {
+    if (ReceptorBorrador* receptor = FrmConsArticulos::instancia().Receptor) receptor->TomaBorrador();
+}
 
 void FrmConsArticulos::CmdAceptaCierra_Click() {
     // The search option in use is remembered for the login user.

@@ -4,6 +4,7 @@
 // a saved selection is loaded.
 
 #include <QCoreApplication>
+#include <utility>
 #include <QPalette>
 
 #include "article_basket/borrador_lineas.h"
@@ -22,9 +23,6 @@
 using namespace BorradorLineas;
 
 namespace {
-
-// Ends each quantity kept aside while a saved selection loads.
-constexpr char16_t kFinCantidad = u'|';
 
 // Description, discount, price, amount and taxes come from the article and
 // are never typed into the basket.
@@ -243,26 +241,20 @@ void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
         for (int r = 1; r <= Grilla.Rows() - 2; ++r) {
             const QString codigo = Grilla.TextMatrix(r, ColArticulo);
             if (codigo.isEmpty()) continue;
-            ListaArticulos += codigo + u',';
-            // A quantity may hold the region's decimal comma: the kept
-            // quantities are separated by a character no number holds.
-            ListaCantidades += Grilla.TextMatrix(r, ColCantidad) + kFinCantidad;
+            ListaArticulos << codigo;
+            ListaCantidades << Grilla.TextMatrix(r, ColCantidad);
         }
         return;
     }
-    if (ListaArticulos.isEmpty()) return;
-    ListaArticulos.chop(1);
-    ListaCantidades.chop(1);
-    const QStringList articulos = ListaArticulos.split(u',');
-    const QStringList cantidades = ListaCantidades.split(kFinCantidad);
-    ListaArticulos.clear();
-    ListaCantidades.clear();
+    // Taken out first: the insertions below may not see them a second time.
+    const QStringList articulos = std::exchange(ListaArticulos, {});
+    const QStringList cantidades = std::exchange(ListaCantidades, {});
     for (qsizetype i = 0; i < articulos.size(); ++i) {
         const int antes = Grilla.Rows();
         Insertar(articulos[i]);
         // An article no longer in the master adds no line, and the line
         // before it keeps its own quantity.
         if (Grilla.Rows() == antes) continue;
-        Grilla.setTextMatrix(Grilla.Rows() - 2, ColCantidad, i < cantidades.size() ? cantidades[i] : QString());
+        Grilla.setTextMatrix(Grilla.Rows() - 2, ColCantidad, cantidades.value(i));
     }
 }

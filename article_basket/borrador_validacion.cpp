@@ -40,7 +40,7 @@ void FrmConsArticulos::CampoValida(Ui::TextBox& Texto) {
     bool encontrado = false;
 
     if (dato == QLatin1String("NOMBRE")) {
-        encontrado = gConexion().BuscaRegistro(QStringLiteral("V_CPTES_MODELO_CAB"), T, QStringLiteral("nombre"), rs);
+        encontrado = BuscaSeleccion(T, rs);
         gConexion().CierraRecordset(rs);
         // An unknown name is the name a new selection will be saved under.
         if (!encontrado) return;

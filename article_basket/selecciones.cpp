@@ -29,7 +29,23 @@ const QString kDetalle = QStringLiteral("V_CPTES_MODELO_DET");
 // A selection's id as the model tables hold it: a 16-bit number.
 qint16 idSeleccion(const QVariant& valor) { return Numeros::AEntero16(Utilidades::ValorMoneda(valor)); }
 
+const QString kTipoSeleccion = QStringLiteral("TCDefault = '@@@@'");
+
 }  // namespace
+
+const QString FrmConsArticulos::ConsultaSelecciones =
+    QStringLiteral("select nombre,detalle from v_cptes_modelo_cab where ") + kTipoSeleccion +
+    QStringLiteral(" order by nombre");
+
+bool FrmConsArticulos::BuscaSeleccion(const QString& Nombre, Db::RecordsetPtr& rs) {
+    // An empty key would make the look-up list every selection.
+    if (Nombre.trimmed().isEmpty()) {
+        gConexion().CierraRecordset(rs);
+        return false;
+    }
+    return gConexion().BuscaRegistro(QStringLiteral("v_cpteS_modelo_cab"), Nombre, QStringLiteral("Nombre"), rs, 8,
+                                     kTipoSeleccion);
+}
 
 void FrmConsArticulos::CmdGuardaBorrador_Click() { ActualizarDatos(); }
 
@@ -55,8 +71,7 @@ void FrmConsArticulos::ActualizarDatos() {
     Steps::run(
         {
             [&] {
-                reemplaza = gConexion().BuscaRegistro(QStringLiteral("v_cpteS_modelo_cab"), nombre->text(),
-                                                      QStringLiteral("Nombre"), rs);
+                reemplaza = BuscaSeleccion(nombre->text(), rs);
             },
             [&] {
                 if (reemplaza) id = idSeleccion(rs->Fields(QStringLiteral("IdCpteModelo")));
@@ -131,8 +146,7 @@ void FrmConsArticulos::AsignarDatos2() {
     Steps::run(
         {
             [&] {
-                encontrado = gConexion().BuscaRegistro(QStringLiteral("v_cpteS_modelo_cab"), nombre->text(),
-                                                       QStringLiteral("Nombre"), rs);
+                encontrado = BuscaSeleccion(nombre->text(), rs);
             },
             [&] {
                 if (encontrado) AyudaFormulario::LlenaCampos(txtFields, *rs);

@@ -1,6 +1,7 @@
 // The article list of the lookup: its eleven columns and the one query that
 // fills it, by category, by search condition or as the last load again.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
@@ -24,6 +25,9 @@
 #include "platform/ui/twips.h"
 
 namespace {
+
+// How often, in milliseconds, a running load shows its progress.
+constexpr qint64 kIntervaloAvance = 200;
 
 // The dark blue of the cells of an article that is in the basket.
 constexpr long kAzulOscuro = 0x800000;
@@ -293,12 +297,18 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
                                }
                            },
                            [&] { ListView1->setSmallIcons(miniaturas ? ImageArticulos : ImageList1); },
-                           [&] { rs->MoveFirst(); },
+                           // Back to the first row only after the thumbnails'
+                           // walk: on a forward-only result that runs the
+                           // statement again.
+                           [&] {
+                               if (miniaturas) rs->MoveFirst();
+                           },
                        },
                        reporta);
         if (!listo) return;
     }
 
+    QElapsedTimer reloj;
     while (hayFilas && !rs->Eof()) {
         QString codigo;
         Ui::ListItem item;
@@ -373,6 +383,11 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
                 },
                 [&] {
                     rs->MoveNext();
+                    // Each tick repaints and lets the window's events run (the
+                    // cancel among them): after the first row, then a few
+                    // times a second, never once per row.
+                    if (reloj.isValid() && !reloj.hasExpired(kIntervaloAvance)) return;
+                    reloj.start();
                     const QVariant linea =
                         rs->Eof() ? QVariant(QString()) : QVariant(textoCampo(*rs, QStringLiteral("IdArticulo")));
                     gDisplay().CartelMostrar(cancelado, linea);

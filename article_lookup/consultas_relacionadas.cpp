@@ -98,8 +98,7 @@ void FrmConsArticulos::CmdConsultar_Click() {
     QString resultado;
 
     if (es("V_CPTES_MODELO_CAB")) {
-        resultado = eligeDe(QStringLiteral("nombre"),
-                            QStringLiteral("select nombre,detalle from v_cptes_modelo_cab order by nombre"));
+        resultado = eligeDe(QStringLiteral("nombre"), ConsultaSelecciones);
         // The basket's lines are kept aside before the chosen selection is
         // loaded, and come back after it.
         ObtieneArt(*MSFlexGrid2, true);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyle>
 
 #include "common/barra_estado.h"
@@ -124,6 +125,10 @@ FrmConsArticulos::FrmConsArticulos(QWidget* parent) : QWidget(parent) {
 
 FrmConsArticulos::~FrmConsArticulos() {
     if (unica() == this) unica() = nullptr;
+    // The controls go after this class's part of the window: the box that
+    // has the focus then loses it, and its events must not reach a window
+    // that is no longer whole.
+    for (QObject* control : findChildren<QObject*>()) QObject::disconnect(control, nullptr, this, nullptr);
 }
 
 ClsCmnCptes& FrmConsArticulos::Clase() {
@@ -503,6 +508,15 @@ void FrmConsArticulos::Validar() {
 
 // ---------------------------------------------------------------- layout
 
+void FrmConsArticulos::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window opens maximized; where no window manager maximizes it, it
+    // takes the screen's free area itself.
+    if (!(windowState() & Qt::WindowMaximized) || !screen()) return;
+    const QRect area = screen()->availableGeometry();
+    if (frameGeometry().size() != area.size()) setGeometry(area);
+}
+
 void FrmConsArticulos::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form_Resize();
@@ -521,6 +535,13 @@ void FrmConsArticulos::Form_Resize() {
     Ui::TextBox* nombre = txtFields.item(9);
     Ui::TextBox* detalle = txtFields.item(10);
     Steps::runSkipping({
+        [&] {
+            // A button is never narrower than its caption needs (the
+            // desktop's font may be wider than the design's).
+            for (QPushButton* b : findChildren<QPushButton*>())
+                if (!b->text().isEmpty() && b->width() < b->sizeHint().width())
+                    b->resize(b->sizeHint().width(), b->height());
+        },
         [&] { ponWidth(S2, W - anchoDe(S1) - 220); },
         [&] { ponHeight(S2, H - 1800 - altoDe(D) - (similar ? altoDe(G) : 0)); },
         [&] { ponWidth(ListView1, W - anchoDe(S1) - 370); },
@@ -548,14 +569,33 @@ void FrmConsArticulos::Form_Resize() {
         },
         [&] {
             // The basket's name and notes stay right under its grid.
+            // Its buttons keep to the grid's right edge, and the name and
+            // notes take what is left of the width.
             const int t = arribaDe(MSFlexGrid2) + altoDe(MSFlexGrid2) + 30;
+            const int derecha = izqDe(MSFlexGrid2) + anchoDe(MSFlexGrid2);
+            const int vaciar = std::max(900, tw(CmdVaciar->sizeHint().width()));
+            const int guardar = std::max(900, tw(CmdGuardaBorrador->sizeHint().width()));
+            const int solicitud = std::max(2400, tw(CmdSolicitudCpra->sizeHint().width()));
+            ubica(CmdVaciar, derecha - vaciar, t - 30, vaciar, 345);
+            ubica(CmdGuardaBorrador, derecha - vaciar - 30 - guardar, t - 30, guardar, 345);
+            ubica(CmdSolicitudCpra, derecha - solicitud, t + 285, solicitud, 345);
+            const int cajas = std::max(600, std::min(3600, derecha - std::max(vaciar + 30 + guardar, solicitud) - 1560));
             ubica(LblNombre, 30, t, 1440, 285);
-            ubica(nombre, 1500, t, 3600, 285);
-            ubica(CmdGuardaBorrador, 5160, t - 30, 900, 345);
-            ubica(CmdVaciar, 6090, t - 30, 900, 345);
+            ubica(nombre, 1500, t, cajas, 285);
             ubica(findChild<QLabel*>(QStringLiteral("LblObservaciones")), 30, t + 315, 1440, 285);
-            ubica(detalle, 1500, t + 315, 3600, 285);
-            ubica(CmdSolicitudCpra, 5160, t + 285, 2400, 345);
+            ubica(detalle, 1500, t + 315, cajas, 285);
+        },
+        [&] {
+            // The quantity panel lies whole over the list: narrower than its
+            // design when the page is, its heading and boxes laid out anew.
+            const int pagina = tw(FrmCantidad->parentWidget()->width());
+            const int paginaAlto = tw(FrmCantidad->parentWidget()->height());
+            const int ancho = std::min(7215, pagina - 60);
+            if (ancho <= 0) return;
+            const int alto = std::min(1695, paginaAlto);
+            ubica(FrmCantidad, std::min(360, pagina - ancho), std::max(0, std::min(840, paginaAlto - alto)), ancho,
+                  alto);
+            disponeCantidad();
         },
         [&] { ponWidth(D, anchoDe(ListView1)); },
         [&] { ponTop(D, arribaDe(S2) + altoDe(S2) + 50 + (similar ? altoDe(L) + altoDe(G) - 100 : 0)); },
@@ -577,7 +617,12 @@ void FrmConsArticulos::Form_Resize() {
             ponHeight(TreeView1, altoDe(S1) - 400);
             ponHeight(TreeView2, altoDe(TreeView1));
         },
-        [&] { ponWidth(MSFlexGrid3, 4500); },
+        [&] {
+            // The stock grid gives up width to the notes when the frame is
+            // too narrow for both, so the buttons stay inside it.
+            const int libre = anchoDe(D) - anchoDe(PctImagen) - 800 - anchoDe(CmdFichaStock);
+            ponWidth(MSFlexGrid3, std::clamp(libre - 600, 1500, 4500));
+        },
         [&] {
             ponWidth(TxtNotas, anchoDe(D) - anchoDe(PctImagen) - 800 - anchoDe(CmdFichaStock) - anchoDe(MSFlexGrid3));
         },
@@ -603,8 +648,17 @@ void FrmConsArticulos::Form_Resize() {
 
 // ---------------------------------------------------------------- keys and fields
 
+bool FrmConsArticulos::escribeTexto(const QWidget* foco) const {
+    return foco && (foco == txtEdit2 || foco == MSFlexGrid2 || foco == txtFields.item(9) || foco == txtFields.item(10) ||
+                    foco == TxtCantidad || foco == TxtUnidad);
+}
+
 void FrmConsArticulos::Form_KeyDown(int& KeyCode, int Shift) {
+    // Where free text is typed (the basket and its cell editor, the
+    // selection's name and notes, the quantity panel) a capital is just a
+    // capital.
     if (Shift == Ui::vbShiftMask) {
+        if (escribeTexto(QApplication::focusWidget())) return;
         for (const auto& [letra, dataField] : kAtajos) {
             if (KeyCode != letra) continue;
             if (Ui::TextBox* box = Campo(QString::fromLatin1(dataField))) box->setFocus();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/ui/control_array.h"
 
 class ClsCmnCptes;
+class ReceptorBorrador;
 class SkinFramework;
 
 namespace Ui {
@@ -56,6 +58,9 @@ public:
 
     // ---- Public members set by the opening window ------------------------
     bool DesdeForm = false;
+    // The window the basket is filled from and handed back to (set by it
+    // when it opens the lookup; it clears it when it goes).
+    ReceptorBorrador* Receptor = nullptr;
     bool EsCompras = false;
     bool EsVentas = false;
     bool EsStock = false;
@@ -252,12 +257,16 @@ private:
     // Runs an event whose failures have no handler of their own: a failure
     // is shown with the event's name and the window stays as it is.
     void sinCaida(const QString& evento, const std::function<void()>& accion);
+    // Whether the focus is in a box where free text is typed, where
+    // Shift+letter types a capital instead of jumping to a filter.
+    bool escribeTexto(const QWidget* foco) const;
     // Starts one related program for the current article.
     void abreProgramaRelacionado(const QString& programa, const QString& clave);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     explicit FrmConsArticulos(QWidget* parent = nullptr);
@@ -324,6 +333,11 @@ public:
     void EspecialPDV(double CantidadEsp);
 
     // Saved selections: save under the name box's name, load it, empty.
+    // Only the basket's own models (type "@@@@") are selections: a model
+    // voucher of another type with the same name is never listed, loaded
+    // nor replaced.
+    bool BuscaSeleccion(const QString& Nombre, Db::RecordsetPtr& rs);
+    static const QString ConsultaSelecciones;
     void ActualizarDatos();
     void AsignarDatos2();
     void CmdGuardaBorrador_Click();
@@ -340,9 +354,12 @@ private:
     // Connects the basket's and the quantity panel's events and gives the
     // panel its look.
     void preparaBorrador();
+    // Places the quantity panel's heading, boxes and buttons for its width.
+    void disponeCantidad();
     // Writes the open editor's text into a cell and hides it.
     void confirmaEditor(int fila, int columna);
-    // The lines kept aside by ObtieneArt: codes and quantities, each followed by ",".
-    QString ListaArticulos;
-    QString ListaCantidades;
+    // The lines kept aside by ObtieneArt: codes and quantities, one per line
+    // kept and as the cells held them (a quantity may hold a decimal comma).
+    QStringList ListaArticulos;
+    QStringList ListaCantidades;
 };

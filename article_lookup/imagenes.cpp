@@ -109,8 +109,12 @@ bool GuardaImagenArticulo(const QString& carpeta, const QString& origen, const Q
     // The stored picture is decoded once; each box gets it scaled down to its
     // fitted size with a smoothing filter. A picture that cannot be decoded
     // leaves the thumbnails as they were.
-    const QImage imagen = ArchivoImagen::Lee(RutaArchivo(P + nombre));
-    if (imagen.isNull()) return true;
+    // A picture kept with a colour palette (a one-bit one among them) is
+    // turned into full colour first: smoothing a palette picture loses its
+    // colours.
+    const QImage leida = ArchivoImagen::Lee(RutaArchivo(P + nombre));
+    if (leida.isNull()) return true;
+    const QImage imagen = leida.colorCount() > 0 ? leida.convertToFormat(QImage::Format_ARGB32) : leida;
     for (int n = 0; n < 5; ++n) {
         Caja ajustada = TamanoMiniatura(imagen.width(), imagen.height(), kCajas[n]);
         // A bitmap asked with no width or no height is made one pixel by one.

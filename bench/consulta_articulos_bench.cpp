@@ -1,8 +1,10 @@
-// The article lookup over a company of 200,000 articles: building the
-// category tree, and one load of the article list (its row limit of 1,000
-// rows, each with its total stock) without and with a price list. Each runs
-// beside its raw SQLite counterpart: the same statements on the same rows,
-// prepared once and stepped directly, every column read as text.
+// The article lookup over a company of 200,000 articles, its window on the
+// screen: building the category tree, one load of the article list (its row
+// limit of 1,000 rows, each with its total stock) without and with a price
+// list, and a quick search by a word of the description that 140 articles
+// hold. Each runs beside its raw SQLite counterpart: the same statements on
+// the same rows, prepared once and stepped directly, every column read as
+// text.
 //
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
@@ -30,6 +32,9 @@
 namespace {
 
 constexpr int kArticulos = 200000;
+// One article in 1,430 is a screw: 140 of them.
+constexpr int kCadaTornillo = 1430;
+constexpr int kTornillos = 140;
 
 QString codigoArticulo(int i) { return Utilidades::FormateaCodigo(QString::number(100000 + i), 25); }
 
@@ -70,7 +75,9 @@ public:
             -1, &st, nullptr);
         for (int i = 0; i < kArticulos; ++i) {
             bindText(st, 1, codigoArticulo(i));
-            bindText(st, 2, QStringLiteral("Artículo de prueba %1").arg(i));
+            bindText(st, 2, (i % kCadaTornillo == 7 ? QStringLiteral("Tornillo de prueba %1")
+                                                     : QStringLiteral("Artículo de prueba %1"))
+                                .arg(i));
             bindText(st, 3, Utilidades::FormateaCodigo(QString::number(1 + i % 40), 4));
             bindText(st, 4, Utilidades::FormateaCodigo(QString::number(1 + (i / 40) % 10), 4));
             bindText(st, 5, QStringLiteral("%1").arg(1 + i % 60, 4, 10, QLatin1Char('0')));
@@ -102,7 +109,15 @@ Empresa& empresa() {
     return e;
 }
 
-FrmConsArticulos* ventana(benchmark::State& state) { return ventanaConsulta(state, QStringLiteral("consulta")); }
+// The window shown, as the storekeeper sees it while it loads.
+FrmConsArticulos* ventana(benchmark::State& state) {
+    FrmConsArticulos* w = ventanaConsulta(state, QStringLiteral("consulta"));
+    if (w && !w->isVisible()) {
+        w->show();
+        QApplication::processEvents();
+    }
+    return w;
+}
 
 // Steps a statement to its end reading every column as text; returns the rows.
 int recorre(sqlite3_stmt* st, size_t& bytes) {
@@ -191,6 +206,54 @@ void BM_CargaArticulosCrudo(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// ---- The quick search ----------------------------------------------------------
+
+// The description search "Contiene" for a word 140 articles hold, typed into
+// the quick-search box and accepted.
+void BM_BuscaTornillos(benchmark::State& state) {
+    FrmConsArticulos* w = ventana(state);
+    if (!w) return;
+    w->Campo(QStringLiteral("LISTA"))->setText(QString());
+    for (auto _ : state) {
+        w->TxtBusqueda->setText(QStringLiteral("tornillo"));
+        w->CmdAceptarBusqueda_Click();
+    }
+    if (w->ListView1->ListItems().Count() != kTornillos) state.SkipWithError("la búsqueda no dio 140 artículos");
+}
+
+void BM_BuscaTornillosCrudo(benchmark::State& state) {
+    sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3_stmt* st = nullptr;
+    sqlite3_stmt* stock = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT * FROM VT_RubroTipoArtDesc WHERE Descripcion like '%tornillo%' and suspendido = 0 "
+                       "LIMIT 1000",
+                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO = ?1 group by idarticulo",
+                       -1, &stock, nullptr);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        int filas = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++filas;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                if (sqlite3_column_text(st, i)) bytes += size_t(sqlite3_column_bytes(st, i));
+            sqlite3_bind_text(stock, 1, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                              sqlite3_column_bytes(st, 0), SQLITE_TRANSIENT);
+            while (sqlite3_step(stock) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(stock, 0));
+            sqlite3_reset(stock);
+        }
+        sqlite3_reset(st);
+        if (filas != kTornillos) {
+            state.SkipWithError("la consulta no dio 140 filas");
+            break;
+        }
+    }
+    sqlite3_finalize(stock);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 // ---- Filling the list alone -------------------------------------------------
 
 // N rows of eleven columns through the list's item handles, as the article
@@ -244,6 +307,8 @@ BENCHMARK(BM_CargarRubrosCrudo)->Unit(benchmark::kMillisecond)->Apply(conExtremo
 BENCHMARK(BM_CargarRubros)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_CargaArticulosCrudo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_CargaArticulos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_BuscaTornillosCrudo)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_BuscaTornillos)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -23,6 +23,7 @@ void FrmMvFermiat::CmdBorrador_Click() {
     const bool nueva = !FrmConsArticulos::existe();
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
     consulta.DesdeForm = true;
+    consulta.Receptor = this;
     consulta.EsCompras = false;
     consulta.EsStock = true;
     if (nueva) consulta.Form_Load();
@@ -30,6 +31,21 @@ void FrmMvFermiat::CmdBorrador_Click() {
     consulta.raise();
     consulta.activateWindow();
     StuffBorrador::EnviaItemsABorrador();
+}
+
+QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador() {
+    QList<Linea> lineas;
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    const int n = g.Rows() - 1;
+    for (int r = 1; r <= n; ++r) {
+        // The report shows each row's details as on any move of its cursor.
+        g.setRow(r);
+        g.setCol(ColCantidad);
+        const QString codigo = g.TextMatrix(r, ColArticulo);
+        if (codigo.isEmpty()) continue;
+        lineas.append({codigo, g.TextMatrix(r, ColUnidad), g.TextMatrix(r, ColCantidad)});
+    }
+    return lineas;
 }
 
 namespace {

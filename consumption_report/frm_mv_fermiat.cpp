@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QtMath>
 
+#include "article_lookup/frm_cons_articulos.h"
 #include "common/carga_skin.h"
 #include "common/globals.h"
 #include "common/inicia_sistema.h"
@@ -131,6 +132,9 @@ FrmMvFermiat::FrmMvFermiat(QWidget* parent) : QWidget(parent) {
 
 FrmMvFermiat::~FrmMvFermiat() {
     if (unica() == this) unica() = nullptr;
+    // An open lookup no longer hands its basket to this window.
+    if (FrmConsArticulos::existe() && FrmConsArticulos::instancia().Receptor == this)
+        FrmConsArticulos::instancia().Receptor = nullptr;
 }
 
 ClsCmnCptes& FrmMvFermiat::Clase() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "article_basket/receptor_borrador.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/forms/ayuda_formulario.h"
 
@@ -38,7 +39,7 @@ class TextBox;
 // The report on screen is either in header mode (header and search frame
 // editable, the grid not) or in line mode (the grid editable, the frames
 // not): "Buscar" enters line mode, Inicializa goes back to header mode.
-class FrmMvFermiat : public QWidget {
+class FrmMvFermiat : public QWidget, public ReceptorBorrador {
     Q_OBJECT
 
 public:
@@ -65,6 +66,11 @@ public:
     // Replaces the grid's lines by the lines of the article lookup's basket,
     // typing each code and quantity through the cell editor.
     void ObtieneBorrador();
+    // The hand-over with the article lookup's basket: the lines with a code
+    // (the grid's cursor passing over each, as on any move), and the basket's
+    // lines taken back.
+    QList<Linea> LineasParaBorrador() override;
+    void TomaBorrador() override { ObtieneBorrador(); }
     // The window's key preview: the toolbar sees every key first.
     void Form_KeyDown(int& KeyCode, int Shift);
     // The toolbar's button event: the command named by the button's key

@@ -1,6 +1,7 @@
 #include "consumption_report/grilla_parte.h"
 
 #include "common/numeros.h"
+#include "common/regional.h"
 #include "common/utilidades.h"
 
 namespace GrillaParte {

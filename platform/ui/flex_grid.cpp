@@ -288,6 +288,23 @@ void FlexGrid::setCellBackColorAt(int row, int col, long colour) {
     }
 }
 
+bool FlexGrid::CellFontBold() const {
+    const int row = Row(), col = Col();
+    checkCell(row, col);
+    const Celda* c = cell(row, col);
+    return (c && c->negrita) || font().bold();
+}
+
+void FlexGrid::setCellFontBold(bool bold) {
+    const int row = Row(), col = Col();
+    checkCell(row, col);
+    cell(row, col).negrita = bold;
+    if (isVisible()) {
+        const QRect r = cellRect(row, col);
+        if (!r.isEmpty()) viewport()->update(r);
+    }
+}
+
 long FlexGrid::CellForeColor() const {
     const int row = Row(), col = Col();
     checkCell(row, col);
@@ -694,6 +711,10 @@ void FlexGrid::paintEvent(QPaintEvent* event) {
             option.displayAlignment = alineacionQt(alineaciones_[size_t(col.col)], text);
             if (fondo.isValid()) option.backgroundBrush = fondo;
             if (tinta.isValid()) option.palette.setBrush(QPalette::Text, tinta);
+            if (celda && celda->negrita) {
+                option.font.setBold(true);
+                option.fontMetrics = QFontMetrics(option.font);
+            }
             if (row == row_ && col.col == col_) {
                 option.state |= QStyle::State_Selected;
                 if (focused) option.state |= QStyle::State_HasFocus;

@@ -106,6 +106,10 @@ public:
     void setCellBackColorAt(int row, int col, long colour);
     long CellForeColor() const;
     void setCellForeColor(long colour);
+    // Whether the current cell's text is bold (each cell has its own; a cell
+    // never set follows the grid's font).
+    bool CellFontBold() const;
+    void setCellFontBold(bool bold);
 
     // Cell geometry of the current cell in twips, relative to the grid.
     int CellLeft() const;
@@ -178,6 +182,7 @@ private:
         QRgb tinta = 0;
         bool conFondo = false;
         bool conTinta = false;
+        bool negrita = false;
     };
     // A row's cells, up to the last one ever written (the rest are empty),
     // and its height in pixels (0: the grid's standard height).

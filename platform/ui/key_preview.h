@@ -23,6 +23,11 @@ protected:
 private:
     QPointer<QWidget> window_;
     Handler handler_;
+    // The key press last handed to the handler, its key and the control it
+    // was on (a modifier's press and the key's own may share an address).
+    const QEvent* visto_ = nullptr;
+    int teclaVista_ = 0;
+    QPointer<QWidget> receptor_;
 };
 
 }  // namespace Ui

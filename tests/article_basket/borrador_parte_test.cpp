@@ -10,6 +10,8 @@
 #include "borrador_fixture.h"
 #include "consumption_report/ventana_fixture.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/tab_control.h"
+#include "support/teclado.h"
 
 namespace {
 
@@ -141,6 +143,50 @@ TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
     EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711|Filtro de aceite|2", "4712|Filtro de aire|1",
                                                     "NOEXISTE||", "CABLE-2.5|Cable unipolar 2,5 mm|1"}))
         << filas(parte, {0, 1, 7}).join(" / ").toStdString();
+}
+
+// F2 pressed in the shown lookup, as the storekeeper does: the basket of 0,
+// 1 and 3 lines comes back whole, without a message, and the next
+// "&Borrador" opens a fresh lookup with the report's lines.
+TEST_F(BorradorParteTest, F2KeyHandsTheBasketBack) {
+    FrmMvFermiat& parte = enLineas();
+    const struct {
+        QStringList codigos;
+        QStringList esperado;
+    } casos[] = {
+        {{}, {"4711|2"}},
+        {{"4712"}, {"4712|1"}},
+        {{"4711", "CABLE-2.5", "4712"}, {"4711|1", "CABLE-2.5|1", "4712|1"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigos.join(u',').toStdString());
+        lineas(parte, {{"4711", "UN", "2"}, {"CABLE-2.5", "MT", "3"}});
+        QTest::mouseClick(parte.CmdBorrador, Qt::LeftButton);
+        ASSERT_TRUE(FrmConsArticulos::existe());
+        FrmConsArticulos& consulta = FrmConsArticulos::instancia();
+        consulta.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&consulta));
+        EXPECT_EQ(cesta({0}), QStringList({"4711", "CABLE-2.5"}));
+        // The user empties the basket and types the case's codes into it.
+        dialogos->answer(Ui::vbYes);
+        QTest::mouseClick(consulta.CmdVaciar, Qt::LeftButton);
+        dialogos->clear();
+        consulta.SSTab2->setCurrentIndex(1);
+        consulta.MSFlexGrid2->setFocus();
+        for (const QString& codigo : caso.codigos) {
+            // The code and Enter; Enter opens the quantity, Enter keeps it
+            // and goes on to the next line.
+            teclea(codigo);
+            for (int i = 0; i < 3; ++i) tecla(Qt::Key_Return);
+        }
+        EXPECT_EQ(cesta({0}), caso.codigos);
+        tecla(Qt::Key_F2);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialogos->texts().isEmpty()) << dialogos->texts().join(" / ").toStdString();
+        dialogos->clear();
+        EXPECT_FALSE(FrmConsArticulos::existe());
+        EXPECT_EQ(filas(parte, {0, 7}), caso.esperado);
+    }
 }
 
 TEST_F(BorradorParteTest, StandaloneAcceptEndsTheProgram) {

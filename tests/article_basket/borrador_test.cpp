@@ -303,6 +303,8 @@ TEST_F(BorradorTest, TheCurrentLineShowsItsArticleInTheDetail) {
 
 TEST_F(BorradorTest, QuantityPanelFromTheList) {
     FrmConsArticulos& w = abre();
+    base().exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET fhultimocosto = '2026-03-02 00:00:00'"
+                               " WHERE TRIM(IDARTICULO) = '4711'"));
     // Without a price list the list shows the master's articles.
     escribe(w, "LISTA", QString());
     cargaCategoria(w, QString());
@@ -312,6 +314,8 @@ TEST_F(BorradorTest, QuantityPanelFromTheList) {
     w.ListView1->setCurrentItem(item.item());
     w.TxtUnidad->setText(QStringLiteral("UN"));
     bool similares = false;
+    const QString fechaCosto = item.SubItems(9);
+    ASSERT_FALSE(fechaCosto.isEmpty());
     w.MuestraCantidad(similares);
     EXPECT_FALSE(w.FrmCantidad->isHidden());
     EXPECT_EQ(w.TxtCantidad->text(), "1");
@@ -328,11 +332,15 @@ TEST_F(BorradorTest, QuantityPanelFromTheList) {
     EXPECT_EQ(lineas(w, {0, 5, 7}), QStringList{"4711|UN|3"});
     EXPECT_TRUE(item.item()->font(0).bold());
     EXPECT_EQ(item.item()->foreground(0).color(), QColor(0, 0, 128));
+    // The mark stands under its heading (headings count from 1, sub-items
+    // from 0); the last-cost date beside it keeps its own text.
     int columna = -1;
-    for (int i = 1; i < w.ListView1->ColumnHeaders().Count(); ++i)
-        if (w.ListView1->ColumnHeaders().Text(i).trimmed() == "Cantidad seleccionada") columna = i;
-    ASSERT_GT(columna, 0);
+    for (int i = 1; i <= w.ListView1->ColumnHeaders().Count(); ++i)
+        if (w.ListView1->ColumnHeaders().Text(i).trimmed() == "Cantidad seleccionada") columna = i - 1;
+    ASSERT_EQ(columna, 8);
     EXPECT_EQ(item.SubItems(columna), "3");
+    EXPECT_EQ(w.ListView1->ColumnHeaders().Text(columna + 2), "Fh Ultimo Costo");
+    EXPECT_EQ(item.SubItems(columna + 1), fechaCosto);
 
     // A blank quantity closes the panel and adds nothing.
     w.MuestraCantidad(similares);
@@ -367,6 +375,10 @@ TEST_F(BorradorTest, QuantityPanelFromTheSimilarArticles) {
     EXPECT_EQ(w.TxtSimilarTmp->text(), "");
     EXPECT_EQ(s.Col(), 1);
     EXPECT_EQ(s.CellBackColor(), Ui::RGB(0, 255, 255));
+    EXPECT_TRUE(s.CellFontBold());
+    // The row's other cells keep the grid's font.
+    s.setCol(2);
+    EXPECT_FALSE(s.CellFontBold());
 }
 
 // ---------------------------------------------------------------- keeping lines aside, totals

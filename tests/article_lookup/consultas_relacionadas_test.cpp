@@ -29,10 +29,11 @@ protected:
             " ('   1', 'Lista general', NULL), ('   2', 'Venta mostrador', 'V'), ('   3', 'Compra Acme', 'C');"
             "INSERT INTO V_TA_Cpra_Vta VALUES ('   1', 'Contado', 0, NULL), ('   2', 'Cuenta corriente', 5, 'V'),"
             " ('   4', 'Pago a proveedores', 0, 'C');"
-            // The saved selections, as far as their pick list reads them.
+            // The saved selections, as far as their pick list reads them,
+            // beside a model voucher of another type that is no selection.
             "DELETE FROM V_CPTES_MODELO_CAB;"
-            "INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, NOMBRE, DETALLE) VALUES (1, 'Taller', 'Pedido semanal'),"
-            " (2, 'Obra', NULL);"));
+            "INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, NOMBRE, DETALLE, TCDefault) VALUES"
+            " (1, 'Taller', 'Pedido semanal', '@@@@'), (2, 'Obra', NULL, '@@@@'), (3, 'Factura', 'Tipo', 'FC');"));
     }
 
     // Makes a box the field being edited, as its focus does.
@@ -124,7 +125,7 @@ TEST_F(Consultas, PickListsFillTheField) {
         {"NOMBRE",
          Stock,
          "taller",
-         "select nombre,detalle from v_cptes_modelo_cab order by nombre",
+         "select nombre,detalle from v_cptes_modelo_cab where TCDefault = '@@@@' order by nombre",
          {"Obra|", "Taller|Pedido semanal"},
          "Taller"},
     };

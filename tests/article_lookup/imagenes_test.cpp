@@ -160,6 +160,31 @@ TEST_F(AlmacenImagenes, StoresAPictureAndItsFiveThumbnails) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
+// A picture kept with a colour palette gives thumbnails of its own colours,
+// as a full-colour one does.
+TEST_F(AlmacenImagenes, APalettePictureKeepsItsColours) {
+    QImage paleta(64, 48, QImage::Format_Mono);
+    paleta.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    paleta.fill(0);
+    QByteArray datos;
+    QBuffer b(&datos);
+    b.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(paleta.save(&b, "PNG"));
+    const QString origen = fuera.file(QStringLiteral("roja.png"));
+    escribe(origen, datos);
+    ASSERT_EQ(QImage(origen).format(), QImage::Format_Mono);
+    QString nombre;
+    ASSERT_TRUE(Rt_ImgThumbs::GuardaImagenArticulo(QStringLiteral("Imagenes\\ImagenesWeb\\"), origen,
+                                                   QStringLiteral("ROJA"), 0, nombre));
+    for (int n = 0; n < 5; ++n) {
+        const QImage miniatura(P() + QStringLiteral("Imagenes/ImagenesWeb/thumbs%1/ROJA.bmp").arg(n));
+        ASSERT_FALSE(miniatura.isNull()) << n;
+        for (const QPoint punto : {QPoint(0, 0), QPoint(miniatura.width() / 2, miniatura.height() / 2),
+                                   QPoint(miniatura.width() - 1, miniatura.height() - 1)})
+            EXPECT_EQ(QColor(miniatura.pixel(punto)), QColor(255, 0, 0)) << n;
+    }
+}
+
 TEST_F(AlmacenImagenes, ThePictureInItsOwnPlaceIsNotCopiedOntoItself) {
     const QString stored = P() + QStringLiteral("Imagenes\\ImagenesWeb\\ART2.jpg");
     escribe(Rt_ImgThumbs::RutaArchivo(stored), png(480, 640));

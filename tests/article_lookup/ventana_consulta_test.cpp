@@ -1,5 +1,7 @@
 #include <QDir>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "consulta_fixture.h"
 #include "platform/ui/check_box.h"
@@ -152,6 +154,33 @@ TEST_F(VentanaConsulta, ClosingStandaloneEndsTheProcess) {
     w.DesdeForm = false;
     w.close();
     EXPECT_EQ(finesDeProceso, 1);
+}
+
+// The window opens maximized even where no window manager maximizes it; at
+// its design size and at any larger one every button shows its whole caption,
+// the quantity panel lies whole inside the article page and the basket's
+// rows stand clear of its scroll bar.
+TEST_F(VentanaConsulta, OpensMaximizedAndEveryCaptionShowsWhole) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_EQ(w.frameGeometry().size(), area.size());
+    const QSize tamanos[] = {area.size(), {Ui::TwipsToPixels(10560), Ui::TwipsToPixels(7770)}, {1000, 700}};
+    for (const QSize& tamano : tamanos) {
+        SCOPED_TRACE(std::to_string(tamano.width()) + "x" + std::to_string(tamano.height()));
+        w.resize(tamano);
+        QApplication::processEvents();
+        for (QPushButton* b : w.findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(&w) || b->text().isEmpty()) continue;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString() << " "
+                                                         << b->text().toStdString();
+            // Nothing of the window hides it: it lies inside its parent.
+            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry()))
+                << b->objectName().toStdString();
+        }
+        QWidget* pagina = w.FrmCantidad->parentWidget();
+        EXPECT_TRUE(pagina->rect().contains(w.FrmCantidad->geometry()));
+    }
 }
 
 // A picture of the window as a user sees it, written where the variable

@@ -409,6 +409,40 @@ TEST(FlexGrid, ClearEmptiesTextAndColoursButKeepsTheShape) {
     EXPECT_NE(grid.CellBackColor(), paleYellow);
 }
 
+// A cell carries its own bold font: it draws its text bolder than its
+// neighbour with the same text, and Clear takes it away.
+TEST(FlexGrid, ACellMayBeBoldOnItsOwn) {
+    Ui::FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(3);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (int c = 1; c <= 2; ++c) grid.setTextMatrix(2, c, QStringLiteral("WWWW"));
+    grid.setRow(1);
+    grid.setCol(0);
+    grid.setRow(2);
+    grid.setCol(1);
+    EXPECT_FALSE(grid.CellFontBold());
+    grid.setCellFontBold(true);
+    EXPECT_TRUE(grid.CellFontBold());
+    grid.setCol(2);
+    EXPECT_FALSE(grid.CellFontBold());
+    grid.setRow(1);
+    auto tinta = [&grid](int col) {
+        const QImage im = grid.viewport()->grab(grid.cellRect(2, col)).toImage();
+        int oscuros = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x) oscuros += qGray(im.pixel(x, y)) < 128;
+        return oscuros;
+    };
+    EXPECT_GT(tinta(1), tinta(2));
+    grid.Clear();
+    grid.setRow(2);
+    grid.setCol(1);
+    EXPECT_FALSE(grid.CellFontBold());
+}
+
 TEST(FlexGrid, ColumnAlignmentAndGeometryInTwips) {
     Ui::FlexGrid grid;
     grid.setCols(3);

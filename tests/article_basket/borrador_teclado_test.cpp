@@ -1,0 +1,239 @@
+// The basket and the quantity panel used from the keyboard and the mouse on
+// the shown window: the panel over an empty list, capitals typed where text
+// is typed, typed quantities with a point or a comma, saved selections beside
+// a model voucher of another type, and lines kept aside under a comma region.
+#include <QTabBar>
+
+#include "borrador_fixture.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/tab_control.h"
+#include "support/teclado.h"
+
+namespace {
+
+class BorradorTeclado : public BorradorTest {
+protected:
+    // The window shown on its basket tab, the focus on the basket's cell.
+    static void alBorrador(FrmConsArticulos& w, int fila = 1, int columna = 0) {
+        // A list load's progress window may have taken the activation, and
+        // without a window manager nothing gives it back.
+        muestra(w);
+        QTabBar* pestanas = w.SSTab2->tabBar();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+        ASSERT_EQ(w.SSTab2->currentIndex(), 1);
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(fila, columna).center());
+        ASSERT_EQ(QApplication::focusWidget(), &g);
+        ASSERT_EQ(g.Row(), fila);
+        ASSERT_EQ(g.Col(), columna);
+    }
+    static void enCaja(Ui::TextBox* caja) {
+        QTest::mouseClick(caja, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+    }
+    // The list loaded with the master's articles and one of them selected by a click.
+    static Ui::ListItem eligeEnLista(FrmConsArticulos& w, const QString& codigo) {
+        escribe(w, "LISTA", QString());
+        cargaCategoria(w, QString());
+        // The progress window took the activation; without a window manager
+        // nothing gives it back.
+        muestra(w);
+        Ui::ListItem it = item(w, codigo);
+        QRect r = w.ListView1->visualItemRect(it.item());
+        QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, r.center());
+        return it;
+    }
+    int filas(const QString& sql) { return base().valor(sql).toInt(); }
+};
+
+// Enter on an empty list opens the panel with nothing chosen; Enter there
+// closes it again, adds nothing and the window goes on.
+TEST_F(BorradorTeclado, ThePanelOverAnEmptyListClosesWithoutALine) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    w.ListView1->ListItems().Clear();
+    QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    tecla(Qt::Key_Return);
+    ASSERT_FALSE(w.FrmCantidad->isHidden());
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtCantidad);
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(w.FrmCantidad->isHidden());
+    EXPECT_TRUE(lineas(w, {0}).isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), w.ListView1);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+}
+
+// Shift+letter types a capital in the basket, its cell editor, the
+// selection's name and notes and the quantity panel; elsewhere it still
+// jumps to its filter box.
+TEST_F(BorradorTeclado, CapitalsStayWhereTheyAreTyped) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    alBorrador(w);
+    teclea(QStringLiteral("LAMP"));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtEdit2);
+    EXPECT_EQ(w.txtEdit2->text(), "LAMP");
+    tecla(Qt::Key_Escape);
+
+    // A code typed in capitals becomes its line.
+    alBorrador(w);
+    teclea(QStringLiteral("B2"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(lineas(w, {0, 1}), QStringList{"B2|Cable"});
+
+    Ui::TextBox* nombre = w.Campo(QStringLiteral("NOMBRE"));
+    enCaja(nombre);
+    teclea(QStringLiteral("Pedido semanal ADFMNPR"));
+    EXPECT_EQ(nombre->text(), "Pedido semanal ADFMNPR");
+    EXPECT_EQ(QApplication::focusWidget(), nombre);
+    Ui::TextBox* notas = w.Campo(QStringLiteral("DETALLE"));
+    enCaja(notas);
+    teclea(QStringLiteral("Para Ana"));
+    EXPECT_EQ(notas->text(), "Para Ana");
+
+    // In a filter box the jump stays.
+    Ui::TextBox* descripcion = w.Campo(QStringLiteral("DescripcionArticulo"));
+    enCaja(descripcion);
+    tecla(Qt::Key_M, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.Campo(QStringLiteral("DescripcionTipo")));
+}
+
+// A quantity typed into the panel with a point or a comma means the same
+// under either region; the list's mark stands under "Cantidad seleccionada"
+// and the last-cost date keeps its text.
+TEST_F(BorradorTeclado, ThePanelReadsTypedQuantities) {
+    base().exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET fhultimocosto = '2026-03-02 00:00:00'"));
+    const struct {
+        bool coma;
+        const char* tecleado;
+        const char* linea;
+    } casos[] = {
+        {true, "0.75", "0,75"},  {true, "0,75", "0,75"},  {true, "1.5.", "1,5"},
+        {false, "0.75", "0.75"}, {false, "0,75", "0.75"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tecleado) + (c.coma ? " comma" : " point"));
+        Regional::Fijacion region(c.coma ? Regional::Ajustes::ComaDecimal() : Regional::Ajustes::PuntoDecimal());
+        FrmConsArticulos& w = abre();
+        muestra(w);
+        Ui::ListItem it = eligeEnLista(w, QStringLiteral("B2"));
+        const QString fecha = it.SubItems(9);
+        ASSERT_FALSE(fecha.isEmpty());
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w.TxtCantidad);
+        teclea(QString::fromLatin1(c.tecleado));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(lineas(w, {0, 7}), QStringList{QStringLiteral("B2|") + QString::fromLatin1(c.linea)});
+        EXPECT_EQ(w.ListView1->ColumnHeaders().Text(9).trimmed(), "Cantidad seleccionada");
+        EXPECT_EQ(it.SubItems(8), QString::fromLatin1(c.linea));
+        EXPECT_EQ(it.SubItems(9), fecha);
+        FrmConsArticulos::libera();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A saved selection never touches a model voucher of another type that
+// bears the same name: the name is not loaded, the save adds a selection of
+// its own and the model keeps its lines; the list of selections leaves it out.
+TEST_F(BorradorTeclado, SelectionsLeaveForeignModelsAlone) {
+    base().script(
+        QStringLiteral("INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, nombre, DETALLE, TCDefault) VALUES"
+                       " (7, 'Pedido semanal', 'Factura tipo', 'FC');"
+                       "INSERT INTO V_CPTES_MODELO_DET (IdCpteModelo, IdArticulo, Cantidad, IdUnidad) VALUES"
+                       " (7, 'B2', 4, 'RL'), (7, 'S4', 1, 'UN');"));
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    alBorrador(w);
+    teclea(QStringLiteral("4711"));
+    tecla(Qt::Key_Return);
+    Ui::TextBox* nombre = w.Campo(QStringLiteral("NOMBRE"));
+    enCaja(nombre);
+    teclea(QStringLiteral("Pedido semanal"));
+    // Leaving the name checks it: the model of type FC is not a selection.
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(lineas(w, {0}), QStringList{"4711"});
+    EXPECT_EQ(campo(w, "DETALLE"), "");
+    QTest::mouseClick(w.CmdGuardaBorrador, Qt::LeftButton);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM V_CPTES_MODELO_DET WHERE IdCpteModelo = 7"), 2);
+    EXPECT_EQ(
+        base().valor("SELECT TCDefault || '|' || DETALLE FROM V_CPTES_MODELO_CAB WHERE IdCpteModelo = 7").toString(),
+        "FC|Factura tipo");
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM V_CPTES_MODELO_CAB WHERE nombre = 'Pedido semanal' AND TCDefault = '@@@@'"),
+              1);
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM V_CPTES_MODELO_DET d JOIN V_CPTES_MODELO_CAB c"
+                    " ON c.IdCpteModelo = d.IdCpteModelo WHERE c.TCDefault = '@@@@'"),
+              1);
+
+    // Saved again, the selection replaces itself and nothing else.
+    QTest::mouseClick(w.CmdGuardaBorrador, Qt::LeftButton);
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM V_CPTES_MODELO_CAB"), 2);
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM V_CPTES_MODELO_DET"), 3);
+    EXPECT_TRUE(FrmConsArticulos::ConsultaSelecciones.contains(QStringLiteral("TCDefault = '@@@@'")));
+}
+
+// Lines kept aside while a selection loads come back with their own
+// quantities under a comma region.
+TEST_F(BorradorTeclado, KeptQuantitiesKeepTheirComma) {
+    Regional::Fijacion region(Regional::Ajustes::ComaDecimal());
+    FrmConsArticulos& w = abre();
+    inserta(w, QStringLiteral("4711"), QStringLiteral("1,5"));
+    inserta(w, QStringLiteral("B2"), QStringLiteral("3"));
+    w.ObtieneArt(*w.MSFlexGrid2, true);
+    w.InicializaGrids();
+    w.ObtieneArt(*w.MSFlexGrid2, false);
+    EXPECT_EQ(lineas(w, {0, 7}), QStringList({"4711|1,5", "B2|3"}));
+}
+
+// A database failure while a box or the basket's editor handles Enter is
+// shown and the window goes on with what it holds: the basket keeps its
+// lines and takes the next code once the table is back.
+TEST_F(BorradorTeclado, ADatabaseFailureOnEnterIsShownAndTheWindowGoesOn) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    alBorrador(w);
+    teclea(QStringLiteral("4711"));
+    for (int i = 0; i < 3; ++i) tecla(Qt::Key_Return);
+    ASSERT_EQ(lineas(w, {0}), QStringList{"4711"});
+    ASSERT_EQ(w.MSFlexGrid2->Rows(), 3);
+
+    base().exec(QStringLiteral("ALTER TABLE V_MA_PRECIOSCAB RENAME TO PRECIOSCAB_FUERA"));
+    Ui::TextBox* lista = w.Campo(QStringLiteral("LISTA"));
+    enCaja(lista);
+    lista->selectAll();
+    teclea(QStringLiteral("2"));
+    dialogos->answer(Ui::vbOK);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(dialogos->boxes().size(), 1u);
+    EXPECT_TRUE(dialogos->texts().join(u' ').contains(QStringLiteral("PRECIOSCAB"), Qt::CaseInsensitive))
+        << dialogos->texts().join(" / ").toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(lista->text(), "2");
+    base().exec(QStringLiteral("ALTER TABLE PRECIOSCAB_FUERA RENAME TO V_MA_PRECIOSCAB"));
+    dialogos->clear();
+    // Leaving a price box shows the article list again.
+    QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+
+    base().exec(QStringLiteral("ALTER TABLE V_MA_ARTICULOS RENAME TO ARTICULOS_FUERA"));
+    alBorrador(w, 2, 0);
+    teclea(QStringLiteral("B2"));
+    // The failure, then the code's refusal.
+    dialogos->answers({Ui::vbOK, Ui::vbOK});
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(dialogos->texts().value(0).contains(QStringLiteral("V_MA_ARTICULOS")))
+        << dialogos->texts().join(" / ").toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(lineas(w, {0}).value(0), "4711");
+    base().exec(QStringLiteral("ALTER TABLE ARTICULOS_FUERA RENAME TO V_MA_ARTICULOS"));
+    dialogos->clear();
+
+    // Back to work: the code typed again becomes its line.
+    alBorrador(w, 2, 0);
+    teclea(QStringLiteral("B2"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(lineas(w, {0}), QStringList({"4711", "B2"}));
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+}
+
+}  // namespace
