@@ -15,11 +15,14 @@ SQLITE_EXTENSION_INIT3
 #include <QDateTime>
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/db/date_text.h"
+#include "platform/db/texto_plegado.h"
 
 namespace Db {
 namespace {
@@ -547,6 +550,143 @@ void autocommitFunction(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_int(ctx, sqlite3_get_autocommit(sqlite3_context_db_handle(ctx)) ? 1 : 0);
 }
 
+// ---------------------------------------------------------------------------
+// The pick list's search
+
+// Whether the ASCII text holds the folded ASCII needle, case ignored.
+bool asciiContains(const char* text, int n, const QByteArray& needle) {
+    const int m = int(needle.size());
+    if (m == 0) return true;
+    const char* nd = needle.constData();
+    for (int i = 0; i + m <= n; ++i) {
+        if (asciiLower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(nd[0])) continue;
+        int k = 1;
+        while (k < m && asciiLower(static_cast<unsigned char>(text[i + k])) == static_cast<unsigned char>(nd[k])) ++k;
+        if (k == m) return true;
+    }
+    return false;
+}
+
+// The letter U+00C0..U+00FF folds to, without case or accent; 0 for those
+// that are not a plain letter with a mark (Æ, ß, Ø, ×, ...).
+constexpr char kLatin1Plain[] = "aaaaaa\0ceeeeiiii\0nooooo\0\0uuuuy\0\0aaaaaa\0ceeeeiiii\0nooooo\0\0uuuuy\0y";
+
+// The text folded to ASCII as the pick list folds it, for texts whose only
+// letters beyond ASCII are Latin-1 letters with a mark, or marks alone; false
+// for any other, which takes the general fold.
+bool foldLatin1(const char* p, int n, QByteArray& out) {
+    out.resize(0);
+    for (int i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c < 0x80) {
+            out.append(char(asciiLower(c)));
+            continue;
+        }
+        if (i + 1 >= n) return false;
+        const auto c2 = static_cast<unsigned char>(p[i + 1]);
+        if (c == 0xC3 && c2 >= 0x80 && c2 <= 0xBF) {
+            const char plain = kLatin1Plain[c2 - 0x80];
+            if (!plain) return false;
+            out.append(plain);
+        } else if (!(c == 0xCC && c2 >= 0x80 && c2 <= 0xBF) && !(c == 0xCD && c2 >= 0x80 && c2 <= 0xAF)) {
+            return false;  // not a combining mark (U+0300..U+036F), which the fold drops
+        }
+        ++i;
+    }
+    return true;
+}
+
+bool isDigits(const char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
+}
+
+struct SearchNeedle {
+    QString folded;
+    bool ascii = false;
+    QByteArray asciiText;
+    QByteArray separator;
+    bool flagWord = false;
+    QByteArray folding;  // room for a value being folded
+};
+
+// fm_contiene(needle, separator, v1, v2, ...): 1 when any value, as the pick
+// list shows it, holds the needle (already without case or accents). Numbers
+// are written with the list's decimal separator and stored dates as
+// dd/mm/yyyy as well as stored, so the rows it keeps are never fewer than the
+// list's own comparison keeps; the list still compares what it shows.
+void containsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2) return sqlite3_result_error(ctx, "fm_contiene needs a text and a separator", -1);
+    // The needle is read once per statement, not once per row.
+    auto* n = static_cast<SearchNeedle*>(sqlite3_get_auxdata(ctx, 0));
+    if (!n) {
+        n = new SearchNeedle;
+        n->folded = textArg(argv[0]);
+        const QByteArray utf8 = n->folded.toUtf8();
+        n->ascii = isAscii(utf8.constData(), int(utf8.size()));
+        if (n->ascii) n->asciiText = utf8;
+        n->separator = textArg(argv[1]).toUtf8();
+        // A flag column is shown as true/false.
+        n->flagWord = QStringLiteral("true").contains(n->folded) || QStringLiteral("false").contains(n->folded);
+        sqlite3_set_auxdata(ctx, 0, n, [](void* p) { delete static_cast<SearchNeedle*>(p); });
+        n = static_cast<SearchNeedle*>(sqlite3_get_auxdata(ctx, 0));
+        if (!n) return sqlite3_result_error_nomem(ctx);
+    }
+    const QString& needle = n->folded;
+    const QByteArray& separator = n->separator;
+    const bool flagWord = n->flagWord;
+    auto holds = [&](const char* p, int len) {
+        if (isAscii(p, len)) return n->ascii && asciiContains(p, len, n->asciiText);
+        if (n->ascii && foldLatin1(p, len, n->folding))
+            return asciiContains(n->folding.constData(), int(n->folding.size()), n->asciiText);
+        return TextoPlegado(QString::fromUtf8(p, len)).contains(needle);
+    };
+    for (int i = 2; i < argc; ++i) {
+        sqlite3_value* v = argv[i];
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER: {
+                if (flagWord) return sqlite3_result_int(ctx, 1);
+                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                if (holds(p, sqlite3_value_bytes(v))) return sqlite3_result_int(ctx, 1);
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_value_double(v);
+                char buf[64] = "0";
+                int len = 1;
+                if (d != 0.0 && std::isfinite(d)) {
+                    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+                    len = ec == std::errc() ? int(end - buf) : 1;
+                    if (len == 2 && std::memcmp(buf, "-0", 2) == 0) len = 1, buf[0] = '0';
+                }
+                QByteArray shown = QByteArray(buf, len).toUpper();
+                shown.replace('.', separator);
+                if (holds(shown.constData(), int(shown.size()))) return sqlite3_result_int(ctx, 1);
+                break;
+            }
+            case SQLITE_TEXT: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                const int n = sqlite3_value_bytes(v);
+                if (holds(p, n)) return sqlite3_result_int(ctx, 1);
+                // A stored date "yyyy-MM-dd[ hh:mm:ss]" is shown day first.
+                if (n >= 10 && p[4] == '-' && p[7] == '-' && isDigits(p, 4) && isDigits(p + 5, 2) &&
+                    isDigits(p + 8, 2)) {
+                    QByteArray shown = QByteArray(p + 8, 2) + '/' + QByteArray(p + 5, 2) + '/' + QByteArray(p, 4);
+                    if (n >= 19) shown += ' ' + QByteArray(p + 11, 8);
+                    if (holds(shown.constData(), int(shown.size()))) return sqlite3_result_int(ctx, 1);
+                }
+                break;
+            }
+            default:  // a blob is left to the list's own comparison
+                return sqlite3_result_int(ctx, 1);
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
 struct FunctionDef {
     const char* name;
     int args;
@@ -555,15 +695,24 @@ struct FunctionDef {
 };
 
 const FunctionDef kFunctions[] = {
-    {"like", 2, true, likeFunction},           {"like", 3, true, likeFunction},
-    {"getdate", 0, false, getdateFunction},    {"len", 1, true, lenFunction},
-    {"fm_left", 2, true, leftFunction},        {"fm_right", 2, true, rightFunction},
-    {"charindex", 2, true, charindexFunction}, {"charindex", 3, true, charindexFunction},
-    {"space", 1, true, spaceFunction},         {"replicate", 2, true, replicateFunction},
-    {"upper", 1, true, upperFunction},         {"lower", 1, true, lowerFunction},
-    {"fm_plus", 2, true, plusFunction},        {"fm_todate", 1, true, todateFunction},
-    {"fm_todate", 2, true, todateFunction},    {"fm_datestyle", 2, true, datestyleFunction},
+    {"like", 2, true, likeFunction},
+    {"like", 3, true, likeFunction},
+    {"getdate", 0, false, getdateFunction},
+    {"len", 1, true, lenFunction},
+    {"fm_left", 2, true, leftFunction},
+    {"fm_right", 2, true, rightFunction},
+    {"charindex", 2, true, charindexFunction},
+    {"charindex", 3, true, charindexFunction},
+    {"space", 1, true, spaceFunction},
+    {"replicate", 2, true, replicateFunction},
+    {"upper", 1, true, upperFunction},
+    {"lower", 1, true, lowerFunction},
+    {"fm_plus", 2, true, plusFunction},
+    {"fm_todate", 1, true, todateFunction},
+    {"fm_todate", 2, true, todateFunction},
+    {"fm_datestyle", 2, true, datestyleFunction},
     {"fm_autocommit", 0, false, autocommitFunction},
+    {"fm_contiene", -1, true, containsFunction},
 };
 
 }  // namespace

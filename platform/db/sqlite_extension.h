@@ -27,6 +27,9 @@ struct sqlite3;
 //   fm_datestyle(x, style) a stored date written in one of the server's
 //                       CONVERT styles (103 dd/mm/yyyy, 112 yyyymmdd, ...)
 //   fm_autocommit()     1 outside a transaction, 0 inside one
+//   fm_contiene(t, sep, v...) 1 when a value as the pick list shows it (numbers
+//                       with sep, stored dates day first) holds t, which is
+//                       already without case or accents
 // Also switches off the engine's Bloom filters on the connection: they hash a
 // text by its length and would miss texts that the collations hold equal.
 namespace Db {

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "platform/db/texto_plegado.h"
+#include "platform/error.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/texto.h"
 
@@ -33,14 +35,7 @@ QString textoDe(const QVariant& valor) {
 
 }  // namespace
 
-QString Plegado(const QString& texto) {
-    const QString descompuesto = texto.normalized(QString::NormalizationForm_D);
-    QString resultado;
-    resultado.reserve(descompuesto.size());
-    for (QChar c : descompuesto)
-        if (c.category() != QChar::Mark_NonSpacing) resultado.append(c.toCaseFolded());
-    return resultado;
-}
+QString Plegado(const QString& texto) { return Db::TextoPlegado(texto); }
 
 ModeloConsulta::ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* parent, bool cuenta)
     : QAbstractTableModel(parent), conexion_(conexion), sql_(std::move(sql)) {
@@ -58,15 +53,44 @@ ModeloConsulta::ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* p
     lee(kPagina);
 }
 
+// The search as a condition on the query's columns, so that the database
+// skips the rows without the text and only the rows shown are read; empty
+// when there is no search or the columns cannot all be named (two of the same
+// name). The list still compares each row it reads, so a condition that
+// keeps a row too many changes nothing.
+QString ModeloConsulta::condicion() const {
+    if (busqueda_.isEmpty() || !buscaEnBase_) return QString();
+    QString valores;
+    for (int c = 0; c < columnas_.size(); ++c) {
+        for (int d = 0; d < c; ++d)
+            if (columnas_[d].compare(columnas_[c], Qt::CaseInsensitive) == 0) return QString();
+        valores += QStringLiteral(", filas.\"") + QString(columnas_[c]).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    }
+    return QStringLiteral(" WHERE fm_contiene(") + Db::ConexionBD::FormateaLiteral(busqueda_, QStringLiteral("'")) +
+           QStringLiteral(", ") +
+           Db::ConexionBD::FormateaLiteral(QString(AyudaFormulario::SeparadorDecimal().at(0)), QStringLiteral("'")) +
+           valores + u')';
+}
+
 // Runs the query from its first row, in the order asked for.
 void ModeloConsulta::abre() {
+    const QString donde = condicion();
     QString sql = sql_;
     // The column is a number of ours, never text from outside.
+    if (orden_ >= 0 || !donde.isEmpty())
+        sql = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") AS filas") + donde;
     if (orden_ >= 0)
-        sql = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") AS filas ORDER BY ") +
-              QString::number(orden_ + 1) + (sentido_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+        sql += QStringLiteral(" ORDER BY ") + QString::number(orden_ + 1) +
+               (sentido_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
     Db::RecordsetPtr rs;
-    conexion_.AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+    try {
+        conexion_.AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+    } catch (const AppError&) {
+        // An engine without the search function: the list compares every row itself.
+        if (donde.isEmpty()) throw;
+        buscaEnBase_ = false;
+        return abre();
+    }
     if (rs_) conexion_.CierraRecordset(rs_);
     rs_ = std::move(rs);
 }

@@ -9,9 +9,9 @@
 
 // The rows of a query for the pick list, read from the database as the list
 // shows them: a page at a time, never the whole table. A search keeps the
-// rows holding its text in any column (without regard to case or accents) as
-// they are read; ordering by a column asks the database for the rows in that
-// order.
+// rows holding its text in any column (without regard to case or accents);
+// the database skips the others, so only the rows shown are read. Ordering by a column asks the database for the rows
+// in that order.
 namespace Visor {
 
 class ModeloConsulta : public QAbstractTableModel {
@@ -48,6 +48,7 @@ signals:
 
 private:
     void abre();
+    QString condicion() const;
     void lee(int cuantas);
 
     Db::ConexionBD& conexion_;
@@ -55,8 +56,9 @@ private:
     QStringList columnas_;
     QVector<QStringList> filas_;
     Db::RecordsetPtr rs_;
-    QString busqueda_;  // folded
-    int orden_ = -1;    // the column the rows are ordered by; -1: as the query gives them
+    QString busqueda_;         // folded
+    bool buscaEnBase_ = true;  // false once the engine could not run the search
+    int orden_ = -1;           // the column the rows are ordered by; -1: as the query gives them
     Qt::SortOrder sentido_ = Qt::AscendingOrder;
     long total_ = 0;
 };

@@ -115,6 +115,19 @@ TEST(SqliteExtension, CollationsFunctionsAndLike) {
         {"SELECT fm_todate(1e300)", "<error: Arithmetic overflow error converting expression to data type datetime.>"},
         {"SELECT length(getdate())", "19"},
         {"SELECT getdate() GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'", "1"},
+        // The pick list's search: the needle comes without case or accents.
+        {"SELECT fm_contiene('deposito', ',', NULL, 'Depósito Central')", "1"},
+        {"SELECT fm_contiene('nandu', ',', 'ÑANDÚ') AND fm_contiene('ntral', ',', 'CENTRAL')", "1"},
+        {"SELECT fm_contiene('taller', ',', 'Depósito Central', 12)", "0"},
+        {"SELECT fm_contiene('ß', ',', 'STRASSE') OR fm_contiene('strasse', ',', 'Straße')", "0"},
+        {"SELECT fm_contiene('camion', ',', 'CAMIO' || char(769) || 'N') AND fm_contiene('æ', ',', 'Æon')", "1"},
+        {"SELECT fm_contiene('12,5', ',', 12.5) AND fm_contiene('12.5', '.', 12.5)", "1"},
+        {"SELECT fm_contiene('12.5', ',', 12.5)", "0"},
+        {"SELECT fm_contiene('1e+20', '.', 1e20) AND fm_contiene('0', ',', -0.0)", "1"},
+        {"SELECT fm_contiene('31/01/2024', ',', '2024-01-31 00:00:00')", "1"},
+        {"SELECT fm_contiene('05/12/2023 14:30', ',', '2023-12-05 14:30:00')", "1"},
+        {"SELECT fm_contiene('rue', ',', 0)", "1"},  // a flag is shown as true or false
+        {"SELECT fm_contiene('x', ',', x'00')", "1"},
     };
     ExtDb db;
     for (const Case& c : cases) EXPECT_EQ(db.value(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
@@ -236,14 +249,12 @@ int referenceOrder(const QString& a, const QString& b, bool accentSensitive) {
 // definition says, under both collations.
 TEST(SqliteExtension, CollationOrderMatchesItsDefinition) {
     const char16_t* const literales[] = {
-        u"",          u"a",        u"A",           u"á",          u"Á ",       u"ab",          u"aB",
-        u"áb",        u"ac",       u"Camión",      u"CAMION",     u"camion  ", u"camiones",    u"Ñandú",
-        u"nandu",     u"NANDU",    u"ñ",           u"n",          u"o",        u"ü",           u"u",
-        u"ß",         u"ss",       u"µ",           u"ÿ",          u"Ÿ",        u"æ",           u"×",
-        u"÷",         u"¿Qué?",    u"¡ya!",        u"e\u0301",    u"é",        u"ez",          u"e\u0301z",
-        u"Œuvre",     u"oeuvre",   u"Ω",           u"ω",          u"z",        u"Zapato",      u"zápato",
-        u"L1\u00ff",  u"l1\u00ff",  u"PE  ",        u"pe",         u"PEA",      u"1",           u" 1",
-        u"_",         u"[",        u"~",           u"\u00a0",     u"\u00a8",   u"ªb",          u"ab\u0301",
+        u"",       u"a",        u"A",        u"á",        u"Á ",       u"ab",       u"aB",     u"áb", u"ac", u"Camión",
+        u"CAMION", u"camion  ", u"camiones", u"Ñandú",    u"nandu",    u"NANDU",    u"ñ",      u"n",  u"o",  u"ü",
+        u"u",      u"ß",        u"ss",       u"µ",        u"ÿ",        u"Ÿ",        u"æ",      u"×",  u"÷",  u"¿Qué?",
+        u"¡ya!",   u"e\u0301",  u"é",        u"ez",       u"e\u0301z", u"Œuvre",    u"oeuvre", u"Ω",  u"ω",  u"z",
+        u"Zapato", u"zápato",   u"L1\u00ff", u"l1\u00ff", u"PE  ",     u"pe",       u"PEA",    u"1",  u" 1", u"_",
+        u"[",      u"~",        u"\u00a0",   u"\u00a8",   u"ªb",       u"ab\u0301",
     };
     QStringList texts;
     for (const char16_t* t : literales) texts << QString::fromUtf16(t);
@@ -252,8 +263,8 @@ TEST(SqliteExtension, CollationOrderMatchesItsDefinition) {
     ASSERT_EQ(Db::registerSqliteExtension(db), SQLITE_OK);
     for (const char* collation : {"CI", "Latin1_General_CI_AI"}) {
         const bool accentSensitive = QLatin1String(collation) == QLatin1String("CI");
-        const QByteArray sql = QByteArray("SELECT (?1 < ?2 COLLATE ") + collation + ") - (?1 > ?2 COLLATE " +
-                               collation + ")";
+        const QByteArray sql =
+            QByteArray("SELECT (?1 < ?2 COLLATE ") + collation + ") - (?1 > ?2 COLLATE " + collation + ")";
         sqlite3_stmt* st = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK);
         for (const QString& a : texts)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/db/conexion_bd.h"
 #include "platform/error.h"
@@ -239,9 +240,9 @@ TEST_F(VisorConsultasTest, SeleccionaRegistro) {
 // moves past them; a search reads on through the table for its rows; a click
 // on a header asks the database for the rows in that order.
 TEST_F(VisorConsultasTest, ALongTableIsReadAsTheListMoves) {
-    db.script(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1099) "
-        "INSERT INTO V_TA_DEPOSITO (IDDeposito, DESCRIPCION) SELECT 'D' || i, 'Sucursal ' || i FROM n"));
+    db.script(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1099) "
+                       "INSERT INTO V_TA_DEPOSITO (IDDeposito, DESCRIPCION) SELECT 'D' || i, 'Sucursal ' || i FROM n"));
     int numero = 0;
     QString filtro;
     QString clave = "IDDeposito";
@@ -262,6 +263,61 @@ TEST_F(VisorConsultasTest, ALongTableIsReadAsTheListMoves) {
     });
     db.conexion().SeleccionaRegistro("V_TA_Deposito", numero, clave, "", "DESCRIPCION", filtro);
     EXPECT_EQ(clave, "D1098");
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of the model, reading on to the query's end.
+QVector<QStringList> filasDe(Visor::ModeloConsulta& modelo) {
+    while (modelo.canFetchMore(QModelIndex())) modelo.fetchMore(QModelIndex());
+    QVector<QStringList> filas;
+    for (int f = 0; f < modelo.rowCount(); ++f) {
+        QStringList fila;
+        for (int c = 0; c < modelo.columnCount(); ++c) fila << modelo.Texto(f, c);
+        filas << fila;
+    }
+    return filas;
+}
+
+// The database skips the rows without the text, yet the list keeps the very
+// rows that hold it as shown (accents and case aside): names, amounts with the
+// decimal separator, dates day first, flags, an apostrophe; also for columns
+// that cannot be named apart, and in the statement's own order.
+TEST(ModeloConsultaBusca, KeepsTheRowsThatShowTheText) {
+    TestDatabase db;
+    db.exec(
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, Nombre, Importe, ANULADA) VALUES "
+        "('FC', '0001-00000001', '2024-01-31 00:00:00', 'Depósito Ñandú', 1234.5, 0), "
+        "('FC', '0001-00000002', '2023-12-05 14:30:00', 'DEPOSITO central', 0.25, 1), "
+        "('NC', '0001-00000003', NULL, 'O''Higgins', -3, 0), "
+        "('NC', '0001-00000004', '2024-02-01 00:00:00', NULL, NULL, 0), "
+        "('RE', '0001-00000005', '2022-07-09 08:05:00', 'Camión 12,5 t', 12.5, 0)");
+    const char* sentencias[] = {
+        "SELECT * FROM V_MV_CPTE",
+        "SELECT Nombre AS \"Razón \"\"social\"\"\", FECHA, Importe FROM V_MV_CPTE",
+        "SELECT Nombre, TC AS nombre, FECHA FROM V_MV_CPTE",
+        "SELECT Nombre, Importe FROM V_MV_CPTE ORDER BY Importe DESC",
+    };
+    const char* textos[] = {"deposito", "DEPÓSITO", "ñandu", "nandú", "o'hig", "31/01/2024", "14:30", "2024-01",
+                            "1234,5",   "0,25",     "12,5",  "-3",    "true",  "0001-000",   "fc",    "zzz"};
+    for (const char* sentencia : sentencias) {
+        Visor::ModeloConsulta todas(db.conexion(), QString::fromUtf8(sentencia));
+        const QVector<QStringList> filas = filasDe(todas);
+        ASSERT_EQ(filas.size(), 5) << sentencia;
+        for (const char* texto : textos) {
+            const QString buscado = Visor::Plegado(QString::fromUtf8(texto));
+            QVector<QStringList> esperadas;
+            for (const QStringList& fila : filas)
+                if (std::any_of(fila.begin(), fila.end(),
+                                [&](const QString& celda) { return Visor::Plegado(celda).contains(buscado); }))
+                    esperadas << fila;
+            Visor::ModeloConsulta modelo(db.conexion(), QString::fromUtf8(sentencia));
+            modelo.Busca(QString::fromUtf8(texto));
+            EXPECT_EQ(filasDe(modelo), esperadas) << sentencia << " / " << texto;
+        }
+    }
 }
 
 }  // namespace
