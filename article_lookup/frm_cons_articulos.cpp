@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWindow>
 
 #include "common/barra_estado.h"
 #include "common/carga_skin.h"
@@ -534,9 +535,13 @@ void FrmConsArticulos::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window opens maximized; where no window manager maximizes it, it
     // takes the screen's free area itself.
-    if (!(windowState() & Qt::WindowMaximized) || !screen()) return;
+    // The layout's resizing may clear the widget's own state while its
+    // window on the screen still stands maximized.
+    const bool maximizada = (windowState() & Qt::WindowMaximized) ||
+                            (windowHandle() && (windowHandle()->windowStates() & Qt::WindowMaximized));
+    if (!isVisible() || !maximizada || !screen()) return;
     const QRect area = screen()->availableGeometry();
-    if (frameGeometry().size() != area.size()) setGeometry(area);
+    if (frameGeometry() != area) setGeometry(area);
 }
 
 void FrmConsArticulos::resizeEvent(QResizeEvent* event) {
