@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QWindow>
 
 #include "common/barra_estado.h"
 #include "common/carga_skin.h"
@@ -91,6 +93,27 @@ int izqDe(const QWidget* w) { return tw(w->x()); }
 int arribaDe(const QWidget* w) { return tw(w->y()); }
 int anchoDe(const QWidget* w) { return tw(w->width()); }
 int altoDe(const QWidget* w) { return tw(w->height()); }
+
+// The height, at most `alto` pixels, at which a grid shows whole data rows
+// under its header whatever its scroll position: a row cut at the bottom
+// would stand half under the horizontal scroll bar. The bar is counted
+// whenever the columns may not fit beside a vertical bar, as rows come and
+// go after the layout.
+int altoDeFilasEnteras(const Ui::FlexGrid& g, int alto) {
+    if (g.Rows() <= g.FixedRows()) return alto;
+    const int fila = px(g.RowHeight(g.FixedRows()));
+    if (fila <= 0) return alto;
+    int cabecera = 0;
+    for (int r = 0; r < g.FixedRows(); ++r) cabecera += px(g.RowHeight(r));
+    int columnas = 0;
+    for (int c = 0; c < g.Cols(); ++c) columnas += px(g.ColWidth(c));
+    const int marco = 2 * g.frameWidth();
+    const int barraVertical = g.verticalScrollBar()->sizeHint().width();
+    const int barra = columnas > g.width() - marco - barraVertical ? g.horizontalScrollBar()->sizeHint().height() : 0;
+    const int datos = alto - marco - cabecera - barra;
+    if (datos < fila) return alto;
+    return alto - datos % fila;
+}
 
 }  // namespace
 
@@ -512,9 +535,13 @@ void FrmConsArticulos::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window opens maximized; where no window manager maximizes it, it
     // takes the screen's free area itself.
-    if (!(windowState() & Qt::WindowMaximized) || !screen()) return;
+    // The layout's resizing may clear the widget's own state while its
+    // window on the screen still stands maximized.
+    const bool maximizada = (windowState() & Qt::WindowMaximized) ||
+                            (windowHandle() && (windowHandle()->windowStates() & Qt::WindowMaximized));
+    if (!isVisible() || !maximizada || !screen()) return;
     const QRect area = screen()->availableGeometry();
-    if (frameGeometry().size() != area.size()) setGeometry(area);
+    if (frameGeometry() != area) setGeometry(area);
 }
 
 void FrmConsArticulos::resizeEvent(QResizeEvent* event) {
@@ -566,6 +593,7 @@ void FrmConsArticulos::Form_Resize() {
         [&] {
             ponWidth(MSFlexGrid2, anchoDe(ListView1));
             ponHeight(MSFlexGrid2, altoDe(ListView1) - 2 * altoDe(nombre) - 100);
+            MSFlexGrid2->resize(MSFlexGrid2->width(), altoDeFilasEnteras(*MSFlexGrid2, MSFlexGrid2->height()));
         },
         [&] {
             // The basket's name and notes stay right under its grid.
@@ -579,7 +607,8 @@ void FrmConsArticulos::Form_Resize() {
             ubica(CmdVaciar, derecha - vaciar, t - 30, vaciar, 345);
             ubica(CmdGuardaBorrador, derecha - vaciar - 30 - guardar, t - 30, guardar, 345);
             ubica(CmdSolicitudCpra, derecha - solicitud, t + 285, solicitud, 345);
-            const int cajas = std::max(600, std::min(3600, derecha - std::max(vaciar + 30 + guardar, solicitud) - 1560));
+            const int cajas =
+                std::max(600, std::min(3600, derecha - std::max(vaciar + 30 + guardar, solicitud) - 1560));
             ubica(LblNombre, 30, t, 1440, 285);
             ubica(nombre, 1500, t, cajas, 285);
             ubica(findChild<QLabel*>(QStringLiteral("LblObservaciones")), 30, t + 315, 1440, 285);
@@ -649,8 +678,8 @@ void FrmConsArticulos::Form_Resize() {
 // ---------------------------------------------------------------- keys and fields
 
 bool FrmConsArticulos::escribeTexto(const QWidget* foco) const {
-    return foco && (foco == txtEdit2 || foco == MSFlexGrid2 || foco == txtFields.item(9) || foco == txtFields.item(10) ||
-                    foco == TxtCantidad || foco == TxtUnidad);
+    return foco && (foco == txtEdit2 || foco == MSFlexGrid2 || foco == txtFields.item(9) ||
+                    foco == txtFields.item(10) || foco == TxtCantidad || foco == TxtUnidad);
 }
 
 void FrmConsArticulos::Form_KeyDown(int& KeyCode, int Shift) {
@@ -719,7 +748,6 @@ void FrmConsArticulos::SSTab1_Click() {
 
 void FrmConsArticulos::ListView1_BeforeLabelEdit(int& Cancel) { Cancel = 1; }
 void FrmConsArticulos::ListView1_AfterLabelEdit(int& Cancel) { Cancel = 1; }
-
 
 // ---------------------------------------------------------------- close
 

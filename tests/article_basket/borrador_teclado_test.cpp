@@ -2,12 +2,14 @@
 // the shown window: the panel over an empty list, capitals typed where text
 // is typed, typed quantities with a point or a comma, saved selections beside
 // a model voucher of another type, and lines kept aside under a comma region.
+#include <QScrollBar>
 #include <QTabBar>
 
 #include "borrador_fixture.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/tab_control.h"
+#include "platform/ui/twips.h"
 #include "support/teclado.h"
 
 namespace {
@@ -234,6 +236,62 @@ TEST_F(BorradorTeclado, ADatabaseFailureOnEnterIsShownAndTheWindowGoesOn) {
     tecla(Qt::Key_Return);
     EXPECT_EQ(lineas(w, {0}), QStringList({"4711", "B2"}));
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+}
+
+// At the design size and at a larger one the basket's lines typed by keys
+// show whole: the last one stands inside the grid's view, above its
+// horizontal scroll bar, and the name and notes stay below the grid.
+TEST_F(BorradorTeclado, TheBasketsLastRowShowsWhole) {
+    for (int i = 1; i <= 12; ++i)
+        base().exec(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, Costo, USASERIE,"
+                                   " Exento, suspendido) VALUES ('L%1', 'Linea %1', 'UN', 1, 0, 0, 0)")
+                        .arg(i));
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    const QSize tamanos[] = {{Ui::TwipsToPixels(10560), Ui::TwipsToPixels(7770)}, {1400, 900}};
+    for (const QSize& tamano : tamanos) {
+        SCOPED_TRACE(std::to_string(tamano.width()) + "x" + std::to_string(tamano.height()));
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(tamano);
+        QApplication::processEvents();
+        ASSERT_EQ(w.size(), tamano);
+        w.MSFlexGrid2->setRows(2);
+        w.MSFlexGrid2->setTextMatrix(1, 0, QString());
+        for (int i = 1; i <= 12; ++i) {
+            alBorrador(w, w.MSFlexGrid2->Rows() - 1, 0);
+            teclea(QStringLiteral("L%1").arg(i));
+            for (int k = 0; k < 3; ++k) tecla(Qt::Key_Return);
+        }
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        ASSERT_EQ(lineas(w, {0}).size(), 12);
+        const QString captura = qEnvironmentVariable("FERMIAT_CAPTURA");
+        if (!captura.isEmpty()) w.grab().save(captura + QString::number(tamano.width()) + ".png");
+        const int ultima = g.Rows() - 1;
+        const QRect fila = g.cellRect(ultima, 0);
+        ASSERT_FALSE(fila.isEmpty());
+        EXPECT_TRUE(g.viewport()->rect().contains(fila)) << fila.bottom() << " > " << g.viewport()->height();
+        const QScrollBar* barra = g.horizontalScrollBar();
+        if (barra->isVisible()) {
+            const QPoint abajo = g.viewport()->mapTo(&w, fila.bottomLeft());
+            EXPECT_LT(abajo.y(), barra->mapTo(&w, QPoint(0, 0)).y());
+        }
+        // Scrolled back to the first line, every row in view shows whole.
+        alBorrador(w, ultima, 0);
+        for (int i = 0; i < ultima; ++i) tecla(Qt::Key_Up);
+        ASSERT_EQ(g.Row(), 1);
+        for (int r = 1; r <= ultima; ++r) {
+            const QRect enVista = g.cellRect(r, 0);
+            if (!enVista.isEmpty())
+                EXPECT_TRUE(g.viewport()->rect().contains(enVista))
+                    << "row " << r << " " << enVista.bottom() << " > " << g.viewport()->height();
+        }
+        if (!captura.isEmpty()) w.grab().save(captura + QString::number(tamano.width()) + "-arriba.png");
+        // The grid itself lies whole inside its page, above the name.
+        QWidget* pagina = g.parentWidget();
+        EXPECT_TRUE(pagina->rect().contains(g.geometry()));
+        EXPECT_LE(g.geometry().bottom(), w.Campo(QStringLiteral("NOMBRE"))->geometry().top());
+    }
 }
 
 }  // namespace
