@@ -218,8 +218,8 @@ void FrmMvFermiat::creaControles() {
         Ui::Frame* marco;
         int left, top, width;
     } lugares[] = {
-        {0, FrmDatos, 1230, 270, 1215}, {7, FrmDatos, 4230, 270, 570},  {8, FrmDatos, 4830, 270, 960},
-        {9, FrmDatos, 5820, 270, 375},  {1, FrmDatos, 1230, 630, 600},  {10, FrmDatos, 1230, 990, 600},
+        {0, FrmDatos, 1230, 270, 1215}, {7, FrmDatos, 4230, 270, 570},  {8, FrmDatos, 4830, 270, 1050},
+        {9, FrmDatos, 5910, 270, 375},  {1, FrmDatos, 1230, 630, 600},  {10, FrmDatos, 1230, 990, 600},
         {2, FrmDatos, 1230, 1350, 600}, {3, FrmParam, 2010, 270, 1215}, {4, FrmParam, 1800, 630, 510},
         {5, FrmParam, 2340, 630, 930},  {6, FrmParam, 3285, 630, 300},  {11, nullptr, 1320, 6720, 8430},
     };
