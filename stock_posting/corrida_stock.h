@@ -4,12 +4,21 @@
 #include <QSet>
 #include <QString>
 
+#include "common/moneda.h"
 #include "platform/error.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
 namespace Ui {
 class FlexGrid;
 }
+
+// What a posting run reads of an article's master row.
+struct ArticuloCorrida {
+    QString cuentaProveedor;  // trimmed
+    Moneda costo;
+    QString procedencia;        // trimmed
+    bool tieneInsumos = false;  // some component row names it
+};
 
 // The state of one posting run (ClsCmnCptes::ActualizaStock), shared by its
 // steps: the preparation, the passes over the grid, each row's lot/serial
@@ -70,6 +79,11 @@ struct CorridaStock {
     // posts its amount once.
     QSet<int> filasAsentadas;
 
+    // The master rows of the grid's articles, read once per run (see
+    // articuloDelMaestro).
+    QHash<QString, ArticuloCorrida> maestro;
+    bool maestroLeido = false;
+
     // Set when an error was answered "Ignore": the run goes on, but ends with
     // HayError so that the caller rolls back.
     bool huboErrorIgnorado = false;
@@ -86,6 +100,11 @@ struct CorridaStock {
     // Reports an error raised inside the run (the progress window closed
     // first) and returns the answer: 4 repeat, 5 go on, other leave.
     int reporta(const AppError& error);
+    // The master row of an article of the grid (a code fitted to 25), from
+    // one read of all the grid's articles; nullptr when that read cannot
+    // tell, and the caller reads the row itself. A failed read raises.
+    const ArticuloCorrida* articuloDelMaestro(const QString& codigo);
+    void leeMaestro();
 };
 
 // The movement row of the current entry, as its INSERT statement.

@@ -33,7 +33,10 @@ QString ArmaMovimientoStock(CorridaStock& c) {
     const QString articulo = ajusta(celda(0), 25);
     QString cuentaArticulo;
     Moneda costoArticulo;
-    {
+    if (const ArticuloCorrida* art = c.articuloDelMaestro(articulo)) {
+        cuentaArticulo = art->cuentaProveedor;
+        costoArticulo = art->costo;
+    } else {
         Db::RecordsetPtr rs;
         gConexion().AbreRecordset(
             QStringLiteral("SELECT CUENTAPROVEEDOR, Costo FROM V_MA_ARTICULOS WHERE IDARTICULO = ") % texto(articulo),

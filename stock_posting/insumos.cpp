@@ -1,5 +1,6 @@
 #include <QHash>
 #include <cmath>
+#include <optional>
 
 #include "common/busca_articulo.h"
 #include "common/conversiones.h"
@@ -172,7 +173,14 @@ bool PasoKits::kit(int fila) {
 
     // Articles made in production are not exploded.
     QString procedencia;
+    std::optional<ArticuloCorrida> leido;
     if (!paso([&] {
+            if (const ArticuloCorrida* art = c.articuloDelMaestro(ajusta(codigoKit, 25))) {
+                leido = *art;
+                procedencia = art->procedencia;
+                cuentaKit = art->cuentaProveedor;
+                return;
+            }
             Db::RecordsetPtr rs;
             gConexion().AbreRecordset(QStringLiteral("SELECT PROCEDENCIA, CUENTAPROVEEDOR FROM V_MA_ARTICULOS WHERE "
                                                      "IDARTICULO = ") %
@@ -185,7 +193,15 @@ bool PasoKits::kit(int fila) {
         return false;
     if (igual(procedencia, QStringLiteral("PRODUCCION"))) return true;
     bool tiene = false;
-    if (!paso([&] { tiene = Stock::IdArticuloTieneInsumos(codigoKit, Stock::ArrInsumos, false); })) return false;
+    // An article the run's read found without components leaves the list
+    // empty, as reading its components would.
+    if (!paso([&] {
+            if (leido && !leido->tieneInsumos)
+                Stock::ArrInsumos.clear();
+            else
+                tiene = Stock::IdArticuloTieneInsumos(codigoKit, Stock::ArrInsumos, false);
+        }))
+        return false;
     if (!tiene) return true;
     // One number serves every kit of the run.
     if (idComprobante.isEmpty() && !numeraComprobante()) return false;

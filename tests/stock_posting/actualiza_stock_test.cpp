@@ -425,3 +425,31 @@ TEST_P(ActualizaStock, SaldosReflejanElParteEnLaTransaccion) {
 }
 
 }  // namespace
+
+// The master row of each line is found as the database compares codes:
+// without case or trailing blanks, and an accented code (read on its own)
+// with its accent ignored in case.
+TEST_P(ActualizaStock, ArticuloDelMaestroComoLoComparaLaBase) {
+    exec(
+        QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, PROCEDENCIA, Costo, "
+                       "CUENTAPROVEEDOR, USASERIE, USALOTE) VALUES ('CAÑO', 'Caño', 'UN', 'COMPRA', 77, '2000003', "
+                       "0, 0)"));
+    auto g = grilla({{{0, "filtro"}, {5, "UN"}, {7, "1"}, {19, "0"}, {20, "0"}},
+                     {{0, "Cable   "}, {5, "MT"}, {7, "1"}, {19, "0"}, {20, "0"}},
+                     {{0, "caño"}, {5, "UN"}, {7, "1"}, {19, "0"}, {20, "0"}}});
+    auto a = argumentosParte();
+    a.Cuenta = QStringLiteral("PorDefault");
+    ClsCmnCptes().ActualizaStock(*g, a);
+    ASSERT_FALSE(a.HayError);
+    const auto f = filasParte();
+    ASSERT_EQ(f.size(), 3);
+    const struct {
+        double costo;
+        const char* cuenta;
+    } esperado[] = {{1250.5, "2000001"}, {310.25, "2000002"}, {77, "2000003"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f[i]["COSTO"].toDouble(), esperado[i].costo);
+        EXPECT_EQ(t(f[i]["CUENTAPROVEEDOR"]), esperado[i].cuenta);
+    }
+}
