@@ -1,5 +1,7 @@
 #include "common/statement_builder.h"
 
+#include <algorithm>
+
 #include "common/globals.h"
 #include "common/utilidades.h"
 #include "platform/db/conexion_bd.h"
@@ -29,6 +31,30 @@ QString LiteralTexto(const QString& texto) {
     // text itself (which holds no apostrophe to double).
     if (literal == QLatin1String("NULL")) return QLatin1Char('\'') + texto + QLatin1Char('\'');
     return literal;
+}
+
+QString ClaveCodigoAscii(const QString& codigo) {
+    QString t = codigo;
+    while (!t.isEmpty() && t.back() == u' ') t.chop(1);
+    for (QChar ch : t)
+        if (ch.unicode() > 0x7E || ch.unicode() < 0x20) return QString();
+    t = t.toLower();
+    if (t.trimmed() == u"null") return QString();
+    return t;
+}
+
+QStringList ListasDeLiterales(const QList<QString>& textos, int porLista) {
+    QStringList listas;
+    for (qsizetype desde = 0; desde < textos.size(); desde += porLista) {
+        QString lista;
+        const qsizetype hasta = std::min(textos.size(), desde + porLista);
+        for (qsizetype i = desde; i < hasta; ++i) {
+            if (i > desde) lista += u',';
+            lista += LiteralTexto(textos[i]);
+        }
+        listas.append(lista);
+    }
+    return listas;
 }
 
 void ListaCampos::Crea(int pares) {

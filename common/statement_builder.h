@@ -75,6 +75,16 @@ QString ArmaCondicion(const QString& Campo, const QString& Operador, const QStri
 // statement reads as it would for the same text without apostrophes.
 QString LiteralTexto(const QString& texto);
 
+// The key under which the database compares a code, for a plain ASCII code:
+// case and trailing blanks ignored. Empty when the code is not plain ASCII
+// or is the word NULL (which the literals above treat apart), so that a
+// caller keying rows read in bulk leaves such a code to its own look-up.
+QString ClaveCodigoAscii(const QString& codigo);
+
+// The texts as lists of quoted literals, at most `porLista` in each, for the
+// IN (...) of a read that asks for many rows in a few statements.
+QStringList ListasDeLiterales(const QList<QString>& textos, int porLista);
+
 // On an Oracle main connection: "LEN" becomes "LENGTH" and "select top n * from t"
 // becomes "select * from t WHERE ROWNUM <= n"; otherwise the text unchanged.
 QString AdaptaSQLOracle(const QString& Sql);

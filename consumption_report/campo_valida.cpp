@@ -151,10 +151,17 @@ bool FrmMvFermiat::Datosvalidos() {
         const QSignalBlocker sinEventos(g);
         // Lowered however the pass ends, a failure that leaves it included.
         struct Pasada {
-            bool& activa;
-            explicit Pasada(bool& a) : activa(a) { activa = true; }
-            ~Pasada() { activa = false; }
-        } pasada(pasadaGrilla_);
+            FrmMvFermiat& f;
+            explicit Pasada(FrmMvFermiat& v) : f(v) {
+                f.pasadaGrilla_ = true;
+                f.articulosLeidos_ = false;
+            }
+            ~Pasada() {
+                f.pasadaGrilla_ = false;
+                f.articulosLeidos_ = false;
+                f.articulosPasada_.clear();
+            }
+        } pasada(*this);
         for (int fila = g.FixedRows(); fila < filas && !HayError; ++fila) {
             g.setRow(fila);
             columnaFinal = columnas - 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -270,6 +271,18 @@ private:
     // The save's pass over the grid is running: it reads the lines' stock
     // itself, once for all of them.
     bool pasadaGrilla_ = false;
+    // What an article cell writes into its line, as read from the article
+    // master.
+    struct ArticuloLinea {
+        QString descripcion, unidad, precio, serie, lote;
+    };
+    // The pass's article rows, read once for all its lines on the first
+    // article it checks and keyed as the database compares codes; a code
+    // not kept here is read on its own.
+    QHash<QString, ArticuloLinea> articulosPasada_;
+    bool articulosLeidos_ = false;
+    void leeArticulosPasada();
+    static ArticuloLinea articuloDeFila(Db::Recordset& rs);
     // The date the date picker gave last.
     QString fechaElegida_;
     // The header box a save's refusal opened in line mode, until it passes.

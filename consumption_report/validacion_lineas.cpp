@@ -3,10 +3,12 @@
 // master, the unit must exist, and the quantity is neither negative nor, on
 // a work-order line, above what is left to issue.
 
+#include <QSet>
 #include <QtMath>
 
 #include "common/globals.h"
 #include "common/numeros.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "consumption_report/grilla_parte.h"
@@ -28,7 +30,53 @@ void vacia(Ui::FlexGrid& g, int fila, std::initializer_list<int> columnas) {
     for (int c : columnas) g.setTextMatrix(fila, c, QString());
 }
 
+// How many codes one read of the article master asks for.
+constexpr int kCodigosPorLectura = 250;
+
 }  // namespace
+
+FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs) {
+    auto texto = [&](const char* nombre) {
+        return Utilidades::ValorCampoTexto(rs.Fields(QString::fromLatin1(nombre))).trimmed();
+    };
+    return {texto("Descripcion"), texto("IdUnidad"), texto("PRECIO1"),
+            textoBandera(rs.Fields(QStringLiteral("UsaSerie"))), textoBandera(rs.Fields(QStringLiteral("UsaLote")))};
+}
+
+// The save's pass checks every line's article: their rows are read in a few
+// statements rather than one per line. Only plain ASCII codes are asked for,
+// since for them the key here finds the row the database's comparison would.
+void FrmMvFermiat::leeArticulosPasada() {
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    QList<QString> codigos;
+    QSet<QString> vistos;
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+        const QString codigo = g.TextMatrix(fila, ColArticulo).trimmed();
+        if (codigo.isEmpty() || codigo.size() > kAnchoArticulo) continue;
+        const QString ajustado = Utilidades::FormateaCodigo(codigo, kAnchoArticulo);
+        const QString clave = ModGlobal::ClaveCodigoAscii(ajustado);
+        if (clave.isEmpty() || vistos.contains(clave)) continue;
+        vistos.insert(clave);
+        codigos.append(ajustado);
+    }
+    QHash<QString, ArticuloLinea> leidos;
+    for (const QString& lista : ModGlobal::ListasDeLiterales(codigos, kCodigosPorLectura)) {
+        Db::RecordsetPtr rs;
+        gConexion().AbreRecordset(QStringLiteral("SELECT IdArticulo, Descripcion, IdUnidad, PRECIO1, UsaSerie, UsaLote "
+                                                 "FROM V_MA_ARTICULOS WHERE IdArticulo IN (") +
+                                      lista + u')',
+                                  rs);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString clave = ModGlobal::ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs->Fields(0)));
+            if (!clave.isEmpty()) leidos.insert(clave, articuloDeFila(*rs));
+        }
+        gConexion().CierraRecordset(rs);
+    }
+    // Kept only once every read succeeded: a failed read raises into the
+    // cell's check, and a repeated check reads again.
+    articulosPasada_ = std::move(leidos);
+    articulosLeidos_ = true;
+}
 
 QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     Ui::FlexGrid& g = *MSFlexGrid2;
@@ -52,25 +100,36 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
         return {};
     }
     // Codes are stored fitted to their width; one longer than the column is no article.
-    Db::RecordsetPtr rs;
-    const bool hay =
-        codigo.size() <= kAnchoArticulo &&
-        gConexion().BuscaRegistro(QStringLiteral("V_MA_ARTICULOS"), Utilidades::FormateaCodigo(codigo, kAnchoArticulo),
-                                  QStringLiteral("idarticulo"), rs, 8);
-    if (!hay) {
-        gConexion().CierraRecordset(rs);
+    if (codigo.size() > kAnchoArticulo) {
         limpiaLinea();
         return QStringLiteral("El Código Informado no es Correcto");
     }
-    auto texto = [&](const char* nombre) {
-        return Utilidades::ValorCampoTexto(rs->Fields(QString::fromLatin1(nombre))).trimmed();
-    };
-    g.setTextMatrix(fila, ColDescripcion, texto("Descripcion"));
-    g.setTextMatrix(fila, ColUnidad, texto("IdUnidad"));
-    g.setTextMatrix(fila, ColImporte, texto("PRECIO1"));
-    g.setTextMatrix(fila, ColSerie, textoBandera(rs->Fields(QStringLiteral("UsaSerie"))));
-    g.setTextMatrix(fila, ColLote, textoBandera(rs->Fields(QStringLiteral("UsaLote"))));
-    gConexion().CierraRecordset(rs);
+    const QString ajustado = Utilidades::FormateaCodigo(codigo, kAnchoArticulo);
+    ArticuloLinea art;
+    const ArticuloLinea* leido = nullptr;
+    if (pasadaGrilla_) {
+        if (!articulosLeidos_) leeArticulosPasada();
+        const auto it = articulosPasada_.constFind(ModGlobal::ClaveCodigoAscii(ajustado));
+        if (it != articulosPasada_.constEnd()) leido = &*it;
+    }
+    if (!leido) {
+        Db::RecordsetPtr rs;
+        const bool hay =
+            gConexion().BuscaRegistro(QStringLiteral("V_MA_ARTICULOS"), ajustado, QStringLiteral("idarticulo"), rs, 8);
+        if (!hay) {
+            gConexion().CierraRecordset(rs);
+            limpiaLinea();
+            return QStringLiteral("El Código Informado no es Correcto");
+        }
+        art = articuloDeFila(*rs);
+        gConexion().CierraRecordset(rs);
+        leido = &art;
+    }
+    g.setTextMatrix(fila, ColDescripcion, leido->descripcion);
+    g.setTextMatrix(fila, ColUnidad, leido->unidad);
+    g.setTextMatrix(fila, ColImporte, leido->precio);
+    g.setTextMatrix(fila, ColSerie, leido->serie);
+    g.setTextMatrix(fila, ColLote, leido->lote);
 
     // The line issues from the header's depot, whatever it held.
     const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));

@@ -17,19 +17,6 @@ using namespace LiteralesStock;
 
 namespace {
 
-// The engine's text comparison for an ASCII code: case and trailing blanks
-// ignored. Empty when the code is not plain ASCII or is the word NULL (which
-// the callers' literals treat differently).
-QString claveAscii(const QString& codigo) {
-    QString t = codigo;
-    while (!t.isEmpty() && t.back() == u' ') t.chop(1);
-    for (QChar ch : t)
-        if (ch.unicode() > 0x7E || ch.unicode() < 0x20) return QString();
-    t = t.toLower();
-    if (t.trimmed() == u"null") return QString();
-    return t;
-}
-
 constexpr int kCodigosPorLectura = 250;
 
 }  // namespace
@@ -39,19 +26,13 @@ void CorridaStock::leeMaestro() {
     QSet<QString> vistos;
     for (int r = 1; r < grilla.Rows(); ++r) {
         const QString codigo = ajusta(grilla.TextMatrix(r, 0), 25);
-        const QString clave = claveAscii(codigo);
+        const QString clave = ModGlobal::ClaveCodigoAscii(codigo);
         if (clave.isEmpty() || vistos.contains(clave)) continue;
         vistos.insert(clave);
         codigos.append(codigo);
     }
     QHash<QString, ArticuloCorrida> leidos;
-    for (qsizetype desde = 0; desde < codigos.size(); desde += kCodigosPorLectura) {
-        QString lista;
-        const qsizetype hasta = std::min(codigos.size(), desde + kCodigosPorLectura);
-        for (qsizetype i = desde; i < hasta; ++i) {
-            if (i > desde) lista += u',';
-            lista += ModGlobal::LiteralTexto(codigos[i]);
-        }
+    for (const QString& lista : ModGlobal::ListasDeLiterales(codigos, kCodigosPorLectura)) {
         Db::RecordsetPtr rs;
         gConexion().AbreRecordset(
             QStringLiteral("SELECT a.IDARTICULO, a.CUENTAPROVEEDOR, a.Costo, a.PROCEDENCIA, CASE WHEN EXISTS (SELECT 1 "
@@ -60,7 +41,7 @@ void CorridaStock::leeMaestro() {
                 lista % u')',
             rs);
         for (; !rs->Eof(); rs->MoveNext()) {
-            const QString clave = claveAscii(Utilidades::ValorCampoTexto(rs->Fields(0)));
+            const QString clave = ModGlobal::ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs->Fields(0)));
             if (clave.isEmpty()) continue;
             ArticuloCorrida art;
             art.cuentaProveedor = Utilidades::ValorCampoTexto(rs->Fields(1)).trimmed();
@@ -79,7 +60,7 @@ void CorridaStock::leeMaestro() {
 
 const ArticuloCorrida* CorridaStock::articuloDelMaestro(const QString& codigo) {
     if (!maestroLeido) leeMaestro();
-    const QString clave = claveAscii(codigo);
+    const QString clave = ModGlobal::ClaveCodigoAscii(codigo);
     if (clave.isEmpty()) return nullptr;
     auto it = maestro.constFind(clave);
     return it == maestro.constEnd() ? nullptr : &*it;

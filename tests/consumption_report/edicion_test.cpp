@@ -844,7 +844,6 @@ TEST_F(EdicionTest, TheWholeReportIsCheckedHeaderFirstThenEveryLine) {
 // last line, reached by a click on the toolbar's "GRABAR".
 TEST_F(EdicionTest, TheSavesPassLeavesEveryCheckedLineWithItsStock) {
     FrmMvFermiat& w = enLineas();
-    w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     g.setRows(5);
@@ -878,6 +877,48 @@ TEST_F(EdicionTest, TheSavesPassLeavesEveryCheckedLineWithItsStock) {
     EXPECT_EQ(w.StatusBar1->Panels().Item(QStringLiteral("STOCK")).Text(), QStringLiteral("Stock: 40"));
     // Nothing was saved: the lines are still there.
     EXPECT_EQ(texto(w, 3, 0), QStringLiteral("4711"));
+}
+
+// The save's pass finds each line's article as the database compares codes
+// (case and the blanks a number is aligned with ignored), a code outside
+// plain ASCII included, and refuses one the master lacks on its own cell,
+// emptying what the line held of the article.
+TEST_F(EdicionTest, TheSavesPassCompletesEveryLineFromTheMasterAndStopsOnAMissingArticle) {
+    base().exec(QStringLiteral(
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, PRECIO1, USASERIE, USALOTE) VALUES "
+        "('PIÑÓN-12', 'Piñón de 12 dientes', 'UN', 450, 0, 0)"));
+    FrmMvFermiat& w = enLineas();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    g.setRows(5);
+    const struct {
+        int fila;
+        const char* articulo;
+        const char* cantidad;
+        const char* esperado;  // columns 1, 5 and 15 after the pass
+    } lineas[] = {
+        {1, "cable-2.5", "2", "Cable unipolar 2,5 mm|MT|1040"},
+        {2, "PIÑÓN-12", "3", "Piñón de 12 dientes|UN|1350"},
+        {3, "4711", "1", "Filtro de aceite|UN|2100"},
+        {4, "NO-EXISTE", "1", "||"},
+    };
+    for (const auto& l : lineas) {
+        g.setTextMatrix(l.fila, 0, QString::fromUtf8(l.articulo));
+        g.setTextMatrix(l.fila, 1, QStringLiteral("viejo"));
+        g.setTextMatrix(l.fila, 7, QString::fromLatin1(l.cantidad));
+    }
+    dialogos->answer(Ui::vbOK);
+    QWidget* boton = w.Barnix1->widgetForAction(w.Barnix1->Boton(QStringLiteral("GRABAR")));
+    ASSERT_NE(boton, nullptr);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    unAviso(QStringLiteral("El Código Informado no es Correcto"));
+    for (const auto& l : lineas)
+        EXPECT_EQ(texto(w, l.fila, 1) + u'|' + texto(w, l.fila, 5) + u'|' + texto(w, l.fila, 15),
+                  QString::fromUtf8(l.esperado))
+            << l.fila;
+    EXPECT_EQ(g.Row(), 4);
+    EXPECT_EQ(g.Col(), 0);
+    EXPECT_EQ(texto(w, 4, 0), QStringLiteral("NO-EXISTE"));
 }
 
 // ---------------------------------------------------------------- picture
