@@ -167,19 +167,13 @@ void BM_CargaArticulos(benchmark::State& state) {
     if (w->ListView1->ListItems().Count() != 1000) state.SkipWithError("la lista no tiene 1000 artículos");
 }
 
-void BM_CargaArticulosCrudo(benchmark::State& state) {
+// The raw side of a list load: the list's statement stepped directly, every
+// column read, and each article's stock summed by a prepared statement, as the
+// list reads it per row.
+void pasadaCruda(benchmark::State& state, const char* sql, int esperadas, const char* error) {
     sqlite3* db = abreCruda(empresa().archivo());
     sqlite3_stmt* st = nullptr;
     sqlite3_stmt* stock = nullptr;
-    const char* sql =
-        state.range(0)
-            ? "SELECT *, V_MA_Precios.IdLista AS IDLISTA, V_MA_Precios.ConIVA AS ConIVA, V_MA_Precios.Precio1 AS "
-              "Precio1, V_MA_Precios.Precio2 AS Precio2, V_MA_Precios.Precio3 AS Precio3, V_MA_Precios.Precio4 AS "
-              "Precio4, V_MA_Precios.Precio5 AS Precio5, V_MA_Precios.PRECIO6 AS Precio6, V_MA_Precios.PRECIO7 AS "
-              "Precio7, V_MA_Precios.PRECIO8 AS Precio8 FROM VT_RubroTipoArtDesc INNER JOIN V_MA_Precios ON "
-              "VT_RubroTipoArtDesc.IdArticulo = V_MA_Precios.IdArticulo where suspendido = 0 AND "
-              "(V_MA_Precios.IdLista = '   1') LIMIT 1000"
-            : "SELECT * FROM VT_RubroTipoArtDesc where suspendido = 0 LIMIT 1000";
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     sqlite3_prepare_v2(db, "SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO = ?1 group by idarticulo",
                        -1, &stock, nullptr);
@@ -196,14 +190,27 @@ void BM_CargaArticulosCrudo(benchmark::State& state) {
             sqlite3_reset(stock);
         }
         sqlite3_reset(st);
-        if (filas != 1000) {
-            state.SkipWithError("la consulta no dio 1000 filas");
+        if (filas != esperadas) {
+            state.SkipWithError(error);
             break;
         }
     }
     sqlite3_finalize(stock);
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+void BM_CargaArticulosCrudo(benchmark::State& state) {
+    const char* sql =
+        state.range(0)
+            ? "SELECT *, V_MA_Precios.IdLista AS IDLISTA, V_MA_Precios.ConIVA AS ConIVA, V_MA_Precios.Precio1 AS "
+              "Precio1, V_MA_Precios.Precio2 AS Precio2, V_MA_Precios.Precio3 AS Precio3, V_MA_Precios.Precio4 AS "
+              "Precio4, V_MA_Precios.Precio5 AS Precio5, V_MA_Precios.PRECIO6 AS Precio6, V_MA_Precios.PRECIO7 AS "
+              "Precio7, V_MA_Precios.PRECIO8 AS Precio8 FROM VT_RubroTipoArtDesc INNER JOIN V_MA_Precios ON "
+              "VT_RubroTipoArtDesc.IdArticulo = V_MA_Precios.IdArticulo where suspendido = 0 AND "
+              "(V_MA_Precios.IdLista = '   1') LIMIT 1000"
+            : "SELECT * FROM VT_RubroTipoArtDesc where suspendido = 0 LIMIT 1000";
+    pasadaCruda(state, sql, 1000, "la consulta no dio 1000 filas");
 }
 
 // ---- The quick search ----------------------------------------------------------
@@ -222,36 +229,9 @@ void BM_BuscaTornillos(benchmark::State& state) {
 }
 
 void BM_BuscaTornillosCrudo(benchmark::State& state) {
-    sqlite3* db = abreCruda(empresa().archivo());
-    sqlite3_stmt* st = nullptr;
-    sqlite3_stmt* stock = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT * FROM VT_RubroTipoArtDesc WHERE Descripcion like '%tornillo%' and suspendido = 0 "
-                       "LIMIT 1000",
-                       -1, &st, nullptr);
-    sqlite3_prepare_v2(db, "SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO = ?1 group by idarticulo",
-                       -1, &stock, nullptr);
-    size_t bytes = 0;
-    for (auto _ : state) {
-        int filas = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++filas;
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                if (sqlite3_column_text(st, i)) bytes += size_t(sqlite3_column_bytes(st, i));
-            sqlite3_bind_text(stock, 1, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                              sqlite3_column_bytes(st, 0), SQLITE_TRANSIENT);
-            while (sqlite3_step(stock) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(stock, 0));
-            sqlite3_reset(stock);
-        }
-        sqlite3_reset(st);
-        if (filas != kTornillos) {
-            state.SkipWithError("la consulta no dio 140 filas");
-            break;
-        }
-    }
-    sqlite3_finalize(stock);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    pasadaCruda(state,
+                "SELECT * FROM VT_RubroTipoArtDesc WHERE Descripcion like '%tornillo%' and suspendido = 0 LIMIT 1000",
+                kTornillos, "la consulta no dio 140 filas");
 }
 
 // ---- Filling the list alone -------------------------------------------------

@@ -23,15 +23,6 @@ constexpr int kEnter = Ui::vbKeyReturn;
 
 class EdicionTest : public VentanaTest {
 protected:
-    // The window started, shown and active, so the focus moves as for a user.
-    FrmMvFermiat& abre() {
-        FrmMvFermiat& w = arranca();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        return w;
-    }
-
     // The report's header filled and the search run: the grid takes lines.
     FrmMvFermiat& enLineas() {
         FrmMvFermiat& w = abre();

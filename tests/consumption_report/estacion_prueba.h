@@ -1,5 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <cstdio>
+
 #include "common/carpeta_programa.h"
 #include "common/globals.h"
 #include "common/inicia_sistema.h"
@@ -35,3 +43,39 @@ struct EstacionPrueba {
         return &w;
     }
 };
+
+// How the workstation processes of a test and the test talk: a process tells
+// lines on its standard output and waits for signal files the test writes.
+namespace EstacionesProceso {
+
+// A line told to the test at once.
+inline void dice(const QString& linea) {
+    std::fprintf(stdout, "%s\n", linea.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Waits up to a minute for the signal file `archivo`.
+inline void espera(const QString& archivo) {
+    QDeadlineTimer limite(60000);
+    while (!QFile::exists(archivo) && !limite.hasExpired()) QThread::msleep(5);
+}
+
+// The lines a workstation told, once it has ended well.
+inline QStringList salida(QProcess& p) {
+    const bool termino = p.waitForFinished(180000);
+    if (!termino) p.kill();
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(termino) << texto.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << texto.toStdString();
+    return texto.split(u'\n');
+}
+
+// The told lines that begin with `prefijo`, without it.
+inline QStringList dichas(const QStringList& lineas, const QString& prefijo) {
+    QStringList out;
+    for (const QString& l : lineas)
+        if (l.startsWith(prefijo)) out << l.mid(prefijo.size());
+    return out;
+}
+
+}  // namespace EstacionesProceso

@@ -33,12 +33,9 @@
 
 namespace {
 
-const QString kRemarks = QStringLiteral("estación de prueba");
+using namespace EstacionesProceso;
 
-void dice(const QString& linea) {
-    std::fprintf(stdout, "%s\n", linea.toUtf8().constData());
-    std::fflush(stdout);
-}
+const QString kRemarks = QStringLiteral("estación de prueba");
 
 void escribe(FrmMvFermiat& w, const char* dataField, const QString& texto) {
     w.Campo(QString::fromLatin1(dataField))->setText(texto);
@@ -58,11 +55,6 @@ void llenaParte(FrmMvFermiat& w) {
     g.setTextMatrix(1, 7, QStringLiteral("1"));
     g.setTextMatrix(2, 0, QStringLiteral("CABLE-2.5"));
     g.setTextMatrix(2, 7, QStringLiteral("2"));
-}
-
-void espera(const QString& archivo) {
-    QDeadlineTimer limite(60000);
-    while (!QFile::exists(archivo) && !limite.hasExpired()) QThread::msleep(5);
 }
 
 // One workstation: the program started on the database of FERMIAT_DATA.
@@ -159,22 +151,6 @@ protected:
 
     QStringList consulta(const QString& sql) { return filasConsulta(db.conexion(), sql); }
 
-    // The lines a workstation told, once it has ended well.
-    static QStringList salida(QProcess& p) {
-        const bool termino = p.waitForFinished(180000);
-        if (!termino) p.kill();
-        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
-        EXPECT_TRUE(termino) << texto.toStdString();
-        EXPECT_EQ(p.exitCode(), 0) << texto.toStdString();
-        return texto.split(u'\n');
-    }
-    // The told lines that begin with `prefijo`, without it.
-    static QStringList dichas(const QStringList& lineas, const QString& prefijo) {
-        QStringList out;
-        for (const QString& l : lineas)
-            if (l.startsWith(prefijo)) out << l.mid(prefijo.size());
-        return out;
-    }
     void senal(const QString& nombre) {
         QFile f(senales.file(nombre));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -218,15 +194,9 @@ TEST_F(GrabacionProcesosTest, TwoWorkstationsSavingUnderOneProposedNumberStoreTw
 
     QStringList numeros, avisos;
     for (QProcess& p : estaciones) {
-        const bool termino = p.waitForFinished(180000);
-        if (!termino) p.kill();
-        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
-        ASSERT_TRUE(termino) << salida.toStdString();
-        EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
-        for (const QString& linea : salida.split(u'\n')) {
-            if (linea.startsWith(QStringLiteral("NUMERO "))) numeros << linea.mid(7);
-            if (linea.startsWith(QStringLiteral("AVISO "))) avisos << linea.mid(6);
-        }
+        const QStringList lineas = salida(p);
+        numeros << dichas(lineas, QStringLiteral("NUMERO "));
+        avisos << dichas(lineas, QStringLiteral("AVISO "));
     }
     numeros.sort();
     EXPECT_EQ(numeros, QStringList({"000100000001X", "000100000002X"}));

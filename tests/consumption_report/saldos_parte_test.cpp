@@ -13,10 +13,7 @@ class SaldosParte : public VentanaTest {
 protected:
     // The window shown and active, its header filled and the search run.
     FrmMvFermiat& abre() {
-        FrmMvFermiat& w = arranca();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        FrmMvFermiat& w = VentanaTest::abre();
         cabecera(w);
         return w;
     }

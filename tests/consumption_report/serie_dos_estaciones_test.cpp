@@ -21,15 +21,7 @@
 
 namespace {
 
-void dice(const QString& linea) {
-    std::fprintf(stdout, "%s\n", linea.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-void espera(const QString& archivo) {
-    QDeadlineTimer limite(60000);
-    while (!QFile::exists(archivo) && !limite.hasExpired()) QThread::msleep(5);
-}
+using namespace EstacionesProceso;
 
 // A cell typed as a user types it: the first key on the grid opens the
 // editor, the rest goes into it, Enter checks it.
@@ -118,16 +110,10 @@ TEST(SerieDosEstacionesTest, TheSecondSaveOfASerialNumberIsRefusedAndStoresNothi
 
     QStringList grabados, avisos;
     for (QProcess& p : estaciones) {
-        const bool termino = p.waitForFinished(180000);
-        if (!termino) p.kill();
-        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
-        ASSERT_TRUE(termino) << salida.toStdString();
-        EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
-        for (const QString& linea : salida.split(u'\n')) {
-            if (linea.startsWith(QStringLiteral("GRABADO "))) grabados << linea.mid(8);
-            if (linea.startsWith(QStringLiteral("AVISO ")) && !linea.contains(QStringLiteral("Otra terminal")))
-                avisos << linea.mid(6);
-        }
+        const QStringList lineas = salida(p);
+        grabados << dichas(lineas, QStringLiteral("GRABADO "));
+        for (const QString& aviso : dichas(lineas, QStringLiteral("AVISO ")))
+            if (!aviso.contains(QStringLiteral("Otra terminal"))) avisos << aviso;
     }
     grabados.sort();
     EXPECT_EQ(grabados, QStringList({"NO", "SI"}));

@@ -19,21 +19,6 @@ protected:
         VentanaTest::TearDown();
     }
 
-    // The window started, shown and active, so keys and focus go as for a user.
-    FrmMvFermiat& abre() {
-        FrmMvFermiat& w = arranca();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        return w;
-    }
-
-    // A key pressed where the focus is.
-    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QWidget* foco = QApplication::focusWidget();
-        ASSERT_NE(foco, nullptr);
-        QTest::keyClick(foco, k, m);
-    }
     // Alt+B, and the moment a button takes to show itself pressed.
     static void altB() {
         tecla(Qt::Key_B, Qt::AltModifier);

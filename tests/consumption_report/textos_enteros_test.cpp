@@ -124,22 +124,10 @@ protected:
         VentanaTest::TearDown();
         QApplication::setFont(letraEscritorio_);
     }
-    FrmMvFermiat& abre() {
-        FrmMvFermiat& w = arranca();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        return w;
-    }
-    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QWidget* foco = QApplication::focusWidget();
-        ASSERT_NE(foco, nullptr);
-        QTest::keyClick(foco, k, m);
-    }
-    // The header filled from the keyboard: each box checked as it is left,
-    // so the descriptions beside the codes show.
     const QFont letraEscritorio_ = QApplication::font();
 
+    // The header filled from the keyboard: each box checked as it is left,
+    // so the descriptions beside the codes show.
     static void cabecera(FrmMvFermiat& w) {
         w.Campo(QStringLiteral("FECHA"))->setFocus();
         for (int i = 0; i < 6; ++i) tecla(Qt::Key_Tab);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <memory>
 #include <optional>
 
@@ -68,6 +69,22 @@ protected:
         FrmMvFermiat& w = FrmMvFermiat::instancia();
         EXPECT_TRUE(w.Form_Load());
         return w;
+    }
+
+    // The window started, shown and active, so keys and focus go as for a user.
+    FrmMvFermiat& abre() {
+        FrmMvFermiat& w = arranca();
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    // A key pressed where the focus is.
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, k, m);
     }
 
     // The text of a header box by its DataField.
