@@ -48,19 +48,6 @@ protected:
         return w;
     }
 
-    // Keys typed on a closed cell as a user types them: the first opens the
-    // editor, the others go into it, then the given key.
-    static void teclea(FrmMvFermiat& w, int fila, int columna, const QString& texto, Qt::Key tecla = Qt::Key_Return) {
-        Ui::FlexGrid& g = *w.MSFlexGrid2;
-        g.setFocus();
-        g.setRow(fila);
-        g.setCol(columna);
-        QTest::keyClicks(&g, texto.left(1));
-        ASSERT_FALSE(w.txtEdit2->isHidden()) << "no editor on " << fila << "," << columna;
-        QTest::keyClicks(w.txtEdit2, texto.mid(1));
-        QTest::keyClick(w.txtEdit2, tecla);
-    }
-
     // The open editor's text replaced by another, confirmed with Enter.
     static void corrige(FrmMvFermiat& w, const QString& texto) {
         QTest::keyClick(w.txtEdit2, Qt::Key_A, Qt::ControlModifier);
@@ -74,7 +61,7 @@ protected:
 TEST_P(RegionesTest, APointAndACommaTypedInTheGridAreBothTheDecimalSeparator) {
     FrmMvFermiat& w = enLineas();
     Ui::FlexGrid& g = *w.MSFlexGrid2;
-    teclea(w, 1, 0, QStringLiteral("CABLE-2.5"));
+    tipea(w, 1, 0, QStringLiteral("CABLE-2.5"));
     const double precio = Numeros::ValorRegional(g.TextMatrix(1, 14));
     ASSERT_GT(precio, 0);
     const struct {
@@ -94,7 +81,7 @@ TEST_P(RegionesTest, APointAndACommaTypedInTheGridAreBothTheDecimalSeparator) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
-        teclea(w, 1, 7, QString::fromLatin1(c.tecleado));
+        tipea(w, 1, 7, QString::fromLatin1(c.tecleado));
         EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
         EXPECT_EQ(g.TextMatrix(1, 7), enRegion(region(), c.celda));
         EXPECT_EQ(g.TextMatrix(1, 15), Numeros::TextoPorDefecto(precio * c.valor));
@@ -106,7 +93,7 @@ TEST_P(RegionesTest, APointAndACommaTypedInTheGridAreBothTheDecimalSeparator) {
         SCOPED_TRACE(malo);
         dialogos->clear();
         dialogos->answer(Ui::vbOK);
-        teclea(w, 1, 7, QString::fromLatin1(malo));
+        tipea(w, 1, 7, QString::fromLatin1(malo));
         EXPECT_EQ(dialogos->texts(), QStringList({"La cantidad debe ser mayor o igual a cero"}));
         EXPECT_FALSE(w.txtEdit2->isHidden());
         EXPECT_EQ(w.txtEdit2->text(), QString::fromLatin1(malo));
@@ -117,10 +104,10 @@ TEST_P(RegionesTest, APointAndACommaTypedInTheGridAreBothTheDecimalSeparator) {
     // An article kept by lot refuses a fraction typed with either key.
     for (const char* fraccion : {"1.5", "1,5"}) {
         SCOPED_TRACE(fraccion);
-        teclea(w, 2, 0, QStringLiteral("ACEITE-15W40"));
+        tipea(w, 2, 0, QStringLiteral("ACEITE-15W40"));
         dialogos->clear();
         dialogos->answer(Ui::vbOK);
-        teclea(w, 2, 7, QString::fromLatin1(fraccion));
+        tipea(w, 2, 7, QString::fromLatin1(fraccion));
         EXPECT_EQ(dialogos->texts(), QStringList({"No puede fraccionar un Articulo que Use Lote o Serie"}));
         // No quantity asks for no lots.
         corrige(w, QStringLiteral("0"));
@@ -133,8 +120,8 @@ TEST_P(RegionesTest, APointAndACommaTypedInTheGridAreBothTheDecimalSeparator) {
 // separator and without thousands groups.
 TEST_P(RegionesTest, TheSavedQuantityIsANumberAndThePlanillaShowsItInTheRegionsForm) {
     FrmMvFermiat& w = enLineas();
-    teclea(w, 1, 0, QStringLiteral("CABLE-2.5"));
-    teclea(w, 1, 7, QStringLiteral("2.25"));
+    tipea(w, 1, 0, QStringLiteral("CABLE-2.5"));
+    tipea(w, 1, 7, QStringLiteral("2.25"));
     dialogos->clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();

@@ -24,19 +24,6 @@ protected:
         EXPECT_TRUE(w.MSFlexGrid2->isEnabled());
     }
 
-    // A cell typed as a user types it: the first key on the grid opens the
-    // editor, the rest goes into it, Enter checks it.
-    static void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto) {
-        Ui::FlexGrid& g = *w.MSFlexGrid2;
-        g.setFocus();
-        g.setRow(fila);
-        g.setCol(columna);
-        QTest::keyClicks(&g, texto.left(1));
-        ASSERT_FALSE(w.txtEdit2->isHidden()) << "no editor on " << fila << "," << columna;
-        QTest::keyClicks(w.txtEdit2, texto.mid(1));
-        QTest::keyClick(w.txtEdit2, Qt::Key_Return);
-    }
-
     // A line: its article, then its quantity. A lot or serial dialog that
     // the quantity opens is read ("lot|serial|stock|proposed" per row), the
     // quantities of `tomadas` (grid row, quantity) typed, and accepted; or

@@ -87,6 +87,19 @@ protected:
         QTest::keyClick(foco, k, m);
     }
 
+    // A cell typed as a user types it: the first key on the closed cell opens
+    // the editor, the rest goes into it, then the given key (Enter checks it).
+    static void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto, Qt::Key final = Qt::Key_Return) {
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        g.setFocus();
+        g.setRow(fila);
+        g.setCol(columna);
+        QTest::keyClicks(&g, texto.left(1));
+        ASSERT_FALSE(w.txtEdit2->isHidden()) << "no editor on " << fila << "," << columna;
+        QTest::keyClicks(w.txtEdit2, texto.mid(1));
+        QTest::keyClick(w.txtEdit2, final);
+    }
+
     // The text of a header box by its DataField.
     static QString campo(FrmMvFermiat& w, const char* dataField) {
         Ui::TextBox* box = w.Campo(QString::fromLatin1(dataField));

@@ -15,23 +15,11 @@ const QString Y = QString(Lotes::SeparadorClave);
 class ParteLotes : public VentanaTest {
 protected:
     FrmMvFermiat& enLineas() {
-        FrmMvFermiat& w = arranca();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        FrmMvFermiat& w = abre();
         w.Campo(QStringLiteral("IdTecnico"))->setText(QStringLiteral("1"));
         w.CmdBuscar->setEnabled(true);
-        w.CmdBuscar_Click();
+        QTest::mouseClick(w.CmdBuscar, Qt::LeftButton);
         return w;
-    }
-    static void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto) {
-        w.MSFlexGrid2->setRow(fila);
-        w.MSFlexGrid2->setCol(columna);
-        w.MSFlexGrid2_DblClick();
-        ASSERT_FALSE(w.txtEdit2->isHidden());
-        w.txtEdit2->setText(texto);
-        int k = Ui::vbKeyReturn;
-        w.txtEdit2_KeyDown(k, 0);
     }
 };
 
