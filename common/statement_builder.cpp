@@ -1,5 +1,6 @@
 #include "common/statement_builder.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "common/globals.h"
@@ -55,6 +56,29 @@ QStringList ListasDeLiterales(const QList<QString>& textos, int porLista) {
         listas.append(lista);
     }
     return listas;
+}
+
+void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
+                   const std::function<void(Db::Recordset& rs, const QString& clave)>& fila) {
+    // Statements stay well under the engine's limits on text and terms.
+    constexpr int kCodigosPorLectura = 250;
+    QList<QString> pedidos;
+    QSet<QString> vistos;
+    for (const QString& codigo : codigos) {
+        const QString clave = ClaveCodigoAscii(codigo);
+        if (clave.isEmpty() || vistos.contains(clave)) continue;
+        vistos.insert(clave);
+        pedidos.append(codigo);
+    }
+    for (const QString& lista : ListasDeLiterales(pedidos, kCodigosPorLectura)) {
+        Db::RecordsetPtr rs;
+        gConexion().AbreRecordset(seleccion + QStringLiteral("IN (") + lista + u')', rs);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString clave = ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs->Fields(0)));
+            if (!clave.isEmpty()) fila(*rs, clave);
+        }
+        gConexion().CierraRecordset(rs);
+    }
 }
 
 void ListaCampos::Crea(int pares) {

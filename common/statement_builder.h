@@ -3,7 +3,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
+
+namespace Db {
+class Recordset;
+}
 
 // Building INSERT and UPDATE statements from a list of column/value pairs, and
 // the small SQL text helpers around it.
@@ -84,6 +89,13 @@ QString ClaveCodigoAscii(const QString& codigo);
 // The texts as lists of quoted literals, at most `porLista` in each, for the
 // IN (...) of a read that asks for many rows in a few statements.
 QStringList ListasDeLiterales(const QList<QString>& textos, int porLista);
+
+// Rows of many codes read in a few statements: `seleccion` is the statement
+// up to "IN " and selects the code first; each row read goes to `fila` with
+// its key (ClaveCodigoAscii). A code without such a key, or whose key another
+// code already has, is not asked for: its caller reads it on its own.
+void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
+                   const std::function<void(Db::Recordset& rs, const QString& clave)>& fila);
 
 // On an Oracle main connection: "LEN" becomes "LENGTH" and "select top n * from t"
 // becomes "select * from t WHERE ROWNUM <= n"; otherwise the text unchanged.

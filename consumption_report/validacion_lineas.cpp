@@ -30,9 +30,6 @@ void vacia(Ui::FlexGrid& g, int fila, std::initializer_list<int> columnas) {
     for (int c : columnas) g.setTextMatrix(fila, c, QString());
 }
 
-// How many codes one read of the article master asks for.
-constexpr int kCodigosPorLectura = 250;
-
 }  // namespace
 
 FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs) {
@@ -49,29 +46,17 @@ FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs) {
 void FrmMvFermiat::leeArticulosPasada() {
     const Ui::FlexGrid& g = *MSFlexGrid2;
     QList<QString> codigos;
-    QSet<QString> vistos;
     for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
         const QString codigo = g.TextMatrix(fila, ColArticulo).trimmed();
         if (codigo.isEmpty() || codigo.size() > kAnchoArticulo) continue;
-        const QString ajustado = Utilidades::FormateaCodigo(codigo, kAnchoArticulo);
-        const QString clave = ModGlobal::ClaveCodigoAscii(ajustado);
-        if (clave.isEmpty() || vistos.contains(clave)) continue;
-        vistos.insert(clave);
-        codigos.append(ajustado);
+        codigos.append(Utilidades::FormateaCodigo(codigo, kAnchoArticulo));
     }
     QHash<QString, ArticuloLinea> leidos;
-    for (const QString& lista : ModGlobal::ListasDeLiterales(codigos, kCodigosPorLectura)) {
-        Db::RecordsetPtr rs;
-        gConexion().AbreRecordset(QStringLiteral("SELECT IdArticulo, Descripcion, IdUnidad, PRECIO1, UsaSerie, UsaLote "
-                                                 "FROM V_MA_ARTICULOS WHERE IdArticulo IN (") +
-                                      lista + u')',
-                                  rs);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QString clave = ModGlobal::ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs->Fields(0)));
-            if (!clave.isEmpty()) leidos.insert(clave, articuloDeFila(*rs));
-        }
-        gConexion().CierraRecordset(rs);
-    }
+    ModGlobal::LeePorCodigos(
+        codigos,
+        QStringLiteral("SELECT IdArticulo, Descripcion, IdUnidad, PRECIO1, UsaSerie, UsaLote FROM V_MA_ARTICULOS "
+                       "WHERE IdArticulo "),
+        [&](Db::Recordset& rs, const QString& clave) { leidos.insert(clave, articuloDeFila(rs)); });
     // Kept only once every read succeeded: a failed read raises into the
     // cell's check, and a repeated check reads again.
     articulosPasada_ = std::move(leidos);

@@ -15,43 +15,23 @@
 
 using namespace LiteralesStock;
 
-namespace {
-
-constexpr int kCodigosPorLectura = 250;
-
-}  // namespace
-
 void CorridaStock::leeMaestro() {
     QList<QString> codigos;
-    QSet<QString> vistos;
-    for (int r = 1; r < grilla.Rows(); ++r) {
-        const QString codigo = ajusta(grilla.TextMatrix(r, 0), 25);
-        const QString clave = ModGlobal::ClaveCodigoAscii(codigo);
-        if (clave.isEmpty() || vistos.contains(clave)) continue;
-        vistos.insert(clave);
-        codigos.append(codigo);
-    }
+    for (int r = 1; r < grilla.Rows(); ++r) codigos.append(ajusta(grilla.TextMatrix(r, 0), 25));
     QHash<QString, ArticuloCorrida> leidos;
-    for (const QString& lista : ModGlobal::ListasDeLiterales(codigos, kCodigosPorLectura)) {
-        Db::RecordsetPtr rs;
-        gConexion().AbreRecordset(
-            QStringLiteral("SELECT a.IDARTICULO, a.CUENTAPROVEEDOR, a.Costo, a.PROCEDENCIA, CASE WHEN EXISTS (SELECT 1 "
-                           "FROM V_MA_INSUMOS i WHERE i.IDARTICULO = a.IDARTICULO) THEN 1 ELSE 0 END AS TIENE_INSUMOS "
-                           "FROM V_MA_ARTICULOS a WHERE a.IDARTICULO IN (") %
-                lista % u')',
-            rs);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QString clave = ModGlobal::ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs->Fields(0)));
-            if (clave.isEmpty()) continue;
+    ModGlobal::LeePorCodigos(
+        codigos,
+        QStringLiteral("SELECT a.IDARTICULO, a.CUENTAPROVEEDOR, a.Costo, a.PROCEDENCIA, CASE WHEN EXISTS (SELECT 1 "
+                       "FROM V_MA_INSUMOS i WHERE i.IDARTICULO = a.IDARTICULO) THEN 1 ELSE 0 END AS TIENE_INSUMOS "
+                       "FROM V_MA_ARTICULOS a WHERE a.IDARTICULO "),
+        [&](Db::Recordset& rs, const QString& clave) {
             ArticuloCorrida art;
-            art.cuentaProveedor = Utilidades::ValorCampoTexto(rs->Fields(1)).trimmed();
-            art.costo = Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(rs->Fields(2)));
-            art.procedencia = Utilidades::ValorCampoTexto(rs->Fields(3)).trimmed();
-            art.tieneInsumos = rs->Fields(4).toInt() == 1;
+            art.cuentaProveedor = Utilidades::ValorCampoTexto(rs.Fields(1)).trimmed();
+            art.costo = Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(rs.Fields(2)));
+            art.procedencia = Utilidades::ValorCampoTexto(rs.Fields(3)).trimmed();
+            art.tieneInsumos = rs.Fields(4).toInt() == 1;
             leidos.insert(clave, art);
-        }
-        gConexion().CierraRecordset(rs);
-    }
+        });
     // Kept only once every read succeeded: a failed read raises, and a
     // repeated step reads again.
     maestro = std::move(leidos);
