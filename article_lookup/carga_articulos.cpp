@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <algorithm>
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "article_lookup/lista_articulos.h"
@@ -114,7 +115,13 @@ void FrmConsArticulos::Encolumnar(qint16& Tipo) {
 void FrmConsArticulos::AjustaColumnas() {
     const QVector<double> anchos = ListaArticulos::AnchosColumnas(Ui::PixelsToTwips(SSTab2->width()));
     for (int i = 0; i < anchos.size(); ++i) {
-        Steps::runSkipping({[&] { ListView1->ColumnHeaders().setWidth(i + 1, qRound(anchos[i])); }});
+        Steps::runSkipping({[&] {
+            // A shown column is never narrower than its caption, so that every
+            // caption reads whole; a hidden one stays hidden.
+            int ancho = qRound(anchos[i]);
+            if (ancho > 0) ancho = std::max(ancho, ListView1->ColumnHeaders().CaptionWidth(i + 1));
+            ListView1->ColumnHeaders().setWidth(i + 1, ancho);
+        }});
     }
 }
 

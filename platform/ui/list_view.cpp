@@ -158,6 +158,12 @@ void ListView::Headers::setWidth(int index, int twips) {
     view_->setColumnWidth(index - 1, TwipsToPixels(twips));
 }
 
+int ListView::Headers::CaptionWidth(int index) const {
+    if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+    // The header's own measure of the caption with its margins.
+    return PixelsToTwips(view_->header()->sectionSizeHint(index - 1));
+}
+
 int ListView::Headers::Position(int index) const {
     if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
     return view_->header()->visualIndex(index - 1) + 1;
@@ -373,7 +379,8 @@ void ListView::keyPressEvent(QKeyEvent* event) {
 void ListView::mousePressEvent(QMouseEvent* event) {
     QTreeWidget::mousePressEvent(event);
     const QPoint p = event->position().toPoint();
-    emit MouseDown(BotonRaton(event->button()), EstadoShift(event->modifiers()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
+    emit MouseDown(BotonRaton(event->button()), EstadoShift(event->modifiers()), PixelsToTwips(p.x()),
+                   PixelsToTwips(p.y()));
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event) {

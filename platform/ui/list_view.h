@@ -82,6 +82,8 @@ public:
         void setText(int index, const QString& caption);
         int Width(int index) const;
         void setWidth(int index, int twips);
+        // The width in twips the column needs to show its whole caption.
+        int CaptionWidth(int index) const;
         // Where the column is shown, from 1 (the user may drag columns
         // into another order); moving one shifts those between.
         int Position(int index) const;

@@ -1,7 +1,9 @@
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 
 #include "consulta_fixture.h"
 #include "platform/ui/check_box.h"
@@ -157,9 +159,9 @@ TEST_F(VentanaConsulta, ClosingStandaloneEndsTheProcess) {
 }
 
 // The window opens maximized even where no window manager maximizes it; at
-// its design size and at any larger one every button shows its whole caption,
-// the quantity panel lies whole inside the article page and the basket's
-// rows stand clear of its scroll bar.
+// its design size and at any larger one every button and every column header
+// of its lists shows its whole caption, the quantity panel lies whole inside
+// the article page and the basket's rows stand clear of its scroll bar.
 TEST_F(VentanaConsulta, OpensMaximizedAndEveryCaptionShowsWhole) {
     FrmConsArticulos& w = abre();
     muestra(w);
@@ -172,14 +174,25 @@ TEST_F(VentanaConsulta, OpensMaximizedAndEveryCaptionShowsWhole) {
         QApplication::processEvents();
         for (QPushButton* b : w.findChildren<QPushButton*>()) {
             if (!b->isVisibleTo(&w) || b->text().isEmpty()) continue;
-            EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString() << " "
-                                                         << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width())
+                << b->objectName().toStdString() << " " << b->text().toStdString();
             // Nothing of the window hides it: it lies inside its parent.
-            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry()))
-                << b->objectName().toStdString();
+            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << b->objectName().toStdString();
         }
         QWidget* pagina = w.FrmCantidad->parentWidget();
         EXPECT_TRUE(pagina->rect().contains(w.FrmCantidad->geometry()));
+        for (QHeaderView* h : w.findChildren<QHeaderView*>()) {
+            if (!h->isVisibleTo(&w) || h->orientation() != Qt::Horizontal) continue;
+            // The header paints its caption inside its margins and cuts what
+            // does not fit there.
+            const int margen = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int c = 0; c < h->count(); ++c) {
+                const QString titulo = h->model()->headerData(c, Qt::Horizontal).toString();
+                if (h->isSectionHidden(c) || h->sectionSize(c) == 0 || titulo.isEmpty()) continue;
+                EXPECT_LE(h->fontMetrics().horizontalAdvance(titulo), h->sectionSize(c) - 2 * margen)
+                    << h->parentWidget()->objectName().toStdString() << " \"" << titulo.toStdString() << "\"";
+            }
+        }
     }
 }
 
