@@ -4,10 +4,13 @@
 // report without a quantity to save.
 #include <QApplication>
 #include <QDate>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "article_lookup/frm_cons_articulos.h"
+#include "parte_por_teclado.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/status_bar.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -185,6 +188,40 @@ TEST_F(TecladoTest, AHeaderBoxTheSaveRefusesOpensForCorrectionAndTheLinesStay) {
                       "SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '000100000001X'"))
                   .toInt(),
               1);
+}
+
+// The status bar speaks of the grid's current line; once a report is saved
+// or abandoned and the window is ready for the next one, it shows nothing of
+// the old lines.
+TEST_F(TecladoTest, SavingOrCancellingLeavesTheStatusBarEmptyForTheNextReport) {
+    const struct {
+        Qt::Key tecla;
+        int respuesta;  // the answer to the question the key asks, if any
+    } casos[] = {{Qt::Key_F5, 0}, {Qt::Key_F9, Ui::vbYes}};
+    FrmMvFermiat& w = enLineas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QKeySequence(c.tecla).toString().toStdString());
+        // The next report on the same window starts from its header.
+        if (!w.MSFlexGrid2->isEnabled()) ParteTeclado::Cabecera(w);
+        linea(w, 1, QStringLiteral("4711"), QStringLiteral("1"));
+        // Back up to the typed line: the bar shows it and its stock.
+        ASSERT_EQ(w.focusWidget(), w.MSFlexGrid2);
+        tecla(Qt::Key_Up);
+        ASSERT_EQ(w.MSFlexGrid2->Row(), 1);
+        Ui::StatusBar& barra = *w.StatusBar1;
+        ASSERT_EQ(barra.Panels().Item(1).Text(), QStringLiteral("4711 - Filtro de aceite"));
+        ASSERT_TRUE(barra.Panels().Item(QStringLiteral("STOCK")).Text().contains(QRegularExpression("^Stock: [1-9]")));
+
+        dialogos->clear();
+        if (c.respuesta) dialogos->answer(c.respuesta);
+        tecla(c.tecla);
+        EXPECT_EQ(dialogos->boxes().size(), c.respuesta ? 1u : 0u) << dialogos->texts().join(u'\n').toStdString();
+        ASSERT_TRUE(w.FrmDatos->isEnabled());
+        EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 0), QString());
+        EXPECT_EQ(barra.Panels().Item(1).Text(), QString());
+        EXPECT_EQ(barra.Panels().Item(QStringLiteral("STOCK")).Text(), QString());
+        dialogos->clear();
+    }
 }
 
 TEST_F(TecladoTest, ANewReportWithoutAQuantityIsRefusedAndWritesNothing) {
