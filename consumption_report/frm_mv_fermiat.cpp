@@ -310,7 +310,7 @@ void FrmMvFermiat::creaControles() {
 // The keyboard walk of the window: the report's header from its date, then
 // the search, the list, the grid, the remarks and the check boxes.
 void FrmMvFermiat::ordenTabulacion() {
-    const char* orden[] = {"FECHA",     "SUCURSAL",   "NUMERO",     "LETRA",    "IdDeposito", "IdMotivoStock",
+    const char* orden[] = {"FECHA",  "SUCURSAL",   "NUMERO",    "LETRA",   "IdDeposito", "IdMotivoStock",
                            "IdTecnico", "FechaDesde", "P_SUCURSAL", "P_NUMERO", "P_LETRA"};
     QWidget* anterior = nullptr;
     auto sigue = [&anterior](QWidget* w) {
@@ -381,8 +381,7 @@ void FrmMvFermiat::Inicializa() {
             },
             // The boxes are empty again: so are the descriptions beside them.
             [&] {
-                for (QLabel* l : {LblDescDeposito, lblMotivoStock, LblTecnico})
-                    MuestraDescripcion(l, QStringLiteral("..."));
+                for (QLabel* l : {LblDescDeposito, lblMotivoStock, LblTecnico}) MuestraDescripcion(l, QStringLiteral("..."));
             },
             [&] { InicializaGrids(); },
             [&] {
@@ -462,17 +461,14 @@ bool FrmMvFermiat::CargarListV() {
     prgLoad->show();
 
     const QString sql =
-        QStringLiteral(
-            "SELECT V_MV_Cpte.TC, V_MV_Cpte.IDCOMPROBANTE, V_MV_Cpte.IDCOMPLEMENTO, V_MV_Cpte.CUENTA, "
-            "V_MV_Cpte.FECHA,V_MV_Cpte.Nombre ") +
-        QStringLiteral(
-            " FROM V_MV_Cpte INNER JOIN V_MV_CpteInsumos ON V_MV_Cpte.TC = V_MV_CpteInsumos.TC AND "
-            "V_MV_Cpte.IDCOMPROBANTE = V_MV_CpteInsumos.IDCOMPROBANTE ") +
+        QStringLiteral("SELECT V_MV_Cpte.TC, V_MV_Cpte.IDCOMPROBANTE, V_MV_Cpte.IDCOMPLEMENTO, V_MV_Cpte.CUENTA, "
+                       "V_MV_Cpte.FECHA,V_MV_Cpte.Nombre ") +
+        QStringLiteral(" FROM V_MV_Cpte INNER JOIN V_MV_CpteInsumos ON V_MV_Cpte.TC = V_MV_CpteInsumos.TC AND "
+                       "V_MV_Cpte.IDCOMPROBANTE = V_MV_CpteInsumos.IDCOMPROBANTE ") +
         QStringLiteral(" AND V_MV_Cpte.IdComplemento = V_MV_CpteInsumos.IdComplemento ") +
         QStringLiteral(" WHERE (V_MV_Cpte.FINALIZADA = 0) AND (V_MV_Cpte.TC = N'OT') ") + filtro +
-        QStringLiteral(
-            " GROUP BY V_MV_Cpte.TC, V_MV_Cpte.IDCOMPROBANTE, V_MV_Cpte.IDCOMPLEMENTO, V_MV_Cpte.CUENTA, "
-            "V_MV_Cpte.CUENTA, V_MV_Cpte.Fecha, V_MV_Cpte.Nombre");
+        QStringLiteral(" GROUP BY V_MV_Cpte.TC, V_MV_Cpte.IDCOMPROBANTE, V_MV_Cpte.IDCOMPLEMENTO, V_MV_Cpte.CUENTA, "
+                       "V_MV_Cpte.CUENTA, V_MV_Cpte.Fecha, V_MV_Cpte.Nombre");
     Db::RecordsetPtr rs;
     gConexion().AbreRecordset(sql, rs);
 
@@ -483,8 +479,8 @@ bool FrmMvFermiat::CargarListV() {
     for (; !rs->Eof(); rs->MoveNext()) {
         const int valor = prgLoad->Value() + 1;
         prgLoad->setValue(valor >= 50 ? 0 : valor);
-        const QString texto =
-            Utilidades::ValorCampoTexto(rs->Fields(1)) + u' ' + Utilidades::ValorCampoTexto(rs->Fields(2));
+        const QString texto = Utilidades::ValorCampoTexto(rs->Fields(1)) + u' ' +
+                              Utilidades::ValorCampoTexto(rs->Fields(2));
         const QString clave = Utilidades::ValorCampoTexto(rs->Fields(0)).leftJustified(4) + texto;
         Ui::ListItem item = lvwDB->ListItems().Add(clave, texto);
         // A header without account, name or date still lists, that column empty.
@@ -633,36 +629,37 @@ void FrmMvFermiat::escribeLinea(const Db::Recordset& linea, const QString& Orden
     // The article's tracking flags, its price and its stock come from the
     // article master when the line is validated below.
     grilla.setTextMatrix(fila, ColAplicable, textoNumero(saldo));
-    grilla.setTextMatrix(fila, ColCantidad,
-                         ChkCompleta->Value() != Ui::CheckBox::vbUnchecked ? grilla.TextMatrix(fila, ColAplicable)
-                                                                           : QStringLiteral("0"));
+    grilla.setTextMatrix(fila, ColCantidad, ChkCompleta->Value() != Ui::CheckBox::vbUnchecked
+                                                ? grilla.TextMatrix(fila, ColAplicable)
+                                                : QStringLiteral("0"));
 }
 
 // ---------------------------------------------------------------- grid and editor
 
 void FrmMvFermiat::InicializaGrids() {
     Ui::FlexGrid& g = *MSFlexGrid2;
-    Steps::run({
-                   [&] { Clase().InicializaGrids(nullptr, &g, nullptr, nullptr, txtEdit2, nullptr, *this, QString()); },
-                   [&] { g.setColWidth(ColImporte, 0); },
-                   [&] { g.setTextMatrix(0, ColImporte, QStringLiteral("Importe")); },
-                   [&] { g.setColWidth(ColTotal, 0); },
-                   [&] { g.setTextMatrix(0, ColTotal, QStringLiteral("Total")); },
-                   [&] { g.setColWidth(ColAplicable, Ui::TextWidth(*this, QStringLiteral("XXXXXXXX"))); },
-                   [&] { g.setTextMatrix(0, ColAplicable, QStringLiteral("Aplicable")); },
-                   [&] { g.setColWidth(ColOrden, Ui::TextWidth(*this, QStringLiteral("XXXXXXXXXXXXXXXX"))); },
-                   [&] { g.setTextMatrix(0, ColOrden, QStringLiteral("Cpte Origen")); },
-                   [&] { g.Refresh(); },
-                   [&] { txtEdit2->hide(); },
-                   // The grid holds no line now: the status bar shows none either, as
-                   // when the window opened, rather than what its old cells left there.
-                   [&] { StatusBar1->Panels().Item(1).setText(QString()); },
-                   [&] {
-                       Ui::Panel stock = StatusBar1->Panels().Find(QStringLiteral("Stock"));
-                       if (!stock.isNull()) stock.setText(QString());
-                   },
-               },
-               Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
+    Steps::run(
+        {
+            [&] { Clase().InicializaGrids(nullptr, &g, nullptr, nullptr, txtEdit2, nullptr, *this, QString()); },
+            [&] { g.setColWidth(ColImporte, 0); },
+            [&] { g.setTextMatrix(0, ColImporte, QStringLiteral("Importe")); },
+            [&] { g.setColWidth(ColTotal, 0); },
+            [&] { g.setTextMatrix(0, ColTotal, QStringLiteral("Total")); },
+            [&] { g.setColWidth(ColAplicable, Ui::TextWidth(*this, QStringLiteral("XXXXXXXX"))); },
+            [&] { g.setTextMatrix(0, ColAplicable, QStringLiteral("Aplicable")); },
+            [&] { g.setColWidth(ColOrden, Ui::TextWidth(*this, QStringLiteral("XXXXXXXXXXXXXXXX"))); },
+            [&] { g.setTextMatrix(0, ColOrden, QStringLiteral("Cpte Origen")); },
+            [&] { g.Refresh(); },
+            [&] { txtEdit2->hide(); },
+            // The grid holds no line now: the status bar shows none either, as
+            // when the window opened, rather than what its old cells left there.
+            [&] { StatusBar1->Panels().Item(1).setText(QString()); },
+            [&] {
+                Ui::Panel stock = StatusBar1->Panels().Find(QStringLiteral("Stock"));
+                if (!stock.isNull()) stock.setText(QString());
+            },
+        },
+        Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
 }
 
 // ---------------------------------------------------------------- form recordset and number
@@ -737,13 +734,14 @@ void FrmMvFermiat::AsignaNroComprobante() {
 // ---------------------------------------------------------------- close
 
 void FrmMvFermiat::Form_Unload(int&) {
-    const bool hecho = Steps::run({
-                                      [&] {
-                                          if (RsFormulario) gConexion().CierraRecordset(RsFormulario);
-                                      },
-                                      [&] { hide(); },
-                                  },
-                                  Utilidades::ReportaCon(QStringLiteral("Form_Unload")));
+    const bool hecho = Steps::run(
+        {
+            [&] {
+                if (RsFormulario) gConexion().CierraRecordset(RsFormulario);
+            },
+            [&] { hide(); },
+        },
+        Utilidades::ReportaCon(QStringLiteral("Form_Unload")));
     if (!hecho) return;
     // The window goes with the process; the access-log row keeps no exit time.
     if (unica() == this) unica() = nullptr;

@@ -379,8 +379,7 @@ void ListView::keyPressEvent(QKeyEvent* event) {
 void ListView::mousePressEvent(QMouseEvent* event) {
     QTreeWidget::mousePressEvent(event);
     const QPoint p = event->position().toPoint();
-    emit MouseDown(BotonRaton(event->button()), EstadoShift(event->modifiers()), PixelsToTwips(p.x()),
-                   PixelsToTwips(p.y()));
+    emit MouseDown(BotonRaton(event->button()), EstadoShift(event->modifiers()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event) {

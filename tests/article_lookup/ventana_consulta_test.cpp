@@ -174,10 +174,11 @@ TEST_F(VentanaConsulta, OpensMaximizedAndEveryCaptionShowsWhole) {
         QApplication::processEvents();
         for (QPushButton* b : w.findChildren<QPushButton*>()) {
             if (!b->isVisibleTo(&w) || b->text().isEmpty()) continue;
-            EXPECT_GE(b->width(), b->sizeHint().width())
-                << b->objectName().toStdString() << " " << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString() << " "
+                                                         << b->text().toStdString();
             // Nothing of the window hides it: it lies inside its parent.
-            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << b->objectName().toStdString();
+            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry()))
+                << b->objectName().toStdString();
         }
         QWidget* pagina = w.FrmCantidad->parentWidget();
         EXPECT_TRUE(pagina->rect().contains(w.FrmCantidad->geometry()));
