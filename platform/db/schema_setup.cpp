@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QHash>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -118,31 +118,39 @@ bool leeScript(const QString& root, QByteArray* script, QString* mensaje) {
     return true;
 }
 
-// The first column of the first row of a query with one bound text ("" for
-// no row or a Null).
-QString primerTexto(sqlite3* db, const char* sql, const QString& valor) {
+// The triggers the database keeps, by name, with the text it keeps of each.
+QHash<QString, QString> disparadoresGuardados(sqlite3* db) {
+    QHash<QString, QString> guardados;
     sqlite3_stmt* st = nullptr;
-    QString texto;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-        const QByteArray v = valor.toUtf8();
-        sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger'", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto texto = [st](int columna) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, columna)));
+            };
+            guardados.insert(texto(0), texto(1));
+        }
     }
     sqlite3_finalize(st);
-    return texto;
+    return guardados;
 }
 
 // Whether a balance trigger of the database is an older form of the
 // script's. A database without them (a fixture of a few tables, or one that
 // another tool keeps) is none of the program's to mend.
-bool porReconstruir(sqlite3* db, const QByteArray& script) {
-    const QRegularExpression nombre(QStringLiteral("^CREATE TRIGGER\\s+(\\w+)"));
+bool porReconstruir(const QHash<QString, QString>& guardados, const QByteArray& script) {
+    const QString inicio = QStringLiteral("CREATE TRIGGER");
     for (const QString& sentencia : sentencias(script)) {
-        const QRegularExpressionMatch m = nombre.match(sentencia);
-        if (!m.hasMatch()) continue;
-        const QString guardado =
-            primerTexto(db, "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' AND name = ?1", m.captured(1));
+        if (!sentencia.startsWith(inicio)) continue;
+        // The name: the word after the blanks that follow the keywords.
+        qsizetype desde = inicio.size();
+        if (desde >= sentencia.size() || !sentencia.at(desde).isSpace()) continue;
+        while (desde < sentencia.size() && sentencia.at(desde).isSpace()) ++desde;
+        qsizetype hasta = desde;
+        while (hasta < sentencia.size() && (sentencia.at(hasta).isLetterOrNumber() || sentencia.at(hasta) == u'_'))
+            ++hasta;
+        if (hasta == desde) continue;
+        const QString guardado = guardados.value(sentencia.mid(desde, hasta - desde));
         if (!guardado.isEmpty() && guardado != sentencia) return true;
     }
     return false;
@@ -151,9 +159,13 @@ bool porReconstruir(sqlite3* db, const QByteArray& script) {
 }  // namespace
 
 bool saldosPorReconstruir(sqlite3* db, const QString& root) {
+    // Every opening asks: a database that keeps no trigger at all (the
+    // statistics one, a fixture) is answered without reading the script.
+    const QHash<QString, QString> guardados = disparadoresGuardados(db);
+    if (guardados.isEmpty()) return false;
     QByteArray script;
     QString mensaje;
-    return leeScript(root, &script, &mensaje) && porReconstruir(db, script);
+    return leeScript(root, &script, &mensaje) && porReconstruir(guardados, script);
 }
 
 bool reconstruyeSaldos(sqlite3* db, const QString& root, bool soloSiHaceFalta, QString* mensaje) {
@@ -168,7 +180,7 @@ bool reconstruyeSaldos(sqlite3* db, const QString& root, bool soloSiHaceFalta, Q
     };
     // The write lock first, so the check and the mend see the same database.
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return falla("BEGIN");
-    if (soloSiHaceFalta && !porReconstruir(db, script)) {
+    if (soloSiHaceFalta && !porReconstruir(disparadoresGuardados(db), script)) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         return true;
     }
