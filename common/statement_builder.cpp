@@ -168,14 +168,29 @@ void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabl
 }
 
 void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
-    QStringList columnas;
-    QStringList valores;
-    for (const CampoValor& par : Campos.Pares()) {
-        columnas << par.Campo;
-        valores << par.Valor;
+    // Written straight into a text of its final size: a posting builds one
+    // of these per movement row, and appending piece by piece cost more than
+    // the characters themselves.
+    const QVector<CampoValor>& pares = Campos.Pares();
+    static const QString valores = QStringLiteral(") VALUES (");
+    qsizetype largo = 2 + valores.size() + 2 * std::max<qsizetype>(pares.size() - 1, 0);
+    for (const CampoValor& par : pares) largo += par.Campo.size() + par.Valor.size();
+    const qsizetype inicio = Texto.size();
+    Texto.resize(inicio + largo);
+    QChar* p = Texto.data() + inicio;
+    const auto copia = [&p](const QString& t) { p = std::copy(t.cbegin(), t.cend(), p); };
+    *p++ = u'(';
+    for (qsizetype i = 0; i < pares.size(); ++i) {
+        if (i) *p++ = u',';
+        copia(pares[i].Campo);
     }
-    Texto += QStringLiteral("(") + columnas.join(QLatin1Char(',')) + QStringLiteral(")") + QStringLiteral(" VALUES (") +
-             valores.join(QLatin1Char(',')) + QStringLiteral(")");
+    copia(valores);
+    for (qsizetype i = 0; i < pares.size(); ++i) {
+        if (i) *p++ = u',';
+        copia(pares[i].Valor);
+    }
+    *p++ = u')';
+    Q_ASSERT(p == Texto.constData() + Texto.size());
     if (Limpia) Campos.Borra();
 }
 
