@@ -35,12 +35,20 @@ QString LiteralTexto(const QString& texto) {
 }
 
 QString ClaveCodigoAscii(const QString& codigo) {
-    QString t = codigo;
-    while (!t.isEmpty() && t.back() == u' ') t.chop(1);
-    for (QChar ch : t)
-        if (ch.unicode() > 0x7E || ch.unicode() < 0x20) return QString();
-    t = t.toLower();
-    if (t.trimmed() == u"null") return QString();
+    // One pass and one allocation: a posting keys every line by it.
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo[n - 1] == u' ') --n;
+    QString t(n, Qt::Uninitialized);
+    QChar* out = t.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = codigo[i].unicode();
+        if (ch > 0x7E || ch < 0x20) return QString();
+        out[i] = QChar(ch >= u'A' && ch <= u'Z' ? char16_t(ch + (u'a' - u'A')) : ch);
+    }
+    // The word NULL with blanks before it (the only blanks left).
+    QStringView palabra(t);
+    while (!palabra.isEmpty() && palabra.front() == u' ') palabra = palabra.mid(1);
+    if (palabra == u"null") return QString();
     return t;
 }
 
@@ -83,7 +91,10 @@ void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
 
 void ListaCampos::Crea(int pares) {
     creada_ = true;
-    pares_ = QVector<CampoValor>(pares);
+    // Cleared in place: the room of the list before is kept, so a list
+    // made again for every row of a posting grows only once.
+    pares_.clear();
+    pares_.resize(pares);
 }
 
 void ListaCampos::Borra() {
