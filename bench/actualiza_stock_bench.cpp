@@ -4,7 +4,7 @@
 // posting writes, on the same tables (their balance triggers included), in
 // one transaction each. Also the balance of one article, through
 // Stock::ControlStock and through a raw prepared SELECT. Goals: the posting
-// within 3x of the raw inserts; the balance under 1 ms.
+// within 2x of the raw inserts; the balance under 1 ms.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -181,10 +181,14 @@ void BM_ActualizaStock(benchmark::State& state) {
     const int lineas = int(state.range(0));
     ClsCmnCptes cls;
     Db::Connection& c = gConexion().Conexion();
+    // The report and its arguments are made and dropped outside the timing:
+    // only the posting is measured, as only the inserts are on the raw side.
+    std::unique_ptr<Ui::FlexGrid> g;
+    ClsCmnCptes::ArgumentosStock a;
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = parte(lineas);
-        auto a = argumentos();
+        g = parte(lineas);
+        a = argumentos();
         state.ResumeTiming();
         c.BeginTrans();
         cls.ActualizaStock(*g, a);

@@ -35,12 +35,20 @@ QString LiteralTexto(const QString& texto) {
 }
 
 QString ClaveCodigoAscii(const QString& codigo) {
-    QString t = codigo;
-    while (!t.isEmpty() && t.back() == u' ') t.chop(1);
-    for (QChar ch : t)
-        if (ch.unicode() > 0x7E || ch.unicode() < 0x20) return QString();
-    t = t.toLower();
-    if (t.trimmed() == u"null") return QString();
+    // One pass and one allocation: a posting keys every line by it.
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo[n - 1] == u' ') --n;
+    QString t(n, Qt::Uninitialized);
+    QChar* out = t.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = codigo[i].unicode();
+        if (ch > 0x7E || ch < 0x20) return QString();
+        out[i] = QChar(ch >= u'A' && ch <= u'Z' ? char16_t(ch + (u'a' - u'A')) : ch);
+    }
+    // The word NULL with blanks before it (the only blanks left).
+    QStringView palabra(t);
+    while (!palabra.isEmpty() && palabra.front() == u' ') palabra = palabra.mid(1);
+    if (palabra == u"null") return QString();
     return t;
 }
 
@@ -83,7 +91,10 @@ void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
 
 void ListaCampos::Crea(int pares) {
     creada_ = true;
-    pares_ = QVector<CampoValor>(pares);
+    // Cleared in place: the room of the list before is kept, so a list
+    // made again for every row of a posting grows only once.
+    pares_.clear();
+    pares_.resize(pares);
 }
 
 void ListaCampos::Borra() {
@@ -168,14 +179,29 @@ void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabl
 }
 
 void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
-    QStringList columnas;
-    QStringList valores;
-    for (const CampoValor& par : Campos.Pares()) {
-        columnas << par.Campo;
-        valores << par.Valor;
+    // Written straight into a text of its final size: a posting builds one
+    // of these per movement row, and appending piece by piece cost more than
+    // the characters themselves.
+    const QVector<CampoValor>& pares = Campos.Pares();
+    static const QString valores = QStringLiteral(") VALUES (");
+    qsizetype largo = 2 + valores.size() + 2 * std::max<qsizetype>(pares.size() - 1, 0);
+    for (const CampoValor& par : pares) largo += par.Campo.size() + par.Valor.size();
+    const qsizetype inicio = Texto.size();
+    Texto.resize(inicio + largo);
+    QChar* p = Texto.data() + inicio;
+    const auto copia = [&p](const QString& t) { p = std::copy(t.cbegin(), t.cend(), p); };
+    *p++ = u'(';
+    for (qsizetype i = 0; i < pares.size(); ++i) {
+        if (i) *p++ = u',';
+        copia(pares[i].Campo);
     }
-    Texto += QStringLiteral("(") + columnas.join(QLatin1Char(',')) + QStringLiteral(")") + QStringLiteral(" VALUES (") +
-             valores.join(QLatin1Char(',')) + QStringLiteral(")");
+    copia(valores);
+    for (qsizetype i = 0; i < pares.size(); ++i) {
+        if (i) *p++ = u',';
+        copia(pares[i].Valor);
+    }
+    *p++ = u')';
+    Q_ASSERT(p == Texto.constData() + Texto.size());
     if (Limpia) Campos.Borra();
 }
 

@@ -65,8 +65,11 @@ unsigned char clave(int posicion) { return static_cast<unsigned char>((0xA7 + 31
 
 QString FormateaCodigo(const QString& codigo, int ancho) {
     if (codigo.size() >= ancho) return codigo;
-    const QString relleno(ancho - codigo.size(), QLatin1Char(' '));
-    return esNumeroEntero(codigo) ? relleno + codigo : codigo + relleno;
+    // The blanks and the code written into one text of the width.
+    const qsizetype relleno = ancho - codigo.size();
+    QString ajustado(ancho, QLatin1Char(' '));
+    std::copy(codigo.cbegin(), codigo.cend(), ajustado.begin() + (esNumeroEntero(codigo) ? relleno : 0));
+    return ajustado;
 }
 
 QVariant ValorCampo(const QVariant& valor, const QVariant& siNulo) {

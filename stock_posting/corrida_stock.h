@@ -84,6 +84,14 @@ struct CorridaStock {
     QHash<QString, ArticuloCorrida> maestro;
     bool maestroLeido = false;
 
+    // The customs data of each lot the run wrote, by its trimmed text: a
+    // lot split over many rows is read once.
+    struct DespachoLote {
+        QString controladoPor;
+        QString idOrigen;
+    };
+    QHash<QString, DespachoLote> despachos;
+
     // Set when an error was answered "Ignore": the run goes on, but ends with
     // HayError so that the caller rolls back.
     bool huboErrorIgnorado = false;
@@ -104,6 +112,9 @@ struct CorridaStock {
     // one read of all the grid's articles; nullptr when that read cannot
     // tell, and the caller reads the row itself. A failed read raises.
     const ArticuloCorrida* articuloDelMaestro(const QString& codigo);
+    // What ModGlobal::ObtieneDespachoLote gives a lot (from empty outputs),
+    // read once per lot of the run.
+    const DespachoLote& despachoDeLote(const QString& lote);
     void leeMaestro();
 };
 

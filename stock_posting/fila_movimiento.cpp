@@ -96,7 +96,11 @@ QString ArmaMovimientoStock(CorridaStock& c) {
     };
     col.agrega(QStringLiteral("NroLote"), loteOSerie(lote));
     QString controlAduana, origenAduana;
-    if (hayLote) ModGlobal::ObtieneDespachoLote(lote, controlAduana, origenAduana);
+    if (hayLote) {
+        const CorridaStock::DespachoLote& despacho = c.despachoDeLote(lote);
+        controlAduana = despacho.controladoPor;
+        origenAduana = despacho.idOrigen;
+    }
     QString controlado;
     if (!celda(87).trimmed().isEmpty())
         controlado = celda(87).trimmed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 
 #include "common/moneda.h"
@@ -22,7 +23,15 @@ inline QString ajusta(const QString& valor, int ancho) { return Utilidades::Form
 inline bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Lets pending window events run: the posting runs on the window thread.
-inline void cede() { QCoreApplication::processEvents(); }
+// A few times a second is enough for the window to repaint and answer; once
+// per step it would cost a posting more than its own statements.
+inline void cede() {
+    constexpr qint64 intervaloMs = 100;
+    static QElapsedTimer reloj;
+    if (reloj.isValid() && !reloj.hasExpired(intervaloMs)) return;
+    reloj.start();
+    QCoreApplication::processEvents();
+}
 
 // A code fitted to its width as a quoted text literal (the word NULL stays a
 // text: a filter never turns into a Null test).

@@ -1,6 +1,7 @@
 #include "common/globals.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
+#include "stock_posting/corrida_stock.h"
 #include "stock_posting/literales_stock.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/errores_cptes.h"
@@ -109,13 +110,33 @@ QString ModGlobal::LimpiaTextoLote(const QString& valor) {
 }
 
 void ModGlobal::ObtieneDespachoLote(const QString& NroLote, QString& ControladoPor, QString& IdOrigen) {
+    // The lot compares without its blanks at either end. A lot stored without
+    // leading blanks is found by its key (the column's comparison ignores
+    // trailing blanks and case); only the lots stored with leading blanks,
+    // one range of the key, are trimmed to compare, so no read walks the
+    // whole table.
+    const QString lote = ModGlobal::LiteralTexto(NroLote.trimmed());
     Db::RecordsetPtr rs;
-    gConexion().AbreRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ") %
-                                  ModGlobal::LiteralTexto(NroLote.trimmed() + u' '),
+    gConexion().AbreRecordset(QStringLiteral(" select * from stk_despachos where NroLote = ") % lote %
+                                  QStringLiteral(" or (NroLote like ' %' and ltrim(rtrim(NroLote)) = ") % lote %
+                                  QStringLiteral(")"),
                               rs);
     if (rs->Eof()) return;
     const QString controlado = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("ControladoPor"))).trimmed();
     if (!controlado.isEmpty()) ControladoPor = controlado;
     if (!Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("Descripcion"))).trimmed().isEmpty())
         IdOrigen = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("IdOrigen"))).trimmed();
+}
+
+const CorridaStock::DespachoLote& CorridaStock::despachoDeLote(const QString& lote) {
+    // Nothing the run writes changes a dispatch, so the first read holds for
+    // every row of the lot; a failed read raises and keeps nothing.
+    const QString clave = lote.trimmed();
+    auto it = despachos.constFind(clave);
+    if (it == despachos.constEnd()) {
+        DespachoLote leido;
+        ModGlobal::ObtieneDespachoLote(clave, leido.controladoPor, leido.idOrigen);
+        it = despachos.insert(clave, leido);
+    }
+    return *it;
 }

@@ -96,6 +96,19 @@ AppError typeMismatch(const QString& text) {
                     kSource);
 }
 
+// A sign and 1 to 19 digits: a whole number that may fit in 64 bits. (Only
+// ASCII digits: the conversion below reads no others.) Checked by hand, as
+// every number literal of every statement passes here.
+bool isWholeText(QStringView text) {
+    qsizetype i = 0;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) ++i;
+    const qsizetype digits = text.size() - i;
+    if (digits < 1 || digits > 19) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9') return false;
+    return true;
+}
+
 // The digits of a whole number, as QString::number writes them.
 template <typename Int>
 QString wholeText(Int value) {
@@ -136,8 +149,7 @@ QString numberLiteral(const QVariant& v) {
             // An empty text stands for zero, so a VALUES list stays whole.
             if (text.isEmpty()) return QStringLiteral("0");
             // A whole number keeps every digit while it fits in 64 bits.
-            static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,19}$"));
-            if (whole.match(text).hasMatch()) {
+            if (isWholeText(text)) {
                 bool ok = false;
                 const qlonglong n = text.toLongLong(&ok);
                 if (ok) return QString::number(n);

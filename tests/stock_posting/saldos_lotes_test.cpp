@@ -243,4 +243,41 @@ TEST_F(Saldos, LoteLimpioDespachoYListaDeTotales) {
     gListaTotales.clear();
 }
 
+// A lot's customs data is found whatever blanks and case either side has,
+// and never under a lot that only begins or ends like it; the posting reads
+// each lot once and gives every row its own lot's data.
+TEST_F(Saldos, DespachoPorElLote) {
+    exec(
+        "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion, IdOrigen) VALUES "
+        "('L1', 'DESP 1', 'x', 'BR'), ('  l4', 'DESP 4', 'x', 'UY'), ('L4X', 'OTRO', 'x', 'CL'), "
+        "('XL5', 'OTRO', 'x', 'CL'), ('  L5 X', 'OTRO', 'x', 'CL'), ('L''6  ', 'DESP 6', 'x', 'PY')");
+    const struct {
+        const char* lote;
+        const char* control;
+    } casos[] = {
+        {"L1", "DESP 1"}, {"  l1   ", "DESP 1"}, {"L4", "DESP 4"}, {" L4 ", "DESP 4"}, {"L5", ""},
+        {"L", ""},        {"L'6", "DESP 6"},     {"4", ""},
+    };
+    for (const auto& c : casos) {
+        QString control, origen;
+        ModGlobal::ObtieneDespachoLote(c.lote, control, origen);
+        EXPECT_EQ(control, c.control) << c.lote;
+    }
+
+    const QString y(QChar(255));
+    auto g = grilla({{{0, "ACEITE"}, {5, "LT"}, {7, "1"}, {21, "|L1" + y + "|"}, {22, "|1|"}, {19, "0"}},
+                     {{0, "ACEITE"}, {5, "LT"}, {7, "2"}, {21, "|L4" + y + "|L1" + y + "|"}, {22, "|1|1|"}, {19, "0"}},
+                     {{0, "ACEITE"}, {5, "LT"}, {7, "1"}, {21, "|l1" + y + "|"}, {22, "|1|"}, {19, "0"}}});
+    auto a = argumentosParte();
+    ClsCmnCptes().ActualizaStock(*g, a);
+    ASSERT_FALSE(a.HayError);
+    const auto f = filasParte();
+    ASSERT_EQ(f.size(), 4);
+    const char* esperados[][2] = {{"DESP 1", "BR  "}, {"DESP 4", "UY  "}, {"DESP 1", "BR  "}, {"DESP 1", "BR  "}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(f[i]["CONTROLADOPOR"].toString(), esperados[i][0]) << i;
+        EXPECT_EQ(f[i]["IDORIGEN"].toString(), esperados[i][1]) << i;
+    }
+}
+
 }  // namespace
