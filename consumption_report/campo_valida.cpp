@@ -50,7 +50,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
         Steps::run({
                        [&] { habilitaBuscar(false); },
                        [&] {
-                           if (!dato.isEmpty() && kObligatorios.contains(dato, Qt::CaseInsensitive) && texto.isEmpty())
+                           if (texto.isEmpty() && !dato.isEmpty() && kObligatorios.contains(dato, Qt::CaseInsensitive))
                                rechazo = QStringLiteral("Se debe informar el Campo: ") + dato;
                        },
                        [&] {
@@ -150,16 +150,23 @@ bool FrmMvFermiat::Datosvalidos() {
     {
         const QSignalBlocker sinEventos(g);
         // Lowered however the pass ends, a failure that leaves it included.
+        // The hidden editor would lay out the text of every cell it is given;
+        // with nothing to display it skips that, and shows the last cell's
+        // text as usual once the pass is over.
         struct Pasada {
             FrmMvFermiat& f;
-            explicit Pasada(FrmMvFermiat& v) : f(v) {
+            const QLineEdit::EchoMode eco;
+            explicit Pasada(FrmMvFermiat& v) : f(v), eco(v.txtEdit2->echoMode()) {
                 f.pasadaGrilla_ = true;
                 f.articulosLeidos_ = false;
+                f.txtEdit2->setEchoMode(QLineEdit::NoEcho);
             }
             ~Pasada() {
+                f.txtEdit2->setEchoMode(eco);
                 f.pasadaGrilla_ = false;
                 f.articulosLeidos_ = false;
                 f.articulosPasada_.clear();
+                f.unidadesPasada_.clear();
             }
         } pasada(*this);
         for (int fila = g.FixedRows(); fila < filas && !HayError; ++fila) {
