@@ -109,21 +109,26 @@ bool FrmMvFermiat::Datosvalidos() {
     // Every cell is presented through the editor with its column's data
     // name; a column without one has no rule, and checking it would only set
     // the search button as the next checked cell sets it again.
-    // (The editor is hidden: its text is set once, not cleared first.)
-    auto propiedades = [&](int columna) {
+    // (The editor is hidden: its text is set once, not cleared first.) What
+    // the editor takes for each column is worked out once.
+    struct Propiedades {
+        QString dato, tag;
+    };
+    std::vector<Propiedades> propiedades(static_cast<size_t>(columnas));
+    std::vector<int> conDato;
+    for (int columna = 0; columna < columnas; ++columna) {
         editor.setDataField(QString());
         editor.setTag(QString());
         TextPropiedades(editor, columna);
-    };
-    auto presenta = [&](int fila, int columna) {
-        propiedades(columna);
-        editor.setText(g.TextMatrix(fila, columna));
-    };
-    std::vector<int> conDato;
-    for (int columna = 0; columna < columnas; ++columna) {
-        propiedades(columna);
+        propiedades[size_t(columna)] = {editor.DataField(), editor.Tag()};
         if (!editor.DataField().isEmpty()) conDato.push_back(columna);
     }
+    auto presenta = [&](int fila, int columna) {
+        const bool enGrilla = columna >= 0 && columna < columnas;
+        editor.setDataField(enGrilla ? propiedades[size_t(columna)].dato : QString());
+        editor.setTag(enGrilla ? propiedades[size_t(columna)].tag : QString());
+        editor.setText(g.TextMatrix(fila, columna));
+    };
 
     // Moving the current cell would read the line's stock at every cell: the
     // cell events wait until the pass is over, and the stock of every line
