@@ -136,12 +136,11 @@ bool FrmMvFermiat::Datosvalidos() {
     // unit the line holds where its last cell was entered.
     QVector<Stock::ClaveSaldo> claves;
     QVector<int> filasLeidas;
+    // The header's box is found once: the pass changes no header box.
+    const Ui::TextBox* depositoCabecera = Campo(QStringLiteral("IdDeposito"));
     auto entra = [&](int fila) {
         QString deposito = g.TextMatrix(fila, ColDeposito);
-        if (deposito.trimmed().isEmpty()) {
-            const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
-            deposito = cabecera ? cabecera->text() : QString();
-        }
+        if (deposito.trimmed().isEmpty()) deposito = depositoCabecera ? depositoCabecera->text() : QString();
         Stock::ClaveSaldo clave{deposito, g.TextMatrix(fila, ColArticulo).trimmed(),
                                 g.TextMatrix(fila, ColUnidad).trimmed()};
         if (!filasLeidas.isEmpty() && filasLeidas.back() == fila)
