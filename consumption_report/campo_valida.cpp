@@ -160,13 +160,17 @@ bool FrmMvFermiat::Datosvalidos() {
         struct Pasada {
             FrmMvFermiat& f;
             const QLineEdit::EchoMode eco;
-            explicit Pasada(FrmMvFermiat& v) : f(v), eco(v.txtEdit2->echoMode()) {
+            // Setting the echo mode changes these too; both come back as they were.
+            const Qt::InputMethodHints pistas;
+            explicit Pasada(FrmMvFermiat& v)
+                : f(v), eco(v.txtEdit2->echoMode()), pistas(v.txtEdit2->inputMethodHints()) {
                 f.pasadaGrilla_ = true;
                 f.articulosLeidos_ = false;
                 f.txtEdit2->setEchoMode(QLineEdit::NoEcho);
             }
             ~Pasada() {
                 f.txtEdit2->setEchoMode(eco);
+                f.txtEdit2->setInputMethodHints(pistas);
                 f.pasadaGrilla_ = false;
                 f.articulosLeidos_ = false;
                 f.articulosPasada_.clear();
