@@ -30,7 +30,12 @@ bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b
 }  // namespace
 
 void FrmMvFermiat::habilitaBuscar(bool conFecha) {
-    auto lleno = [](const Ui::TextBox* box) { return box && !box->text().trimmed().isEmpty(); };
+    // Asked at every cell a save checks: the texts are looked at, not copied.
+    auto lleno = [](const Ui::TextBox* box) {
+        if (!box) return false;
+        const QString texto = box->text();
+        return !QStringView(texto).trimmed().isEmpty();
+    };
     if (conFecha)
         CmdBuscar->setEnabled(lleno(txtFields.item(0)) && lleno(txtFields.item(1)) && lleno(txtFields.item(2)));
     else
