@@ -30,7 +30,12 @@ bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b
 }  // namespace
 
 void FrmMvFermiat::habilitaBuscar(bool conFecha) {
-    auto lleno = [](const Ui::TextBox* box) { return box && !box->text().trimmed().isEmpty(); };
+    // Asked at every cell a save checks: the texts are looked at, not copied.
+    auto lleno = [](const Ui::TextBox* box) {
+        if (!box) return false;
+        const QString texto = box->text();
+        return !QStringView(texto).trimmed().isEmpty();
+    };
     if (conFecha)
         CmdBuscar->setEnabled(lleno(txtFields.item(0)) && lleno(txtFields.item(1)) && lleno(txtFields.item(2)));
     else
@@ -50,7 +55,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
         Steps::run({
                        [&] { habilitaBuscar(false); },
                        [&] {
-                           if (!dato.isEmpty() && kObligatorios.contains(dato, Qt::CaseInsensitive) && texto.isEmpty())
+                           if (texto.isEmpty() && !dato.isEmpty() && kObligatorios.contains(dato, Qt::CaseInsensitive))
                                rechazo = QStringLiteral("Se debe informar el Campo: ") + dato;
                        },
                        [&] {
@@ -109,21 +114,26 @@ bool FrmMvFermiat::Datosvalidos() {
     // Every cell is presented through the editor with its column's data
     // name; a column without one has no rule, and checking it would only set
     // the search button as the next checked cell sets it again.
-    // (The editor is hidden: its text is set once, not cleared first.)
-    auto propiedades = [&](int columna) {
+    // (The editor is hidden: its text is set once, not cleared first.) What
+    // the editor takes for each column is worked out once.
+    struct Propiedades {
+        QString dato, tag;
+    };
+    std::vector<Propiedades> propiedades(static_cast<size_t>(columnas));
+    std::vector<int> conDato;
+    for (int columna = 0; columna < columnas; ++columna) {
         editor.setDataField(QString());
         editor.setTag(QString());
         TextPropiedades(editor, columna);
-    };
-    auto presenta = [&](int fila, int columna) {
-        propiedades(columna);
-        editor.setText(g.TextMatrix(fila, columna));
-    };
-    std::vector<int> conDato;
-    for (int columna = 0; columna < columnas; ++columna) {
-        propiedades(columna);
+        propiedades[size_t(columna)] = {editor.DataField(), editor.Tag()};
         if (!editor.DataField().isEmpty()) conDato.push_back(columna);
     }
+    auto presenta = [&](int fila, int columna) {
+        const bool enGrilla = columna >= 0 && columna < columnas;
+        editor.setDataField(enGrilla ? propiedades[size_t(columna)].dato : QString());
+        editor.setTag(enGrilla ? propiedades[size_t(columna)].tag : QString());
+        editor.setText(g.TextMatrix(fila, columna));
+    };
 
     // Moving the current cell would read the line's stock at every cell: the
     // cell events wait until the pass is over, and the stock of every line
@@ -131,12 +141,11 @@ bool FrmMvFermiat::Datosvalidos() {
     // unit the line holds where its last cell was entered.
     QVector<Stock::ClaveSaldo> claves;
     QVector<int> filasLeidas;
+    // The header's box is found once: the pass changes no header box.
+    const Ui::TextBox* depositoCabecera = Campo(QStringLiteral("IdDeposito"));
     auto entra = [&](int fila) {
         QString deposito = g.TextMatrix(fila, ColDeposito);
-        if (deposito.trimmed().isEmpty()) {
-            const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
-            deposito = cabecera ? cabecera->text() : QString();
-        }
+        if (deposito.trimmed().isEmpty()) deposito = depositoCabecera ? depositoCabecera->text() : QString();
         Stock::ClaveSaldo clave{deposito, g.TextMatrix(fila, ColArticulo).trimmed(),
                                 g.TextMatrix(fila, ColUnidad).trimmed()};
         if (!filasLeidas.isEmpty() && filasLeidas.back() == fila)
@@ -150,16 +159,27 @@ bool FrmMvFermiat::Datosvalidos() {
     {
         const QSignalBlocker sinEventos(g);
         // Lowered however the pass ends, a failure that leaves it included.
+        // The hidden editor would lay out the text of every cell it is given;
+        // with nothing to display it skips that, and shows the last cell's
+        // text as usual once the pass is over.
         struct Pasada {
             FrmMvFermiat& f;
-            explicit Pasada(FrmMvFermiat& v) : f(v) {
+            const QLineEdit::EchoMode eco;
+            // Setting the echo mode changes these too; both come back as they were.
+            const Qt::InputMethodHints pistas;
+            explicit Pasada(FrmMvFermiat& v)
+                : f(v), eco(v.txtEdit2->echoMode()), pistas(v.txtEdit2->inputMethodHints()) {
                 f.pasadaGrilla_ = true;
                 f.articulosLeidos_ = false;
+                f.txtEdit2->setEchoMode(QLineEdit::NoEcho);
             }
             ~Pasada() {
+                f.txtEdit2->setEchoMode(eco);
+                f.txtEdit2->setInputMethodHints(pistas);
                 f.pasadaGrilla_ = false;
                 f.articulosLeidos_ = false;
                 f.articulosPasada_.clear();
+                f.unidadesPasada_.clear();
             }
         } pasada(*this);
         for (int fila = g.FixedRows(); fila < filas && !HayError; ++fila) {

@@ -281,8 +281,10 @@ private:
     // not kept here is read on its own.
     QHash<QString, ArticuloLinea> articulosPasada_;
     bool articulosLeidos_ = false;
+    // Whether each unit code the pass looked up exists, by its stored form.
+    QHash<QString, bool> unidadesPasada_;
     void leeArticulosPasada();
-    static ArticuloLinea articuloDeFila(Db::Recordset& rs);
+    static ArticuloLinea articuloDeFila(Db::Recordset& rs, bool enOrden = false);
     // The date the date picker gave last.
     QString fechaElegida_;
     // The header box a save's refusal opened in line mode, until it passes.

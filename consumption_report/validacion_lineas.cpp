@@ -32,12 +32,17 @@ void vacia(Ui::FlexGrid& g, int fila, std::initializer_list<int> columnas) {
 
 }  // namespace
 
-FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs) {
-    auto texto = [&](const char* nombre) {
-        return Utilidades::ValorCampoTexto(rs.Fields(QString::fromLatin1(nombre))).trimmed();
+FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs, bool enOrden) {
+    // The pass's own statement names the fields in this order after the
+    // code; they are then taken by place, not looked up by name row by row.
+    auto campo = [&](int lugar, const char* nombre) {
+        return enOrden ? rs.Fields(lugar) : rs.Fields(QString::fromLatin1(nombre));
     };
-    return {texto("Descripcion"), texto("IdUnidad"), texto("PRECIO1"),
-            textoBandera(rs.Fields(QStringLiteral("UsaSerie"))), textoBandera(rs.Fields(QStringLiteral("UsaLote")))};
+    auto texto = [&](int lugar, const char* nombre) {
+        return Utilidades::ValorCampoTexto(campo(lugar, nombre)).trimmed();
+    };
+    return {texto(1, "Descripcion"), texto(2, "IdUnidad"), texto(3, "PRECIO1"), textoBandera(campo(4, "UsaSerie")),
+            textoBandera(campo(5, "UsaLote"))};
 }
 
 // The save's pass checks every line's article: their rows are read in a few
@@ -56,7 +61,7 @@ void FrmMvFermiat::leeArticulosPasada() {
         codigos,
         QStringLiteral("SELECT IdArticulo, Descripcion, IdUnidad, PRECIO1, UsaSerie, UsaLote FROM V_MA_ARTICULOS "
                        "WHERE IdArticulo "),
-        [&](Db::Recordset& rs, const QString& clave) { leidos.insert(clave, articuloDeFila(rs)); });
+        [&](Db::Recordset& rs, const QString& clave) { leidos.insert(clave, articuloDeFila(rs, true)); });
     // Kept only once every read succeeded: a failed read raises into the
     // cell's check, and a repeated check reads again.
     articulosPasada_ = std::move(leidos);
@@ -139,12 +144,20 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
 
 QString FrmMvFermiat::validaUnidad(const QString& texto) {
     if (texto.isEmpty()) return {};
-    Db::RecordsetPtr rs;
-    const bool hay =
-        texto.size() <= kAnchoUnidad &&
-        gConexion().BuscaRegistro(QStringLiteral("V_TA_Unidad"), Utilidades::FormateaCodigo(texto, kAnchoUnidad),
-                                  QStringLiteral("IdUnidad"), rs, 8);
-    gConexion().CierraRecordset(rs);
+    const QString ajustado = texto.size() <= kAnchoUnidad ? Utilidades::FormateaCodigo(texto, kAnchoUnidad) : QString();
+    // The save's pass asks for the same few units on line after line: each
+    // is looked up once in it.
+    const auto visto = pasadaGrilla_ ? unidadesPasada_.constFind(ajustado) : unidadesPasada_.constEnd();
+    bool hay = false;
+    if (visto != unidadesPasada_.constEnd()) {
+        hay = *visto;
+    } else {
+        Db::RecordsetPtr rs;
+        hay = !ajustado.isEmpty() &&
+              gConexion().BuscaRegistro(QStringLiteral("V_TA_Unidad"), ajustado, QStringLiteral("IdUnidad"), rs, 8);
+        gConexion().CierraRecordset(rs);
+        if (pasadaGrilla_) unidadesPasada_.insert(ajustado, hay);
+    }
     return hay ? QString() : QStringLiteral("El Codigo de Unidad Informado es Inexistente");
 }
 

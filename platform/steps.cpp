@@ -6,27 +6,25 @@ namespace Steps {
 
 namespace {
 
-// Runs one step; returns the error it raised, if any. The error is only
-// made when a step fails: steps run by the thousand in a posting.
-bool attempt(const Step& step, std::optional<AppError>& failure) {
+// Runs one step; returns the error it raised, if any. Nothing is built for a
+// step that succeeds: steps run by the thousand in a save and its posting.
+std::optional<AppError> attempt(const Step& step) {
     try {
         step();
-        return true;
+        return std::nullopt;
     } catch (const AppError& e) {
-        failure.emplace(e);
+        return e;
     } catch (const std::exception& e) {
-        failure.emplace(AppError::from(e));
+        return AppError::from(e);
     }
-    return false;
 }
 
-// The steps in order, straight from the caller's list (no copy of them).
-template <typename Lista>
-bool runAll(const Lista& steps, const Reporter& report, Options options) {
-    for (const Step& step : steps) {
+bool runEach(const Step* first, const Step* last, const Reporter& report, Options options) {
+    for (; first != last; ++first) {
+        const Step& step = *first;
         for (;;) {
-            std::optional<AppError> failure;
-            if (attempt(step, failure)) break;
+            const std::optional<AppError> failure = attempt(step);
+            if (!failure) break;
             if (options.skipInvalidArgument && failure->number() == AppError::InvalidArgument) break;
             const int answer = report ? report(*failure) : 0;
             if (answer == AnswerRetry && options.retry) continue;
@@ -40,18 +38,16 @@ bool runAll(const Lista& steps, const Reporter& report, Options options) {
 }  // namespace
 
 bool run(const std::vector<Step>& steps, const Reporter& report, Options options) {
-    return runAll(steps, report, options);
+    return runEach(steps.data(), steps.data() + steps.size(), report, options);
 }
 
+// The steps are run where they stand, not copied first.
 bool run(std::initializer_list<Step> steps, const Reporter& report, Options options) {
-    return runAll(steps, report, options);
+    return runEach(steps.begin(), steps.end(), report, options);
 }
 
 void runSkipping(std::initializer_list<Step> steps) {
-    for (const Step& step : steps) {
-        std::optional<AppError> ignored;
-        attempt(step, ignored);
-    }
+    for (const Step& step : steps) attempt(step);
 }
 
 }  // namespace Steps

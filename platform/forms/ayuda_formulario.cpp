@@ -48,12 +48,12 @@ QString textoDeCampo(const QVariant& valor) {
 }  // namespace
 
 int IndiceCampo(const QString& dataField, const Campos& campos) {
-    const QString buscado = dataField.trimmed();
-    for (int index : campos.indexes()) {
-        const Ui::TextBox* box = campos.item(index);
-        if (box && box->DataField().trimmed().compare(buscado, Qt::CaseInsensitive) == 0) return index;
-    }
-    return -1;
+    // Asked for at every cell a save checks: no copies of the names.
+    const QStringView buscado = QStringView(dataField).trimmed();
+    return campos.indexWhere([&](const Ui::TextBox& box) {
+        const QString propio = box.DataField();
+        return QStringView(propio).trimmed().compare(buscado, Qt::CaseInsensitive) == 0;
+    });
 }
 
 void InicializaCampos(const Campos& campos, const QString&, const QString&) {

@@ -42,6 +42,14 @@ public:
             if (control) out.push_back(index);
         return out;
     }
+    // The index of the first control, in index order, that `test` accepts;
+    // -1 when none does.
+    template <class Test>
+    int indexWhere(Test test) const {
+        for (const auto& [index, control] : controls_)
+            if (control && test(*control)) return index;
+        return -1;
+    }
     // The controls in index order.
     std::vector<T*> controls() const {
         std::vector<T*> out;

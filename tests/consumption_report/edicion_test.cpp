@@ -912,6 +912,53 @@ TEST_F(EdicionTest, TheSavesPassCompletesEveryLineFromTheMasterAndStopsOnAMissin
     EXPECT_EQ(texto(w, 4, 0), QStringLiteral("NO-EXISTE"));
 }
 
+// The save's pass checks the unit of every line, lines sharing a unit
+// included, and what it found holds only for that pass: a unit removed
+// between two saves is refused by the next one on the first line that uses
+// it. The hidden editor shows the cell it stopped on.
+TEST_F(EdicionTest, EachSavesPassChecksTheUnitsAsTheyStandThen) {
+    base().exec(QStringLiteral(
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, PRECIO1, USASERIE, USALOTE) VALUES "
+        "('CAJA-10', 'Caja de 10 filtros', 'CJ', 900, 0, 0)"));
+    FrmMvFermiat& w = enLineas();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    g.setRows(5);
+    const struct {
+        int fila;
+        const char* articulo;
+        const char* cantidad;
+    } lineas[] = {{1, "4711", "1"}, {2, "CAJA-10", "2"}, {3, "CAJA-10", "1"}, {4, "4711", "-1"}};
+    for (const auto& l : lineas) {
+        g.setTextMatrix(l.fila, 0, QString::fromLatin1(l.articulo));
+        g.setTextMatrix(l.fila, 7, QString::fromLatin1(l.cantidad));
+    }
+    QWidget* boton = w.Barnix1->widgetForAction(w.Barnix1->Boton(QStringLiteral("GRABAR")));
+    ASSERT_NE(boton, nullptr);
+
+    // Every unit exists: the pass goes past both lines of boxes to the quantity.
+    dialogos->answer(Ui::vbOK);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    unAviso(QStringLiteral("La cantidad debe ser mayor o igual a cero"));
+    EXPECT_EQ(g.Row(), 4);
+    EXPECT_EQ(g.Col(), 7);
+    EXPECT_EQ(texto(w, 3, 5), QStringLiteral("CJ"));
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("-1"));
+    EXPECT_EQ(w.txtEdit2->displayText(), QStringLiteral("-1"));
+
+    // The boxes' unit goes; the next save stops on its first line.
+    base().exec(QStringLiteral("DELETE FROM V_TA_UNIDAD WHERE IDUnidad = 'CJ'"));
+    g.setTextMatrix(4, 7, QStringLiteral("1"));
+    dialogos->clear();
+    dialogos->answer(Ui::vbOK);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    unAviso(QStringLiteral("El Codigo de Unidad Informado es Inexistente"));
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 5);
+    EXPECT_EQ(w.txtEdit2->displayText(), QStringLiteral("CJ"));
+    EXPECT_EQ(texto(w, 4, 0), QStringLiteral("4711"));
+}
+
 // ---------------------------------------------------------------- picture
 
 TEST_F(EdicionTest, ScreenshotWithThreeLinesAndTheEditorOnTheFourth) {
