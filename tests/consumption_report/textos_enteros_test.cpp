@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +45,11 @@ int lugarTexto(const QWidget& w) {
         opt.state |= QStyle::State_Sunken;
         const QRect r = s->subElementRect(QStyle::SE_LineEditContents, &opt, le);
         const QMargins m = le->textMargins();
-        // The line edit keeps a margin of 2 pixels on each side of its text.
-        return r.width() - m.left() - m.right() - 4;
+        // The line edit keeps a margin of 2 pixels on each side of its text
+        // and a pixel after it for the cursor: a text that leaves no room for
+        // that pixel is scrolled, its first character cut, even while the
+        // box has no focus.
+        return r.width() - m.left() - m.right() - 4 - 1;
     }
     if (auto* cb = qobject_cast<const QCheckBox*>(&w)) {
         QStyleOptionButton opt;
@@ -116,9 +121,16 @@ class TextosEnterosTest : public VentanaTest {
 protected:
     // The desktop's own text, larger than the 8 points the windows are laid
     // out for.
+    // The skins beside the program, as the build puts them: the window
+    // takes its user's skin (the default one here), whose boxes have a wider
+    // padding than the plain style's.
     void SetUp() override {
         VentanaTest::SetUp();
         QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+        const QDir estilos(ModGlobal::CarpetaPrograma() + QStringLiteral("/Styles"));
+        ASSERT_TRUE(QDir().mkpath(estilos.path()));
+        for (const QFileInfo& f : QDir(QStringLiteral(FERMIAT_SOURCE_DIR "/Styles")).entryInfoList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(f.filePath(), estilos.filePath(f.fileName())));
     }
     void TearDown() override {
         VentanaTest::TearDown();
@@ -153,6 +165,35 @@ TEST_F(TextosEnterosTest, TheReportWindowShowsEveryTextWhole) {
                                           << r.width() << "x" << r.height();
     }
     guardaFoto(w, QStringLiteral("FrmMvFermiat_textos.png"));
+}
+
+// A work order's number shows whole in the search boxes (branch, number and
+// letter), whether the program starts with the order ticked or the user
+// types it and searches.
+TEST_F(TextosEnterosTest, AWorkOrderTickedAtStartShowsItsNumberWhole) {
+    FrmMvFermiat& w = arranca(QStringLiteral("000100000101X0"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(campo(w, "P_Sucursal") + campo(w, "P_Numero") + campo(w, "P_Letra"), QStringLiteral("000100000101X"));
+    ASSERT_EQ(w.lvwDB->ListItems().Count(), 1);
+    EXPECT_EQ(textosCortados(w).join(u'\n').toStdString(), "");
+    guardaFoto(w, QStringLiteral("FrmMvFermiat_orden_inicial.png"));
+}
+
+TEST_F(TextosEnterosTest, AWorkOrderTypedIntoTheSearchShowsItsNumberWhole) {
+    FrmMvFermiat& w = abre();
+    cabecera(w);
+    ASSERT_EQ(w.focusWidget(), w.Campo(QStringLiteral("FechaDesde")));
+    for (const char* texto : {"0001", "00000101", "X"}) {
+        tecla(Qt::Key_Tab);
+        QTest::keyClicks(w.focusWidget(), QString::fromLatin1(texto));
+    }
+    ASSERT_EQ(campo(w, "P_Sucursal") + campo(w, "P_Numero") + campo(w, "P_Letra"), QStringLiteral("000100000101X"));
+    EXPECT_EQ(textosCortados(w).join(u'\n').toStdString(), "");
+    QTest::mouseClick(w.CmdBuscar, Qt::LeftButton);
+    ASSERT_EQ(w.lvwDB->ListItems().Count(), 1);
+    EXPECT_EQ(textosCortados(w).join(u'\n').toStdString(), "");
 }
 
 TEST_F(TextosEnterosTest, TheTechniciansConfirmationShowsEveryTextWhole) {
