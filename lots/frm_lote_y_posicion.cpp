@@ -59,7 +59,10 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent)
                        {QStyle::SP_BrowserReload, "Proponer Automaticamente (F5)", Qt::Key_F5}},
            .textoAceptar = QStringLiteral("&Aceptar"),
            .ayudaAceptar = QStringLiteral("Aceptar (F2)"),
-           .columnaCantidad = ColCantidad},
+           .columnaCantidad = ColCantidad,
+           // Its buttons are measured for an 8-point caption, as the lots
+           // dialog's: a desktop text is taller than they are.
+           .puntosLetra = 8},
           parent) {
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, [this] { CmdAceptar_Click(); });

@@ -20,8 +20,11 @@
 #include <QToolButton>
 
 #include "consumption_report/frm_pwd_tecnico.h"
+#include "lots/frm_carga_lotes_y_series.h"
+#include "lots/frm_lote_y_posicion.h"
 #include "platform/ui/barnix.h"
 #include "platform/ui/frame.h"
+#include "voucher_lookup/frm_cons_comprobantes.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -80,6 +83,17 @@ int lugarTexto(const QWidget& w) {
     return -1;
 }
 
+// The height a button gives its caption, which it clips to that height; -1
+// for other controls.
+int alturaTexto(const QWidget& w) {
+    auto* pb = qobject_cast<const QPushButton*>(&w);
+    if (!pb) return -1;
+    QStyleOptionButton opt;
+    opt.initFrom(pb);
+    opt.text = pb->text();
+    return pb->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, pb).height();
+}
+
 QString textoDe(const QWidget& w, bool& mnemonico) {
     mnemonico = true;
     if (auto* le = qobject_cast<const QLineEdit*>(&w)) {
@@ -107,6 +121,9 @@ QStringList textosCortados(QWidget& ventana) {
         const int ancho = anchoTexto(*w, texto, mnemonico);
         if (ancho > lugar)
             cortados << QStringLiteral("%1 \"%2\": %3 px in %4").arg(w->objectName(), texto).arg(ancho).arg(lugar);
+        const int alto = w->fontMetrics().height(), lugarAlto = alturaTexto(*w);
+        if (lugarAlto >= 0 && alto > lugarAlto)
+            cortados << QStringLiteral("%1 \"%2\": %3 px high in %4").arg(w->objectName(), texto).arg(alto).arg(lugarAlto);
     }
     return cortados;
 }
@@ -220,6 +237,73 @@ TEST_F(TextosEnterosTest, TheTechniciansConfirmationShowsEveryTextWhole) {
     });
     tecla(Qt::Key_F5);
     EXPECT_TRUE(mostrado);
+}
+
+// The dialogs the report opens show their texts whole too: the lots of an
+// article typed into the grid, and the look-up of the work orders.
+TEST_F(TextosEnterosTest, TheLotsOfAnArticleShowEveryTextWhole) {
+    FrmMvFermiat& w = abre();
+    cabecera(w);
+    tecla(Qt::Key_B, Qt::AltModifier);
+    QTest::qWait(250);
+    ASSERT_TRUE(w.MSFlexGrid2->isEnabled());
+    tipea(w, 1, 0, QStringLiteral("ACEITE-15W40"));
+    bool mostrado = false;
+    dialogos->modal([&](QWidget& v) {
+        mostrado = true;
+        auto* d = dynamic_cast<FrmCargaLotesySeries*>(&v);
+        ASSERT_NE(d, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(textosCortados(*d).join(u'\n').toStdString(), "");
+        guardaFoto(*d, QStringLiteral("FrmCargaLotesySeries_textos.png"));
+        QTest::mouseClick(d->CmdCancelar, Qt::LeftButton);
+    });
+    tipea(w, 1, 7, QStringLiteral("10"));
+    EXPECT_TRUE(mostrado);
+}
+
+TEST_F(TextosEnterosTest, TheWorkOrderLookUpShowsEveryTextWhole) {
+    FrmMvFermiat& w = abre();
+    bool mostrado = false;
+    dialogos->modal([&](QWidget& v) {
+        mostrado = true;
+        auto* d = dynamic_cast<FrmConsComprobantes*>(&v);
+        ASSERT_NE(d, nullptr);
+        d->Form_Load();
+        QApplication::processEvents();
+        EXPECT_GT(d->ListView1->ListItems().Count(), 0);
+        EXPECT_EQ(textosCortados(*d).join(u'\n').toStdString(), "");
+        guardaFoto(*d, QStringLiteral("FrmConsComprobantes_textos.png"));
+        QTest::mouseClick(d->CmdCancelar, Qt::LeftButton);
+    });
+    Ui::TextBox* numero = w.Campo(QStringLiteral("P_Numero"));
+    QTest::mouseClick(numero, Qt::RightButton);
+    EXPECT_TRUE(mostrado);
+}
+
+// Nothing in this program opens the positions dialog yet; it is shown here
+// as the lots dialog is shown, a window of its own, with an article's lots in
+// two positions.
+TEST_F(TextosEnterosTest, ThePositionsOfAnArticleShowEveryTextWhole) {
+    abre();
+    base().exec(QStringLiteral("INSERT INTO ma_posiciones (iddeposito, idposicion, ordeningreso) VALUES "
+                               "('   1', 'ESTANTE-A1', 1), ('   1', 'ESTANTE-B2', 2)"));
+    base().exec(QStringLiteral("INSERT INTO AC_SALDOSLAYOUT (iddeposito, idarticulo, idposicion, nrolote, "
+                               "idunidadbase, saldo) VALUES ('   1', 'ACEITE-15W40', 'ESTANTE-A1', 'L2026-01', 'LT', 24), "
+                               "('   1', 'ACEITE-15W40', 'ESTANTE-B2', 'L2026-02', 'LT', 16)"));
+    FrmLoteyPosicion d;
+    d.Cantidad1 = 10;
+    d.EsPosicion = true;
+    d.EsLote = true;
+    d.IUNIDAD = QStringLiteral("LT");
+    d.Articulo = QStringLiteral("ACEITE-15W40");
+    d.Deposito = QStringLiteral("1");
+    d.CargaDatos();
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_GT(d.MSFlexGrid1->Rows(), 2);
+    EXPECT_EQ(textosCortados(d).join(u'\n').toStdString(), "");
+    guardaFoto(d, QStringLiteral("FrmLoteyPosicion_textos.png"));
 }
 
 }  // namespace
