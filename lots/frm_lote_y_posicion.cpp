@@ -48,6 +48,8 @@ QString tipoTitulo(const QString& texto) {
 
 }  // namespace
 
+// The buttons are measured for an 8-point caption, as the lots dialog's: a
+// desktop text is taller than they are.
 FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent)
     : DialogoGrillaLotes(
           {.nombre = QStringLiteral("FrmLoteyPosicion"),
@@ -60,8 +62,6 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent)
            .textoAceptar = QStringLiteral("&Aceptar"),
            .ayudaAceptar = QStringLiteral("Aceptar (F2)"),
            .columnaCantidad = ColCantidad,
-           // Its buttons are measured for an 8-point caption, as the lots
-           // dialog's: a desktop text is taller than they are.
            .puntosLetra = 8},
           parent) {
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);

@@ -24,8 +24,8 @@
 #include "lots/frm_lote_y_posicion.h"
 #include "platform/ui/barnix.h"
 #include "platform/ui/frame.h"
-#include "voucher_lookup/frm_cons_comprobantes.h"
 #include "ventana_fixture.h"
+#include "voucher_lookup/frm_cons_comprobantes.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ QStringList textosCortados(QWidget& ventana) {
             cortados << QStringLiteral("%1 \"%2\": %3 px in %4").arg(w->objectName(), texto).arg(ancho).arg(lugar);
         const int alto = w->fontMetrics().height(), lugarAlto = alturaTexto(*w);
         if (lugarAlto >= 0 && alto > lugarAlto)
-            cortados << QStringLiteral("%1 \"%2\": %3 px high in %4").arg(w->objectName(), texto).arg(alto).arg(lugarAlto);
+            cortados
+                << QStringLiteral("%1 \"%2\": %3 px high in %4").arg(w->objectName(), texto).arg(alto).arg(lugarAlto);
     }
     return cortados;
 }
@@ -286,11 +287,13 @@ TEST_F(TextosEnterosTest, TheWorkOrderLookUpShowsEveryTextWhole) {
 // two positions.
 TEST_F(TextosEnterosTest, ThePositionsOfAnArticleShowEveryTextWhole) {
     abre();
-    base().exec(QStringLiteral("INSERT INTO ma_posiciones (iddeposito, idposicion, ordeningreso) VALUES "
-                               "('   1', 'ESTANTE-A1', 1), ('   1', 'ESTANTE-B2', 2)"));
-    base().exec(QStringLiteral("INSERT INTO AC_SALDOSLAYOUT (iddeposito, idarticulo, idposicion, nrolote, "
-                               "idunidadbase, saldo) VALUES ('   1', 'ACEITE-15W40', 'ESTANTE-A1', 'L2026-01', 'LT', 24), "
-                               "('   1', 'ACEITE-15W40', 'ESTANTE-B2', 'L2026-02', 'LT', 16)"));
+    base().exec(
+        QStringLiteral("INSERT INTO ma_posiciones (iddeposito, idposicion, ordeningreso) VALUES "
+                       "('   1', 'ESTANTE-A1', 1), ('   1', 'ESTANTE-B2', 2)"));
+    base().exec(
+        QStringLiteral("INSERT INTO AC_SALDOSLAYOUT (iddeposito, idarticulo, idposicion, nrolote, "
+                       "idunidadbase, saldo) VALUES ('   1', 'ACEITE-15W40', 'ESTANTE-A1', 'L2026-01', 'LT', 24), "
+                       "('   1', 'ACEITE-15W40', 'ESTANTE-B2', 'L2026-02', 'LT', 16)"));
     FrmLoteyPosicion d;
     d.Cantidad1 = 10;
     d.EsPosicion = true;
