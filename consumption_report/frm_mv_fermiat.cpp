@@ -207,21 +207,26 @@ void FrmMvFermiat::creaControles() {
     // descriptions show whole.
     FrmDatos = new Ui::Frame(QStringLiteral("Datos del Parte"), this);
     FrmDatos->setObjectName(QStringLiteral("FrmDatos"));
-    ubica(FrmDatos, 0, 960, 6375, 1695);
+    ubica(FrmDatos, 0, 960, 6150, 1695);
     FrmParam = new Ui::Frame(QStringLiteral("Busqueda"), this);
     FrmParam->setObjectName(QStringLiteral("FrmParam"));
-    ubica(FrmParam, 6360, 960, 3615, 1695);
+    ubica(FrmParam, 6135, 960, 3840, 1695);
 
-    // Where each box goes: its frame (nullptr the window) and place.
+    // Where each box goes: its frame (nullptr the window) and place. A
+    // voucher's branch, number and letter boxes hold their 4 digits, 8 digits
+    // and letter inside the skin's padding with the pixel a line edit keeps
+    // after its text for the cursor: a box without it scrolls its first
+    // character out of sight. The search frame takes the room its boxes need
+    // from the report's data frame.
     const struct {
         int indice;
         Ui::Frame* marco;
         int left, top, width;
     } lugares[] = {
-        {0, FrmDatos, 1230, 270, 1215}, {7, FrmDatos, 4230, 270, 570},  {8, FrmDatos, 4830, 270, 1050},
-        {9, FrmDatos, 5910, 270, 375},  {1, FrmDatos, 1230, 630, 600},  {10, FrmDatos, 1230, 990, 600},
-        {2, FrmDatos, 1230, 1350, 600}, {3, FrmParam, 2010, 270, 1215}, {4, FrmParam, 1800, 630, 510},
-        {5, FrmParam, 2340, 630, 930},  {6, FrmParam, 3285, 630, 300},  {11, nullptr, 1320, 6720, 8430},
+        {0, FrmDatos, 1230, 270, 1215}, {7, FrmDatos, 3960, 270, 615},  {8, FrmDatos, 4605, 270, 1050},
+        {9, FrmDatos, 5685, 270, 375},  {1, FrmDatos, 1230, 630, 600},  {10, FrmDatos, 1230, 990, 600},
+        {2, FrmDatos, 1230, 1350, 600}, {3, FrmParam, 2235, 270, 1215}, {4, FrmParam, 1800, 630, 615},
+        {5, FrmParam, 2430, 630, 1035}, {6, FrmParam, 3480, 630, 315},  {11, nullptr, 1320, 6720, 8430},
     };
     for (const auto& l : lugares) {
         const DefCampo& def = kCampos[l.indice];
@@ -240,19 +245,19 @@ void FrmMvFermiat::creaControles() {
     }
 
     etiqueta(FrmDatos, QStringLiteral("Fecha:"), 120, 270, 1080);
-    etiqueta(FrmDatos, QStringLiteral("Parte Nº :"), 3180, 270, 1020);
+    etiqueta(FrmDatos, QStringLiteral("Parte Nº :"), 2910, 270, 1020);
     etiqueta(FrmDatos, QStringLiteral("Deposito:"), 120, 630, 1080);
-    LblDescDeposito = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 630, 4400, QStringLiteral("LblDescDeposito"));
+    LblDescDeposito = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 630, 4170, QStringLiteral("LblDescDeposito"));
     etiqueta(FrmDatos, QStringLiteral("Motivo Stock"), 120, 990, 1080);
-    lblMotivoStock = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 990, 4400, QStringLiteral("lblMotivoStock"));
+    lblMotivoStock = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 990, 4170, QStringLiteral("lblMotivoStock"));
     etiqueta(FrmDatos, QStringLiteral("Entregado a:"), 120, 1350, 1080);
-    LblTecnico = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 1350, 4400, QStringLiteral("LblTecnico"));
+    LblTecnico = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 1350, 4170, QStringLiteral("LblTecnico"));
     etiqueta(FrmParam, QStringLiteral("A Partir de la Fecha:"), 120, 270, 1860);
     etiqueta(FrmParam, QStringLiteral("Nº de Comprobante"), 120, 630, 1665);
 
     CmdBuscar = new QPushButton(QStringLiteral("&Buscar"), FrmParam);
     CmdBuscar->setObjectName(QStringLiteral("CmdBuscar"));
-    ubica(CmdBuscar, 2040, 960, 1455, 330);
+    ubica(CmdBuscar, 2265, 960, 1455, 330);
     connect(CmdBuscar, &QPushButton::clicked, this, [this] { CmdBuscar_Click(); });
 
     // The open work orders: items cannot be edited; a tick adds or removes

@@ -79,19 +79,26 @@ frmPWDTecnico::frmPWDTecnico(QWidget* parent) : QDialog(parent) {
 
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setGeometry(Ui::TwipsRect(1200, 2895, 1695, 315));
+    txtPassword->setGeometry(Ui::TwipsRect(1200, 2895, 1410, 315));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
     lblLabels1->setBuddy(txtPassword);
 
+    // The buttons are wide enough for their captions inside the skin's
+    // rounded padding; the password box leaves them the room.
     cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(Ui::TwipsRect(3015, 2865, 990, 390));
+    cmdOK->setGeometry(Ui::TwipsRect(2730, 2865, 1140, 390));
     cmdOK->setDefault(true);
 
     cmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(Ui::TwipsRect(4080, 2865, 990, 390));
+    cmdCancel->setGeometry(Ui::TwipsRect(3930, 2865, 1140, 390));
+
+    // The skin's style sheet, which the dialog takes from the report window,
+    // gives controls the desktop's font instead of the dialog's: each is
+    // told the dialog's own.
+    for (QWidget* control : findChildren<QWidget*>()) control->setFont(letra);
 
     // The dialog opens with the focus in the password box.
     setTabOrder(txtPassword, cmdOK);

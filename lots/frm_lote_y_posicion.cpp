@@ -48,6 +48,8 @@ QString tipoTitulo(const QString& texto) {
 
 }  // namespace
 
+// The buttons are measured for an 8-point caption, as the lots dialog's: a
+// desktop text is taller than they are.
 FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent)
     : DialogoGrillaLotes(
           {.nombre = QStringLiteral("FrmLoteyPosicion"),
@@ -59,7 +61,8 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent)
                        {QStyle::SP_BrowserReload, "Proponer Automaticamente (F5)", Qt::Key_F5}},
            .textoAceptar = QStringLiteral("&Aceptar"),
            .ayudaAceptar = QStringLiteral("Aceptar (F2)"),
-           .columnaCantidad = ColCantidad},
+           .columnaCantidad = ColCantidad,
+           .puntosLetra = 8},
           parent) {
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, [this] { CmdAceptar_Click(); });

@@ -89,7 +89,9 @@ FrmConsComprobantes::FrmConsComprobantes(QWidget* parent) : QDialog(parent) {
 
     CmdBuscar = new QPushButton(QStringLiteral("&Buscar"), this);
     CmdBuscar->setObjectName(QStringLiteral("CmdBuscar"));
-    CmdBuscar->setGeometry(Ui::TwipsRect(7440, 120, 1575, 255));
+    // As tall as a desktop text needs inside the skin's padding, centred on
+    // the search boxes' line and clear of the list.
+    CmdBuscar->setGeometry(Ui::TwipsRect(7440, 75, 1575, 390));
 
     ListView1 = new Ui::ListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,9 +20,12 @@
 #include <QToolButton>
 
 #include "consumption_report/frm_pwd_tecnico.h"
+#include "lots/frm_carga_lotes_y_series.h"
+#include "lots/frm_lote_y_posicion.h"
 #include "platform/ui/barnix.h"
 #include "platform/ui/frame.h"
 #include "ventana_fixture.h"
+#include "voucher_lookup/frm_cons_comprobantes.h"
 
 namespace {
 
@@ -43,8 +48,11 @@ int lugarTexto(const QWidget& w) {
         opt.state |= QStyle::State_Sunken;
         const QRect r = s->subElementRect(QStyle::SE_LineEditContents, &opt, le);
         const QMargins m = le->textMargins();
-        // The line edit keeps a margin of 2 pixels on each side of its text.
-        return r.width() - m.left() - m.right() - 4;
+        // The line edit keeps a margin of 2 pixels on each side of its text
+        // and a pixel after it for the cursor: a text that leaves no room for
+        // that pixel is scrolled, its first character cut, even while the
+        // box has no focus.
+        return r.width() - m.left() - m.right() - 4 - 1;
     }
     if (auto* cb = qobject_cast<const QCheckBox*>(&w)) {
         QStyleOptionButton opt;
@@ -75,6 +83,17 @@ int lugarTexto(const QWidget& w) {
     return -1;
 }
 
+// The height a button gives its caption, which it clips to that height; -1
+// for other controls.
+int alturaTexto(const QWidget& w) {
+    auto* pb = qobject_cast<const QPushButton*>(&w);
+    if (!pb) return -1;
+    QStyleOptionButton opt;
+    opt.initFrom(pb);
+    opt.text = pb->text();
+    return pb->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, pb).height();
+}
+
 QString textoDe(const QWidget& w, bool& mnemonico) {
     mnemonico = true;
     if (auto* le = qobject_cast<const QLineEdit*>(&w)) {
@@ -102,6 +121,10 @@ QStringList textosCortados(QWidget& ventana) {
         const int ancho = anchoTexto(*w, texto, mnemonico);
         if (ancho > lugar)
             cortados << QStringLiteral("%1 \"%2\": %3 px in %4").arg(w->objectName(), texto).arg(ancho).arg(lugar);
+        const int alto = w->fontMetrics().height(), lugarAlto = alturaTexto(*w);
+        if (lugarAlto >= 0 && alto > lugarAlto)
+            cortados
+                << QStringLiteral("%1 \"%2\": %3 px high in %4").arg(w->objectName(), texto).arg(alto).arg(lugarAlto);
     }
     return cortados;
 }
@@ -116,9 +139,16 @@ class TextosEnterosTest : public VentanaTest {
 protected:
     // The desktop's own text, larger than the 8 points the windows are laid
     // out for.
+    // The skins beside the program, as the build puts them: the window
+    // takes its user's skin (the default one here), whose boxes have a wider
+    // padding than the plain style's.
     void SetUp() override {
         VentanaTest::SetUp();
         QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+        const QDir estilos(ModGlobal::CarpetaPrograma() + QStringLiteral("/Styles"));
+        ASSERT_TRUE(QDir().mkpath(estilos.path()));
+        for (const QFileInfo& f : QDir(QStringLiteral(FERMIAT_SOURCE_DIR "/Styles")).entryInfoList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(f.filePath(), estilos.filePath(f.fileName())));
     }
     void TearDown() override {
         VentanaTest::TearDown();
@@ -155,6 +185,35 @@ TEST_F(TextosEnterosTest, TheReportWindowShowsEveryTextWhole) {
     guardaFoto(w, QStringLiteral("FrmMvFermiat_textos.png"));
 }
 
+// A work order's number shows whole in the search boxes (branch, number and
+// letter), whether the program starts with the order ticked or the user
+// types it and searches.
+TEST_F(TextosEnterosTest, AWorkOrderTickedAtStartShowsItsNumberWhole) {
+    FrmMvFermiat& w = arranca(QStringLiteral("000100000101X0"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(campo(w, "P_Sucursal") + campo(w, "P_Numero") + campo(w, "P_Letra"), QStringLiteral("000100000101X"));
+    ASSERT_EQ(w.lvwDB->ListItems().Count(), 1);
+    EXPECT_EQ(textosCortados(w).join(u'\n').toStdString(), "");
+    guardaFoto(w, QStringLiteral("FrmMvFermiat_orden_inicial.png"));
+}
+
+TEST_F(TextosEnterosTest, AWorkOrderTypedIntoTheSearchShowsItsNumberWhole) {
+    FrmMvFermiat& w = abre();
+    cabecera(w);
+    ASSERT_EQ(w.focusWidget(), w.Campo(QStringLiteral("FechaDesde")));
+    for (const char* texto : {"0001", "00000101", "X"}) {
+        tecla(Qt::Key_Tab);
+        QTest::keyClicks(w.focusWidget(), QString::fromLatin1(texto));
+    }
+    ASSERT_EQ(campo(w, "P_Sucursal") + campo(w, "P_Numero") + campo(w, "P_Letra"), QStringLiteral("000100000101X"));
+    EXPECT_EQ(textosCortados(w).join(u'\n').toStdString(), "");
+    QTest::mouseClick(w.CmdBuscar, Qt::LeftButton);
+    ASSERT_EQ(w.lvwDB->ListItems().Count(), 1);
+    EXPECT_EQ(textosCortados(w).join(u'\n').toStdString(), "");
+}
+
 TEST_F(TextosEnterosTest, TheTechniciansConfirmationShowsEveryTextWhole) {
     base().exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('CONFIRMACIONTECNICO_PC', 'SI')"));
     FrmMvFermiat& w = abre();
@@ -179,6 +238,75 @@ TEST_F(TextosEnterosTest, TheTechniciansConfirmationShowsEveryTextWhole) {
     });
     tecla(Qt::Key_F5);
     EXPECT_TRUE(mostrado);
+}
+
+// The dialogs the report opens show their texts whole too: the lots of an
+// article typed into the grid, and the look-up of the work orders.
+TEST_F(TextosEnterosTest, TheLotsOfAnArticleShowEveryTextWhole) {
+    FrmMvFermiat& w = abre();
+    cabecera(w);
+    tecla(Qt::Key_B, Qt::AltModifier);
+    QTest::qWait(250);
+    ASSERT_TRUE(w.MSFlexGrid2->isEnabled());
+    tipea(w, 1, 0, QStringLiteral("ACEITE-15W40"));
+    bool mostrado = false;
+    dialogos->modal([&](QWidget& v) {
+        mostrado = true;
+        auto* d = dynamic_cast<FrmCargaLotesySeries*>(&v);
+        ASSERT_NE(d, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(textosCortados(*d).join(u'\n').toStdString(), "");
+        guardaFoto(*d, QStringLiteral("FrmCargaLotesySeries_textos.png"));
+        QTest::mouseClick(d->CmdCancelar, Qt::LeftButton);
+    });
+    tipea(w, 1, 7, QStringLiteral("10"));
+    EXPECT_TRUE(mostrado);
+}
+
+TEST_F(TextosEnterosTest, TheWorkOrderLookUpShowsEveryTextWhole) {
+    FrmMvFermiat& w = abre();
+    bool mostrado = false;
+    dialogos->modal([&](QWidget& v) {
+        mostrado = true;
+        auto* d = dynamic_cast<FrmConsComprobantes*>(&v);
+        ASSERT_NE(d, nullptr);
+        d->Form_Load();
+        QApplication::processEvents();
+        EXPECT_GT(d->ListView1->ListItems().Count(), 0);
+        EXPECT_EQ(textosCortados(*d).join(u'\n').toStdString(), "");
+        guardaFoto(*d, QStringLiteral("FrmConsComprobantes_textos.png"));
+        QTest::mouseClick(d->CmdCancelar, Qt::LeftButton);
+    });
+    Ui::TextBox* numero = w.Campo(QStringLiteral("P_Numero"));
+    QTest::mouseClick(numero, Qt::RightButton);
+    EXPECT_TRUE(mostrado);
+}
+
+// Nothing in this program opens the positions dialog yet; it is shown here
+// as the lots dialog is shown, a window of its own, with an article's lots in
+// two positions.
+TEST_F(TextosEnterosTest, ThePositionsOfAnArticleShowEveryTextWhole) {
+    abre();
+    base().exec(
+        QStringLiteral("INSERT INTO ma_posiciones (iddeposito, idposicion, ordeningreso) VALUES "
+                       "('   1', 'ESTANTE-A1', 1), ('   1', 'ESTANTE-B2', 2)"));
+    base().exec(
+        QStringLiteral("INSERT INTO AC_SALDOSLAYOUT (iddeposito, idarticulo, idposicion, nrolote, "
+                       "idunidadbase, saldo) VALUES ('   1', 'ACEITE-15W40', 'ESTANTE-A1', 'L2026-01', 'LT', 24), "
+                       "('   1', 'ACEITE-15W40', 'ESTANTE-B2', 'L2026-02', 'LT', 16)"));
+    FrmLoteyPosicion d;
+    d.Cantidad1 = 10;
+    d.EsPosicion = true;
+    d.EsLote = true;
+    d.IUNIDAD = QStringLiteral("LT");
+    d.Articulo = QStringLiteral("ACEITE-15W40");
+    d.Deposito = QStringLiteral("1");
+    d.CargaDatos();
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_GT(d.MSFlexGrid1->Rows(), 2);
+    EXPECT_EQ(textosCortados(d).join(u'\n').toStdString(), "");
+    guardaFoto(d, QStringLiteral("FrmLoteyPosicion_textos.png"));
 }
 
 }  // namespace
