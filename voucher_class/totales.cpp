@@ -1,6 +1,8 @@
 #include <QHash>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "common/conversiones.h"
 #include "common/globals.h"
@@ -27,6 +29,96 @@ qint32 filasLlenas(const Ui::FlexGrid* g) {
         if (esFilaLlena(*g, fila)) ++cantidad;
     return cantidad;
 }
+
+// Whether a key holds the filler characters that an entry's key leaves out.
+bool conRelleno(const QString& clave) { return clave.contains(QChar(0xFF)) || clave.contains(QChar(0)); }
+
+// The hash of a key as BuscaClaveEnLista compares it, case ignored: taken
+// over its case-folded characters as they are read, so that looking up a
+// row's key builds no folded copy of it (FNV-1a, its bits mixed at the end
+// so that the low ones, which pick the slot, depend on every character).
+size_t hashSinCaso(QStringView texto) {
+    quint64 hash = 14695981039346656037ull;
+    const auto suma = [&hash](char32_t c) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    };
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        char32_t c = texto[i].unicode();
+        if (c < 0x80) {
+            suma(c >= u'A' && c <= u'Z' ? c + 32 : c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), texto[++i].unicode());
+        suma(QChar::toCaseFolded(c));
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return size_t(hash);
+}
+
+// The grouping list's entries by key: one look-up a row instead of a walk of
+// the list. The table holds, in slots a power of two in number, a key's
+// number and its hash, so that a probe reads the key's text only when the
+// hashes agree, and a report of tens of thousands of lines keeps the table
+// small enough to stay in the processor's cache.
+class IndiceDeClaves {
+public:
+    explicit IndiceDeClaves(qsizetype previstas) {
+        size_t n = 16;
+        while (n < size_t(previstas) * 2) n *= 2;
+        huecos_.assign(n, Hueco{});
+        claves_.reserve(size_t(previstas));
+    }
+
+    // The entry of a key whose hashSinCaso is `hash`, or -1.
+    qint32 busca(QStringView clave, size_t hash) const {
+        const size_t mascara = huecos_.size() - 1;
+        for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
+            const Hueco& h = huecos_[i];
+            if (h.clave < 0) return -1;
+            if (h.hash == hash && QStringView(claves_[size_t(h.clave)].texto).compare(clave, Qt::CaseInsensitive) == 0)
+                return claves_[size_t(h.clave)].entrada;
+        }
+    }
+    qint32 busca(const QString& clave) const { return busca(clave, hashSinCaso(clave)); }
+
+    // Adds a key that is not in the table yet.
+    void agrega(const QString& clave, size_t hash, qint32 entrada) {
+        if ((claves_.size() + 1) * 2 > huecos_.size()) crece();
+        claves_.push_back({clave, entrada});
+        ocupa(hash, qint32(claves_.size() - 1));
+    }
+    void agrega(const QString& clave, qint32 entrada) { agrega(clave, hashSinCaso(clave), entrada); }
+
+private:
+    struct Hueco {
+        size_t hash = 0;
+        qint32 clave = -1;  // -1: free
+    };
+    struct Clave {
+        QString texto;
+        qint32 entrada;
+    };
+
+    void ocupa(size_t hash, qint32 clave) {
+        const size_t mascara = huecos_.size() - 1;
+        size_t i = hash & mascara;
+        while (huecos_[i].clave >= 0) i = (i + 1) & mascara;
+        huecos_[i] = {hash, clave};
+    }
+    void crece() {
+        std::vector<Hueco> anteriores(huecos_.size() * 2);
+        anteriores.swap(huecos_);
+        for (const Hueco& h : anteriores)
+            if (h.clave >= 0) ocupa(h.hash, h.clave);
+    }
+
+    std::vector<Hueco> huecos_;
+    std::vector<Clave> claves_;
+};
 
 qint32 acota32(qint64 valor) {
     return qint32(std::clamp<qint64>(valor, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
@@ -169,38 +261,56 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
             campoClave = QStringLiteral("Tipo");
         }
         // Grouped by article code, a group is named after the description of
-        // its first row.
-        QHash<qint32, QString> descripcionPorCodigo;
-        // The list's entries by key, as BuscaClaveEnLista compares them (case
-        // ignored): one look-up a row instead of a walk of the list.
-        QHash<QString, qint32> indicePorClave;
-        if (MSFlexGrid2) {
-            indicePorClave.reserve(MSFlexGrid2->Rows());
-            if (vista.isEmpty()) descripcionPorCodigo.reserve(MSFlexGrid2->Rows());
+        // its first row, kept as that row's number (entry 0, the rows without
+        // a key, has none).
+        std::vector<int> filaDescripcion;
+        const qsizetype previstas = MSFlexGrid2 ? MSFlexGrid2->Rows() : 1;
+        IndiceDeClaves indice(previstas);
+        indice.agrega(ModGlobal::ClaveDeEntrada(gListaTotales[0]), 0);
+        if (vista.isEmpty()) {
+            filaDescripcion.reserve(size_t(previstas));
+            filaDescripcion.push_back(-1);
         }
-        indicePorClave.insert(ModGlobal::ClaveDeEntrada(gListaTotales[0]).toCaseFolded(), 0);
+        // Each entry's quantity, written into its Valor once every row is
+        // counted; a key met again adds to the quantity as its text reads
+        // back. Entry 0 has none until a row falls in it.
+        std::vector<std::optional<double>> sumas(1);
+        sumas.reserve(size_t(previstas));
+        gListaTotales.reserve(previstas);
         double total = 0;
         qint32 cantidad = 0;
         if (MSFlexGrid2)
             for (int fila = 1; fila < MSFlexGrid2->Rows(); ++fila) {
-                if (!esFilaLlena(*MSFlexGrid2, fila)) continue;
-                const QString clave = MSFlexGrid2->TextMatrix(fila, columna).trimmed();
-                const double q = Utilidades::ValorMoneda(MSFlexGrid2->TextMatrix(fila, 7));
-                const qint32 indice = indicePorClave.value(clave.toCaseFolded(), -1);
-                if (indice == -1) {
-                    gListaTotales.append({clave, Numeros::TextoPorDefecto(q)});
-                    const QString nueva = ModGlobal::ClaveDeEntrada(gListaTotales.last()).toCaseFolded();
-                    if (!indicePorClave.contains(nueva)) indicePorClave.insert(nueva, qint32(gListaTotales.size() - 1));
-                    if (vista.isEmpty())
-                        descripcionPorCodigo.insert(qint32(gListaTotales.size() - 1),
-                                                    MSFlexGrid2->TextMatrix(fila, 1).trimmed());
+                const QString& codigo = MSFlexGrid2->textoCelda(fila, 0);
+                if (QStringView(codigo).trimmed().isEmpty()) continue;
+                const QString& textoClave = columna == 0 ? codigo : MSFlexGrid2->textoCelda(fila, columna);
+                const QStringView clave = QStringView(textoClave).trimmed();
+                const double q = Numeros::ValorRegional(MSFlexGrid2->textoCelda(fila, 7));
+                const size_t hash = hashSinCaso(clave);
+                const qint32 encontrada = indice.busca(clave, hash);
+                if (encontrada == -1) {
+                    const qint32 nueva = qint32(gListaTotales.size());
+                    gListaTotales.append({textoClave.trimmed(), QString()});
+                    sumas.push_back(q);
+                    const QString& campo = gListaTotales.last().Campo;
+                    // The entry is found again by its key without the filler
+                    // characters; the first entry of a key keeps it.
+                    if (!conRelleno(campo))
+                        indice.agrega(campo, hash, nueva);
+                    else if (const QString limpia = ModGlobal::ClaveDeEntrada(gListaTotales.last());
+                             indice.busca(limpia) == -1)
+                        indice.agrega(limpia, nueva);
+                    if (vista.isEmpty()) filaDescripcion.push_back(fila);
                 } else {
-                    EntradaTotal& entrada = gListaTotales[indice];
-                    entrada.Valor = Numeros::TextoPorDefecto(q + Utilidades::ValorMoneda(entrada.Valor));
+                    std::optional<double>& suma = sumas[size_t(encontrada)];
+                    const QString previa = suma ? Numeros::TextoPorDefecto(*suma) : gListaTotales[encontrada].Valor;
+                    suma = q + Utilidades::ValorMoneda(previa);
                 }
                 total += q;
                 ++cantidad;
             }
+        for (qint32 i = 0; i < gListaTotales.size(); ++i)
+            if (sumas[size_t(i)]) gListaTotales[i].Valor = Numeros::TextoPorDefecto(*sumas[size_t(i)]);
         resumen(1, QString::number(cantidad), Numeros::TextoPorDefecto(total), true);
         if (cantidad == 0) return;
         for (qint32 i = 0; i < gListaTotales.size(); ++i) {
@@ -215,12 +325,13 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
                                    }},
                                    reporta);
                 if (sale) return;
-            } else {
-                descripcion = descripcionPorCodigo.value(i);
+            } else if (filaDescripcion[size_t(i)] >= 0) {
+                descripcion = MSFlexGrid2->textoCelda(filaDescripcion[size_t(i)], 1).trimmed();
             }
+            // The quantity first: the row's cells are then made at once.
             const int fila = g4.Rows() - 1;
-            g4.setTextMatrix(fila, 0, entrada.Campo + QLatin1Char('-') + descripcion);
             g4.setTextMatrix(fila, 2, entrada.Valor);
+            g4.setTextMatrix(fila, 0, entrada.Campo + QLatin1Char('-') + descripcion);
             PintarFila(fila, g4, ColorGrupo);
             g4.setRows(g4.Rows() + 1);
         }

@@ -204,10 +204,11 @@ void FlexGrid::moveTo(int row, int col, bool quiet) {
     emit EnterCell();
 }
 
-QString FlexGrid::TextMatrix(int row, int col) const {
+const QString& FlexGrid::textoCelda(int row, int col) const {
     checkCell(row, col);
+    static const QString vacia;
     const Celda* c = cell(row, col);
-    return c ? c->texto : QString();
+    return c ? c->texto : vacia;
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
