@@ -248,7 +248,9 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
     };
 
     auto bloqueArticulos = [&] {
-        gListaTotales = {EntradaTotal{}};
+        // Emptied to its one empty entry, keeping its room for the new ones.
+        gListaTotales.resize(1);
+        gListaTotales[0] = EntradaTotal{};
         int columna = 0;
         QString vista, campoClave;
         if (AbiertoPorRubro) {
@@ -261,15 +263,16 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
             campoClave = QStringLiteral("Tipo");
         }
         // Grouped by article code, a group is named after the description of
-        // its first row, kept as that row's number (entry 0, the rows without
-        // a key, has none).
-        std::vector<int> filaDescripcion;
+        // its first row (entry 0, the rows without a key, has none). The
+        // description is read where the grid keeps it, which nothing changes
+        // before the groups are written.
+        std::vector<QStringView> descripciones;
         const qsizetype previstas = MSFlexGrid2 ? MSFlexGrid2->Rows() : 1;
         IndiceDeClaves indice(previstas);
         indice.agrega(ModGlobal::ClaveDeEntrada(gListaTotales[0]), 0);
         if (vista.isEmpty()) {
-            filaDescripcion.reserve(size_t(previstas));
-            filaDescripcion.push_back(-1);
+            descripciones.reserve(size_t(previstas));
+            descripciones.emplace_back();
         }
         // Each entry's quantity, written into its Valor once every row is
         // counted; a key met again adds to the quantity as its text reads
@@ -300,7 +303,7 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
                     else if (const QString limpia = ModGlobal::ClaveDeEntrada(gListaTotales.last());
                              indice.busca(limpia) == -1)
                         indice.agrega(limpia, nueva);
-                    if (vista.isEmpty()) filaDescripcion.push_back(fila);
+                    if (vista.isEmpty()) descripciones.emplace_back(MSFlexGrid2->textoCelda(fila, 1));
                 } else {
                     std::optional<double>& suma = sumas[size_t(encontrada)];
                     const QString previa = suma ? Numeros::TextoPorDefecto(*suma) : gListaTotales[encontrada].Valor;
@@ -309,29 +312,41 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
                 total += q;
                 ++cantidad;
             }
-        for (qint32 i = 0; i < gListaTotales.size(); ++i)
-            if (sumas[size_t(i)]) gListaTotales[i].Valor = Numeros::TextoPorDefecto(*sumas[size_t(i)]);
+        // Groups of the same quantity share its text.
+        QHash<double, QString> textos;
+        for (qint32 i = 0; i < gListaTotales.size(); ++i) {
+            const std::optional<double>& suma = sumas[size_t(i)];
+            if (!suma) continue;
+            QString& texto = textos[*suma];
+            if (texto.isNull()) texto = Numeros::TextoPorDefecto(*suma);
+            gListaTotales[i].Valor = texto;
+        }
         resumen(1, QString::number(cantidad), Numeros::TextoPorDefecto(total), true);
         if (cantidad == 0) return;
         for (qint32 i = 0; i < gListaTotales.size(); ++i) {
             const EntradaTotal& entrada = gListaTotales[i];
-            QString descripcion;
+            QString leida;
+            QStringView descripcion;
             if (!vista.isEmpty()) {
                 // A failed look-up passed over (answer 5) leaves the group's description empty.
                 const QString clave = ModGlobal::ClaveDeEntrada(entrada);
                 sale = !Steps::run({[&] {
-                                       descripcion = Utilidades::ValorCampoTexto(gConexion().BuscaValor(
+                                       leida = Utilidades::ValorCampoTexto(gConexion().BuscaValor(
                                            vista, clave, QStringLiteral("Descripcion"), campoClave, 8));
                                    }},
                                    reporta);
                 if (sale) return;
-            } else if (filaDescripcion[size_t(i)] >= 0) {
-                descripcion = MSFlexGrid2->textoCelda(filaDescripcion[size_t(i)], 1).trimmed();
+                descripcion = leida;
+            } else {
+                descripcion = descripciones[size_t(i)].trimmed();
             }
+            QString nombre;
+            nombre.reserve(entrada.Campo.size() + 1 + descripcion.size());
+            nombre.append(entrada.Campo).append(QLatin1Char('-')).append(descripcion);
             // The quantity first: the row's cells are then made at once.
             const int fila = g4.Rows() - 1;
             g4.setTextMatrix(fila, 2, entrada.Valor);
-            g4.setTextMatrix(fila, 0, entrada.Campo + QLatin1Char('-') + descripcion);
+            g4.setTextMatrix(fila, 0, nombre);
             PintarFila(fila, g4, ColorGrupo);
             g4.setRows(g4.Rows() + 1);
         }
