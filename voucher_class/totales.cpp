@@ -18,7 +18,7 @@
 
 namespace {
 
-bool esFilaLlena(const Ui::FlexGrid& g, int fila) { return !QStringView(g.TextMatrix(fila, 0)).trimmed().isEmpty(); }
+bool esFilaLlena(const Ui::FlexGrid& g, int fila) { return !QStringView(g.textoCelda(fila, 0)).trimmed().isEmpty(); }
 
 // Rows from 1 on whose code column holds more than blanks. Counted in 32
 // bits: a grid holds no more rows than that.
