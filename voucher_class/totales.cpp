@@ -60,15 +60,17 @@ size_t hashSinCaso(QStringView texto) {
 }
 
 // The grouping list's entries by key: one look-up a row instead of a walk of
-// the list. The table holds, in slots a power of two in number, a key's
-// number and its hash, so that a probe reads the key's text only when the
-// hashes agree, and a report of tens of thousands of lines keeps the table
-// small enough to stay in the processor's cache.
+// the list. A slot holds a key's number and the high half of its hash, so
+// that a probe reads the key's text only when the hashes agree, and the
+// slots of a report of tens of thousands of lines stay small enough for the
+// processor's cache. A key is kept as a view of its text: the list's entries,
+// which outlive the index, hold the texts, and the index holds the few keys
+// that are no entry's text.
 class IndiceDeClaves {
 public:
     explicit IndiceDeClaves(qsizetype previstas) {
         size_t n = 16;
-        while (n < size_t(previstas) * 2) n *= 2;
+        while (n * 3 < size_t(previstas) * 4) n *= 2;
         huecos_.assign(n, Hueco{});
         claves_.reserve(size_t(previstas));
     }
@@ -76,48 +78,55 @@ public:
     // The entry of a key whose hashSinCaso is `hash`, or -1.
     qint32 busca(QStringView clave, size_t hash) const {
         const size_t mascara = huecos_.size() - 1;
+        const quint32 marca = marcaDe(hash);
         for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
             const Hueco& h = huecos_[i];
             if (h.clave < 0) return -1;
-            if (h.hash == hash && QStringView(claves_[size_t(h.clave)].texto).compare(clave, Qt::CaseInsensitive) == 0)
-                return claves_[size_t(h.clave)].entrada;
+            const Clave& c = claves_[size_t(h.clave)];
+            if (h.marca == marca && c.texto.compare(clave, Qt::CaseInsensitive) == 0) return c.entrada;
         }
     }
-    qint32 busca(const QString& clave) const { return busca(clave, hashSinCaso(clave)); }
+    qint32 busca(QStringView clave) const { return busca(clave, hashSinCaso(clave)); }
 
-    // Adds a key that is not in the table yet.
-    void agrega(const QString& clave, size_t hash, qint32 entrada) {
-        if ((claves_.size() + 1) * 2 > huecos_.size()) crece();
-        claves_.push_back({clave, entrada});
+    // Adds a key that is not in the table yet, whose text outlives the index.
+    void agrega(QStringView clave, size_t hash, qint32 entrada) {
+        if ((claves_.size() + 1) * 4 > huecos_.size() * 3) crece();
+        claves_.push_back({clave, entrada, hash});
         ocupa(hash, qint32(claves_.size() - 1));
     }
-    void agrega(const QString& clave, qint32 entrada) { agrega(clave, hashSinCaso(clave), entrada); }
+    // The same for a key that is no entry's text: the index keeps it.
+    void agregaPropia(QString clave, qint32 entrada) {
+        propias_.push_back(std::move(clave));
+        agrega(propias_.back(), hashSinCaso(propias_.back()), entrada);
+    }
 
 private:
     struct Hueco {
-        size_t hash = 0;
+        quint32 marca = 0;
         qint32 clave = -1;  // -1: free
     };
     struct Clave {
-        QString texto;
+        QStringView texto;
         qint32 entrada;
+        size_t hash;
     };
 
+    static quint32 marcaDe(size_t hash) { return quint32(quint64(hash) >> 32); }
     void ocupa(size_t hash, qint32 clave) {
         const size_t mascara = huecos_.size() - 1;
         size_t i = hash & mascara;
         while (huecos_[i].clave >= 0) i = (i + 1) & mascara;
-        huecos_[i] = {hash, clave};
+        huecos_[i] = {marcaDe(hash), clave};
     }
     void crece() {
-        std::vector<Hueco> anteriores(huecos_.size() * 2);
-        anteriores.swap(huecos_);
-        for (const Hueco& h : anteriores)
-            if (h.clave >= 0) ocupa(h.hash, h.clave);
+        huecos_.assign(huecos_.size() * 2, Hueco{});
+        for (size_t k = 0; k < claves_.size(); ++k) ocupa(claves_[k].hash, qint32(k));
     }
 
     std::vector<Hueco> huecos_;
     std::vector<Clave> claves_;
+    // A QString's characters stay where they are when the QString moves.
+    std::vector<QString> propias_;
 };
 
 qint32 acota32(qint64 valor) {
@@ -269,7 +278,7 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
         std::vector<QStringView> descripciones;
         const qsizetype previstas = MSFlexGrid2 ? MSFlexGrid2->Rows() : 1;
         IndiceDeClaves indice(previstas);
-        indice.agrega(ModGlobal::ClaveDeEntrada(gListaTotales[0]), 0);
+        indice.agregaPropia(ModGlobal::ClaveDeEntrada(gListaTotales[0]), 0);
         if (vista.isEmpty()) {
             descripciones.reserve(size_t(previstas));
             descripciones.emplace_back();
@@ -300,9 +309,9 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
                     // characters; the first entry of a key keeps it.
                     if (!conRelleno(campo))
                         indice.agrega(campo, hash, nueva);
-                    else if (const QString limpia = ModGlobal::ClaveDeEntrada(gListaTotales.last());
+                    else if (QString limpia = ModGlobal::ClaveDeEntrada(gListaTotales.last());
                              indice.busca(limpia) == -1)
-                        indice.agrega(limpia, nueva);
+                        indice.agregaPropia(std::move(limpia), nueva);
                     if (vista.isEmpty()) descripciones.emplace_back(MSFlexGrid2->textoCelda(fila, 1));
                 } else {
                     std::optional<double>& suma = sumas[size_t(encontrada)];
