@@ -424,16 +424,22 @@ struct Grillas {
 };
 
 // Totals by article over state.range(0) lines: the cost of a line should not
-// grow with the length of the report.
-void BM_TotalesPorArticulo(benchmark::State& state) {
+// grow with the length of the report. With `dibuja`, the figure also takes
+// the drawing of the totals grid, as the user then sees it.
+void totalesPorArticulo(benchmark::State& state, bool dibuja) {
     const int lineas = int(state.range(0));
     Grillas g;
     g.llena(lineas);
     ClsCmnCptes cptes;
-    for (auto _ : state) cptes.TotalizadorControl(&g.tareas, &g.articulos, &g.otros, g.totales, g.tabs, false, false);
+    for (auto _ : state) {
+        cptes.TotalizadorControl(&g.tareas, &g.articulos, &g.otros, g.totales, g.tabs, false, false);
+        if (dibuja) g.totales.viewport()->repaint();
+    }
     if (g.totales.Rows() < lineas) state.SkipWithError("faltan filas de totales");
     state.SetItemsProcessed(state.iterations() * lineas);
 }
+void BM_TotalesPorArticulo(benchmark::State& state) { totalesPorArticulo(state, false); }
+void BM_TotalesPorArticuloDibujados(benchmark::State& state) { totalesPorArticulo(state, true); }
 
 void BM_AgregaFilas(benchmark::State& state) {
     for (auto _ : state) {
@@ -519,6 +525,12 @@ BENCHMARK(BM_RecordsetTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(c
 BENCHMARK(BM_ListaDeSeleccion)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_ListaDeSeleccionBusca)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_TotalesPorArticulo)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_TotalesPorArticuloDibujados)
+    ->Arg(400)
+    ->Arg(4000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(conExtremos);
 BENCHMARK(BM_AgregaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_QuitaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
 BENCHMARK(BM_QuitaPrimeraFila)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);

@@ -17,9 +17,16 @@
 
 namespace Ui {
 
-QColor ColorDeReferencia(long referencia) {
-    return QColor(int(referencia & 0xFF), int((referencia >> 8) & 0xFF), int((referencia >> 16) & 0xFF));
+namespace {
+
+// A colour reference as a cell keeps it, without going through a QColor.
+QRgb rgbDeReferencia(long referencia) {
+    return qRgb(int(referencia & 0xFF), int((referencia >> 8) & 0xFF), int((referencia >> 16) & 0xFF));
 }
+
+}  // namespace
+
+QColor ColorDeReferencia(long referencia) { return QColor(rgbDeReferencia(referencia)); }
 
 long ReferenciaDeColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
 
@@ -204,10 +211,11 @@ void FlexGrid::moveTo(int row, int col, bool quiet) {
     emit EnterCell();
 }
 
-QString FlexGrid::TextMatrix(int row, int col) const {
+const QString& FlexGrid::textoCelda(int row, int col) const {
     checkCell(row, col);
+    static const QString vacia;
     const Celda* c = cell(row, col);
-    return c ? c->texto : QString();
+    return c ? c->texto : vacia;
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
@@ -280,7 +288,7 @@ void FlexGrid::setCellBackColor(long colour) { setCellBackColorAt(Row(), Col(), 
 void FlexGrid::setCellBackColorAt(int row, int col, long colour) {
     checkCell(row, col);
     Celda& c = cell(row, col);
-    c.fondo = ColorDeReferencia(colour).rgb();
+    c.fondo = rgbDeReferencia(colour);
     c.conFondo = true;
     if (aLaVista()) {
         const QRect r = cellRect(row, col);
@@ -317,7 +325,7 @@ void FlexGrid::setCellForeColor(long colour) {
     const int row = Row(), col = Col();
     checkCell(row, col);
     Celda& c = cell(row, col);
-    c.tinta = ColorDeReferencia(colour).rgb();
+    c.tinta = rgbDeReferencia(colour);
     c.conTinta = true;
     if (aLaVista()) {
         const QRect r = cellRect(row, col);

@@ -80,7 +80,10 @@ public:
     void setText(const QString& text) { setTextMatrix(Row(), Col(), text); }
 
     // Cell text by row and column; out of range raises error 381.
-    QString TextMatrix(int row, int col) const;
+    QString TextMatrix(int row, int col) const { return textoCelda(row, col); }
+    // The same without a copy, for a loop that reads many cells: the text
+    // stays valid until the grid next changes.
+    const QString& textoCelda(int row, int col) const;
     Q_INVOKABLE void setTextMatrix(int row, int col, const QString& text);
     // The same, by name for routines that reach a grid at run time.
     Q_INVOKABLE QString textMatrix(int row, int col) const { return TextMatrix(row, col); }

@@ -443,6 +443,35 @@ TEST_F(BaseCptes, TotalizadorPorCodigoNombraElGrupoPorSuDescripcion) {
     EXPECT_EQ(t.totales.Rows(), 5);
 }
 
+TEST_F(BaseCptes, TotalizadorAgrupaSinMirarMayusculasNiFueraDeAscii) {
+    // Codes that differ only in case, accented letters included, make one
+    // group that sums every line; a code with other letters makes its own.
+    Regional::Fijacion region(Regional::Ajustes::ComaDecimal());
+    ClsCmnCptes cptes;
+    Totales t;
+    t.tabs.setTabVisible(0, false);
+    t.tabs.setTabVisible(2, false);
+    t.articulosCon(1, {{"Ñandú-1", "Pluma", "1,5"},
+                       {"NANDU-1", "Otra", "1"},
+                       {"ñANDÚ-1", "", "2,25"},
+                       {" ñandú-1 ", "", "0,25"},
+                       {"\xF0\x90\x90\x80-2", "Deseret", "3"},
+                       {"\xF0\x90\x90\xA8-2", "", "4"}});
+    cptes.TotalizadorControl(&t.tareas, &t.articulos, &t.otros, t.totales, t.tabs, false, false);
+    EXPECT_EQ(t.celda(1, 1), QStringLiteral("6"));
+    EXPECT_EQ(t.celda(1, 2), QStringLiteral("12"));
+    EXPECT_EQ(t.celda(3, 0), QStringLiteral("Ñandú-1-Pluma"));
+    EXPECT_EQ(t.celda(3, 2), QStringLiteral("4"));
+    EXPECT_EQ(t.celda(4, 0), QStringLiteral("NANDU-1-Otra"));
+    EXPECT_EQ(t.celda(4, 2), QStringLiteral("1"));
+    EXPECT_EQ(t.celda(5, 0), QString::fromUtf8("\xF0\x90\x90\x80-2-Deseret"));
+    EXPECT_EQ(t.celda(5, 2), QStringLiteral("7"));
+    EXPECT_EQ(t.totales.Rows(), 7);
+    ASSERT_EQ(gListaTotales.size(), 4);
+    EXPECT_EQ(gListaTotales[1].Valor, QStringLiteral("4"));
+    EXPECT_EQ(ModGlobal::BuscaClaveEnLista(QStringLiteral("ÑANDÚ-1")), 1);
+}
+
 // ---- Audit row ------------------------------------------------------------------
 
 TEST_F(BaseCptes, AuditoriaComoSentencia) {
