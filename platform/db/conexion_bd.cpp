@@ -399,6 +399,10 @@ QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimi
     return quotedText(isText ? *static_cast<const QString*>(valor.constData()) : textOf(valor), quote);
 }
 
+QString ConexionBD::CondicionBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado) {
+    return d->backend ? d->backend->searchCondition(tabla, columnas, plegado) : QString();
+}
+
 QString ConexionBD::AdaptaSQL(const QString& sql) const {
     if (d->backend) return d->backend->adapt(sql);
     auto backend = makeBackend(d->login);

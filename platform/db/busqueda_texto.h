@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct sqlite3;
+
+// The index the pick list searches the article master by: the folded texts of
+// every article, indexed by every three characters, kept by the company
+// database's own script (schema/company/88_article_search.sql). Triggers in
+// plain SQL note the code of every article written; the program folds and
+// indexes the noted articles before it searches.
+namespace Db::BusquedaTexto {
+
+// The table the index serves.
+inline const QString kTabla = QStringLiteral("V_MA_ARTICULOS");
+inline const QString kScript = QStringLiteral("schema/company/88_article_search.sql");
+
+// Whether the database holds the index as the script builds it now; false for
+// a database without it, with an older form of it, or without the master.
+bool alDia(sqlite3* db, const QString& root);
+// Runs the script in a transaction of its own (the index is rebuilt from
+// nothing, every article noted); false, leaving the database as it was, when
+// it cannot (a read-only file, another workstation's lock).
+bool crea(sqlite3* db, const QString& root);
+// Indexes the noted articles, `porVez` in each transaction, until none is
+// left; `antes` runs before each transaction, none when nothing is noted. False when a transaction failed: the articles
+// still noted stay noted, and the search counts them.
+bool indexaPendientes(sqlite3* db, int porVez, const std::function<void()>& antes);
+
+// A condition on the rows of the master, as it stands in the FROM of a query
+// of that table, that holds for every article whose `columnas` may show
+// `plegado` (a text without case or accents) as the pick list shows them,
+// and for few others. Empty when the index cannot tell (a column it does not
+// hold, a text that fewer than three characters or a number could show,
+// more than `limite` candidates, which a plain read finds as soon); the
+// caller then compares every row.
+QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, int limite);
+
+}  // namespace Db::BusquedaTexto
