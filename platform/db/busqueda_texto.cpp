@@ -210,13 +210,15 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
 
     QStringList partes;
     if (!filtro.isEmpty())
-        // Codes compared byte for byte: the master's own index cannot serve
-        // it, so the rows come in the order the query reads them without it.
+        // The candidates' codes give their rows, found again on every run; each
+        // row read is checked against that short list. "+ 0" keeps the list
+        // from choosing the rows itself, so they come in the order the query
+        // reads them without it.
         partes << QStringLiteral(
-                      "V_MA_ARTICULOS.IDARTICULO COLLATE BINARY IN (SELECT t.IDARTICULO FROM V_MA_ARTICULOS_TEXTO "
-                      "AS t WHERE t.fila IN (SELECT rowid FROM V_MA_ARTICULOS_TEXTO_IDX WHERE "
-                      "V_MA_ARTICULOS_TEXTO_IDX MATCH %1) UNION ALL SELECT IDARTICULO FROM "
-                      "V_MA_ARTICULOS_TEXTO_PEND)")
+                      "V_MA_ARTICULOS.rowid + 0 IN (SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN "
+                      "(SELECT t.IDARTICULO FROM V_MA_ARTICULOS_TEXTO AS t WHERE t.fila IN (SELECT rowid FROM "
+                      "V_MA_ARTICULOS_TEXTO_IDX WHERE V_MA_ARTICULOS_TEXTO_IDX MATCH %1) UNION ALL SELECT "
+                      "IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND))")
                       .arg(literal);
     partes += otras;
     return u'(' + partes.join(QStringLiteral(" OR ")) + u')';

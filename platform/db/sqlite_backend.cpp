@@ -605,8 +605,10 @@ QString SqliteBackend::searchCondition(const QString& table, const QStringList& 
     // Articles are indexed this many in each transaction: a first build of
     // a large master keeps what it did when a time-out stops it.
     constexpr int kPorVez = 50000;
-    // Past this many candidates the plain read finds the first page as soon.
-    constexpr int kCandidatos = 20000;
+    // Past this many candidates the plain read finds a page of them as soon:
+    // reading every row against the list costs about what comparing a
+    // thousandth of them does, whatever the size of the master.
+    constexpr int kCandidatos = 1000;
     Call call(this);
     // Before each write: streams read ahead, as for any write, and the
     // time-out runs afresh.
