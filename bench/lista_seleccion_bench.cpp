@@ -5,11 +5,10 @@
 // near the end, and words inside descriptions that about a hundred articles
 // hold, spread over the whole table. The list asks the master's text index
 // which articles may hold the text; the index is built when the company is,
-// as the first search would build it, and its build time is given as
-// "indice_s". Beside each, the raw side: the
-// first page of rows holding the text, stepped straight through SQLite with
-// its own (case-sensitive) instr, the fastest search for a contained text the
-// engine has.
+// by searches as the first ones would build it, and its build time is given
+// as "indice_s". Beside each, the raw side: the first page of rows holding
+// the text, stepped straight through SQLite with its own (case-sensitive)
+// instr, the fastest search for a contained text the engine has.
 //
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
@@ -92,11 +91,13 @@ public:
         if (!conexion.EstaConectada()) qFatal("%s", qPrintable(conexion.ErrorConexion()));
         QElapsedTimer reloj;
         reloj.start();
-        if (conexion
-                .CondicionBusqueda(QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("DESCRIPCION")},
-                                   QStringLiteral("zzz"))
-                .isEmpty())
-            qFatal("el índice de búsqueda de artículos no se construyó");
+        // Each search indexes for about a second; the index answers once it holds every article.
+        int busquedas = 0;
+        while (conexion
+                   .CondicionBusqueda(QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("DESCRIPCION")},
+                                      QStringLiteral("zzz"))
+                   .isEmpty())
+            if (++busquedas > n / 1000) qFatal("el índice de búsqueda de artículos no se construyó");
         segundosIndice = reloj.elapsed() / 1000.0;
     }
     const QString& archivo() const { return archivo_; }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 
@@ -104,7 +105,7 @@ bool crea(sqlite3* db, const QString& root) {
     return ejecuta(db, "RELEASE fm_indice_texto");
 }
 
-bool indexaPendientes(sqlite3* db, int porVez, const std::function<void()>& antes) {
+bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::function<void()>& antes) {
     // The noted codes of one pass, the same in each statement: nothing else
     // writes the notes inside the transaction.
     const QByteArray lote = "(SELECT IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND ORDER BY IDARTICULO LIMIT " +
@@ -130,19 +131,20 @@ bool indexaPendientes(sqlite3* db, int porVez, const std::function<void()>& ante
         "INSERT INTO V_MA_ARTICULOS_TEXTO_IDX (V_MA_ARTICULOS_TEXTO_IDX, rowid" + columnas + ") SELECT 'delete', fila" +
             columnas + " FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
         "DELETE FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
-        // The articles stored under those very codes come in as they stand.
-        "INSERT INTO V_MA_ARTICULOS_TEXTO (IDARTICULO" + columnas + ") SELECT a.IDARTICULO" + plegadas + " FROM " +
-            lote +
-            " AS p JOIN V_MA_ARTICULOS AS a ON a.IDARTICULO = p.IDARTICULO WHERE a.IDARTICULO = p.IDARTICULO "
-            "COLLATE BINARY",
+        // The articles under those codes come in as they stand now.
+        "INSERT INTO V_MA_ARTICULOS_TEXTO (IDARTICULO" + columnas + ") SELECT a.IDARTICULO" + plegadas +
+            " FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN " + lote,
         "INSERT INTO V_MA_ARTICULOS_TEXTO_IDX (rowid" + columnas + ") SELECT fila" + columnas +
             " FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
         "DELETE FROM V_MA_ARTICULOS_TEXTO_PEND WHERE IDARTICULO IN " + lote,
     };
+    QElapsedTimer reloj;
+    reloj.start();
     for (;;) {
         const qint64 quedan = entero(db, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)");
         if (quedan < 0) return false;
         if (quedan == 0) return true;
+        if (reloj.elapsed() >= plazoMs) return false;
         if (antes) antes();
         if (!ejecuta(db, "SAVEPOINT fm_indice_texto")) return false;
         bool ok = true;

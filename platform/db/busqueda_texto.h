@@ -25,9 +25,10 @@ bool alDia(sqlite3* db, const QString& root);
 // it cannot (a read-only file, another workstation's lock).
 bool crea(sqlite3* db, const QString& root);
 // Indexes the noted articles, `porVez` in each transaction, until none is
-// left; `antes` runs before each transaction, none when nothing is noted. False when a transaction failed: the articles
-// still noted stay noted, and the search counts them.
-bool indexaPendientes(sqlite3* db, int porVez, const std::function<void()>& antes);
+// left or `plazoMs` have gone by; `antes` runs before each transaction (none
+// runs when nothing is noted). True when none is left noted. A transaction
+// that fails leaves its articles noted, and the search counts them.
+bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::function<void()>& antes);
 
 // A condition on the rows of the master, as it stands in the FROM of a query
 // of that table, that holds for every article whose `columnas` may show

@@ -602,9 +602,13 @@ QString SqliteBackend::adapt(const QString& sql) const { return dialect_->adaptT
 
 QString SqliteBackend::searchCondition(const QString& table, const QStringList& columns, const QString& folded) {
     if (!db_ || table.compare(BusquedaTexto::kTabla, Qt::CaseInsensitive) != 0) return QString();
-    // Articles are indexed this many in each transaction: a first build of
-    // a large master keeps what it did when a time-out stops it.
-    constexpr int kPorVez = 50000;
+    // Articles are indexed this many in each transaction, for about a second
+    // at most in each search: a first build of a large master (or a large
+    // import by another program) is spread over several searches, which
+    // meanwhile read the rows as without the index, and keeps what it did
+    // when a time-out stops it.
+    constexpr int kPorVez = 10000;
+    constexpr qint64 kPlazoMs = 1000;
     // Past this many candidates the plain read finds a page of them as soon:
     // reading every row against the list costs about what comparing a
     // thousandth of them does, whatever the size of the master.
@@ -632,7 +636,7 @@ QString SqliteBackend::searchCondition(const QString& table, const QStringList& 
     // A search does not wait for another workstation's write: the articles
     // it cannot index now count as candidates, and the next search indexes them.
     waitsForLocks_ = false;
-    BusquedaTexto::indexaPendientes(db_, kPorVez, antesDeEscribir);
+    BusquedaTexto::indexaPendientes(db_, kPorVez, kPlazoMs, antesDeEscribir);
     waitsForLocks_ = true;
     callStart_ = nowMs();
     timedOut_ = false;

@@ -78,9 +78,10 @@ const char* const kSentencias[] = {
 
 // Words, accents and case, codes and their starts, bar codes, numbers and
 // dates as shown, flags, quotes, texts too short for the index, nothing.
-const char* const kTextos[] = {"tornillo", "TORNÍLLO",   "ñandu", "1000012", "00010", "7790000000007", "reforzado",
-                               "12,5",     "31/01/2024", "true",  "rue",     "o'hig", "pulg\"",        "acero galv",
-                               "ab",       "e",          "zzz",   "1e+20",   "nueva", "renombrado",    "bronce"};
+const char* const kTextos[] = {"tornillo",  "TORNÍLLO",   "ñandu",      "1000012",   "00010", "7790000000007",
+                               "reforzado", "12,5",       "31/01/2024", "true",      "rue",   "o'hig",
+                               "pulg\"",    "acero galv", "ab",         "e",         "zzz",   "1e+20",
+                               "nueva",     "renombrado", "bronce",     "bisagra 14"};
 
 class BusquedaArticulos : public ::testing::Test {
 protected:
@@ -205,6 +206,23 @@ TEST_F(BusquedaArticulos, DoesNotWaitForAnotherWriterAndStillFindsItsArticles) {
     modelo.Busca(QStringLiteral("bisagra n"));
     EXPECT_EQ(modelo.rowCount(), 1);
     EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO_PEND").toInt(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A text that more than a thousand articles hold is read without the index,
+// and so is every search while another program's import is still noted; the
+// rows are the same either way.
+TEST_F(BusquedaArticulos, ManyCandidatesAreReadWithoutTheIndex) {
+    ASSERT_TRUE(escribeComoOtroPrograma(
+        db,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) SELECT 'B' || i, 'Bisagra ' || i FROM n"));
+    EXPECT_FALSE(usaIndice("bisagra"));
+    EXPECT_TRUE(usaIndice("bisagra 1499"));
+    compruebaBusquedas("con muchas");
 }
 
 }  // namespace

@@ -21,17 +21,23 @@ DROP TABLE IF EXISTS V_MA_ARTICULOS_TEXTO_IDX;
 DROP TABLE IF EXISTS V_MA_ARTICULOS_TEXTO;
 DROP TABLE IF EXISTS V_MA_ARTICULOS_TEXTO_PEND;
 
--- The folded texts, by article code as stored. The column names are those of
--- the master with "p_" ahead.
+-- The folded texts, by article code. The column names are those of the
+-- master with "p_" ahead.
 CREATE TABLE V_MA_ARTICULOS_TEXTO (
     fila INTEGER PRIMARY KEY,
-    IDARTICULO varchar(25) COLLATE BINARY NOT NULL UNIQUE,
-    p_IDARTICULO varchar, p_DESCRIPCION varchar, p_DescripAbrev varchar, p_Presentacion varchar,
-    p_IDUNIDAD varchar, p_idrubro varchar, p_idTipo varchar, p_PROCEDENCIA varchar,
-    p_CUENTAPROVEEDOR varchar, p_CodigoArtProveedor varchar, p_codigobarra varchar, p_CODIGOBARRADUN varchar,
-    p_UD_TTE varchar, p_CODIGOBARRA1 varchar, p_UMCB1 varchar, p_CODIGOBARRA2 varchar, p_UMCB2 varchar,
-    p_CODIGOBARRA3 varchar, p_UMCB3 varchar, p_CODIGOBARRA4 varchar, p_UMCB4 varchar,
-    p_cuentacontableC varchar, p_talledefault varchar, p_IdFamilia varchar
+    IDARTICULO varchar(25) COLLATE CI NOT NULL UNIQUE,
+    p_IDARTICULO varchar COLLATE CI, p_DESCRIPCION varchar COLLATE CI,
+    p_DescripAbrev varchar COLLATE CI, p_Presentacion varchar COLLATE CI,
+    p_IDUNIDAD varchar COLLATE CI, p_idrubro varchar COLLATE CI, p_idTipo varchar COLLATE CI,
+    p_PROCEDENCIA varchar COLLATE CI, p_CUENTAPROVEEDOR varchar COLLATE CI,
+    p_CodigoArtProveedor varchar COLLATE CI, p_codigobarra varchar COLLATE CI,
+    p_CODIGOBARRADUN varchar COLLATE CI, p_UD_TTE varchar COLLATE CI,
+    p_CODIGOBARRA1 varchar COLLATE CI, p_UMCB1 varchar COLLATE CI,
+    p_CODIGOBARRA2 varchar COLLATE CI, p_UMCB2 varchar COLLATE CI,
+    p_CODIGOBARRA3 varchar COLLATE CI, p_UMCB3 varchar COLLATE CI,
+    p_CODIGOBARRA4 varchar COLLATE CI, p_UMCB4 varchar COLLATE CI,
+    p_cuentacontableC varchar COLLATE CI, p_talledefault varchar COLLATE CI,
+    p_IdFamilia varchar COLLATE CI
 );
 
 CREATE VIRTUAL TABLE V_MA_ARTICULOS_TEXTO_IDX USING fts5(
@@ -48,7 +54,7 @@ CREATE VIRTUAL TABLE V_MA_ARTICULOS_TEXTO_IDX USING fts5(
 -- code before and after every change, so a renamed article leaves no entry
 -- under its old code.
 CREATE TABLE V_MA_ARTICULOS_TEXTO_PEND (
-    IDARTICULO varchar(25) COLLATE BINARY NOT NULL PRIMARY KEY
+    IDARTICULO varchar(25) COLLATE CI NOT NULL PRIMARY KEY
 ) WITHOUT ROWID;
 
 CREATE TRIGGER TR_V_MA_ARTICULOS_TextoAlta AFTER INSERT ON V_MA_ARTICULOS
