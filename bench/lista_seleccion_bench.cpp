@@ -95,7 +95,7 @@ public:
         int busquedas = 0;
         while (conexion
                    .CondicionBusqueda(QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("DESCRIPCION")},
-                                      QStringLiteral("zzz"))
+                                      QStringLiteral("zzz"), QString::fromUtf8(kSentencia))
                    .isEmpty())
             if (++busquedas > n / 1000) qFatal("el índice de búsqueda de artículos no se construyó");
         segundosIndice = reloj.elapsed() / 1000.0;

@@ -155,7 +155,7 @@ bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::functi
     }
 }
 
-QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, int limite) {
+QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, int limite, bool enOrdenDeFilas) {
     // The index holds every three characters: a shorter text is never found in it.
     if (plegado.toUcs4().size() < 3) return QString();
     const QHash<QString, Columna> maestro = columnasDe(db, "V_MA_ARTICULOS");
@@ -212,16 +212,16 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
 
     QStringList partes;
     if (!filtro.isEmpty())
-        // The candidates' codes give their rows, found again on every run; each
-        // row read is checked against that short list. "+ 0" keeps the list
-        // from choosing the rows itself, so they come in the order the query
-        // reads them without it.
+        // The candidates' codes give their rows, found again on every run. A
+        // list of row numbers is read in their order; elsewhere "+ 0" keeps
+        // it from choosing the rows, and each row the query reads is checked
+        // against it.
         partes << QStringLiteral(
-                      "V_MA_ARTICULOS.rowid + 0 IN (SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN "
+                      "V_MA_ARTICULOS.rowid%2 IN (SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN "
                       "(SELECT t.IDARTICULO FROM V_MA_ARTICULOS_TEXTO AS t WHERE t.fila IN (SELECT rowid FROM "
                       "V_MA_ARTICULOS_TEXTO_IDX WHERE V_MA_ARTICULOS_TEXTO_IDX MATCH %1) UNION ALL SELECT "
                       "IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND))")
-                      .arg(literal);
+                      .arg(literal, enOrdenDeFilas && otras.isEmpty() ? QString() : QStringLiteral(" + 0"));
     partes += otras;
     return u'(' + partes.join(QStringLiteral(" OR ")) + u')';
 }

@@ -36,7 +36,10 @@ bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::functi
 // and for few others. Empty when the index cannot tell (a column it does not
 // hold, a text that fewer than three characters or a number could show,
 // more than `limite` candidates, which a plain read finds as soon); the
-// caller then compares every row.
-QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, int limite);
+// caller then compares every row. With `enOrdenDeFilas` (the query reads the
+// master straight through, in the order its rows are stored) the engine goes
+// straight to the candidates' rows, which it reads in that same order;
+// otherwise it reads the rows as the query would and checks each.
+QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, int limite, bool enOrdenDeFilas);
 
 }  // namespace Db::BusquedaTexto

@@ -399,8 +399,9 @@ QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimi
     return quotedText(isText ? *static_cast<const QString*>(valor.constData()) : textOf(valor), quote);
 }
 
-QString ConexionBD::CondicionBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado) {
-    return d->backend ? d->backend->searchCondition(tabla, columnas, plegado) : QString();
+QString ConexionBD::CondicionBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado,
+                                      const QString& consulta) {
+    return d->backend ? d->backend->searchCondition(tabla, columnas, plegado, consulta) : QString();
 }
 
 QString ConexionBD::AdaptaSQL(const QString& sql) const {

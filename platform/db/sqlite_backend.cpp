@@ -600,7 +600,8 @@ qint64 SqliteBackend::lastInsertId() const { return db_ ? sqlite3_last_insert_ro
 
 QString SqliteBackend::adapt(const QString& sql) const { return dialect_->adaptText(sql); }
 
-QString SqliteBackend::searchCondition(const QString& table, const QStringList& columns, const QString& folded) {
+QString SqliteBackend::searchCondition(const QString& table, const QStringList& columns, const QString& folded,
+                                       const QString& query) {
     if (!db_ || table.compare(BusquedaTexto::kTabla, Qt::CaseInsensitive) != 0) return QString();
     // Articles are indexed this many in each transaction, for about a second
     // at most in each search: a first build of a large master (or a large
@@ -640,7 +641,26 @@ QString SqliteBackend::searchCondition(const QString& table, const QStringList& 
     waitsForLocks_ = true;
     callStart_ = nowMs();
     timedOut_ = false;
-    return BusquedaTexto::condicion(db_, columns, folded, kCandidatos);
+    return BusquedaTexto::condicion(db_, columns, folded, kCandidatos, readsInRowOrder(query, table));
+}
+
+// Whether the engine reads the query straight through the table, in the
+// order its rows are stored (no index chosen, no other table).
+bool SqliteBackend::readsInRowOrder(const QString& query, const QString& table) {
+    const QVector<SqliteStatement> statements = dialect_->adapt(query);
+    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return false;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "EXPLAIN QUERY PLAN " + statements[0].sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    Binder binder;
+    binder.bind(st, statements[0].params);
+    QStringList pasos;
+    while (sqlite3_step(st) == SQLITE_ROW) pasos << columnText(st, 3);
+    sqlite3_finalize(st);
+    return pasos.size() == 1 && pasos[0].compare(QStringLiteral("SCAN ") + table, Qt::CaseInsensitive) == 0;
 }
 
 void SqliteBackend::addError(Errors& errors, int rc) const {

@@ -95,7 +95,8 @@ public:
     void setCommandTimeout(int seconds) override;
     qint64 lastInsertId() const override;
     QString describe() const override { return description_; }
-    QString searchCondition(const QString& table, const QStringList& columns, const QString& folded) override;
+    QString searchCondition(const QString& table, const QStringList& columns, const QString& folded,
+                            const QString& query) override;
 
     sqlite3* handle() const { return db_; }
 
@@ -145,6 +146,7 @@ private:
     bool write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
                QVector<QVariant>* stored, QVariant* key, long* written = nullptr);
     bool hasTriggers(const QString& schema, const QString& table);
+    bool readsInRowOrder(const QString& query, const QString& table);
 
     sqlite3* db_ = nullptr;
     // Whether the article search index was found (or built) on this

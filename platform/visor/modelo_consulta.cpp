@@ -101,7 +101,7 @@ void ModeloConsulta::abre() {
     const QString donde = condicion();
     QString sql = sql_;
     if (!donde.isEmpty() && !tabla_.isEmpty()) {
-        const QString candidatas = conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_);
+        const QString candidatas = conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_, sql_);
         if (!candidatas.isEmpty())
             sql = sql_.left(desdeTabla_) + QStringLiteral("(SELECT * FROM ") + tabla_ + QStringLiteral(" WHERE ") +
                   candidatas + QStringLiteral(") AS ") + tabla_ + sql_.mid(desdeTabla_ + tabla_.size());

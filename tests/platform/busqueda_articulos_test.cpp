@@ -130,7 +130,7 @@ protected:
                     .CondicionBusqueda(
                         QStringLiteral("V_MA_ARTICULOS"),
                         {QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO"), QStringLiteral("codigobarra")},
-                        Visor::Plegado(QString::fromUtf8(texto)))
+                        Visor::Plegado(QString::fromUtf8(texto)), QString::fromUtf8(kSentencias[0]))
                     .isEmpty();
     }
 
@@ -139,7 +139,8 @@ protected:
 
 // The index is asked where it can answer, and the rows are the same before
 // and after writes through the program and through another program's plain
-// SQL: new articles, changed texts, a changed code, deleted articles.
+// SQL: new articles (one stored after the others with the first code),
+// changed texts, a changed code, deleted articles.
 TEST_F(BusquedaArticulos, FindsTheRowsTheListComparisonKeepsWhoeverWrites) {
     compruebaBusquedas("al empezar");
     EXPECT_TRUE(usaIndice("tornillo"));
@@ -147,7 +148,8 @@ TEST_F(BusquedaArticulos, FindsTheRowsTheListComparisonKeepsWhoeverWrites) {
     EXPECT_FALSE(usaIndice("ab")) << "fewer than three characters";
 
     db.exec(
-        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) VALUES ('N1', 'Bisagra nueva', NULL);"
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) VALUES ('N1', 'Bisagra nueva', NULL), "
+        "('A0', 'Tornillo bronce', NULL);"
         "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Arandela de bronce' WHERE IDARTICULO = '1000001';"
         "DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = '1000002'");
     compruebaBusquedas("tras escribir el programa");
