@@ -99,19 +99,26 @@ void ModeloConsulta::abre() {
     // first, so that nothing reads its remaining rows ahead.
     if (rs_) conexion_.CierraRecordset(rs_);
     const QString donde = condicion();
-    QString sql = sql_;
+    // The query as it runs: with the search and the order asked for around
+    // the caller's statement, which `base` may narrow.
+    const auto completa = [&](const QString& base) {
+        if (orden_ < 0 && donde.isEmpty()) return base;
+        // The column is a number of ours, never text from outside.
+        QString texto = QStringLiteral("SELECT * FROM (") + base + QStringLiteral(") AS filas") + donde;
+        if (orden_ >= 0)
+            texto += QStringLiteral(" ORDER BY ") + QString::number(orden_ + 1) +
+                     (sentido_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+        return texto;
+    };
+    QString sql = completa(sql_);
     if (!donde.isEmpty() && !tabla_.isEmpty()) {
-        const QString candidatas = conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_, sql_);
+        // The engine keeps the order of the rows as this query reads them.
+        const QString candidatas = conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_, sql);
         if (!candidatas.isEmpty())
-            sql = sql_.left(desdeTabla_) + QStringLiteral("(SELECT * FROM ") + tabla_ + QStringLiteral(" WHERE ") +
-                  candidatas + QStringLiteral(") AS ") + tabla_ + sql_.mid(desdeTabla_ + tabla_.size());
+            sql = completa(sql_.left(desdeTabla_) + QStringLiteral("(SELECT * FROM ") + tabla_ +
+                           QStringLiteral(" WHERE ") + candidatas + QStringLiteral(") AS ") + tabla_ +
+                           sql_.mid(desdeTabla_ + tabla_.size()));
     }
-    // The column is a number of ours, never text from outside.
-    if (orden_ >= 0 || !donde.isEmpty())
-        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS filas") + donde;
-    if (orden_ >= 0)
-        sql += QStringLiteral(" ORDER BY ") + QString::number(orden_ + 1) +
-               (sentido_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
     Db::RecordsetPtr rs;
     try {
         conexion_.AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);

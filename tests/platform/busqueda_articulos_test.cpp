@@ -109,16 +109,28 @@ protected:
     }
 
     // Every statement searched for every text gives the rows the list keeps
-    // when it compares every row itself, in the same order.
+    // when it compares every row itself, in the same order. With the rows
+    // ordered by a column that many rows share (a header clicked), the rows
+    // tied come as the search without the index gives them (the statement
+    // with a comment, which the index does not serve).
     void compruebaBusquedas(const char* cuando) {
         for (const char* sentencia : kSentencias) {
             Visor::ModeloConsulta todas(db.conexion(), QString::fromUtf8(sentencia));
             const QVector<QStringList> filas = filasDe(todas);
+            const bool ordena = todas.columnCount() > 2;
             for (const char* texto : kTextos) {
                 Visor::ModeloConsulta modelo(db.conexion(), QString::fromUtf8(sentencia));
                 modelo.Busca(QString::fromUtf8(texto));
                 EXPECT_EQ(filasDe(modelo), conTexto(filas, QString::fromUtf8(texto)))
                     << cuando << " / " << sentencia << " / " << texto;
+                if (!ordena) continue;
+                Visor::ModeloConsulta ordenado(db.conexion(), QString::fromUtf8(sentencia));
+                ordenado.sort(2, Qt::DescendingOrder);
+                ordenado.Busca(QString::fromUtf8(texto));
+                Visor::ModeloConsulta sinIndice(db.conexion(), QString::fromUtf8(sentencia) + " /* sin índice */");
+                sinIndice.sort(2, Qt::DescendingOrder);
+                sinIndice.Busca(QString::fromUtf8(texto));
+                EXPECT_EQ(filasDe(ordenado), filasDe(sinIndice)) << cuando << " / " << sentencia << " / " << texto;
             }
         }
     }
