@@ -1,11 +1,14 @@
 // The pick list's search over 200,000 and 1,000,000 articles: from the text
 // set in the search box of the shown list to its first page of rows on
-// screen. Three searches: the beginning of a code found only near the end of
-// the table (the whole table is read), a word many descriptions hold, and a
-// text held only inside codes near the end. Beside each, the raw side: the
-// first page of rows holding the text, stepped straight through SQLite with
-// its own (case-sensitive) instr, the fastest search for a contained text the
-// engine has.
+// screen. Four searches: the beginning of a code found only near the end of
+// the table, a word many descriptions hold, a text held only inside codes
+// near the end, and words inside descriptions that about a hundred articles
+// hold, spread over the whole table. The list asks the master's text index
+// which articles may hold the text; the index is built when the company is,
+// by searches as the first ones would build it, and its build time is given
+// as "indice_s". Beside each, the raw side: the first page of rows holding
+// the text, stepped straight through SQLite with its own (case-sensitive)
+// instr, the fastest search for a contained text the engine has.
 //
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
@@ -13,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,8 +55,10 @@ QString texto(int busqueda, int n) {
             return QString::number(1000000 + n - 3).left(6);
         case 1:
             return QStringLiteral("reforzado");
-        default:  // inside the codes of the last articles only
+        case 2:  // inside the codes of the last articles only
             return QString::number(1000000 + n - 3).mid(1, 6);
+        default:  // inside the descriptions of one article in a thousand
+            return QStringLiteral("cromado 996");
     }
 }
 
@@ -83,9 +89,20 @@ public:
         conexion.setBaseDatos(nombre);
         conexion.Conecta(false);
         if (!conexion.EstaConectada()) qFatal("%s", qPrintable(conexion.ErrorConexion()));
+        QElapsedTimer reloj;
+        reloj.start();
+        // Each search indexes for about a second; the index answers once it holds every article.
+        int busquedas = 0;
+        while (conexion
+                   .CondicionBusqueda(QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("DESCRIPCION")},
+                                      QStringLiteral("zzz"), QString::fromUtf8(kSentencia))
+                   .isEmpty())
+            if (++busquedas > n / 1000) qFatal("el índice de búsqueda de artículos no se construyó");
+        segundosIndice = reloj.elapsed() / 1000.0;
     }
     const QString& archivo() const { return archivo_; }
     Db::ConexionBD conexion;
+    double segundosIndice = 0;
 
 private:
     QTemporaryDir dir_;
@@ -124,6 +141,7 @@ void BM_BuscaEnLista(benchmark::State& state) {
     }
     if (filas == 0) state.SkipWithError("la búsqueda no dio filas");
     state.counters["filas"] = filas;
+    state.counters["indice_s"] = e.segundosIndice;
 }
 
 // The raw side: the first page of rows holding the text, with the engine's instr.
@@ -155,7 +173,7 @@ void BM_BuscaEnListaCrudo(benchmark::State& state) {
 void casos(benchmark::internal::Benchmark* b) {
     b->ArgNames({"articulos", "busqueda"});
     for (int n : {200000, 1000000})
-        for (int busqueda = 0; busqueda < 3; ++busqueda) b->Args({n, busqueda});
+        for (int busqueda = 0; busqueda < 4; ++busqueda) b->Args({n, busqueda});
     b->Unit(benchmark::kMillisecond)->Apply(conMinMax);
 }
 

@@ -128,6 +128,20 @@ public:
     }
     virtual qint64 lastInsertId() const = 0;
     virtual QString describe() const = 0;  // the connection text it opened
+
+    // A condition that narrows the rows of `table`, put in place of the
+    // table in `query`'s FROM, to those whose `columns` may show `folded` (a
+    // text without case or accents) as the pick list shows them, leaving
+    // the query's order as it was, where the engine keeps an index for it;
+    // empty where it keeps none, and the list compares every row.
+    virtual QString searchCondition(const QString& table, const QStringList& columns, const QString& folded,
+                                    const QString& query) {
+        Q_UNUSED(table);
+        Q_UNUSED(columns);
+        Q_UNUSED(folded);
+        Q_UNUSED(query);
+        return QString();
+    }
 };
 
 // The backend for a login: server "local" is the embedded engine (or the

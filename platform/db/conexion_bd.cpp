@@ -411,6 +411,11 @@ QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimi
     return quotedText(isText ? *static_cast<const QString*>(valor.constData()) : textOf(valor), quote);
 }
 
+QString ConexionBD::CondicionBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado,
+                                      const QString& consulta) {
+    return d->backend ? d->backend->searchCondition(tabla, columnas, plegado, consulta) : QString();
+}
+
 QString ConexionBD::AdaptaSQL(const QString& sql) const {
     if (d->backend) return d->backend->adapt(sql);
     auto backend = makeBackend(d->login);

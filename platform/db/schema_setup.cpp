@@ -87,9 +87,9 @@ bool aplicaScripts(const QString& archivo, const QStringList& carpetas, QString*
     return ok;
 }
 
-// The statements of a script, each as SQLite keeps the text of what it
-// creates: leading blanks and comment lines dropped, no closing semicolon.
-QStringList sentencias(const QByteArray& script) {
+}  // namespace
+
+QStringList SentenciasDeScript(const QByteArray& script) {
     QStringList lista;
     qsizetype desde = 0;
     for (qsizetype i = script.indexOf(';'); i >= 0; i = script.indexOf(';', i + 1)) {
@@ -107,6 +107,8 @@ QStringList sentencias(const QByteArray& script) {
     }
     return lista;
 }
+
+namespace {
 
 bool leeScript(const QString& root, QByteArray* script, QString* mensaje) {
     QFile f(QDir(root).filePath(kScriptSaldos));
@@ -140,7 +142,7 @@ QHash<QString, QString> disparadoresGuardados(sqlite3* db) {
 // another tool keeps) is none of the program's to mend.
 bool porReconstruir(const QHash<QString, QString>& guardados, const QByteArray& script) {
     const QString inicio = QStringLiteral("CREATE TRIGGER");
-    for (const QString& sentencia : sentencias(script)) {
+    for (const QString& sentencia : SentenciasDeScript(script)) {
         if (!sentencia.startsWith(inicio)) continue;
         // The name: the word after the blanks that follow the keywords.
         qsizetype desde = inicio.size();

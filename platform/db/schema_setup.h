@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -23,6 +24,10 @@ struct OpcionesBases {
 // Refuses to overwrite an existing file. False with a message on failure; a
 // failure leaves none of the three files behind.
 bool creaBasesDeDatos(const QString& dir, const QString& root, const OpcionesBases& opciones, QString* mensaje);
+
+// The statements of a script, each as SQLite keeps the text of what it
+// creates: leading blanks and comment lines dropped, no closing semicolon.
+QStringList SentenciasDeScript(const QByteArray& script);
 
 // The stock balances of a company database: a script of the schema that can
 // be run again replaces the balance triggers and rebuilds the balances from

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/db/batch_runner.h"
+#include "platform/db/busqueda_texto.h"
 #include "platform/db/date_text.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_dialect.h"
@@ -362,7 +363,7 @@ bool SqliteBackend::pastDeadline() const { return timeoutMs_ > 0 && nowMs() - ca
 // The engine asks whether to wait on for a lock: until the call's time-out
 // runs out or the user stops the wait.
 bool SqliteBackend::onBusy() {
-    if (cancelled_ || pastDeadline()) return false;
+    if (cancelled_ || pastDeadline() || !waitsForLocks_) return false;
     const qint64 waited = nowMs() - callStart_;
     if (waited >= kWaitNoticeMs && gAvisoEspera) {
         waitNotified_ = true;
@@ -489,6 +490,7 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     textColumns_.clear();
     otherColumns_.clear();
     learnColumns(columnNames(), true);
+    searchIndexReady_ = false;
     description_ = QStringLiteral("Provider=SQLite;Data Source=%1").arg(file);
     return true;
 }
@@ -597,6 +599,69 @@ void SqliteBackend::setCommandTimeout(int seconds) {
 qint64 SqliteBackend::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 QString SqliteBackend::adapt(const QString& sql) const { return dialect_->adaptText(sql); }
+
+QString SqliteBackend::searchCondition(const QString& table, const QStringList& columns, const QString& folded,
+                                       const QString& query) {
+    if (!db_ || table.compare(BusquedaTexto::kTabla, Qt::CaseInsensitive) != 0) return QString();
+    // Articles are indexed this many in each transaction, for about a second
+    // at most in each search: a first build of a large master (or a large
+    // import by another program) is spread over several searches, which
+    // meanwhile read the rows as without the index, and keeps what it did
+    // when a time-out stops it.
+    constexpr int kPorVez = 10000;
+    constexpr qint64 kPlazoMs = 1000;
+    // Past this many candidates the plain read finds a page of them as soon:
+    // reading every row against the list costs about what comparing a
+    // thousandth of them does, whatever the size of the master.
+    constexpr int kCandidatos = 1000;
+    Call call(this);
+    // Before each write: streams read ahead, as for any write, and the
+    // time-out runs afresh.
+    const auto antesDeEscribir = [this] {
+        detachStreams();
+        callStart_ = nowMs();
+    };
+    if (!searchIndexReady_) {
+        // A database without it, or with an older form, gets it built; one
+        // that cannot be written now is searched without it, and asked again
+        // at the next search.
+        searchIndexReady_ = BusquedaTexto::alDia(db_, kRaizBases);
+        if (!searchIndexReady_) {
+            antesDeEscribir();
+            waitsForLocks_ = false;
+            searchIndexReady_ = BusquedaTexto::crea(db_, kRaizBases);
+            waitsForLocks_ = true;
+        }
+        if (!searchIndexReady_) return QString();
+    }
+    // A search does not wait for another workstation's write: the articles
+    // it cannot index now count as candidates, and the next search indexes them.
+    waitsForLocks_ = false;
+    BusquedaTexto::indexaPendientes(db_, kPorVez, kPlazoMs, antesDeEscribir);
+    waitsForLocks_ = true;
+    callStart_ = nowMs();
+    timedOut_ = false;
+    return BusquedaTexto::condicion(db_, columns, folded, kCandidatos, readsInRowOrder(query, table));
+}
+
+// Whether the engine reads the query straight through the table, in the
+// order its rows are stored (no index chosen, no other table).
+bool SqliteBackend::readsInRowOrder(const QString& query, const QString& table) {
+    const QVector<SqliteStatement> statements = dialect_->adapt(query);
+    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return false;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "EXPLAIN QUERY PLAN " + statements[0].sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    Binder binder;
+    binder.bind(st, statements[0].params);
+    QStringList pasos;
+    while (sqlite3_step(st) == SQLITE_ROW) pasos << columnText(st, 3);
+    sqlite3_finalize(st);
+    return pasos.size() == 1 && pasos[0].compare(QStringLiteral("SCAN ") + table, Qt::CaseInsensitive) == 0;
+}
 
 void SqliteBackend::addError(Errors& errors, int rc) const {
     const int ext = db_ ? sqlite3_extended_errcode(db_) : rc;

@@ -95,6 +95,8 @@ public:
     void setCommandTimeout(int seconds) override;
     qint64 lastInsertId() const override;
     QString describe() const override { return description_; }
+    QString searchCondition(const QString& table, const QStringList& columns, const QString& folded,
+                            const QString& query) override;
 
     sqlite3* handle() const { return db_; }
 
@@ -144,8 +146,12 @@ private:
     bool write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
                QVector<QVariant>* stored, QVariant* key, long* written = nullptr);
     bool hasTriggers(const QString& schema, const QString& table);
+    bool readsInRowOrder(const QString& query, const QString& table);
 
     sqlite3* db_ = nullptr;
+    // Whether the article search index was found (or built) on this
+    // connection as the schema builds it.
+    bool searchIndexReady_ = false;
     qint64 timeoutMs_ = 30000;  // 0: no limit
     int calls_ = 0;             // calls under way (a query may run execute)
     qint64 callStart_ = 0;      // when the outermost call began (steady clock, ms)
@@ -153,6 +159,7 @@ private:
     bool cancelled_ = false;
     bool timedOut_ = false;
     bool rollingBack_ = false;
+    bool waitsForLocks_ = true;  // false while a search brings its index up to date
     std::unique_ptr<SqliteDialect> dialect_;
     QSet<QString> dateColumns_;   // the names the dialect knows as dates
     QSet<QString> textColumns_;   // names stored as text somewhere

@@ -687,6 +687,18 @@ void containsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, 0);
 }
 
+// fm_plegado(x): the text as the pick list compares it, without case or
+// accents; Null stays Null. The index of the list's search holds texts so.
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    QByteArray folded;
+    if (foldLatin1(p, n, folded))
+        return sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+    resultText(ctx, TextoPlegado(QString::fromUtf8(p, n)));
+}
+
 struct FunctionDef {
     const char* name;
     int args;
@@ -713,6 +725,7 @@ const FunctionDef kFunctions[] = {
     {"fm_datestyle", 2, true, datestyleFunction},
     {"fm_autocommit", 0, false, autocommitFunction},
     {"fm_contiene", -1, true, containsFunction},
+    {"fm_plegado", 1, true, foldFunction},
 };
 
 }  // namespace

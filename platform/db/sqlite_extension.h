@@ -30,6 +30,7 @@ struct sqlite3;
 //   fm_contiene(t, sep, v...) 1 when a value as the pick list shows it (numbers
 //                       with sep, stored dates day first) holds t, which is
 //                       already without case or accents
+//   fm_plegado(x)       x without case or accents, as fm_contiene's t
 // Also switches off the engine's Bloom filters on the connection: they hash a
 // text by its length and would miss texts that the collations hold equal.
 namespace Db {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include "platform/db/texto_plegado.h"
 #include "platform/error.h"
@@ -39,6 +40,7 @@ QString Plegado(const QString& texto) { return Db::TextoPlegado(texto); }
 
 ModeloConsulta::ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* parent, bool cuenta)
     : QAbstractTableModel(parent), conexion_(conexion), sql_(std::move(sql)) {
+    buscaTabla();
     abre();
     for (int c = 0; c < rs_->FieldCount(); ++c) columnas_ << rs_->FieldName(c);
     if (cuenta) {
@@ -72,16 +74,51 @@ QString ModeloConsulta::condicion() const {
            valores + u')';
 }
 
+// Where the query is a plain read of one table ("select a, b from t [where
+// ...] [order by ...]"), the table's name in it, so that a search can narrow
+// the table to the rows an index says may hold the text: the query keeps its
+// own condition and order, and its columns are the table's own.
+void ModeloConsulta::buscaTabla() {
+    static const QRegularExpression simple(
+        QStringLiteral(
+            "^\\s*select\\s+(?:\\*|\\w+(?:\\s*,\\s*\\w+)*)\\s+from\\s+(\\w+)(?:\\s+(?:where|order\\s+by)\\b.*)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    // What could bring in rows or columns of another table, or hide part of the text.
+    static const QRegularExpression otras(
+        QStringLiteral("\\b(?:union|except|intersect|join|group|having|limit)\\b|--|/\\*|;"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = simple.match(sql_);
+    if (!m.hasMatch() || otras.match(sql_, m.capturedEnd(1)).hasMatch()) return;
+    tabla_ = m.captured(1);
+    desdeTabla_ = m.capturedStart(1);
+}
+
 // Runs the query from its first row, in the order asked for.
 void ModeloConsulta::abre() {
+    // The rows read so far are not shown again: the statement is let go of
+    // first, so that nothing reads its remaining rows ahead.
+    if (rs_) conexion_.CierraRecordset(rs_);
     const QString donde = condicion();
-    QString sql = sql_;
-    // The column is a number of ours, never text from outside.
-    if (orden_ >= 0 || !donde.isEmpty())
-        sql = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") AS filas") + donde;
-    if (orden_ >= 0)
-        sql += QStringLiteral(" ORDER BY ") + QString::number(orden_ + 1) +
-               (sentido_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+    // The query as it runs: with the search and the order asked for around
+    // the caller's statement, which `base` may narrow.
+    const auto completa = [&](const QString& base) {
+        if (orden_ < 0 && donde.isEmpty()) return base;
+        // The column is a number of ours, never text from outside.
+        QString texto = QStringLiteral("SELECT * FROM (") + base + QStringLiteral(") AS filas") + donde;
+        if (orden_ >= 0)
+            texto += QStringLiteral(" ORDER BY ") + QString::number(orden_ + 1) +
+                     (sentido_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+        return texto;
+    };
+    QString sql = completa(sql_);
+    if (!donde.isEmpty() && !tabla_.isEmpty()) {
+        // The engine keeps the order of the rows as this query reads them.
+        const QString candidatas = conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_, sql);
+        if (!candidatas.isEmpty())
+            sql = completa(sql_.left(desdeTabla_) + QStringLiteral("(SELECT * FROM ") + tabla_ +
+                           QStringLiteral(" WHERE ") + candidatas + QStringLiteral(") AS ") + tabla_ +
+                           sql_.mid(desdeTabla_ + tabla_.size()));
+    }
     Db::RecordsetPtr rs;
     try {
         conexion_.AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
@@ -91,7 +128,6 @@ void ModeloConsulta::abre() {
         buscaEnBase_ = false;
         return abre();
     }
-    if (rs_) conexion_.CierraRecordset(rs_);
     rs_ = std::move(rs);
 }
 

@@ -47,6 +47,7 @@ signals:
     void FilasLeidas();
 
 private:
+    void buscaTabla();
     void abre();
     QString condicion() const;
     void lee(int cuantas);
@@ -61,6 +62,8 @@ private:
     int orden_ = -1;           // the column the rows are ordered by; -1: as the query gives them
     Qt::SortOrder sentido_ = Qt::AscendingOrder;
     long total_ = 0;
+    QString tabla_;             // the one table the query reads plainly; empty for any other query
+    qsizetype desdeTabla_ = 0;  // where its name stands in the query
 };
 
 // A text without case or accents, so "deposito" finds "Depósito".

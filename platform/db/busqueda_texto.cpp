@@ -1,0 +1,229 @@
+#include "platform/db/busqueda_texto.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+
+#include "platform/db/conexion_bd.h"
+#include "platform/db/schema_setup.h"
+#include "platform/db/stored_rows.h"
+
+namespace Db::BusquedaTexto {
+
+namespace {
+
+const char* const kIndice = "V_MA_ARTICULOS_TEXTO_IDX";
+const char* const kPrefijo = "p_";
+
+bool leeScript(const QString& root, QByteArray* script) {
+    QFile f(QDir(root).filePath(kScript));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    *script = f.readAll();
+    return true;
+}
+
+bool ejecuta(sqlite3* db, const QByteArray& sql) {
+    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+struct Columna {
+    QString nombre;  // as the table spells it
+    QString tipo;    // as declared
+};
+
+// The columns of a table, by upper-case name.
+QHash<QString, Columna> columnasDe(sqlite3* db, const char* tabla) {
+    QHash<QString, Columna> columnas;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, tabla, -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Columna c{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))};
+            columnas.insert(c.nombre.toUpper(), c);
+        }
+    }
+    sqlite3_finalize(st);
+    return columnas;
+}
+
+// The first value of a statement as a whole number; -1 when it fails.
+qint64 entero(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    qint64 valor = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        valor = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return valor;
+}
+
+QByteArray identificador(const QString& nombre) {
+    return '"' + QString(nombre).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
+}
+
+// The characters a number, a date or a flag can show (numbers as
+// 1,5 / -2.5E+20, dates as 31/12/2024 23:59:00): a text with none other
+// than these may be shown by a column the index does not hold.
+const QString kDeNumeros = QStringLiteral("0123456789 :./,+-eE");
+
+}  // namespace
+
+bool alDia(sqlite3* db, const QString& root) {
+    QByteArray script;
+    if (!leeScript(root, &script)) return false;
+    // Every table and trigger of the script, stored as the script has it.
+    for (const QString& sentencia : SentenciasDeScript(script)) {
+        if (!sentencia.startsWith(QStringLiteral("CREATE "))) continue;
+        sqlite3_stmt* st = nullptr;
+        bool igual = false;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM main.sqlite_master WHERE sql = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray texto = sentencia.toUtf8();
+            sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+            igual = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        if (!igual) return false;
+    }
+    return true;
+}
+
+bool crea(sqlite3* db, const QString& root) {
+    QByteArray script;
+    if (!leeScript(root, &script)) return false;
+    if (entero(db, "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'V_MA_ARTICULOS'") != 1)
+        return false;
+    if (!ejecuta(db, "SAVEPOINT fm_indice_texto")) return false;
+    if (!ejecuta(db, script)) {
+        ejecuta(db, "ROLLBACK TO fm_indice_texto");
+        ejecuta(db, "RELEASE fm_indice_texto");
+        return false;
+    }
+    return ejecuta(db, "RELEASE fm_indice_texto");
+}
+
+bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::function<void()>& antes) {
+    // The noted codes of one pass, the same in each statement: nothing else
+    // writes the notes inside the transaction.
+    const QByteArray lote = "(SELECT IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND ORDER BY IDARTICULO LIMIT " +
+                            QByteArray::number(porVez) + ')';
+    QByteArray columnas, plegadas;
+    // The index's columns in their order, each the fold of the master's column.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, kIndice, -1, SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray nombre(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        columnas += ", " + nombre;
+        plegadas += ", fm_plegado(a." + nombre.mid(int(qstrlen(kPrefijo))) + ')';
+    }
+    sqlite3_finalize(st);
+    if (columnas.isEmpty()) return false;
+
+    const QByteArray pasos[] = {
+        // The entries of the noted codes leave the index with the texts they were indexed by.
+        "INSERT INTO V_MA_ARTICULOS_TEXTO_IDX (V_MA_ARTICULOS_TEXTO_IDX, rowid" + columnas + ") SELECT 'delete', fila" +
+            columnas + " FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
+        "DELETE FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
+        // The articles under those codes come in as they stand now.
+        "INSERT INTO V_MA_ARTICULOS_TEXTO (IDARTICULO" + columnas + ") SELECT a.IDARTICULO" + plegadas +
+            " FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN " + lote,
+        "INSERT INTO V_MA_ARTICULOS_TEXTO_IDX (rowid" + columnas + ") SELECT fila" + columnas +
+            " FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
+        "DELETE FROM V_MA_ARTICULOS_TEXTO_PEND WHERE IDARTICULO IN " + lote,
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        const qint64 quedan = entero(db, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)");
+        if (quedan < 0) return false;
+        if (quedan == 0) return true;
+        if (reloj.elapsed() >= plazoMs) return false;
+        if (antes) antes();
+        if (!ejecuta(db, "SAVEPOINT fm_indice_texto")) return false;
+        bool ok = true;
+        for (const QByteArray& paso : pasos)
+            if (!(ok = ejecuta(db, paso))) break;
+        if (!ok) ejecuta(db, "ROLLBACK TO fm_indice_texto");
+        if (!ejecuta(db, "RELEASE fm_indice_texto") || !ok) return false;
+    }
+}
+
+QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, int limite, bool enOrdenDeFilas) {
+    // The index holds every three characters: a shorter text is never found in it.
+    if (plegado.toUcs4().size() < 3) return QString();
+    const QHash<QString, Columna> maestro = columnasDe(db, "V_MA_ARTICULOS");
+    const QHash<QString, Columna> indice = columnasDe(db, kIndice);
+    if (maestro.isEmpty() || indice.isEmpty()) return QString();
+    bool soloNumeros = true;
+    for (QChar c : plegado)
+        if (!kDeNumeros.contains(c)) soloNumeros = false;
+    const bool esBandera = QStringLiteral("true").contains(plegado) || QStringLiteral("false").contains(plegado);
+
+    QStringList filtro;  // the index's columns the text is looked for in
+    QStringList otras;   // the other columns, each a condition for the rows it may show the text in
+    for (const QString& columna : columnas) {
+        const QString nombre = columna.toUpper();
+        if (!maestro.contains(nombre)) return QString();
+        const Kind tipo = kindOf(maestro.value(nombre).tipo);
+        if (tipo == Kind::Text) {
+            const QString enIndice = QString::fromLatin1(kPrefijo).toUpper() + nombre;
+            if (!indice.contains(enIndice)) return QString();
+            filtro << indice.value(enIndice).nombre;
+            continue;
+        }
+        // A number, a date or a flag shows only the characters above (a flag
+        // true or false) whatever it holds, unless it holds a text or bytes,
+        // which are shown as stored.
+        if (soloNumeros || (tipo == Kind::Bool && esBandera)) return QString();
+        const QString c = QString::fromUtf8(identificador(maestro.value(nombre).nombre));
+        otras << QStringLiteral("typeof(%1) = 'blob' OR %1 GLOB '*[^0-9 :./,+eE-]*'").arg(c);
+    }
+    if (filtro.isEmpty() && otras.isEmpty()) return QString();
+
+    QString consulta;
+    if (!filtro.isEmpty())
+        consulta = u'{' + filtro.join(u' ') + QStringLiteral("} : \"") +
+                   QString(plegado).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    const QString literal = ConexionBD::FormateaLiteral(consulta, QStringLiteral("'"));
+    if (!filtro.isEmpty()) {
+        // Too many candidates: a plain read finds the first page of them as soon.
+        sqlite3_stmt* st = nullptr;
+        qint64 candidatos = -1;
+        const QByteArray sql = QByteArray("SELECT (SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " +
+                               kIndice +
+                               " MATCH ?1 LIMIT ?2)) + (SELECT count(*) FROM (SELECT 1 FROM "
+                               "V_MA_ARTICULOS_TEXTO_PEND LIMIT ?2))";
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+            const QByteArray texto = consulta.toUtf8();
+            sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, limite);
+            if (sqlite3_step(st) == SQLITE_ROW) candidatos = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+        if (candidatos < 0 || candidatos >= limite) return QString();
+    }
+
+    QStringList partes;
+    if (!filtro.isEmpty())
+        // The candidates' codes give their rows, found again on every run. A
+        // list of row numbers is read in their order; elsewhere "+ 0" keeps
+        // it from choosing the rows, and each row the query reads is checked
+        // against it.
+        partes << QStringLiteral(
+                      "V_MA_ARTICULOS.rowid%2 IN (SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN "
+                      "(SELECT t.IDARTICULO FROM V_MA_ARTICULOS_TEXTO AS t WHERE t.fila IN (SELECT rowid FROM "
+                      "V_MA_ARTICULOS_TEXTO_IDX WHERE V_MA_ARTICULOS_TEXTO_IDX MATCH %1) UNION ALL SELECT "
+                      "IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND))")
+                      .arg(literal, enOrdenDeFilas && otras.isEmpty() ? QString() : QStringLiteral(" + 0"));
+    partes += otras;
+    return u'(' + partes.join(QStringLiteral(" OR ")) + u')';
+}
+
+}  // namespace Db::BusquedaTexto

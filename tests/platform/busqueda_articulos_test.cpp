@@ -1,0 +1,242 @@
+// The pick list's search over the article master through the master's text
+// index: the very rows (and order) the list's own comparison keeps, whoever
+// wrote the articles and however the index stands.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/db/conexion_bd.h"
+#include "platform/visor/modelo_consulta.h"
+#include "support/test_database.h"
+
+namespace {
+
+// Every row of the model, reading on to the query's end.
+QVector<QStringList> filasDe(Visor::ModeloConsulta& modelo) {
+    while (modelo.canFetchMore(QModelIndex())) modelo.fetchMore(QModelIndex());
+    QVector<QStringList> filas;
+    for (int f = 0; f < modelo.rowCount(); ++f) {
+        QStringList fila;
+        for (int c = 0; c < modelo.columnCount(); ++c) fila << modelo.Texto(f, c);
+        filas << fila;
+    }
+    return filas;
+}
+
+// The rows of the whole list that show the text, as the list compares them.
+QVector<QStringList> conTexto(const QVector<QStringList>& filas, const QString& texto) {
+    const QString buscado = Visor::Plegado(texto.trimmed());
+    QVector<QStringList> con;
+    for (const QStringList& fila : filas)
+        if (std::any_of(fila.begin(), fila.end(),
+                        [&](const QString& celda) { return Visor::Plegado(celda).contains(buscado); }))
+            con << fila;
+    return con;
+}
+
+// The collations of the master, as another program of the suite brings them,
+// without any function of ours.
+int comparaSinCaso(void*, int na, const void* a, int nb, const void* b) {
+    auto sinBlancos = [](const char* p, int n) {
+        while (n > 0 && p[n - 1] == ' ') --n;
+        return n;
+    };
+    na = sinBlancos(static_cast<const char*>(a), na);
+    nb = sinBlancos(static_cast<const char*>(b), nb);
+    const int r = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(na, nb));
+    return r != 0 ? r : na - nb;
+}
+
+// Runs SQL on the company file from a connection of its own that has the
+// collations but none of the program's functions; true when it ran.
+bool escribeComoOtroPrograma(const TestDatabase& db, const char* sql) {
+    sqlite3* c = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(db.file(db.empresa())).constData(), &c, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK;
+    for (const char* nombre : {"CI", "Latin1_General_CI_AI"})
+        ok = ok && sqlite3_create_collation(c, nombre, SQLITE_UTF8, nullptr, comparaSinCaso) == SQLITE_OK;
+    char* error = nullptr;
+    ok = ok && sqlite3_exec(c, sql, nullptr, nullptr, &error) == SQLITE_OK;
+    if (error) ADD_FAILURE() << error;
+    sqlite3_free(error);
+    sqlite3_close(c);
+    return ok;
+}
+
+const char* const kSentencias[] = {
+    "select DESCRIPCION,IDARTICULO,codigobarra from V_MA_ARTICULOS",
+    "SELECT * FROM V_MA_ARTICULOS",
+    // Read through the code's own index, so in the order of codes.
+    "select IDARTICULO from V_MA_ARTICULOS",
+    "select DESCRIPCION, IDARTICULO, Costo, fhultimocosto, USALOTE from V_MA_ARTICULOS where idrubro = 'R1' "
+    "order by DESCRIPCION",
+    "select IDARTICULO, DESCRIPCION from V_MA_ARTICULOS order by codigobarra desc",
+};
+
+// Words, accents and case, codes and their starts, bar codes, numbers and
+// dates as shown, flags, quotes, texts too short for the index, nothing.
+const char* const kTextos[] = {"tornillo",  "TORNÍLLO",   "ñandu",      "1000012",   "00010", "7790000000007",
+                               "reforzado", "12,5",       "31/01/2024", "true",      "rue",   "o'hig",
+                               "pulg\"",    "acero galv", "ab",         "e",         "zzz",   "1e+20",
+                               "nueva",     "renombrado", "bronce",     "bisagra 14"};
+
+class BusquedaArticulos : public ::testing::Test {
+protected:
+    // Articles as the program writes them, through its connection.
+    void SetUp() override {
+        QString valores;
+        const char* palabras[] = {"Tornillo acero", "Tuerca Ñandú",     "Cable galvanizado",
+                                  "Caño O'Higgins", "Llave 3/4 pulg\"", "Tornillo reforzado"};
+        for (int i = 0; i < 24; ++i) {
+            if (!valores.isEmpty()) valores += u',';
+            valores += QStringLiteral("('%1', '%2 %3', '779%4', %5, %6, '%7', %8)")
+                           .arg(QString::number(1000000 + i),
+                                QString::fromUtf8(palabras[i % 6]).replace(u'\'', QStringLiteral("''")))
+                           .arg(i % 7)
+                           .arg(i % 5 == 0 ? QStringLiteral("0000000007") : QString::number(i).rightJustified(10, u'0'))
+                           .arg(i % 4 == 0 ? QStringLiteral("12.5")
+                                           : (i == 3 ? QStringLiteral("1e20") : QStringLiteral("NULL")))
+                           .arg(i % 3 == 0 ? QStringLiteral("'2024-01-31 00:00:00'") : QStringLiteral("NULL"))
+                           .arg(i % 2 == 0 ? QStringLiteral("R1") : QStringLiteral("R2"))
+                           .arg(i % 2);
+        }
+        db.exec(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra, Costo, "
+                               "fhultimocosto, idrubro, USALOTE) VALUES ") +
+                valores);
+    }
+
+    // Every statement searched for every text gives the rows the list keeps
+    // when it compares every row itself, in the same order. With the rows
+    // ordered by a column that many rows share (a header clicked), the rows
+    // tied come as the search without the index gives them (the statement
+    // with a comment, which the index does not serve).
+    void compruebaBusquedas(const char* cuando) {
+        for (const char* sentencia : kSentencias) {
+            Visor::ModeloConsulta todas(db.conexion(), QString::fromUtf8(sentencia));
+            const QVector<QStringList> filas = filasDe(todas);
+            const bool ordena = todas.columnCount() > 2;
+            for (const char* texto : kTextos) {
+                Visor::ModeloConsulta modelo(db.conexion(), QString::fromUtf8(sentencia));
+                modelo.Busca(QString::fromUtf8(texto));
+                EXPECT_EQ(filasDe(modelo), conTexto(filas, QString::fromUtf8(texto)))
+                    << cuando << " / " << sentencia << " / " << texto;
+                if (!ordena) continue;
+                Visor::ModeloConsulta ordenado(db.conexion(), QString::fromUtf8(sentencia));
+                ordenado.sort(2, Qt::DescendingOrder);
+                ordenado.Busca(QString::fromUtf8(texto));
+                Visor::ModeloConsulta sinIndice(db.conexion(), QString::fromUtf8(sentencia) + " /* sin índice */");
+                sinIndice.sort(2, Qt::DescendingOrder);
+                sinIndice.Busca(QString::fromUtf8(texto));
+                EXPECT_EQ(filasDe(ordenado), filasDe(sinIndice)) << cuando << " / " << sentencia << " / " << texto;
+            }
+        }
+    }
+
+    // Whether the search of the text in the three columns of the first
+    // statement asks the index.
+    bool usaIndice(const char* texto) {
+        return !db.conexion()
+                    .CondicionBusqueda(
+                        QStringLiteral("V_MA_ARTICULOS"),
+                        {QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO"), QStringLiteral("codigobarra")},
+                        Visor::Plegado(QString::fromUtf8(texto)), QString::fromUtf8(kSentencias[0]))
+                    .isEmpty();
+    }
+
+    TestDatabase db;
+};
+
+// The index is asked where it can answer, and the rows are the same before
+// and after writes through the program and through another program's plain
+// SQL: new articles (one stored after the others with the first code),
+// changed texts, a changed code, deleted articles.
+TEST_F(BusquedaArticulos, FindsTheRowsTheListComparisonKeepsWhoeverWrites) {
+    compruebaBusquedas("al empezar");
+    EXPECT_TRUE(usaIndice("tornillo"));
+    EXPECT_TRUE(usaIndice("1000012"));
+    EXPECT_FALSE(usaIndice("ab")) << "fewer than three characters";
+
+    db.exec(
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) VALUES ('N1', 'Bisagra nueva', NULL), "
+        "('A0', 'Tornillo bronce', NULL);"
+        "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Arandela de bronce' WHERE IDARTICULO = '1000001';"
+        "DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = '1000002'");
+    compruebaBusquedas("tras escribir el programa");
+
+    ASSERT_TRUE(escribeComoOtroPrograma(
+        db,
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) VALUES ('N2', 'Grampa nueva', "
+        "'7790000000007');"
+        "UPDATE V_MA_ARTICULOS SET IDARTICULO = 'renombrado' WHERE IDARTICULO = '1000005';"
+        "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Pinza' WHERE DESCRIPCION LIKE 'Tornillo reforzado%';"
+        "UPDATE V_MA_ARTICULOS SET codigobarra = NULL WHERE IDARTICULO = '1000010';"
+        "DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = '1000003'"));
+    compruebaBusquedas("tras escribir otro programa");
+    EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO_PEND").toInt(), 0)
+        << "the search indexes what was written";
+    EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO").toInt(),
+              db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt());
+}
+
+// A database whose index is missing or of an older form gets it built at the
+// first search, which finds the same rows.
+TEST_F(BusquedaArticulos, BuildsAMissingOrOlderIndex) {
+    const char* casos[] = {
+        "DROP TRIGGER TR_V_MA_ARTICULOS_TextoCambio",
+        "DROP TABLE V_MA_ARTICULOS_TEXTO_IDX; DROP TABLE V_MA_ARTICULOS_TEXTO; DROP TABLE V_MA_ARTICULOS_TEXTO_PEND;"
+        "DROP TRIGGER TR_V_MA_ARTICULOS_TextoAlta; DROP TRIGGER TR_V_MA_ARTICULOS_TextoBaja; DROP TRIGGER "
+        "TR_V_MA_ARTICULOS_TextoCambio",
+    };
+    for (const char* caso : casos) {
+        db.script(QString::fromUtf8(caso));
+        // Written while the index was missing (or not kept).
+        db.script("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Bisagra nueva' WHERE IDARTICULO = '1000000'");
+        compruebaBusquedas(caso);
+        EXPECT_TRUE(usaIndice("nueva")) << caso;
+        EXPECT_EQ(db.valor("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'TR_V_MA_ARTICULOS_Texto%'").toInt(), 3);
+    }
+}
+
+// While another workstation holds the write lock the search does not wait
+// for it: the articles it cannot index yet are still found.
+TEST_F(BusquedaArticulos, DoesNotWaitForAnotherWriterAndStillFindsItsArticles) {
+    compruebaBusquedas("al empezar");
+    ASSERT_TRUE(escribeComoOtroPrograma(
+        db, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('N3', 'Bisagra nueva')"));
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(db.file(db.empresa())).constData(), &otro, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Visor::ModeloConsulta modelo(db.conexion(), QStringLiteral("select DESCRIPCION, IDARTICULO from V_MA_ARTICULOS"));
+    modelo.Busca(QStringLiteral("bisagra"));
+    EXPECT_EQ(filasDe(modelo), (QVector<QStringList>{{"Bisagra nueva", "N3"}}));
+    EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO_PEND").toInt(), 1);
+    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+    modelo.Busca(QStringLiteral("bisagra n"));
+    EXPECT_EQ(modelo.rowCount(), 1);
+    EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO_PEND").toInt(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A text that more than a thousand articles hold is read without the index,
+// and so is every search while another program's import is still noted; the
+// rows are the same either way.
+TEST_F(BusquedaArticulos, ManyCandidatesAreReadWithoutTheIndex) {
+    ASSERT_TRUE(escribeComoOtroPrograma(
+        db,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) SELECT 'B' || i, 'Bisagra ' || i FROM n"));
+    EXPECT_FALSE(usaIndice("bisagra"));
+    EXPECT_TRUE(usaIndice("bisagra 1499"));
+    compruebaBusquedas("con muchas");
+}
+
+}  // namespace
