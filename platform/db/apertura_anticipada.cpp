@@ -59,7 +59,8 @@ void AbreAnticipada(const QString& servidor, const QStringList& bases) {
             login.servidor = QStringLiteral("local");
             login.baseDatos = apertura.baseDatos;
             QString ignorado;
-            // The next one waits for the connection made before it.
+            // One that fails ends the thread: the program connects to those
+            // after it only once it has connected to that one.
             if (!apertura.backend->open(login, &ignorado)) break;
         }
     });
