@@ -9,6 +9,7 @@
 #include "app/fin_al_mostrar.h"
 #include "common/aplicacion.h"
 #include "common/globals.h"
+#include "common/inicia_sistema.h"
 #include "common/oculta_clave.h"
 #include "common/regional.h"
 #include "consumption_report/frm_mv_fermiat.h"
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
 
     // A statement that waits for another workstation says so, with a way out.
     Ui::InstalaAvisoEspera();
+
+    // The databases open on a thread of their own while the window is
+    // built; the connections take them when the window's load makes them.
+    ModGlobal::AnticipaConexion();
 
     // The suite starts the program with its parameter line as the arguments;
     // the main window's load runs the whole start. Without the main

@@ -17,6 +17,7 @@
 #include "common/registro_acceso.h"
 #include "common/settings.h"
 #include "common/utilidades.h"
+#include "platform/db/apertura_anticipada.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/equipo/datos_equipo.h"
 #include "platform/ini/archivo_ini.h"
@@ -168,6 +169,14 @@ QString LineaComandoProceso() {
 }
 
 void setLineaComandoProceso(const std::optional<QString>& linea) { lineaFijada() = linea; }
+
+void AnticipaConexion() {
+    const ParametrosLinea p = LeeParametros(LineaComandoProceso());
+    if (p.Server.startsWith(u'#') || Texto::Recorta(p.Usuario).isEmpty()) return;
+    // The statistics database is opened once the company's is: it is
+    // connected to only after it.
+    Db::AbreAnticipada(ObtieneNombreServidor(p.Server), {p.DbName, BaseEstadisticas()});
+}
 
 bool IniciaSistema(bool UsaIni, const QString& LineaComando, QString& CadenaConexion, qint16 TipoBase) {
     Db::ConexionBD& conexion = gConexion();

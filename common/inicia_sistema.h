@@ -52,6 +52,11 @@ QString LineaComandoProceso();
 // Puts a fixed line in its place (tests); nullopt restores the real one.
 void setLineaComandoProceso(const std::optional<QString>& linea);
 
+// Has the database the process's parameter line names opened on a thread of
+// its own, for the start-up's connection to take; nothing when the line
+// leaves the login to ask for or names no local database.
+void AnticipaConexion();
+
 // Starts the program: reads the parameter line (LineaComando, or the
 // process's line when empty; with UsaIni and no line at all the login comes
 // from the workstation INI), opens the main connection (CadenaConexion, when

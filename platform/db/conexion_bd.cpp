@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/db/apertura_anticipada.h"
 #include "platform/db/backend.h"
 #include "platform/db/login_dialog.h"
 #include "platform/db/memory_recordset.h"
@@ -240,15 +241,19 @@ void ConexionBD::Conecta(bool pideLogin, int /*tipoBase*/, const QString& cadena
         d->connectError = QStringLiteral("No se admite la conexión con una base de datos Oracle.");
         return;
     }
-    auto backend = makeBackend(d->login);
+    // A database opened ahead while the window was built is taken as it is.
+    std::shared_ptr<Backend> backend = TomaAnticipada(d->login);
     if (!backend) {
-        d->connectError = QStringLiteral("No hay acceso al servidor %1").arg(d->login.servidor);
-        return;
-    }
-    QString message;
-    if (!backend->open(d->login, &message)) {
-        d->connectError = message;
-        return;
+        backend = makeBackend(d->login);
+        if (!backend) {
+            d->connectError = QStringLiteral("No hay acceso al servidor %1").arg(d->login.servidor);
+            return;
+        }
+        QString message;
+        if (!backend->open(d->login, &message)) {
+            d->connectError = message;
+            return;
+        }
     }
     d->backend = backend;
     // The connection text names what was opened, unless the caller gave one.

@@ -363,7 +363,8 @@ bool SqliteBackend::pastDeadline() const { return timeoutMs_ > 0 && nowMs() - ca
 // The engine asks whether to wait on for a lock: until the call's time-out
 // runs out or the user stops the wait.
 bool SqliteBackend::onBusy() {
-    if (cancelled_ || pastDeadline() || !waitsForLocks_) return false;
+    if (anticipada_) bloqueada_ = true;
+    if (anticipada_ || cancelled_ || pastDeadline() || !waitsForLocks_) return false;
     const qint64 waited = nowMs() - callStart_;
     if (waited >= kWaitNoticeMs && gAvisoEspera) {
         waitNotified_ = true;
@@ -688,8 +689,10 @@ void SqliteBackend::addError(Errors& errors, int rc) const {
         // are kept in the error log.
         const QString spanish = spanishText(ext & 0xff);
         if (!spanish.isEmpty()) {
-            RegistroErrores::anota(QStringLiteral("ConexionBD"),
-                                   QStringLiteral("%1 (SQLite %2: %3)").arg(spanish).arg(ext).arg(item.Description));
+            if (!anticipada_)
+                RegistroErrores::anota(
+                    QStringLiteral("ConexionBD"),
+                    QStringLiteral("%1 (SQLite %2: %3)").arg(spanish).arg(ext).arg(item.Description));
             item.Description = spanish;
         }
     }

@@ -75,6 +75,15 @@ public:
     bool open(const LoginInfo& login, QString* message) override;
     void close() override;
     bool isOpen() const override { return db_ != nullptr; }
+    // Opened ahead, away from the user interface, and opened again where the
+    // program reports it when this fails: a lock gives up at once instead of
+    // showing the wait notice, and failures are not logged twice.
+    void setAnticipada(bool anticipada) {
+        anticipada_ = anticipada;
+        bloqueada_ = false;
+    }
+    // Whether an opening ahead met a lock, even one it could go on without.
+    bool bloqueada() const { return bloqueada_; }
 
     ResultPtr execute(const QString& sql, Errors& errors, long* affected) override;
     ResultPtr query(const QString& sql, bool updatable, Errors& errors) override;
@@ -160,6 +169,8 @@ private:
     bool timedOut_ = false;
     bool rollingBack_ = false;
     bool waitsForLocks_ = true;  // false while a search brings its index up to date
+    bool anticipada_ = false;
+    bool bloqueada_ = false;
     std::unique_ptr<SqliteDialect> dialect_;
     QSet<QString> dateColumns_;   // the names the dialect knows as dates
     QSet<QString> textColumns_;   // names stored as text somewhere
