@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "common/numeros.h"
+#include "parte_por_teclado.h"
 #include "platform/ui/barnix.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/list_view.h"
@@ -59,6 +60,12 @@ protected:
     }
 
     static QString texto(FrmMvFermiat& w, int fila, int columna) { return w.MSFlexGrid2->TextMatrix(fila, columna); }
+
+    // A click on the toolbar's "GRABAR", its refusal answered with OK.
+    void grabar(FrmMvFermiat& w) {
+        dialogos->answer(Ui::vbOK);
+        ParteTeclado::Clic(w.Barnix1->widgetForAction(w.Barnix1->Boton(QStringLiteral("GRABAR"))));
+    }
 
     // The one box shown since the last clear: its text, with its title and icon checked.
     void unAviso(const QString& esperado, const char* titulo = "Aviso al operador...") {
@@ -856,10 +863,7 @@ TEST_F(EdicionTest, TheSavesPassLeavesEveryCheckedLineWithItsStock) {
         g.setTextMatrix(l.fila, 7, QString::fromLatin1(l.cantidad));
         g.setTextMatrix(l.fila, 31, QStringLiteral("viejo"));
     }
-    dialogos->answer(Ui::vbOK);
-    QWidget* boton = w.Barnix1->widgetForAction(w.Barnix1->Boton(QStringLiteral("GRABAR")));
-    ASSERT_NE(boton, nullptr);
-    QTest::mouseClick(boton, Qt::LeftButton);
+    grabar(w);
     unAviso(QStringLiteral("La cantidad debe ser mayor o igual a cero"));
     for (const auto& l : lineas) EXPECT_EQ(texto(w, l.fila, 31), QString::fromLatin1(l.stock)) << l.fila;
     EXPECT_EQ(g.Row(), 4);
@@ -898,10 +902,7 @@ TEST_F(EdicionTest, TheSavesPassCompletesEveryLineFromTheMasterAndStopsOnAMissin
         g.setTextMatrix(l.fila, 1, QStringLiteral("viejo"));
         g.setTextMatrix(l.fila, 7, QString::fromLatin1(l.cantidad));
     }
-    dialogos->answer(Ui::vbOK);
-    QWidget* boton = w.Barnix1->widgetForAction(w.Barnix1->Boton(QStringLiteral("GRABAR")));
-    ASSERT_NE(boton, nullptr);
-    QTest::mouseClick(boton, Qt::LeftButton);
+    grabar(w);
     unAviso(QStringLiteral("El Código Informado no es Correcto"));
     for (const auto& l : lineas)
         EXPECT_EQ(texto(w, l.fila, 1) + u'|' + texto(w, l.fila, 5) + u'|' + texto(w, l.fila, 15),
@@ -933,12 +934,9 @@ TEST_F(EdicionTest, EachSavesPassChecksTheUnitsAsTheyStandThen) {
         g.setTextMatrix(l.fila, 0, QString::fromLatin1(l.articulo));
         g.setTextMatrix(l.fila, 7, QString::fromLatin1(l.cantidad));
     }
-    QWidget* boton = w.Barnix1->widgetForAction(w.Barnix1->Boton(QStringLiteral("GRABAR")));
-    ASSERT_NE(boton, nullptr);
 
     // Every unit exists: the pass goes past both lines of boxes to the quantity.
-    dialogos->answer(Ui::vbOK);
-    QTest::mouseClick(boton, Qt::LeftButton);
+    grabar(w);
     unAviso(QStringLiteral("La cantidad debe ser mayor o igual a cero"));
     EXPECT_EQ(g.Row(), 4);
     EXPECT_EQ(g.Col(), 7);
@@ -950,8 +948,7 @@ TEST_F(EdicionTest, EachSavesPassChecksTheUnitsAsTheyStandThen) {
     base().exec(QStringLiteral("DELETE FROM V_TA_UNIDAD WHERE IDUnidad = 'CJ'"));
     g.setTextMatrix(4, 7, QStringLiteral("1"));
     dialogos->clear();
-    dialogos->answer(Ui::vbOK);
-    QTest::mouseClick(boton, Qt::LeftButton);
+    grabar(w);
     unAviso(QStringLiteral("El Codigo de Unidad Informado es Inexistente"));
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 5);
