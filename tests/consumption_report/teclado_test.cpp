@@ -22,12 +22,6 @@ protected:
         VentanaTest::TearDown();
     }
 
-    // Alt+B, and the moment a button takes to show itself pressed.
-    static void altB() {
-        tecla(Qt::Key_B, Qt::AltModifier);
-        QTest::qWait(250);
-    }
-
     // A header box clicked and its text typed over (a click checks nothing).
     static void tipea(FrmMvFermiat& w, const char* dataField, const QString& texto) {
         Ui::TextBox* b = w.Campo(QString::fromLatin1(dataField));

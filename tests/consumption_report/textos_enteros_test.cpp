@@ -218,14 +218,9 @@ TEST_F(TextosEnterosTest, TheTechniciansConfirmationShowsEveryTextWhole) {
     base().exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('CONFIRMACIONTECNICO_PC', 'SI')"));
     FrmMvFermiat& w = abre();
     cabecera(w);
-    tecla(Qt::Key_B, Qt::AltModifier);
-    QTest::qWait(250);
+    altB();
     ASSERT_TRUE(w.MSFlexGrid2->isEnabled());
-    Ui::FlexGrid& g = *w.MSFlexGrid2;
-    g.setFocus();
-    QTest::keyClicks(&g, QStringLiteral("4"));
-    QTest::keyClicks(w.txtEdit2, QStringLiteral("711"));
-    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+    tipea(w, 1, 0, QStringLiteral("4711"));
     bool mostrado = false;
     dialogos->modal([&](QWidget& v) {
         mostrado = true;
@@ -245,8 +240,7 @@ TEST_F(TextosEnterosTest, TheTechniciansConfirmationShowsEveryTextWhole) {
 TEST_F(TextosEnterosTest, TheLotsOfAnArticleShowEveryTextWhole) {
     FrmMvFermiat& w = abre();
     cabecera(w);
-    tecla(Qt::Key_B, Qt::AltModifier);
-    QTest::qWait(250);
+    altB();
     ASSERT_TRUE(w.MSFlexGrid2->isEnabled());
     tipea(w, 1, 0, QStringLiteral("ACEITE-15W40"));
     bool mostrado = false;

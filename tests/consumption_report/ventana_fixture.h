@@ -87,6 +87,12 @@ protected:
         QTest::keyClick(foco, k, m);
     }
 
+    // Alt+B, and the moment a button takes to show itself pressed.
+    static void altB() {
+        tecla(Qt::Key_B, Qt::AltModifier);
+        QTest::qWait(250);
+    }
+
     // A cell typed as a user types it: the first key on the closed cell opens
     // the editor, the rest goes into it, then the given key (Enter checks it).
     static void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto, Qt::Key final = Qt::Key_Return) {
