@@ -6,25 +6,13 @@
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "consumption_report/parte_por_teclado.h"
-#include "consumption_report/ventana_fixture.h"
+#include "parte_consulta_fixture.h"
 
 namespace {
 
 const QString kOrden102 = QStringLiteral("OT  000100000102X 0");
 
-class BorradorFilaVaciaTest : public VentanaTest {
-protected:
-    void SetUp() override {
-        VentanaTest::SetUp();
-        gTopDefault = QStringLiteral("1000");
-    }
-    void TearDown() override {
-        FrmConsArticulos::libera();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gTopDefault.clear();
-        VentanaTest::TearDown();
-    }
-};
+using BorradorFilaVaciaTest = ParteConsultaTest;
 
 // What the storekeeper did in the empty report before ticking a work order,
 // and where the work order's supply lines then start.
@@ -56,10 +44,7 @@ TEST_F(BorradorFilaVaciaTest, TheSupplyLinesGoIntoTheEmptyEntryRow) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        FrmMvFermiat& w = arranca();
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        FrmMvFermiat& w = abre();
         ParteTeclado::Cabecera(w);
         ASSERT_EQ(w.MSFlexGrid2->Rows(), 2);
         c.antes(w);

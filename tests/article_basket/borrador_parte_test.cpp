@@ -8,34 +8,18 @@
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "borrador_fixture.h"
-#include "consumption_report/ventana_fixture.h"
+#include "parte_consulta_fixture.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/tab_control.h"
 #include "support/teclado.h"
 
 namespace {
 
-class BorradorParteTest : public VentanaTest {
+class BorradorParteTest : public ParteConsultaTest {
 protected:
-    void SetUp() override {
-        VentanaTest::SetUp();
-        gTopDefault = QStringLiteral("1000");
-        FrmConsArticulos::FinProceso = [this] { ++finesConsulta; };
-    }
-    void TearDown() override {
-        FrmConsArticulos::libera();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FrmConsArticulos::FinProceso = [] {};
-        gTopDefault.clear();
-        VentanaTest::TearDown();
-    }
-
     // The report started with its header filled and in line mode.
     FrmMvFermiat& enLineas() {
-        FrmMvFermiat& w = arranca();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        FrmMvFermiat& w = abre();
         escribe(w, "IdTecnico", QStringLiteral("1"));
         w.CmdBuscar->setEnabled(true);
         w.CmdBuscar_Click();
@@ -60,8 +44,6 @@ protected:
         return base().valor(QStringLiteral("SELECT VALOR || '|' || Grupo FROM TA_CONFIGURACION WHERE CLAVE = 'DEMO_CONTIENE'"))
             .toString();
     }
-
-    int finesConsulta = 0;
 };
 
 TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {

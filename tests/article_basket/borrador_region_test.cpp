@@ -9,22 +9,18 @@
 #include "borrador_fixture.h"
 #include "common/regiones.h"
 #include "consumption_report/grilla_parte.h"
-#include "consumption_report/ventana_fixture.h"
+#include "parte_consulta_fixture.h"
 
 namespace {
 
-class BorradorRegion : public VentanaTest, public ::testing::WithParamInterface<const Region*> {
+class BorradorRegion : public ParteConsultaTest, public ::testing::WithParamInterface<const Region*> {
 protected:
     void SetUp() override {
-        VentanaTest::SetUp();
+        ParteConsultaTest::SetUp();
         proceso_ = std::make_unique<ProcesoEnRegion>(*GetParam());
-        gTopDefault = QStringLiteral("1000");
     }
     void TearDown() override {
-        FrmConsArticulos::libera();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gTopDefault.clear();
-        VentanaTest::TearDown();
+        ParteConsultaTest::TearDown();
         proceso_.reset();
     }
 
