@@ -54,6 +54,12 @@ inline void dice(const QString& linea) {
     std::fflush(stdout);
 }
 
+// Writes the signal file `archivo` the other side waits for.
+inline void senala(const QString& archivo) {
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
 // Waits up to a minute for the signal file `archivo`.
 inline void espera(const QString& archivo) {
     QDeadlineTimer limite(60000);

@@ -81,9 +81,7 @@ TEST(GrabacionProcesos, Estacion) {
         llenaParte(w);
         ASSERT_TRUE(w.Datosvalidos());
         ASSERT_TRUE(w.Nuevo);
-        QFile listo(senales + QStringLiteral("/listo-") + nombre);
-        ASSERT_TRUE(listo.open(QIODevice::WriteOnly));
-        listo.close();
+        senala(senales + QStringLiteral("/listo-") + nombre);
         espera(senales + QStringLiteral("/ya"));
         // Only the workstation that comes second is told of another number.
         dialogos->answer(Ui::vbOK);
@@ -100,9 +98,7 @@ TEST(GrabacionProcesos, Estacion) {
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         if (!qEnvironmentVariableIsEmpty("FERMIAT_GRABACION_ESPERA")) {
-            QFile listo(senales + QStringLiteral("/listo-") + nombre);
-            ASSERT_TRUE(listo.open(QIODevice::WriteOnly));
-            listo.close();
+            senala(senales + QStringLiteral("/listo-") + nombre);
             espera(senales + QStringLiteral("/ya-") + nombre);
         }
         dialogos->answer(Ui::vbOK);
@@ -151,10 +147,7 @@ protected:
 
     QStringList consulta(const QString& sql) { return filasConsulta(db.conexion(), sql); }
 
-    void senal(const QString& nombre) {
-        QFile f(senales.file(nombre));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    void senal(const QString& nombre) { senala(senales.file(nombre)); }
 
     // Every report of branch 0001 is whole: its two rows with their remarks,
     // one audit row "A", and the book stands right after the last one.
@@ -188,9 +181,7 @@ TEST_F(GrabacionProcesosTest, TwoWorkstationsSavingUnderOneProposedNumberStoreTw
     QProcess estaciones[2];
     for (int i = 0; i < 2; ++i) inicia(estaciones[i], QStringLiteral("carrera"), QString::number(i));
     for (int i = 0; i < 2; ++i) espera(senales.file(QStringLiteral("listo-%1").arg(i)));
-    QFile ya(senales.file(QStringLiteral("ya")));
-    ASSERT_TRUE(ya.open(QIODevice::WriteOnly));
-    ya.close();
+    senal(QStringLiteral("ya"));
 
     QStringList numeros, avisos;
     for (QProcess& p : estaciones) {

@@ -69,9 +69,7 @@ TEST(SerieDosEstaciones, Estacion) {
     ASSERT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1"));
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
 
-    QFile listo(senales + QStringLiteral("/listo-") + nombre);
-    ASSERT_TRUE(listo.open(QIODevice::WriteOnly));
-    listo.close();
+    senala(senales + QStringLiteral("/listo-") + nombre);
     espera(senales + QStringLiteral("/ya"));
     // The refused one is told why; the other may be told of another number.
     dialogos->answer(Ui::vbOK);
@@ -104,9 +102,7 @@ TEST(SerieDosEstacionesTest, TheSecondSaveOfASerialNumberIsRefusedAndStoresNothi
     }
     // Both have picked the serial number before either saves.
     for (int i = 0; i < 2; ++i) espera(senales.file(QStringLiteral("listo-%1").arg(i)));
-    QFile ya(senales.file(QStringLiteral("ya")));
-    ASSERT_TRUE(ya.open(QIODevice::WriteOnly));
-    ya.close();
+    senala(senales.file(QStringLiteral("ya")));
 
     QStringList grabados, avisos;
     for (QProcess& p : estaciones) {
