@@ -8,6 +8,7 @@
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "borrador_fixture.h"
+#include "consumption_report/parte_por_teclado.h"
 #include "parte_consulta_fixture.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/tab_control.h"
@@ -22,7 +23,7 @@ protected:
         FrmMvFermiat& w = abre();
         escribe(w, "IdTecnico", QStringLiteral("1"));
         w.CmdBuscar->setEnabled(true);
-        w.CmdBuscar_Click();
+        ParteTeclado::Clic(w.CmdBuscar);
         return w;
     }
     // Report lines written straight into the grid: code, unit, quantity.
@@ -49,7 +50,7 @@ protected:
 TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
     FrmMvFermiat& parte = enLineas();
     lineas(parte, {{"4711", "UN", "2.5"}, {"", "UN", "9"}, {"CABLE-2.5", "MT", "3"}});
-    parte.CmdBorrador_Click();
+    ParteTeclado::Clic(parte.CmdBorrador);
     ASSERT_TRUE(FrmConsArticulos::existe());
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
     EXPECT_TRUE(consulta.isVisible());
@@ -62,7 +63,7 @@ TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
     // "Borrador" again refills the basket of the same window, without a new load.
     consulta.TxtCantidad->setText(QStringLiteral("1"));
     consulta.Insertar(QStringLiteral("LAMP-LED-9W"));
-    parte.CmdBorrador_Click();
+    ParteTeclado::Clic(parte.CmdBorrador);
     EXPECT_EQ(&FrmConsArticulos::instancia(), &consulta);
     EXPECT_EQ(consulta.windowTitle(), "Consulta de Articulos (Se muestran hasta 1000 registros)");
     EXPECT_EQ(cesta({0}), QStringList({"4711", "CABLE-2.5"}));
@@ -71,7 +72,7 @@ TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
     consulta.TxtCantidad->setText(QStringLiteral("0"));
     consulta.TxtUnidad->setText(QStringLiteral("UN"));
     consulta.Insertar(QStringLiteral("4711"));
-    consulta.CmdAceptaCierra_Click();
+    ParteTeclado::Clic(consulta.CmdAceptaCierra);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
 
     // The report holds the basket's lines, completed by its own checks; the
@@ -93,7 +94,7 @@ TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
 
 TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
     FrmMvFermiat& parte = enLineas();
-    parte.CmdBorrador_Click();
+    ParteTeclado::Clic(parte.CmdBorrador);
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
     EXPECT_EQ(consulta.MSFlexGrid2->Rows(), 2);
     EXPECT_TRUE(cesta({0}).isEmpty());
@@ -101,7 +102,7 @@ TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
     // F2 with an empty basket cuts the report to its first line, which stays.
     lineas(parte, {{"4711", "UN", "2"}, {"CABLE-2.5", "MT", "3"}});
     consulta.OptSearch(0).setChecked(true);
-    consulta.CmdAceptaCierra_Click();
+    ParteTeclado::Clic(consulta.CmdAceptaCierra);
     EXPECT_EQ(filas(parte, {0, 7}), QStringList{"4711|2"});
     EXPECT_EQ(parte.MSFlexGrid2->Rows(), 2);
     EXPECT_EQ(contiene(), "NO|DATOS");
@@ -109,7 +110,7 @@ TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
     // The next opening starts with "Contiene" again; a refused code in the
     // basket shows the report's message once (the report's check clears the
     // rest of that line) and the lines after it still come.
-    parte.CmdBorrador_Click();
+    ParteTeclado::Clic(parte.CmdBorrador);
     FrmConsArticulos& otra = FrmConsArticulos::instancia();
     EXPECT_TRUE(otra.OptSearch(1).isChecked());
     otra.TxtCantidad->setText(QStringLiteral("1"));
@@ -120,7 +121,7 @@ TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
     otra.MSFlexGrid2->setRows(otra.MSFlexGrid2->Rows() + 1);
     otra.Insertar(QStringLiteral("CABLE-2.5"));
     dialogos->answer(Ui::vbOK);
-    otra.CmdAceptaCierra_Click();
+    ParteTeclado::Clic(otra.CmdAceptaCierra);
     EXPECT_EQ(dialogos->boxes().size(), 1u);
     EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711|Filtro de aceite|2", "4712|Filtro de aire|1",
                                                     "NOEXISTE||", "CABLE-2.5|Cable unipolar 2,5 mm|1"}))

@@ -29,7 +29,7 @@ protected:
         FrmMvFermiat& w = abre();
         escribe(w, "IdTecnico", QStringLiteral("1"));
         w.CmdBuscar->setEnabled(true);
-        w.CmdBuscar_Click();
+        ParteTeclado::Clic(w.CmdBuscar);
         EXPECT_TRUE(w.MSFlexGrid2->isEnabled());
         return w;
     }
@@ -965,7 +965,7 @@ TEST_F(EdicionTest, ScreenshotWithThreeLinesAndTheEditorOnTheFourth) {
     for (const char* dataField : {"FECHA", "SUCURSAL", "NUMERO", "LETRA", "IdDeposito", "IdMotivoStock", "IdTecnico"})
         enterEn(w, dataField);
     ASSERT_TRUE(w.CmdBuscar->isEnabled());
-    w.CmdBuscar_Click();
+    ParteTeclado::Clic(w.CmdBuscar);
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     const struct {
         const char* articulo;
