@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "base_cruda.h"
 #include "min_max.h"
-#include "platform/db/schema_setup.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ const QString& carpetaDatos() {
     static const bool hecha = [] {
         Db::OpcionesBases opciones;
         opciones.demo = true;
-        QString mensaje;
-        if (!Db::creaBasesDeDatos(dir.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
+        creaBasesBench(dir.path(), opciones);
         return true;
     }();
     (void)hecha;

@@ -37,12 +37,9 @@ const QString kOrdenGrande = QStringLiteral("OT  000100000001X 0");
 class Datos {
 public:
     Datos() {
-        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
-        QString mensaje;
         Db::OpcionesBases opciones;
         opciones.demo = true;
-        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
+        creaBasesBench(dir_.path(), opciones);
         sqlite3* db = abre();
         sqlite3_exec(db, "BEGIN; DELETE FROM V_MV_CpteInsumos; DELETE FROM V_MV_STOCK; DELETE FROM V_MV_CPTE;",
                      nullptr, nullptr, nullptr);

@@ -39,10 +39,7 @@ public:
     Datos() {
         Db::OpcionesBases opciones;
         opciones.demo = true;
-        QString mensaje;
-        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
-        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
+        creaBasesBench(dir_.path(), opciones);
         sqlite3* db = abreCruda(archivo());
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *art = nullptr, *mov = nullptr;
