@@ -110,15 +110,7 @@ Empresa& empresa() {
     return e;
 }
 
-// The window shown, as the storekeeper sees it while it loads.
-FrmConsArticulos* ventana(benchmark::State& state) {
-    FrmConsArticulos* w = ventanaConsulta(state, QStringLiteral("consulta"));
-    if (w && !w->isVisible()) {
-        w->show();
-        QApplication::processEvents();
-    }
-    return w;
-}
+FrmConsArticulos* ventana(benchmark::State& state) { return ventanaConsulta(state, QStringLiteral("consulta")); }
 
 // Steps a statement to its end reading every column as text; returns the rows.
 int recorre(sqlite3_stmt* st, size_t& bytes) {
