@@ -17,9 +17,7 @@ namespace {
 const QString& carpetaDatos() {
     static QTemporaryDir dir;
     static const bool hecha = [] {
-        Db::OpcionesBases opciones;
-        opciones.demo = true;
-        creaBasesBench(dir.path(), opciones);
+        creaBasesDemoBench(dir.path());
         return true;
     }();
     (void)hecha;

@@ -26,6 +26,13 @@ inline void creaBasesBench(const QString& carpeta, const QString& empresa) {
     creaBasesBench(carpeta, opciones);
 }
 
+// The demo company "demo" with its demo rows.
+inline void creaBasesDemoBench(const QString& carpeta) {
+    Db::OpcionesBases opciones;
+    opciones.demo = true;
+    creaBasesBench(carpeta, opciones);
+}
+
 // The raw side of a comparison: a database file opened straight through
 // SQLite, with the program's collation and functions registered, foreign keys
 // checked, and the same page cache and memory-mapped reads as the database class, so that a ratio

@@ -37,9 +37,7 @@ const QString kOrdenGrande = QStringLiteral("OT  000100000001X 0");
 class Datos {
 public:
     Datos() {
-        Db::OpcionesBases opciones;
-        opciones.demo = true;
-        creaBasesBench(dir_.path(), opciones);
+        creaBasesDemoBench(dir_.path());
         sqlite3* db = abre();
         sqlite3_exec(db, "BEGIN; DELETE FROM V_MV_CpteInsumos; DELETE FROM V_MV_STOCK; DELETE FROM V_MV_CPTE;",
                      nullptr, nullptr, nullptr);

@@ -37,9 +37,7 @@ QString articulo(int i) { return QStringLiteral("SAVE%1").arg(i, 5, 10, QLatin1C
 class Datos {
 public:
     Datos() {
-        Db::OpcionesBases opciones;
-        opciones.demo = true;
-        creaBasesBench(dir_.path(), opciones);
+        creaBasesDemoBench(dir_.path());
         sqlite3* db = abreCruda(archivo());
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *art = nullptr, *mov = nullptr;
