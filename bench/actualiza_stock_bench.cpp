@@ -17,15 +17,16 @@
 #include <memory>
 #include <vector>
 
+#include "base_cruda.h"
 #include "common/globals.h"
+#include "min_max.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_extension.h"
 #include "platform/ui/flex_grid.h"
+#include "sin_cuadros.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
-#include "base_cruda.h"
-#include "sin_cuadros.h"
 
 namespace {
 
@@ -320,31 +321,12 @@ void BM_SaldoCrudo(benchmark::State& state) {
     sqlite3_close(db);
 }
 
-double minimo(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maximo(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 }  // namespace
 
-BENCHMARK(BM_InsertsCrudos)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", minimo)
-    ->ComputeStatistics("max", maximo);
-BENCHMARK(BM_ActualizaStock)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", minimo)
-    ->ComputeStatistics("max", maximo);
-BENCHMARK(BM_SaldoCrudo)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", minimo)
-    ->ComputeStatistics("max", maximo);
-BENCHMARK(BM_ControlStock)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", minimo)
-    ->ComputeStatistics("max", maximo);
+BENCHMARK(BM_InsertsCrudos)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_ActualizaStock)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_SaldoCrudo)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
+BENCHMARK(BM_ControlStock)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

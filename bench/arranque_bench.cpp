@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "base_cruda.h"
 #include "min_max.h"
-#include "platform/db/schema_setup.h"
 
 namespace {
 
@@ -17,11 +17,7 @@ namespace {
 const QString& carpetaDatos() {
     static QTemporaryDir dir;
     static const bool hecha = [] {
-        Db::OpcionesBases opciones;
-        opciones.demo = true;
-        QString mensaje;
-        if (!Db::creaBasesDeDatos(dir.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
+        creaBasesDemoBench(dir.path());
         return true;
     }();
     (void)hecha;

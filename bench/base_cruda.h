@@ -9,16 +9,28 @@
 #include "platform/db/sqlite_backend.h"
 #include "platform/db/sqlite_extension.h"
 
-// The company and administration databases of a benchmark run, made in
-// `carpeta` from the project's schema under the company name `empresa`; the
-// run ends when they cannot be made.
-inline void creaBasesBench(const QString& carpeta, const QString& empresa) {
+// The databases of a benchmark run, made in `carpeta` from the project's
+// schema (and its demo files when `opciones` asks); the run ends when they
+// cannot be made.
+inline void creaBasesBench(const QString& carpeta, const Db::OpcionesBases& opciones) {
     qputenv("FERMIAT_DATA", QFile::encodeName(carpeta));
-    Db::OpcionesBases opciones;
-    opciones.empresa = empresa;
     QString mensaje;
     if (!Db::creaBasesDeDatos(carpeta, QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
         qFatal("%s", qPrintable(mensaje));
+}
+
+// The same, empty, under the company name `empresa`.
+inline void creaBasesBench(const QString& carpeta, const QString& empresa) {
+    Db::OpcionesBases opciones;
+    opciones.empresa = empresa;
+    creaBasesBench(carpeta, opciones);
+}
+
+// The demo company "demo" with its demo rows.
+inline void creaBasesDemoBench(const QString& carpeta) {
+    Db::OpcionesBases opciones;
+    opciones.demo = true;
+    creaBasesBench(carpeta, opciones);
 }
 
 // The raw side of a comparison: a database file opened straight through

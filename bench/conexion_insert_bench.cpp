@@ -16,12 +16,13 @@
 #include <memory>
 #include <vector>
 
+#include "base_cruda.h"
+#include "en_transaccion.h"
+#include "min_max.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_extension.h"
-#include "en_transaccion.h"
 #include "sin_cuadros.h"
-#include "base_cruda.h"
 
 namespace {
 
@@ -321,22 +322,16 @@ void BM_GuionRepetido(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// Repetitions report their fastest and slowest run besides mean and median.
-void conExtremos(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
-
 }  // namespace
 
-BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_BuildTexts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_EjecutaInserts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_EjecutaPrebuiltInserts)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_RawPreparedInsertsStock)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_EjecutaInsertsStock)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_GuionPrimeraVez)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_GuionRepetido)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_BuildTexts)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_EjecutaInserts)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_EjecutaPrebuiltInserts)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_RawPreparedInsertsStock)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_EjecutaInsertsStock)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_GuionPrimeraVez)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_GuionRepetido)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

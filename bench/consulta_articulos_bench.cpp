@@ -17,8 +17,10 @@
 #include <algorithm>
 
 #include "article_lookup/frm_cons_articulos.h"
+#include "base_cruda.h"
 #include "common/globals.h"
 #include "common/utilidades.h"
+#include "min_max.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_extension.h"
@@ -27,7 +29,6 @@
 #include "platform/ui/tree_view.h"
 #include "sin_cuadros.h"
 #include "ventana_consulta.h"
-#include "base_cruda.h"
 
 namespace {
 
@@ -109,15 +110,7 @@ Empresa& empresa() {
     return e;
 }
 
-// The window shown, as the storekeeper sees it while it loads.
-FrmConsArticulos* ventana(benchmark::State& state) {
-    FrmConsArticulos* w = ventanaConsulta(state, QStringLiteral("consulta"));
-    if (w && !w->isVisible()) {
-        w->show();
-        QApplication::processEvents();
-    }
-    return w;
-}
+FrmConsArticulos* ventana(benchmark::State& state) { return ventanaConsulta(state, QStringLiteral("consulta")); }
 
 // Steps a statement to its end reading every column as text; returns the rows.
 int recorre(sqlite3_stmt* st, size_t& bytes) {
@@ -273,22 +266,16 @@ void BM_LlenaListaCrudo(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * filas);
 }
 
-// Repetitions report their fastest and slowest run besides mean and median.
-void conExtremos(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
-
 }  // namespace
 
-BENCHMARK(BM_LlenaListaCrudo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_LlenaLista)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_CargarRubrosCrudo)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_CargarRubros)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_CargaArticulosCrudo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_CargaArticulos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_BuscaTornillosCrudo)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_BuscaTornillos)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_LlenaListaCrudo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_LlenaLista)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_CargarRubrosCrudo)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_CargarRubros)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_CargaArticulosCrudo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_CargaArticulos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_BuscaTornillosCrudo)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_BuscaTornillos)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

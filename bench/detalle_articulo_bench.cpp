@@ -16,14 +16,15 @@
 #include <algorithm>
 
 #include "article_lookup/frm_cons_articulos.h"
+#include "base_cruda.h"
 #include "common/globals.h"
 #include "common/utilidades.h"
+#include "min_max.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_extension.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
-#include "base_cruda.h"
 #include "sin_cuadros.h"
 #include "ventana_consulta.h"
 
@@ -291,18 +292,12 @@ void BM_CargaArticulosSimilaresCrudo(benchmark::State& state) {
     sqlite3_close(db);
 }
 
-// Repetitions report their fastest and slowest run besides mean and median.
-void conExtremos(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
-
 }  // namespace
 
-BENCHMARK(BM_MuestraDatosArticuloCrudo)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
-BENCHMARK(BM_MuestraDatosArticulo)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
-BENCHMARK(BM_CargaArticulosSimilaresCrudo)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
-BENCHMARK(BM_CargaArticulosSimilares)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
+BENCHMARK(BM_MuestraDatosArticuloCrudo)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
+BENCHMARK(BM_MuestraDatosArticulo)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
+BENCHMARK(BM_CargaArticulosSimilaresCrudo)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
+BENCHMARK(BM_CargaArticulosSimilares)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

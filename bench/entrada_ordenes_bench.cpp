@@ -14,14 +14,15 @@
 #include <QTest>
 #include <algorithm>
 
+#include "base_cruda.h"
 #include "common/globals.h"
 #include "consumption_report/frm_mv_fermiat.h"
+#include "min_max.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_extension.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/list_view.h"
-#include "base_cruda.h"
 #include "sin_cuadros.h"
 
 namespace {
@@ -36,12 +37,7 @@ const QString kOrdenGrande = QStringLiteral("OT  000100000001X 0");
 class Datos {
 public:
     Datos() {
-        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
-        QString mensaje;
-        Db::OpcionesBases opciones;
-        opciones.demo = true;
-        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
+        creaBasesDemoBench(dir_.path());
         sqlite3* db = abre();
         sqlite3_exec(db, "BEGIN; DELETE FROM V_MV_CpteInsumos; DELETE FROM V_MV_STOCK; DELETE FROM V_MV_CPTE;",
                      nullptr, nullptr, nullptr);
@@ -231,14 +227,9 @@ void BM_MarcaOrden_Crudo(benchmark::State& state) {
     sqlite3_close(db);
 }
 
-double minimo(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maximo(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 }  // namespace
 
-#define REPETIDO(f)                                                                                           \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("min", minimo)->ComputeStatistics( \
-        "max", maximo)
+#define REPETIDO(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->Repetitions(10)->Apply(conMinMax)
 REPETIDO(BM_ListaOrdenes_Ventana);
 REPETIDO(BM_ListaOrdenes_Crudo);
 REPETIDO(BM_MarcaOrden_Ventana);

@@ -22,6 +22,7 @@
 #include "common/busca_articulo.h"
 #include "common/globals.h"
 #include "common/utilidades.h"
+#include "min_max.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_extension.h"
@@ -505,37 +506,31 @@ void BM_PintaFilas(benchmark::State& state) {
         for (int f = 1; f <= kLineas; ++f) cptes.PintarFila(f, g.articulos, ClsCmnCptes::ColorGrupo);
 }
 
-// Repetitions report their fastest and slowest run besides mean and median.
-void conExtremos(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
-
 }  // namespace
 
-BENCHMARK(BM_BuscaArticuloCrudo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
-BENCHMARK(BM_BuscaArticulo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
-BENCHMARK(BM_ArticulosPorPrefijoCrudo)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
-BENCHMARK(BM_ArticulosPorPrefijo)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
-BENCHMARK(BM_ArticulosPorPrefijoSoloLike)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
-BENCHMARK(BM_OrdenaDescripcionBinario)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_OrdenaDescripcion)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_RecorridoCrudoTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_RecordsetTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_ListaDeSeleccion)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_ListaDeSeleccionBusca)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_TotalesPorArticulo)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+BENCHMARK(BM_BuscaArticuloCrudo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
+BENCHMARK(BM_BuscaArticulo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
+BENCHMARK(BM_ArticulosPorPrefijoCrudo)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
+BENCHMARK(BM_ArticulosPorPrefijo)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
+BENCHMARK(BM_ArticulosPorPrefijoSoloLike)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
+BENCHMARK(BM_OrdenaDescripcionBinario)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_OrdenaDescripcion)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_RecorridoCrudoTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_RecordsetTodosLosArticulos)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_ListaDeSeleccion)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_ListaDeSeleccionBusca)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_TotalesPorArticulo)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
 BENCHMARK(BM_TotalesPorArticuloDibujados)
     ->Arg(400)
     ->Arg(4000)
     ->Arg(40000)
     ->Unit(benchmark::kMillisecond)
-    ->Apply(conExtremos);
-BENCHMARK(BM_AgregaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_QuitaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_QuitaPrimeraFila)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond)->Apply(conExtremos);
-BENCHMARK(BM_ArticuloRepetido)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
-BENCHMARK(BM_PintaFilas)->Unit(benchmark::kMillisecond)->Apply(conExtremos);
+    ->Apply(conMinMax);
+BENCHMARK(BM_AgregaFilas)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_QuitaFilas)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_QuitaPrimeraFila)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond)->Apply(conMinMax);
+BENCHMARK(BM_ArticuloRepetido)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+BENCHMARK(BM_PintaFilas)->Unit(benchmark::kMillisecond)->Apply(conMinMax);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

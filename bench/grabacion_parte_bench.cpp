@@ -37,12 +37,7 @@ QString articulo(int i) { return QStringLiteral("SAVE%1").arg(i, 5, 10, QLatin1C
 class Datos {
 public:
     Datos() {
-        Db::OpcionesBases opciones;
-        opciones.demo = true;
-        QString mensaje;
-        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
-        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
+        creaBasesDemoBench(dir_.path());
         sqlite3* db = abreCruda(archivo());
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *art = nullptr, *mov = nullptr;

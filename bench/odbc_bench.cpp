@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "base_cruda.h"
 #include "en_transaccion.h"
 #include "min_max.h"
 #include "platform/db/conexion_bd.h"
@@ -26,15 +27,10 @@ constexpr int kArticulos = 200000;
 class BenchData {
 public:
     BenchData() {
-        qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path()));
         if (!qEnvironmentVariableIsSet("ODBCSYSINI")) qputenv("ODBCSYSINI", FERMIAT_BINARY_DIR "/odbc");
         if (!qEnvironmentVariableIsSet("FERMIAT_SQLITE_EXT"))
             qputenv("FERMIAT_SQLITE_EXT", FERMIAT_BINARY_DIR "/fermiat_sqlite_ext.so");
-        Db::OpcionesBases opciones;
-        opciones.empresa = QStringLiteral("bench");
-        QString mensaje;
-        if (!Db::creaBasesDeDatos(dir_.path(), QStringLiteral(FERMIAT_SOURCE_DIR "/db"), opciones, &mensaje))
-            qFatal("%s", qPrintable(mensaje));
+        creaBasesBench(dir_.path(), QStringLiteral("bench"));
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(dir_.filePath(QStringLiteral("bench.db"))).constData(), &db);
         Db::registerSqliteExtension(db);

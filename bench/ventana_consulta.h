@@ -2,13 +2,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include "article_lookup/frm_cons_articulos.h"
 #include "common/globals.h"
 #include "platform/db/conexion_bd.h"
 
 // The article lookup, opened as the consumption report opens it, on the
-// embedded company `baseDatos` (connected on first use); null, and the
-// benchmark skipped, when the company cannot be opened.
+// embedded company `baseDatos` (connected on first use), and shown as the
+// storekeeper sees it while it loads; null, and the benchmark skipped, when
+// the company cannot be opened.
 inline FrmConsArticulos* ventanaConsulta(benchmark::State& state, const QString& baseDatos) {
     Db::ConexionBD& c = gConexion();
     if (!c.EstaConectada()) {
@@ -28,5 +31,10 @@ inline FrmConsArticulos* ventanaConsulta(benchmark::State& state, const QString&
         w.EsStock = true;
         w.Form_Load();
     }
-    return &FrmConsArticulos::instancia();
+    FrmConsArticulos& w = FrmConsArticulos::instancia();
+    if (!w.isVisible()) {
+        w.show();
+        QApplication::processEvents();
+    }
+    return &w;
 }
