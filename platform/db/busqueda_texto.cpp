@@ -2,9 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
 
 #include "platform/db/conexion_bd.h"
@@ -17,13 +15,6 @@ namespace {
 
 const char* const kIndice = "V_MA_ARTICULOS_TEXTO_IDX";
 const char* const kPrefijo = "p_";
-
-bool leeScript(const QString& root, QByteArray* script) {
-    QFile f(QDir(root).filePath(kScript));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    *script = f.readAll();
-    return true;
-}
 
 bool ejecuta(sqlite3* db, const QByteArray& sql) {
     return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -74,7 +65,7 @@ const QString kDeNumeros = QStringLiteral("0123456789 :./,+-eE");
 
 bool alDia(sqlite3* db, const QString& root) {
     QByteArray script;
-    if (!leeScript(root, &script)) return false;
+    if (!LeeScript(root, kScript, &script)) return false;
     // Every table and trigger of the script, stored as the script has it.
     for (const QString& sentencia : SentenciasDeScript(script)) {
         if (!sentencia.startsWith(QStringLiteral("CREATE "))) continue;
@@ -93,7 +84,7 @@ bool alDia(sqlite3* db, const QString& root) {
 
 bool crea(sqlite3* db, const QString& root) {
     QByteArray script;
-    if (!leeScript(root, &script)) return false;
+    if (!LeeScript(root, kScript, &script)) return false;
     if (entero(db, "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'V_MA_ARTICULOS'") != 1)
         return false;
     if (!ejecuta(db, "SAVEPOINT fm_indice_texto")) return false;

@@ -108,17 +108,17 @@ QStringList SentenciasDeScript(const QByteArray& script) {
     return lista;
 }
 
-namespace {
-
-bool leeScript(const QString& root, QByteArray* script, QString* mensaje) {
-    QFile f(QDir(root).filePath(kScriptSaldos));
+bool LeeScript(const QString& root, const QString& ruta, QByteArray* script, QString* mensaje) {
+    QFile f(QDir(root).filePath(ruta));
     if (!f.open(QIODevice::ReadOnly)) {
-        *mensaje = QStringLiteral("No se pudo leer %1").arg(f.fileName());
+        if (mensaje) *mensaje = QStringLiteral("No se pudo leer %1").arg(f.fileName());
         return false;
     }
     *script = f.readAll();
     return true;
 }
+
+namespace {
 
 // The triggers the database keeps, by name, with the text it keeps of each.
 QHash<QString, QString> disparadoresGuardados(sqlite3* db) {
@@ -166,15 +166,14 @@ bool saldosPorReconstruir(sqlite3* db, const QString& root) {
     const QHash<QString, QString> guardados = disparadoresGuardados(db);
     if (guardados.isEmpty()) return false;
     QByteArray script;
-    QString mensaje;
-    return leeScript(root, &script, &mensaje) && porReconstruir(guardados, script);
+    return LeeScript(root, kScriptSaldos, &script) && porReconstruir(guardados, script);
 }
 
 bool reconstruyeSaldos(sqlite3* db, const QString& root, bool soloSiHaceFalta, QString* mensaje) {
     QString local;
     if (!mensaje) mensaje = &local;
     QByteArray script;
-    if (!leeScript(root, &script, mensaje)) return false;
+    if (!LeeScript(root, kScriptSaldos, &script, mensaje)) return false;
     auto falla = [&](const char* paso) {
         *mensaje = QStringLiteral("%1: %2").arg(QLatin1String(paso), QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -29,6 +29,10 @@ bool creaBasesDeDatos(const QString& dir, const QString& root, const OpcionesBas
 // creates: leading blanks and comment lines dropped, no closing semicolon.
 QStringList SentenciasDeScript(const QByteArray& script);
 
+// Reads the script <root>/<ruta>; false, with a message when one is asked
+// for, when it cannot.
+bool LeeScript(const QString& root, const QString& ruta, QByteArray* script, QString* mensaje = nullptr);
+
 // The stock balances of a company database: a script of the schema that can
 // be run again replaces the balance triggers and rebuilds the balances from
 // the movements (<root>/schema/company/43_stock_balances.sql).

@@ -669,13 +669,13 @@ void containsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             }
             case SQLITE_TEXT: {
                 const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                const int n = sqlite3_value_bytes(v);
-                if (holds(p, n)) return sqlite3_result_int(ctx, 1);
+                const int len = sqlite3_value_bytes(v);
+                if (holds(p, len)) return sqlite3_result_int(ctx, 1);
                 // A stored date "yyyy-MM-dd[ hh:mm:ss]" is shown day first.
-                if (n >= 10 && p[4] == '-' && p[7] == '-' && isDigits(p, 4) && isDigits(p + 5, 2) &&
+                if (len >= 10 && p[4] == '-' && p[7] == '-' && isDigits(p, 4) && isDigits(p + 5, 2) &&
                     isDigits(p + 8, 2)) {
                     QByteArray shown = QByteArray(p + 8, 2) + '/' + QByteArray(p + 5, 2) + '/' + QByteArray(p, 4);
-                    if (n >= 19) shown += ' ' + QByteArray(p + 11, 8);
+                    if (len >= 19) shown += ' ' + QByteArray(p + 11, 8);
                     if (holds(shown.constData(), int(shown.size()))) return sqlite3_result_int(ctx, 1);
                 }
                 break;

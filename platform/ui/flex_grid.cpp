@@ -184,6 +184,11 @@ void FlexGrid::setCol(int col) {
     moveTo(Row(), col);
 }
 
+void FlexGrid::repintaCelda(int row, int col) {
+    const QRect r = cellRect(row, col);
+    if (!r.isEmpty()) viewport()->update(r);
+}
+
 void FlexGrid::moveTo(int row, int col, bool quiet) {
     if (row == row_ && col == col_) return;
     if (row < 0 || row >= Rows() || col < 0 || col >= cols_) return;  // no cell to make current
@@ -191,13 +196,9 @@ void FlexGrid::moveTo(int row, int col, bool quiet) {
     row_ = row;
     col_ = col;
     if (aLaVista()) {
-        if (previousRow >= 0 && previousRow < Rows() && previousCol < cols_) {
-            const QRect before = cellRect(previousRow, previousCol);
-            if (!before.isEmpty()) viewport()->update(before);
-        }
+        if (previousRow >= 0 && previousRow < Rows() && previousCol < cols_) repintaCelda(previousRow, previousCol);
         ensureVisible(row, col);
-        const QRect now = cellRect(row, col);
-        if (!now.isEmpty()) viewport()->update(now);
+        repintaCelda(row, col);
     } else {
         scrollOnShow_ = true;
     }
@@ -222,10 +223,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     checkCell(row, col);
     if (text.isEmpty() && !std::as_const(*this).cell(row, col)) return;
     cell(row, col).texto = text;
-    if (aLaVista()) {
-        const QRect r = cellRect(row, col);
-        if (!r.isEmpty()) viewport()->update(r);
-    }
+    if (aLaVista()) repintaCelda(row, col);
 }
 
 QString FlexGrid::TextArray(int index) const {
@@ -290,10 +288,7 @@ void FlexGrid::setCellBackColorAt(int row, int col, long colour) {
     Celda& c = cell(row, col);
     c.fondo = rgbDeReferencia(colour);
     c.conFondo = true;
-    if (aLaVista()) {
-        const QRect r = cellRect(row, col);
-        if (!r.isEmpty()) viewport()->update(r);
-    }
+    if (aLaVista()) repintaCelda(row, col);
 }
 
 bool FlexGrid::CellFontBold() const {
@@ -307,10 +302,7 @@ void FlexGrid::setCellFontBold(bool bold) {
     const int row = Row(), col = Col();
     checkCell(row, col);
     cell(row, col).negrita = bold;
-    if (isVisible()) {
-        const QRect r = cellRect(row, col);
-        if (!r.isEmpty()) viewport()->update(r);
-    }
+    if (aLaVista()) repintaCelda(row, col);
 }
 
 long FlexGrid::CellForeColor() const {
@@ -327,10 +319,7 @@ void FlexGrid::setCellForeColor(long colour) {
     Celda& c = cell(row, col);
     c.tinta = rgbDeReferencia(colour);
     c.conTinta = true;
-    if (aLaVista()) {
-        const QRect r = cellRect(row, col);
-        if (!r.isEmpty()) viewport()->update(r);
-    }
+    if (aLaVista()) repintaCelda(row, col);
 }
 
 // ---- Geometry ---------------------------------------------------------------

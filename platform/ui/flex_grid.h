@@ -201,6 +201,8 @@ private:
     int altoFila(int row) const;
     // Makes a cell current; raises the cell events unless `quiet`.
     void moveTo(int row, int col, bool quiet = false);
+    // Repaints the cell where it lies in view.
+    void repintaCelda(int row, int col);
     void setCurrentQuietly(int row, int col) { moveTo(row, col, true); }
     // Scrolls so that the cell shows whole (a header row always does).
     void ensureVisible(int row, int col);

@@ -10,8 +10,8 @@
 // The rows of a query for the pick list, read from the database as the list
 // shows them: a page at a time, never the whole table. A search keeps the
 // rows holding its text in any column (without regard to case or accents);
-// the database skips the others, so only the rows shown are read. Ordering by a column asks the database for the rows
-// in that order.
+// the database skips the others, so only the rows shown are read. Ordering by
+// a column asks the database for the rows in that order.
 namespace Visor {
 
 class ModeloConsulta : public QAbstractTableModel {

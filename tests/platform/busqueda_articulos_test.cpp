@@ -8,34 +8,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "filas_modelo.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/visor/modelo_consulta.h"
 #include "support/test_database.h"
 
 namespace {
-
-// Every row of the model, reading on to the query's end.
-QVector<QStringList> filasDe(Visor::ModeloConsulta& modelo) {
-    while (modelo.canFetchMore(QModelIndex())) modelo.fetchMore(QModelIndex());
-    QVector<QStringList> filas;
-    for (int f = 0; f < modelo.rowCount(); ++f) {
-        QStringList fila;
-        for (int c = 0; c < modelo.columnCount(); ++c) fila << modelo.Texto(f, c);
-        filas << fila;
-    }
-    return filas;
-}
-
-// The rows of the whole list that show the text, as the list compares them.
-QVector<QStringList> conTexto(const QVector<QStringList>& filas, const QString& texto) {
-    const QString buscado = Visor::Plegado(texto.trimmed());
-    QVector<QStringList> con;
-    for (const QStringList& fila : filas)
-        if (std::any_of(fila.begin(), fila.end(),
-                        [&](const QString& celda) { return Visor::Plegado(celda).contains(buscado); }))
-            con << fila;
-    return con;
-}
 
 // The collations of the master, as another program of the suite brings them,
 // without any function of ours.

@@ -27,6 +27,13 @@ void createTable(TestDatabase& db) {
                        "INSERT INTO FALLOS VALUES (0, 'cero'), (1, 'uno'), (2, 'dos')"));
 }
 
+// Adds the keys from 10 to `last` to the table, all with the same text.
+void addRows(TestDatabase& db, int last) {
+    db.script(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 10 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                             "INSERT INTO FALLOS SELECT x, 'n' FROM n")
+                  .arg(last));
+}
+
 long rows(TestDatabase& db, const QString& where = QString()) {
     return db.valor(QStringLiteral("SELECT COUNT(*) FROM FALLOS") + where).toLongLong();
 }
@@ -169,9 +176,7 @@ TEST(DbReliability, ABatchThatCannotLockRunsNothingAndWaitsOneTimeOut) {
 TEST(DbReliability, TheTimeOutStopsAStatementThatComputesTooLong) {
     TestDatabase db;
     createTable(db);
-    db.script(
-        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 10 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) "
-                       "INSERT INTO FALLOS SELECT x, 'n' FROM n"));
+    addRows(db, 2000);
     Db::ConexionBD& c = db.conexion();
     c.Conexion().setCommandTimeout(1);
     Db::RecordsetPtr rs;
@@ -200,9 +205,7 @@ TEST(DbReliability, TheTimeOutStopsAStatementThatComputesTooLong) {
 TEST(DbReliability, AForwardOnlyReadCountsItsTimeOutFromEachStep) {
     TestDatabase db;
     createTable(db);
-    db.script(
-        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 10 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
-                       "INSERT INTO FALLOS SELECT x, 'n' FROM n"));
+    addRows(db, 3000);
     Db::ConexionBD& c = db.conexion();
     c.Conexion().setCommandTimeout(1);
 

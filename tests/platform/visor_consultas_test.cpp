@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <algorithm>
 
+#include "filas_modelo.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/error.h"
 #include "platform/visor/consultas_qvt.h"
@@ -265,22 +265,6 @@ TEST_F(VisorConsultasTest, ALongTableIsReadAsTheListMoves) {
     EXPECT_EQ(clave, "D1098");
 }
 
-}  // namespace
-
-namespace {
-
-// Every row of the model, reading on to the query's end.
-QVector<QStringList> filasDe(Visor::ModeloConsulta& modelo) {
-    while (modelo.canFetchMore(QModelIndex())) modelo.fetchMore(QModelIndex());
-    QVector<QStringList> filas;
-    for (int f = 0; f < modelo.rowCount(); ++f) {
-        QStringList fila;
-        for (int c = 0; c < modelo.columnCount(); ++c) fila << modelo.Texto(f, c);
-        filas << fila;
-    }
-    return filas;
-}
-
 // The database skips the rows without the text, yet the list keeps the very
 // rows that hold it as shown (accents and case aside): names, amounts with the
 // decimal separator, dates day first, flags, an apostrophe; also for columns
@@ -307,15 +291,9 @@ TEST(ModeloConsultaBusca, KeepsTheRowsThatShowTheText) {
         const QVector<QStringList> filas = filasDe(todas);
         ASSERT_EQ(filas.size(), 5) << sentencia;
         for (const char* texto : textos) {
-            const QString buscado = Visor::Plegado(QString::fromUtf8(texto));
-            QVector<QStringList> esperadas;
-            for (const QStringList& fila : filas)
-                if (std::any_of(fila.begin(), fila.end(),
-                                [&](const QString& celda) { return Visor::Plegado(celda).contains(buscado); }))
-                    esperadas << fila;
             Visor::ModeloConsulta modelo(db.conexion(), QString::fromUtf8(sentencia));
             modelo.Busca(QString::fromUtf8(texto));
-            EXPECT_EQ(filasDe(modelo), esperadas) << sentencia << " / " << texto;
+            EXPECT_EQ(filasDe(modelo), conTexto(filas, QString::fromUtf8(texto))) << sentencia << " / " << texto;
         }
     }
 }
