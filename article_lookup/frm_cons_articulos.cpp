@@ -21,6 +21,7 @@
 #include "platform/ui/check_box.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/iconos.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/keys.h"
@@ -203,16 +204,15 @@ void FrmConsArticulos::creaControles() {
         txtFields.Add(indice, box);
         return box;
     };
-    const QStyle* estilo = style();
 
     // Pictures shared by the trees and the list: rubro, brand, supplier (and
     // in the list: article in the basket), article.
     ImageList1 = new Ui::ImageList(this);
     ImageList1->setObjectName(QStringLiteral("ImageList1"));
-    ImageList1->Add(estilo->standardIcon(QStyle::SP_DirIcon));
-    ImageList1->Add(estilo->standardIcon(QStyle::SP_FileDialogDetailedView));
-    ImageList1->Add(estilo->standardIcon(QStyle::SP_DialogApplyButton));
-    ImageList1->Add(estilo->standardIcon(QStyle::SP_FileIcon));
+    ImageList1->Add(Ui::IconoEstandar(QStyle::SP_DirIcon, this));
+    ImageList1->Add(Ui::IconoEstandar(QStyle::SP_FileDialogDetailedView, this));
+    ImageList1->Add(Ui::IconoEstandar(QStyle::SP_DialogApplyButton, this));
+    ImageList1->Add(Ui::IconoEstandar(QStyle::SP_FileIcon, this));
     ImageArticulos = new Ui::ImageList(this);
     ImageArticulos->setObjectName(QStringLiteral("ImageArticulos"));
 
@@ -232,7 +232,7 @@ void FrmConsArticulos::creaControles() {
     for (QLabel* l : {LblDescLPrecios, LblDescClasePrecio, LblDescCondicionVenta}) l->setFont(negrita);
 
     CmdCancelar = boton(this, "CmdCancelar", QStringLiteral("&Cerrar"), 9300, 60, 1140, 855);
-    CmdCancelar->setIcon(estilo->standardIcon(QStyle::SP_DialogCloseButton));
+    CmdCancelar->setIcon(Ui::IconoEstandar(QStyle::SP_DialogCloseButton, this));
     CmdExpExcel = boton(this, "CmdExpExcel", QStringLiteral("&Exportar Excel"), 7800, 60, 1500, 855);
     CmdExpExcel->setToolTip(QStringLiteral("Exportar a Excel"));
     CmdConsultar = boton(this, "CmdConsultar", QStringLiteral("F5 C&onsulta"), 6500, 60, 1300, 855);

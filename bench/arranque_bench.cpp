@@ -57,9 +57,16 @@ void BM_Arranque_VentanaDesnuda(benchmark::State& state) {
     arranca(state, QStringLiteral(FERMIAT_BINARY_DIR "/bench/ventana_desnuda"), {});
 }
 
+// The report window's controls alone, shown without the database or the load:
+// the floor under the program's own start-up.
+void BM_Arranque_SoloControles(benchmark::State& state) {
+    arranca(state, QStringLiteral(FERMIAT_BINARY_DIR "/bench/ventana_controles"), {});
+}
+
 }  // namespace
 
 BENCHMARK(BM_Arranque_VentanaDesnuda)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(conMinMax);
+BENCHMARK(BM_Arranque_SoloControles)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(conMinMax);
 BENCHMARK(BM_Arranque_Programa)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(conMinMax);
 
 int main(int argc, char** argv) {

@@ -29,6 +29,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/iconos.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/list_view.h"
@@ -188,14 +189,14 @@ void FrmMvFermiat::creaControles() {
         {"CERRAR", "Cerrar", "Cerrar el programa", QStyle::SP_DialogCloseButton, Ui::vbKeyF12},
     };
     for (const auto& b : botones)
-        Barnix1->AgregaBoton(QString::fromLatin1(b.clave), QString::fromUtf8(b.texto), style()->standardIcon(b.icono),
+        Barnix1->AgregaBoton(QString::fromLatin1(b.clave), QString::fromUtf8(b.texto), Ui::IconoEstandar(b.icono, this),
                              QString::fromUtf8(b.ayuda), b.tecla);
     connect(Barnix1, &Ui::Barnix::ButtonClick, this, [this](const QString& key) { Barnix1_click(key); });
 
     auto* borrador = new QToolButton(this);
     borrador->setObjectName(QStringLiteral("CmdBorrador"));
     borrador->setText(QStringLiteral("&Borrador"));
-    borrador->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    borrador->setIcon(Ui::IconoEstandar(QStyle::SP_FileDialogListView, this));
     borrador->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     borrador->setToolTip(QStringLiteral("Artículos: consulta y borrador (Alt+B)"));
     ubica(borrador, 9120, 120, 855, 690);

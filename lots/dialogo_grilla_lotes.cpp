@@ -21,6 +21,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editor_en_celda.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/iconos.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
@@ -51,7 +52,7 @@ DialogoGrillaLotes::DialogoGrillaLotes(const Disposicion& d, QWidget* parent)
     int indice = 0;
     for (const BotonBarra& b : d.botones) {
         const int boton = ++indice;
-        QAction* accion = Toolbar1->addAction(style()->standardIcon(b.icono), QString());
+        QAction* accion = Toolbar1->addAction(Ui::IconoEstandar(b.icono, this), QString());
         accion->setToolTip(QString::fromUtf8(b.ayuda));
         accion->setShortcut(QKeySequence(b.tecla));
         accion->setShortcutContext(Qt::WindowShortcut);
