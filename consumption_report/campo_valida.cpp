@@ -36,10 +36,16 @@ void FrmMvFermiat::habilitaBuscar(bool conFecha) {
         const QString texto = box->text();
         return !QStringView(texto).trimmed().isEmpty();
     };
-    if (conFecha)
-        CmdBuscar->setEnabled(lleno(txtFields.item(0)) && lleno(txtFields.item(1)) && lleno(txtFields.item(2)));
+    int& enPasada = buscarPasada_[conFecha ? 1 : 0];
+    bool habilitado = false;
+    if (pasadaGrilla_ && enPasada >= 0)
+        habilitado = enPasada == 1;
+    else if (conFecha)
+        habilitado = lleno(txtFields.item(0)) && lleno(txtFields.item(1)) && lleno(txtFields.item(2));
     else
-        CmdBuscar->setEnabled(lleno(Campo(QStringLiteral("IdDeposito"))) && lleno(Campo(QStringLiteral("IdTecnico"))));
+        habilitado = lleno(Campo(QStringLiteral("IdDeposito"))) && lleno(Campo(QStringLiteral("IdTecnico")));
+    if (pasadaGrilla_) enPasada = habilitado ? 1 : 0;
+    CmdBuscar->setEnabled(habilitado);
 }
 
 void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
@@ -171,6 +177,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 : f(v), eco(v.txtEdit2->echoMode()), pistas(v.txtEdit2->inputMethodHints()) {
                 f.pasadaGrilla_ = true;
                 f.articulosLeidos_ = false;
+                f.buscarPasada_[0] = f.buscarPasada_[1] = -1;
                 f.txtEdit2->setEchoMode(QLineEdit::NoEcho);
             }
             ~Pasada() {
@@ -178,6 +185,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 f.txtEdit2->setInputMethodHints(pistas);
                 f.pasadaGrilla_ = false;
                 f.articulosLeidos_ = false;
+                f.buscarPasada_[0] = f.buscarPasada_[1] = -1;
                 f.articulosPasada_.clear();
                 f.unidadesPasada_.clear();
             }
@@ -185,9 +193,14 @@ bool FrmMvFermiat::Datosvalidos() {
         for (int fila = g.FixedRows(); fila < filas && !HayError; ++fila) {
             g.setRow(fila);
             columnaFinal = columnas - 1;
+            int previa = -1;
             for (int columna : conDato) {
                 g.setCol(columna);
-                entra(fila);
+                // Of the cells the key is made of, only the article's check
+                // rewrites any (the line's depot and unit): the key a cell
+                // enters with is the one its line had after that check.
+                if (previa < 0 || previa == ColArticulo) entra(fila);
+                previa = columna;
                 presenta(fila, columna);
                 // A line without an article code is no line: it is not checked
                 // (an article cell of blanks only counts as empty too).

@@ -283,6 +283,9 @@ private:
     bool articulosLeidos_ = false;
     // Whether each unit code the pass looked up exists, by its stored form.
     QHash<QString, bool> unidadesPasada_;
+    // Whether the search button's boxes are filled, worked out once in the
+    // pass (no header box changes in it): without and with the date boxes.
+    int buscarPasada_[2] = {-1, -1};
     void leeArticulosPasada();
     static ArticuloLinea articuloDeFila(Db::Recordset& rs, bool enOrden = false);
     // The date the date picker gave last.

@@ -84,9 +84,10 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     auto limpiaLinea = [&] {
         vacia(g, fila, {ColDescripcion, ColUnidad, ColImporte, ColTotal, ColCantidad, ColLote, ColSerie});
     };
+    // The save's pass shows the detail of the line it ends on once it is over.
     if (codigo.isEmpty()) {
         limpiaLinea();
-        muestraDetalle();
+        if (!pasadaGrilla_) muestraDetalle();
         return {};
     }
     // Codes are stored fitted to their width; one longer than the column is no article.
@@ -137,8 +138,8 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
         Stock::ControlStock(g.TextMatrix(fila, ColDeposito).trimmed(), codigo, g.TextMatrix(fila, ColUnidad).trimmed(),
                             stock);
         g.setTextMatrix(fila, ColStock, textoNumero(stock));
+        muestraDetalle();
     }
-    muestraDetalle();
     return {};
 }
 
