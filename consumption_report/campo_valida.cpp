@@ -2,6 +2,7 @@
 // presented through the cell editor) and the check of the whole report that
 // runs before a save.
 
+#include <QHash>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <vector>
@@ -26,6 +27,16 @@ const QString kObligatorios = QStringLiteral(
     "MODELO,SERIE,CUENTA,IDDEPOSITO");
 
 bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// Whether a data name is mandatory, worked out once for each of the few
+// data names the window's boxes and columns have: a save asks it at every
+// empty cell.
+bool esObligatorio(const QString& dato) {
+    static QHash<QString, bool> vistos;
+    auto it = vistos.constFind(dato);
+    if (it == vistos.cend()) it = vistos.insert(dato, kObligatorios.contains(dato, Qt::CaseInsensitive));
+    return *it;
+}
 
 }  // namespace
 
@@ -61,7 +72,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
         Steps::run({
                        [&] { habilitaBuscar(false); },
                        [&] {
-                           if (texto.isEmpty() && !dato.isEmpty() && kObligatorios.contains(dato, Qt::CaseInsensitive))
+                           if (texto.isEmpty() && !dato.isEmpty() && esObligatorio(dato))
                                rechazo = QStringLiteral("Se debe informar el Campo: ") + dato;
                        },
                        [&] {

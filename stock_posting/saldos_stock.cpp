@@ -83,12 +83,15 @@ QString claveSaldo(const QString& deposito, const QString& articulo, const QStri
 void leeSaldosJuntos(const QVector<Stock::ClaveSaldo>& lineas, QHash<QString, double>& saldos,
                      QSet<QString>& articulos) {
     QList<QString> codigos;
+    codigos.reserve(lineas.size());
     for (const Stock::ClaveSaldo& l : lineas)
         if (!l.IdArticulo.trimmed().isEmpty() && !l.IdDeposito.trimmed().isEmpty())
             codigos.append(Utilidades::FormateaCodigo(l.IdArticulo, 25));
     if (codigos.isEmpty()) return;
     QHash<QString, double> leidos;
     QSet<QString> pedidos, dudosos;
+    leidos.reserve(codigos.size());
+    pedidos.reserve(codigos.size());
     for (const QString& codigo : codigos) pedidos.insert(ModGlobal::ClaveCodigoAscii(codigo));
     ModGlobal::LeePorCodigos(
         codigos,
@@ -105,6 +108,7 @@ void leeSaldosJuntos(const QVector<Stock::ClaveSaldo>& lineas, QHash<QString, do
             leidos.insert(clave, Utilidades::ValorMoneda(Utilidades::ValorCampoTexto(rs.Fields(3))));
         });
     pedidos.remove(QString());
+    articulos.reserve(pedidos.size());
     for (const QString& articulo : std::as_const(pedidos))
         if (!dudosos.contains(articulo)) articulos.insert(articulo);
     saldos = std::move(leidos);
