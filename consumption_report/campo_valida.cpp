@@ -175,6 +175,24 @@ bool FrmMvFermiat::Datosvalidos() {
     int columnaFinal = 0;
     {
         const QSignalBlocker sinEventos(g);
+        // The grid does not draw while the pass walks it: bringing every cell
+        // into view and repainting it as it goes would cost more than its
+        // checks. It draws again, as it was, however the pass ends.
+        struct SinDibujo {
+            Ui::FlexGrid& g;
+            bool apagado = false;
+            explicit SinDibujo(Ui::FlexGrid& grilla) : g(grilla), apagado(grilla.Redraw()) {
+                if (apagado) g.setRedraw(false);
+            }
+            // Whether it was drawing before the pass.
+            bool restaura() {
+                if (!apagado) return false;
+                apagado = false;
+                g.setRedraw(true);
+                return true;
+            }
+            ~SinDibujo() { restaura(); }
+        } sinDibujo(g);
         // Lowered however the pass ends, a failure that leaves it included.
         // The hidden editor would lay out the text of every cell it is given;
         // with nothing to display it skips that, and shows the last cell's
@@ -231,6 +249,19 @@ bool FrmMvFermiat::Datosvalidos() {
         // walk would have stopped.
         g.setCol(columnaFinal);
         if (!HayError && columnaFinal == columnas - 1) presenta(g.Row(), columnaFinal);
+        // Drawing again, the view is left where the walk would have left it:
+        // down from the first line to the one the pass ended on, then along
+        // that line's checked cells to the final one.
+        if (sinDibujo.restaura()) {
+            const int fin = g.Row();
+            g.setRow(g.FixedRows());
+            g.setRow(fin);
+            for (int columna : conDato) {
+                g.setCol(columna);
+                if (columna == columnaFinal) break;
+            }
+            g.setCol(columnaFinal);
+        }
     }
 
     const QVector<double> saldos = Stock::ControlStockLineas(claves);
