@@ -91,6 +91,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
                        },
                    },
                    [&](const AppError& error) {
+                       if (antesDeAviso_) antesDeAviso_();
                        const int respuesta = informa(error);
                        if (respuesta != Steps::AnswerRetry) incompleta = true;
                        return respuesta;
@@ -101,6 +102,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
     }
     if (!rechazo.isEmpty()) {
         HayError = true;
+        if (antesDeAviso_) antesDeAviso_();
         Ui::MsgBox(rechazo, Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("Aviso al operador..."));
         return;
     }
@@ -193,6 +195,26 @@ bool FrmMvFermiat::Datosvalidos() {
             }
             ~SinDibujo() { restaura(); }
         } sinDibujo(g);
+        // Drawing again, the view is left where the walk would have left it:
+        // down from the first line to the one the pass is on, then along that
+        // line's checked cells to the given one.
+        auto aLaVista = [&](int hasta) {
+            if (!sinDibujo.restaura()) return;
+            const int fin = g.Row();
+            g.setRow(g.FixedRows());
+            g.setRow(fin);
+            for (int columna : conDato) {
+                g.setCol(columna);
+                if (columna == hasta) break;
+            }
+            g.setCol(hasta);
+        };
+        // A box shown during the pass finds the grid drawn, on its cell.
+        struct Aviso {
+            std::function<void()>& gancho;
+            Aviso(std::function<void()>& g, std::function<void()> f) : gancho(g) { gancho = std::move(f); }
+            ~Aviso() { gancho = nullptr; }
+        } aviso(antesDeAviso_, [&] { aLaVista(g.Col()); });
         // Lowered however the pass ends, a failure that leaves it included.
         // The hidden editor would lay out the text of every cell it is given;
         // with nothing to display it skips that, and shows the last cell's
@@ -249,19 +271,7 @@ bool FrmMvFermiat::Datosvalidos() {
         // walk would have stopped.
         g.setCol(columnaFinal);
         if (!HayError && columnaFinal == columnas - 1) presenta(g.Row(), columnaFinal);
-        // Drawing again, the view is left where the walk would have left it:
-        // down from the first line to the one the pass ended on, then along
-        // that line's checked cells to the final one.
-        if (sinDibujo.restaura()) {
-            const int fin = g.Row();
-            g.setRow(g.FixedRows());
-            g.setRow(fin);
-            for (int columna : conDato) {
-                g.setCol(columna);
-                if (columna == columnaFinal) break;
-            }
-            g.setCol(columnaFinal);
-        }
+        aLaVista(columnaFinal);
     }
 
     const QVector<double> saldos = Stock::ControlStockLineas(claves);

@@ -86,10 +86,9 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     auto limpiaLinea = [&] {
         vacia(g, fila, {ColDescripcion, ColUnidad, ColImporte, ColTotal, ColCantidad, ColLote, ColSerie});
     };
-    // The save's pass shows the detail of the line it ends on once it is over.
     if (codigo.isEmpty()) {
         limpiaLinea();
-        if (!pasadaGrilla_) muestraDetalle();
+        muestraDetalle();
         return {};
     }
     // Codes are stored fitted to their width; one longer than the column is no article.
@@ -140,8 +139,8 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
         Stock::ControlStock(g.TextMatrix(fila, ColDeposito).trimmed(), codigo, g.TextMatrix(fila, ColUnidad).trimmed(),
                             stock);
         g.setTextMatrix(fila, ColStock, textoNumero(stock));
-        muestraDetalle();
     }
+    muestraDetalle();
     return {};
 }
 

@@ -957,11 +957,11 @@ TEST_F(EdicionTest, EachSavesPassChecksTheUnitsAsTheyStandThen) {
     EXPECT_EQ(texto(w, 4, 0), QStringLiteral("4711"));
 }
 
-// A refusal in a long report leaves the grid's view where a walk down the
-// lines from the first one would leave it: the refused cell current and in
-// view, the view back at the left edge, and the grid drawing again, wherever
-// the user had scrolled before the save.
-TEST_F(EdicionTest, ARefusalInALongReportLeavesTheRefusedCellInView) {
+// A refusal in a long report shows its box over the grid's view as a walk
+// down the lines from the first one leaves it, and keeps that view: the
+// refused cell current and in view, the view back at the left edge, and the
+// grid drawing, wherever the user had scrolled before the save.
+TEST_F(EdicionTest, ARefusalInALongReportShowsTheRefusedCellInView) {
     FrmMvFermiat& w = enLineas();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     Ui::FlexGrid& g = *w.MSFlexGrid2;
@@ -984,8 +984,19 @@ TEST_F(EdicionTest, ARefusalInALongReportLeavesTheRefusedCellInView) {
         celda(w, c.desde, 0);
         g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
         dialogos->clear();
+        struct Vista {
+            int fila, columna, arriba, izquierda;
+            bool dibuja;
+            bool operator==(const Vista&) const = default;
+        };
+        const auto vista = [&] {
+            return Vista{g.Row(), g.Col(), g.TopRow(), g.horizontalScrollBar()->value(), g.Redraw()};
+        };
+        Vista conElAviso{};
+        dialogos->onBox([&] { conElAviso = vista(); });
         grabar(w);
         unAviso(QStringLiteral("La cantidad debe ser mayor o igual a cero"));
+        EXPECT_TRUE(conElAviso == vista());
         EXPECT_EQ(g.Row(), c.rechazada);
         EXPECT_EQ(g.Col(), 7);
         EXPECT_TRUE(g.Redraw());
