@@ -72,6 +72,9 @@ void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
     constexpr int kCodigosPorLectura = 250;
     QList<QString> pedidos;
     QSet<QString> vistos;
+    // Sized once: a save asks for a thousand codes and more.
+    pedidos.reserve(codigos.size());
+    vistos.reserve(codigos.size());
     for (const QString& codigo : codigos) {
         const QString clave = ClaveCodigoAscii(codigo);
         if (clave.isEmpty() || vistos.contains(clave)) continue;

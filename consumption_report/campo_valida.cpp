@@ -2,6 +2,7 @@
 // presented through the cell editor) and the check of the whole report that
 // runs before a save.
 
+#include <QHash>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <vector>
@@ -27,6 +28,16 @@ const QString kObligatorios = QStringLiteral(
 
 bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
+// Whether a data name is mandatory, worked out once for each of the few
+// data names the window's boxes and columns have: a save asks it at every
+// empty cell.
+bool esObligatorio(const QString& dato) {
+    static QHash<QString, bool> vistos;
+    auto it = vistos.constFind(dato);
+    if (it == vistos.cend()) it = vistos.insert(dato, kObligatorios.contains(dato, Qt::CaseInsensitive));
+    return *it;
+}
+
 }  // namespace
 
 void FrmMvFermiat::habilitaBuscar(bool conFecha) {
@@ -36,10 +47,16 @@ void FrmMvFermiat::habilitaBuscar(bool conFecha) {
         const QString texto = box->text();
         return !QStringView(texto).trimmed().isEmpty();
     };
-    if (conFecha)
-        CmdBuscar->setEnabled(lleno(txtFields.item(0)) && lleno(txtFields.item(1)) && lleno(txtFields.item(2)));
+    int& enPasada = buscarPasada_[conFecha ? 1 : 0];
+    bool habilitado = false;
+    if (pasadaGrilla_ && enPasada >= 0)
+        habilitado = enPasada == 1;
+    else if (conFecha)
+        habilitado = lleno(txtFields.item(0)) && lleno(txtFields.item(1)) && lleno(txtFields.item(2));
     else
-        CmdBuscar->setEnabled(lleno(Campo(QStringLiteral("IdDeposito"))) && lleno(Campo(QStringLiteral("IdTecnico"))));
+        habilitado = lleno(Campo(QStringLiteral("IdDeposito"))) && lleno(Campo(QStringLiteral("IdTecnico")));
+    if (pasadaGrilla_) enPasada = habilitado ? 1 : 0;
+    CmdBuscar->setEnabled(habilitado);
 }
 
 void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
@@ -55,7 +72,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
         Steps::run({
                        [&] { habilitaBuscar(false); },
                        [&] {
-                           if (texto.isEmpty() && !dato.isEmpty() && kObligatorios.contains(dato, Qt::CaseInsensitive))
+                           if (texto.isEmpty() && !dato.isEmpty() && esObligatorio(dato))
                                rechazo = QStringLiteral("Se debe informar el Campo: ") + dato;
                        },
                        [&] {
@@ -74,6 +91,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
                        },
                    },
                    [&](const AppError& error) {
+                       if (antesDeAviso_) antesDeAviso_();
                        const int respuesta = informa(error);
                        if (respuesta != Steps::AnswerRetry) incompleta = true;
                        return respuesta;
@@ -84,6 +102,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
     }
     if (!rechazo.isEmpty()) {
         HayError = true;
+        if (antesDeAviso_) antesDeAviso_();
         Ui::MsgBox(rechazo, Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("Aviso al operador..."));
         return;
     }
@@ -158,6 +177,44 @@ bool FrmMvFermiat::Datosvalidos() {
     int columnaFinal = 0;
     {
         const QSignalBlocker sinEventos(g);
+        // The grid does not draw while the pass walks it: bringing every cell
+        // into view and repainting it as it goes would cost more than its
+        // checks. It draws again, as it was, however the pass ends.
+        struct SinDibujo {
+            Ui::FlexGrid& g;
+            bool apagado = false;
+            explicit SinDibujo(Ui::FlexGrid& grilla) : g(grilla), apagado(grilla.Redraw()) {
+                if (apagado) g.setRedraw(false);
+            }
+            // Whether it was drawing before the pass.
+            bool restaura() {
+                if (!apagado) return false;
+                apagado = false;
+                g.setRedraw(true);
+                return true;
+            }
+            ~SinDibujo() { restaura(); }
+        } sinDibujo(g);
+        // Drawing again, the view is left where the walk would have left it:
+        // down from the first line to the one the pass is on, then along that
+        // line's checked cells to the given one.
+        auto aLaVista = [&](int hasta) {
+            if (!sinDibujo.restaura()) return;
+            const int fin = g.Row();
+            g.setRow(g.FixedRows());
+            g.setRow(fin);
+            for (int columna : conDato) {
+                g.setCol(columna);
+                if (columna == hasta) break;
+            }
+            g.setCol(hasta);
+        };
+        // A box shown during the pass finds the grid drawn, on its cell.
+        struct Aviso {
+            std::function<void()>& gancho;
+            Aviso(std::function<void()>& g, std::function<void()> f) : gancho(g) { gancho = std::move(f); }
+            ~Aviso() { gancho = nullptr; }
+        } aviso(antesDeAviso_, [&] { aLaVista(g.Col()); });
         // Lowered however the pass ends, a failure that leaves it included.
         // The hidden editor would lay out the text of every cell it is given;
         // with nothing to display it skips that, and shows the last cell's
@@ -171,6 +228,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 : f(v), eco(v.txtEdit2->echoMode()), pistas(v.txtEdit2->inputMethodHints()) {
                 f.pasadaGrilla_ = true;
                 f.articulosLeidos_ = false;
+                f.buscarPasada_[0] = f.buscarPasada_[1] = -1;
                 f.txtEdit2->setEchoMode(QLineEdit::NoEcho);
             }
             ~Pasada() {
@@ -178,6 +236,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 f.txtEdit2->setInputMethodHints(pistas);
                 f.pasadaGrilla_ = false;
                 f.articulosLeidos_ = false;
+                f.buscarPasada_[0] = f.buscarPasada_[1] = -1;
                 f.articulosPasada_.clear();
                 f.unidadesPasada_.clear();
             }
@@ -185,9 +244,14 @@ bool FrmMvFermiat::Datosvalidos() {
         for (int fila = g.FixedRows(); fila < filas && !HayError; ++fila) {
             g.setRow(fila);
             columnaFinal = columnas - 1;
+            int previa = -1;
             for (int columna : conDato) {
                 g.setCol(columna);
-                entra(fila);
+                // Of the cells the key is made of, only the article's check
+                // rewrites any (the line's depot and unit): the key a cell
+                // enters with is the one its line had after that check.
+                if (previa < 0 || previa == ColArticulo) entra(fila);
+                previa = columna;
                 presenta(fila, columna);
                 // A line without an article code is no line: it is not checked
                 // (an article cell of blanks only counts as empty too).
@@ -207,6 +271,7 @@ bool FrmMvFermiat::Datosvalidos() {
         // walk would have stopped.
         g.setCol(columnaFinal);
         if (!HayError && columnaFinal == columnas - 1) presenta(g.Row(), columnaFinal);
+        aLaVista(columnaFinal);
     }
 
     const QVector<double> saldos = Stock::ControlStockLineas(claves);

@@ -283,6 +283,13 @@ private:
     bool articulosLeidos_ = false;
     // Whether each unit code the pass looked up exists, by its stored form.
     QHash<QString, bool> unidadesPasada_;
+    // Whether the search button's boxes are filled, worked out once in the
+    // pass (no header box changes in it): without and with the date boxes.
+    int buscarPasada_[2] = {-1, -1};
+    // Set by the save's pass while it walks the grid without drawing it:
+    // brings the grid into view as the walk would have it, before a check
+    // shows a box over it.
+    std::function<void()> antesDeAviso_;
     void leeArticulosPasada();
     static ArticuloLinea articuloDeFila(Db::Recordset& rs, bool enOrden = false);
     // The date the date picker gave last.

@@ -51,12 +51,14 @@ FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs, bool
 void FrmMvFermiat::leeArticulosPasada() {
     const Ui::FlexGrid& g = *MSFlexGrid2;
     QList<QString> codigos;
+    codigos.reserve(g.Rows());
     for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
         const QString codigo = g.TextMatrix(fila, ColArticulo).trimmed();
         if (codigo.isEmpty() || codigo.size() > kAnchoArticulo) continue;
         codigos.append(Utilidades::FormateaCodigo(codigo, kAnchoArticulo));
     }
     QHash<QString, ArticuloLinea> leidos;
+    leidos.reserve(codigos.size());
     ModGlobal::LeePorCodigos(
         codigos,
         QStringLiteral("SELECT IdArticulo, Descripcion, IdUnidad, PRECIO1, UsaSerie, UsaLote FROM V_MA_ARTICULOS "

@@ -17,8 +17,10 @@ using namespace LiteralesStock;
 
 void CorridaStock::leeMaestro() {
     QList<QString> codigos;
+    codigos.reserve(grilla.Rows());
     for (int r = 1; r < grilla.Rows(); ++r) codigos.append(ajusta(grilla.TextMatrix(r, 0), 25));
     QHash<QString, ArticuloCorrida> leidos;
+    leidos.reserve(codigos.size());
     ModGlobal::LeePorCodigos(
         codigos,
         QStringLiteral("SELECT a.IDARTICULO, a.CUENTAPROVEEDOR, a.Costo, a.PROCEDENCIA, CASE WHEN EXISTS (SELECT 1 "

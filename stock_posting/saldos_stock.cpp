@@ -1,7 +1,10 @@
 #include <QHash>
+#include <QSet>
+#include <QStringBuilder>
 
 #include "common/globals.h"
 #include "common/settings.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
 #include "stock_posting/literales_stock.h"
@@ -64,16 +67,86 @@ void Stock::ControlStock(const QString& IdDeposito, const QString& IdArticulo, c
     if (leido) Stock = saldo;
 }
 
+namespace {
+
+// The key under which the database compares a balance's depot, article
+// and unit (codes as ControlStock fits them), from their own keys.
+QString claveSaldo(const QString& deposito, const QString& articulo, const QString& unidad) {
+    return deposito % u'\x1f' % articulo % u'\x1f' % unidad;
+}
+
+// The balances by depot of the lines' articles, read in a few statements:
+// each balance row by its key, and the articles whose rows all have one (an
+// article asked for and without rows has none). An article with a row the
+// key cannot place, or with two rows under one key, is left out: its lines
+// are read one by one, as the engine compares them. A failed read raises.
+void leeSaldosJuntos(const QVector<Stock::ClaveSaldo>& lineas, QHash<QString, double>& saldos,
+                     QSet<QString>& articulos) {
+    QList<QString> codigos;
+    codigos.reserve(lineas.size());
+    for (const Stock::ClaveSaldo& l : lineas)
+        if (!l.IdArticulo.trimmed().isEmpty() && !l.IdDeposito.trimmed().isEmpty())
+            codigos.append(Utilidades::FormateaCodigo(l.IdArticulo, 25));
+    if (codigos.isEmpty()) return;
+    QHash<QString, double> leidos;
+    QSet<QString> pedidos, dudosos;
+    leidos.reserve(codigos.size());
+    pedidos.reserve(codigos.size());
+    for (const QString& codigo : codigos) pedidos.insert(ModGlobal::ClaveCodigoAscii(codigo));
+    ModGlobal::LeePorCodigos(
+        codigos,
+        QStringLiteral("SELECT IDARTICULO, IDDEPOSITO, EQUIVALENCIA, STOCK FROM STK_SALDOS_UNIDADES with(nolock) "
+                       "WHERE IDARTICULO "),
+        [&](Db::Recordset& rs, const QString& articulo) {
+            const QString deposito = ModGlobal::ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs.Fields(1)));
+            const QString unidad = ModGlobal::ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs.Fields(2)));
+            const QString clave = claveSaldo(deposito, articulo, unidad);
+            if (deposito.isEmpty() || unidad.isEmpty() || leidos.contains(clave)) {
+                dudosos.insert(articulo);
+                return;
+            }
+            leidos.insert(clave, Utilidades::ValorMoneda(Utilidades::ValorCampoTexto(rs.Fields(3))));
+        });
+    pedidos.remove(QString());
+    articulos.reserve(pedidos.size());
+    for (const QString& articulo : std::as_const(pedidos))
+        if (!dudosos.contains(articulo)) articulos.insert(articulo);
+    saldos = std::move(leidos);
+}
+
+}  // namespace
+
 QVector<double> Stock::ControlStockLineas(const QVector<ClaveSaldo>& Lineas) {
     QVector<double> saldos(Lineas.size(), 0.0);
-    // Each different balance is read once, through the one statement of
-    // ControlStock: the class keeps it prepared, so a read is a bound
-    // look-up, where one statement naming every line would be rewritten
-    // whole at every save.
+    // The balances by depot in the moved unit are read for all the lines at
+    // once; a line the bulk read cannot answer for certain, or every line
+    // when it fails, reads its own through ControlStock, which reports its
+    // errors as before.
+    QHash<QString, double> juntos;
+    QSet<QString> articulosJuntos;
+    if (!gUsaStockUdKg) {
+        try {
+            leeSaldosJuntos(Lineas, juntos, articulosJuntos);
+        } catch (const AppError&) {
+            juntos.clear();
+            articulosJuntos.clear();
+        }
+    }
+    // Each different balance is read once.
     QHash<QString, double> leidos;
     for (int i = 0; i < Lineas.size(); ++i) {
         const ClaveSaldo& l = Lineas[i];
         if (l.IdArticulo.trimmed().isEmpty()) continue;
+        if (!articulosJuntos.isEmpty() && !l.IdDeposito.trimmed().isEmpty()) {
+            const QString articulo = ModGlobal::ClaveCodigoAscii(Utilidades::FormateaCodigo(l.IdArticulo, 25));
+            const QString deposito = ModGlobal::ClaveCodigoAscii(Utilidades::FormateaCodigo(l.IdDeposito, 4));
+            const QString unidad = ModGlobal::ClaveCodigoAscii(Utilidades::FormateaCodigo(l.IdUnidad, 4));
+            if (!articulo.isEmpty() && !deposito.isEmpty() && !unidad.isEmpty() &&
+                articulosJuntos.contains(articulo)) {
+                saldos[i] = juntos.value(claveSaldo(deposito, articulo, unidad), 0.0);
+                continue;
+            }
+        }
         const QString clave = l.IdDeposito % u'\x1f' % l.IdArticulo % u'\x1f' % l.IdUnidad;
         auto it = leidos.constFind(clave);
         if (it == leidos.constEnd()) {

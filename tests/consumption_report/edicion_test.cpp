@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "common/numeros.h"
@@ -954,6 +955,61 @@ TEST_F(EdicionTest, EachSavesPassChecksTheUnitsAsTheyStandThen) {
     EXPECT_EQ(g.Col(), 5);
     EXPECT_EQ(w.txtEdit2->displayText(), QStringLiteral("CJ"));
     EXPECT_EQ(texto(w, 4, 0), QStringLiteral("4711"));
+}
+
+// A refusal in a long report shows its box over the grid's view as a walk
+// down the lines from the first one leaves it, and keeps that view: the
+// refused cell current and in view, the view back at the left edge, and the
+// grid drawing, wherever the user had scrolled before the save.
+TEST_F(EdicionTest, ARefusalInALongReportShowsTheRefusedCellInView) {
+    FrmMvFermiat& w = enLineas();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    constexpr int kLineas = 60;
+    const struct {
+        const char* nombre;
+        int desde;      // the line the user left current before the save
+        int rechazada;  // the line whose quantity is refused
+    } casos[] = {
+        {"rechazo arriba, el usuario abajo", kLineas - 2, 3},
+        {"rechazo abajo, el usuario arriba", 1, kLineas - 5},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        g.setRows(kLineas + 1);
+        for (int fila = 1; fila <= kLineas; ++fila) {
+            g.setTextMatrix(fila, 0, QStringLiteral("4711"));
+            g.setTextMatrix(fila, 7, fila == c.rechazada ? QStringLiteral("-1") : QStringLiteral("1"));
+        }
+        celda(w, c.desde, 0);
+        g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+        dialogos->clear();
+        struct Vista {
+            int fila, columna, arriba, izquierda;
+            bool dibuja;
+            bool operator==(const Vista&) const = default;
+        };
+        const auto vista = [&] {
+            return Vista{g.Row(), g.Col(), g.TopRow(), g.horizontalScrollBar()->value(), g.Redraw()};
+        };
+        Vista conElAviso{};
+        dialogos->onBox([&] { conElAviso = vista(); });
+        grabar(w);
+        unAviso(QStringLiteral("La cantidad debe ser mayor o igual a cero"));
+        EXPECT_TRUE(conElAviso == vista());
+        EXPECT_EQ(g.Row(), c.rechazada);
+        EXPECT_EQ(g.Col(), 7);
+        EXPECT_TRUE(g.Redraw());
+        EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
+        if (c.rechazada < 10) {
+            EXPECT_EQ(g.TopRow(), 1);
+        } else {
+            // The view went down to the refused line, which shows whole.
+            EXPECT_GT(g.TopRow(), 1);
+            EXPECT_LE(g.TopRow(), c.rechazada);
+            EXPECT_LE(g.CellTop() + g.CellHeight(), g.Height());
+        }
+    }
 }
 
 // ---------------------------------------------------------------- picture

@@ -24,13 +24,21 @@ void ScriptedDialogs::clear() {
     answers_.clear();
     inputs_.clear();
     modals_.clear();
+    boxActions_.clear();
     boxes_.clear();
     inputPrompts_.clear();
     retriesInARow_ = 0;
 }
 
+void ScriptedDialogs::onBox(std::function<void()> action) { boxActions_.push_back(std::move(action)); }
+
 int ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& title) {
     boxes_.push_back({prompt, Ui::buttonsOf(style), Ui::iconOf(style), style, title});
+    if (!boxActions_.empty()) {
+        const std::function<void()> action = std::move(boxActions_.front());
+        boxActions_.pop_front();
+        action();
+    }
     if (answers_.empty()) {
         ADD_FAILURE() << "Unexpected message box: \"" << prompt.toStdString() << "\" titled \""
                       << title.toStdString() << "\"";

@@ -33,6 +33,9 @@ public:
     void input(const QString& text);
     // Action for the next modal window; it runs while the window is "shown".
     void modal(ModalAction action);
+    // Action for the next message box; it runs while the box is "shown",
+    // before it is answered.
+    void onBox(std::function<void()> action);
 
     const std::vector<Box>& boxes() const { return boxes_; }
     QStringList texts() const;
@@ -52,6 +55,7 @@ private:
     std::deque<int> answers_;
     std::deque<QString> inputs_;
     std::deque<ModalAction> modals_;
+    std::deque<std::function<void()>> boxActions_;
     std::vector<Box> boxes_;
     QStringList inputPrompts_;
     int retriesInARow_ = 0;
