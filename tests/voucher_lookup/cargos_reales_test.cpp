@@ -8,6 +8,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/popup_menu.h"
+#include "usuario.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_lookup/cargos_a_aplicar.h"
 #include "voucher_lookup/frm_ctrl_cargos_reales.h"
@@ -88,7 +89,7 @@ TEST_F(CargosReales, ListsTheAccountsChargesWithABalance) {
             EXPECT_FALSE(f.Checked());
         }
         EXPECT_TRUE(d.ListView1->Checkboxes());
-        d.CmdAceptar_Click();
+        Usuario::pulsa(d, "CmdAceptar");
     });
     EXPECT_EQ(titulo, QStringLiteral("C001 Cliente Uno"));
     EXPECT_EQ(cabeceras, QStringList({"Fecha", "Matricula", "Concepto", "Importe Pendiente", "Observaciones"}));
@@ -103,16 +104,14 @@ TEST_F(CargosReales, AcceptingLeavesTheTickedChargesThenAClosingRecord) {
     abre(QStringLiteral("C001"), [](FrmCtrlCargosReales& d) {
         fila(d, "D12").setChecked(true);
         fila(d, "D40").setChecked(true);
-        d.CmdAceptar_Click();
+        Usuario::pulsa(d, "CmdAceptar");
     });
     EXPECT_EQ(elegidos(), Cargos({{12, "100"}, {40, "50"}, {0, "0"}}));
 
     // Esc anywhere accepts too.
     abre(QStringLiteral("C001"), [](FrmCtrlCargosReales& d) {
         fila(d, "D40").setChecked(true);
-        int tecla = 27;
-        d.Form_KeyDown(tecla, 0);
-        EXPECT_EQ(tecla, 0);
+        Usuario::tecla(d, Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(elegidos(), Cargos({{40, "50"}, {0, "0"}}));
@@ -128,7 +127,7 @@ TEST_F(CargosReales, AcceptingLeavesTheTickedChargesThenAClosingRecord) {
     abre(QStringLiteral("C999"), [](FrmCtrlCargosReales& d) {
         EXPECT_EQ(d.ListView1->ListItems().Count(), 0);
         EXPECT_EQ(d.Label1->text(), QStringLiteral("C999 "));
-        d.CmdAceptar_Click();
+        Usuario::pulsa(d, "CmdAceptar");
     });
     EXPECT_EQ(elegidos(), Cargos({{0, "0"}}));
 }
@@ -140,7 +139,7 @@ TEST_F(CargosReales, AChargeNumberThatDoesNotFitIsReported) {
     abre(QStringLiteral("C001"), [](FrmCtrlCargosReales& d) {
         fila(d, "D12").setChecked(true);
         fila(d, "D40000").setChecked(true);
-        d.CmdAceptar_Click();
+        Usuario::pulsa(d, "CmdAceptar");
         EXPECT_FALSE(d.isVisible());
     });
     ASSERT_EQ(dialogos_->boxes().size(), 1u);
@@ -151,7 +150,7 @@ TEST_F(CargosReales, AChargeNumberThatDoesNotFitIsReported) {
     abre(QStringLiteral("C001"), [](FrmCtrlCargosReales& d) {
         fila(d, "D40").setChecked(true);
         fila(d, "D40000").setChecked(true);
-        d.CmdAceptar_Click();
+        Usuario::pulsa(d, "CmdAceptar");
         EXPECT_TRUE(d.isVisible());
         d.close();
     });
@@ -202,7 +201,7 @@ TEST_F(CargosReales, TheAmountToApplyCanOnlyBeLowered) {
         clicDerecho(d, "D12", false);
         EXPECT_EQ(dialogos_->inputPrompts().size(), preguntas);
 
-        d.CmdAceptar_Click();
+        Usuario::pulsa(d, "CmdAceptar");
     });
     EXPECT_EQ(elegidos(), Cargos({{12, "60"}, {0, "0"}}));
 }

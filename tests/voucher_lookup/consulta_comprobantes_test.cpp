@@ -9,6 +9,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/text_box.h"
+#include "usuario.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_lookup/frm_cons_comprobantes.h"
 
@@ -108,7 +109,7 @@ TEST_F(ConsultaComprobantes, WorkOrdersListOpenOnesNewestNumberFirst) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Consulta de Comprobantes"));
         EXPECT_FALSE(d.ListView1->Checkboxes());
         EXPECT_EQ(imagen(d, 1), QStringLiteral("OT"));
-        d.CmdCancelar_Click();
+        Usuario::pulsa(d, "CmdCancelar");
     });
     EXPECT_EQ(titulos, QStringList({"FECHA", "COMPROBANTE", "ID", "NOMBRE", "Referencia", "IMPORTE"}));
     // The statement of the plain work orders selects no creation time: each
@@ -134,10 +135,10 @@ TEST_F(ConsultaComprobantes, SearchByNameOrNumberTheNumberWinning) {
         consulta(QStringLiteral("OT"), [&](FrmConsComprobantes& d) {
             d.TxtNombre->setText(QString::fromUtf8(c.nombre));
             d.TxtNumero->setText(QString::fromUtf8(c.numero));
-            d.CmdBuscar_Click();
+            Usuario::pulsa(d, "CmdBuscar");
             for (int i = 1; i <= d.ListView1->ListItems().Count(); ++i)
                 vistos << d.ListView1->ListItems().Item(i).SubItems(1);
-            d.CmdCancelar_Click();
+            Usuario::pulsa(d, "CmdCancelar");
         });
         EXPECT_EQ(vistos, c.numeros) << c.nombre << " / " << c.numero;
     }
@@ -196,7 +197,7 @@ TEST_F(ConsultaComprobantes, EachTypeItsHeadersCellsAndPictures) {
                 titulos = cabeceras(d);
                 vistas = filas(d);
                 for (int i = 1; i <= d.ListView1->ListItems().Count(); ++i) imagenes << imagen(d, i);
-                d.CmdCancelar_Click();
+                Usuario::pulsa(d, "CmdCancelar");
             },
             nullptr, nullptr, QString::fromLatin1(c.filtro));
         if (!c.titulos.isEmpty()) {
@@ -213,7 +214,7 @@ TEST_F(ConsultaComprobantes, PicturesByTagAndTheGenericOne) {
         for (int i = 0; i < 11; ++i) EXPECT_EQ(d.ObtieneIndiceImagen(QString::fromLatin1(tags[i])), i + 1) << tags[i];
         EXPECT_EQ(d.ObtieneIndiceImagen(QStringLiteral(" ocg ")), 11);
         EXPECT_EQ(d.ObtieneIndiceImagen(QStringLiteral("RM")), 8);
-        d.CmdCancelar_Click();
+        Usuario::pulsa(d, "CmdCancelar");
     });
 }
 
@@ -225,11 +226,11 @@ TEST_F(ConsultaComprobantes, ASearchKeepsThePendingList) {
     consulta(QStringLiteral("NP/PENDIENTES"), [](FrmConsComprobantes& d) {
         EXPECT_EQ(d.TC, QStringLiteral("NP"));
         d.TxtNombre->setText(QStringLiteral("suarez"));
-        d.CmdBuscar_Click();
+        Usuario::pulsa(d, "CmdBuscar");
         EXPECT_EQ(d.TC, QStringLiteral("NP"));
         ASSERT_EQ(d.ListView1->ListItems().Count(), 2);
         EXPECT_EQ(imagen(d, 2), QStringLiteral("Aprobado"));
-        d.CmdCancelar_Click();
+        Usuario::pulsa(d, "CmdCancelar");
     });
 }
 
@@ -252,9 +253,9 @@ TEST_F(ConsultaComprobantes, EveryHeaderClickFlipsTheOrder) {
         EXPECT_EQ(d.ListView1->ListItems().Item(1).SubItems(1), QStringLiteral("000100000123A"));
         // The order holds for the rows of a later search.
         d.TxtNombre->setText(QStringLiteral("GARCIA"));
-        d.CmdBuscar_Click();
+        Usuario::pulsa(d, "CmdBuscar");
         EXPECT_EQ(nombres(), QStringList({"GARCIA ANA", "GARCIA JUAN"}));
-        d.CmdCancelar_Click();
+        Usuario::pulsa(d, "CmdCancelar");
     });
 }
 
@@ -279,7 +280,7 @@ TEST_F(ConsultaComprobantes, AcceptingReturnsNumberAndComplementByType) {
             QString::fromLatin1(c.tc),
             [&](FrmConsComprobantes& d) {
                 elige(d, c.fila);
-                d.CmdAceptar_Click();
+                Usuario::pulsa(d, "CmdAceptar");
                 EXPECT_TRUE(d.Descargado());
                 EXPECT_EQ(d.ListView1->ListItems().Count(), 0);
             },
@@ -303,21 +304,26 @@ TEST_F(ConsultaComprobantes, DoubleClickAndEnterAcceptEnterInTheBoxesMovesOn) {
     });
     EXPECT_EQ(numero, QStringLiteral("000100000050A"));
     numero = consulta(QStringLiteral("OT"), [](FrmConsComprobantes& d) {
-        d.activateWindow();
-        int enter = 13;
         d.TxtNombre->setText(QStringLiteral("GARCIA"));
-        d.TxtNombre_KeyPress(enter);
-        EXPECT_EQ(enter, 0);
+        Usuario::entraEn(d, *d.TxtNombre);
+        Usuario::tecla(d, Qt::Key_Return);
+        // The Enter is taken: it moves on and types nothing.
+        EXPECT_EQ(QApplication::focusWidget(), d.TxtNumero);
+        EXPECT_EQ(d.TxtNombre->text(), QStringLiteral("GARCIA"));
         // Neither Enter searches by itself.
         EXPECT_EQ(d.ListView1->ListItems().Count(), 3);
-        enter = 13;
-        d.TxtNumero_KeyPress(enter);
+        Usuario::tecla(d, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d.CmdBuscar);
         EXPECT_EQ(d.ListView1->ListItems().Count(), 3);
+        // Back into the name box from the keyboard: a click would place the
+        // cursor where it lands.
         d.TxtNombre->setText(QStringLiteral("  GARCIA "));
-        d.TxtNombre_GotFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), d.TxtNombre);
         EXPECT_EQ(d.TxtNombre->selectionStart(), 0);
         EXPECT_EQ(d.TxtNombre->selectedText(), QStringLiteral("  GARC"));
-        d.CmdCancelar_Click();
+        Usuario::pulsa(d, "CmdCancelar");
     });
     EXPECT_EQ(numero, QString());
 }
@@ -341,7 +347,7 @@ TEST_F(ConsultaComprobantes, PurchaseOrdersReturnTheTickedNumbers) {
                 EXPECT_TRUE(d.ListView1->Checkboxes());
                 for (int f : c.marcadas) d.ListView1->ListItems().Item(f).setChecked(true);
                 if (c.elegida) elige(d, c.elegida);
-                d.CmdAceptar_Click();
+                Usuario::pulsa(d, "CmdAceptar");
             },
             &complemento);
         EXPECT_EQ(numero, QString::fromLatin1(c.numero)) << c.nombre;
@@ -355,7 +361,7 @@ TEST_F(ConsultaComprobantes, CancelCloseBoxAndAnEmptyListChooseNothing) {
                   QStringLiteral("OT"),
                   [](FrmConsComprobantes& d) {
                       elige(d, 1);
-                      d.CmdCancelar_Click();
+                      Usuario::pulsa(d, "CmdCancelar");
                   },
                   &complemento, &proveedor),
               QString());
@@ -374,14 +380,14 @@ TEST_F(ConsultaComprobantes, CancelCloseBoxAndAnEmptyListChooseNothing) {
                            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                            QCoreApplication::sendEvent(&d, &esc);
                            EXPECT_FALSE(d.Descargado());
-                           d.CmdCancelar_Click();
+                           Usuario::pulsa(d, "CmdCancelar");
                        }),
               QString());
     EXPECT_EQ(consulta(
                   QStringLiteral("ZZ"),
                   [](FrmConsComprobantes& d) {
                       EXPECT_EQ(d.ListView1->ListItems().Count(), 0);
-                      d.CmdAceptar_Click();
+                      Usuario::pulsa(d, "CmdAceptar");
                   },
                   &complemento, &proveedor),
               QString());
@@ -416,7 +422,7 @@ TEST_F(ConsultaComprobantes, ClosingOrSearchingWhileRowsArrive) {
     int vistas = 0;
     cuandoHayFilas(d, [&d, &vistas] {
         vistas = d.ListView1->ListItems().Count();
-        d.CmdCancelar_Click();
+        Usuario::pulsa(d, "CmdCancelar");
     });
     d.show();
     d.Form_Load();
@@ -429,7 +435,7 @@ TEST_F(ConsultaComprobantes, ClosingOrSearchingWhileRowsArrive) {
     e.TC = QStringLiteral("OT");
     cuandoHayFilas(e, [&e] {
         e.TxtNumero->setText(QStringLiteral("00000123"));
-        e.CmdBuscar_Click();
+        Usuario::pulsa(e, "CmdBuscar");
     });
     e.show();
     e.Form_Load();
