@@ -3,6 +3,7 @@
 #include "article_lookup/consulta_fixture.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/tab_control.h"
+#include "support/teclado.h"
 
 #include <QPushButton>
 #include <QTabBar>
@@ -62,14 +63,16 @@ protected:
         w.MSFlexGrid2->setRow(fila);
         w.MSFlexGrid2->setCol(columna);
     }
-    // A double click on a cell, the text typed into the editor and a key.
-    static void tipea(FrmConsArticulos& w, int fila, int columna, const QString& texto, int tecla = Ui::vbKeyReturn) {
+    // A double click on a cell, the text typed into the editor and a key
+    // pressed in it, on the shown window.
+    static void tipea(FrmConsArticulos& w, int fila, int columna, const QString& texto,
+                      Qt::Key pulsada = Qt::Key_Return) {
+        if (!w.isVisible()) muestra(w);
         cursor(w, fila, columna);
         w.MSFlexGrid2_DblClick();
         ASSERT_FALSE(w.txtEdit2->isHidden()) << "no editor on " << fila << "," << columna;
         w.txtEdit2->setText(texto);
-        int k = tecla;
-        w.txtEdit2_KeyDown(k, 0);
+        tecla(pulsada);
     }
     // The basket's lines (rows with a code) as the listed columns joined by "|".
     static QStringList lineas(FrmConsArticulos& w, std::initializer_list<int> columnas) {

@@ -10,9 +10,6 @@
 
 namespace {
 
-using Ui::vbKeyDown;
-using Ui::vbKeyEscape;
-using Ui::vbKeyUp;
 
 // ---------------------------------------------------------------- editor
 
@@ -92,25 +89,25 @@ TEST_F(BorradorTest, EscUpAndDownInTheEditor) {
     tipea(w, 1, 0, QStringLiteral("4711"));
     tipea(w, 1, 7, QStringLiteral("3"));
     // Esc drops what was typed, also an unknown code, without a message.
-    tipea(w, 1, 5, QStringLiteral("XX"), vbKeyEscape);
+    tipea(w, 1, 5, QStringLiteral("XX"), Qt::Key_Escape);
     EXPECT_TRUE(w.txtEdit2->isHidden());
     EXPECT_EQ(celda(w, 1, 5), "UN");
-    tipea(w, 1, 0, QStringLiteral("NOEXISTE"), vbKeyEscape);
+    tipea(w, 1, 0, QStringLiteral("NOEXISTE"), Qt::Key_Escape);
     EXPECT_EQ(celda(w, 1, 0), "4711");
     EXPECT_EQ(celda(w, 1, 1), "Filtro");
     EXPECT_TRUE(dialogos->boxes().empty());
     // Up on the first line and Down on the last do nothing.
-    tipea(w, 1, 5, QStringLiteral("UN"), vbKeyUp);
+    tipea(w, 1, 5, QStringLiteral("UN"), Qt::Key_Up);
     EXPECT_EQ(g.Row(), 1);
-    tipea(w, 2, 5, QStringLiteral(""), vbKeyDown);
+    tipea(w, 2, 5, QStringLiteral(""), Qt::Key_Down);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Rows(), 3);
     // Down from an earlier line goes to the next line's code; Up back keeps the column.
-    tipea(w, 1, 5, QStringLiteral("UN"), vbKeyDown);
+    tipea(w, 1, 5, QStringLiteral("UN"), Qt::Key_Down);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 0);
     g.setCol(6);
-    tipea(w, 2, 6, QStringLiteral(""), vbKeyUp);
+    tipea(w, 2, 6, QStringLiteral(""), Qt::Key_Up);
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.Col(), 6);
 }
