@@ -2,6 +2,12 @@
 
 #include "article_lookup/consulta_fixture.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/tab_control.h"
+#include "support/teclado.h"
+
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
 
 #include <ostream>
 
@@ -57,18 +63,34 @@ protected:
         w.MSFlexGrid2->setRow(fila);
         w.MSFlexGrid2->setCol(columna);
     }
-    // A double click on a cell, the text typed into the editor and a key.
-    static void tipea(FrmConsArticulos& w, int fila, int columna, const QString& texto, int tecla = Ui::vbKeyReturn) {
+    // A double click on a cell, the text typed into the editor and a key
+    // pressed in it, on the shown window.
+    static void tipea(FrmConsArticulos& w, int fila, int columna, const QString& texto,
+                      Qt::Key pulsada = Qt::Key_Return) {
+        if (!w.isVisible()) muestra(w);
         cursor(w, fila, columna);
         w.MSFlexGrid2_DblClick();
         ASSERT_FALSE(w.txtEdit2->isHidden()) << "no editor on " << fila << "," << columna;
         w.txtEdit2->setText(texto);
-        int k = tecla;
-        w.txtEdit2_KeyDown(k, 0);
+        tecla(pulsada);
     }
     // The basket's lines (rows with a code) as the listed columns joined by "|".
     static QStringList lineas(FrmConsArticulos& w, std::initializer_list<int> columnas) {
         return lineasDe(*w.MSFlexGrid2, columnas);
+    }
+    // A click on the shown window's button of that name; a button on a tab
+    // the user does not see is reached by clicking its tab first.
+    static void pulsa(FrmConsArticulos& w, const char* nombre) {
+        QPushButton* boton = w.findChild<QPushButton*>(QString::fromLatin1(nombre));
+        ASSERT_NE(boton, nullptr) << nombre;
+        if (!w.isVisible()) muestra(w);
+        for (int i = 0; i < w.SSTab2->count() && !boton->isVisible(); ++i) {
+            if (!w.SSTab2->widget(i)->isAncestorOf(boton)) continue;
+            QTabBar* pestanas = w.SSTab2->tabBar();
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(i).center());
+        }
+        ASSERT_TRUE(boton->isVisible()) << nombre;
+        QTest::mouseClick(boton, Qt::LeftButton);
     }
     // Inserts an article as the quantity panel does, with that quantity and unit.
     static void inserta(FrmConsArticulos& w, const QString& codigo, const QString& cantidad,

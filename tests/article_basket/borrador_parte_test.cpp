@@ -2,6 +2,7 @@
 // to end on the demo company: "Borrador" carries the report's lines into the
 // basket, F2 types the basket's lines back into the report's grid.
 #include <QApplication>
+#include <QPushButton>
 #include <array>
 #include <QRadioButton>
 #include <QTest>
@@ -180,7 +181,12 @@ TEST_F(BorradorParteTest, StandaloneAcceptEndsTheProgram) {
     consulta.DesdeForm = false;
     consulta.pIdArticulo = QStringLiteral("4711");
     consulta.pDescripcion = QStringLiteral("Filtro");
-    consulta.CmdAceptaCierra_Click();
+    consulta.show();
+    consulta.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&consulta));
+    QPushButton* acepta = consulta.findChild<QPushButton*>(QStringLiteral("CmdAceptaCierra"));
+    ASSERT_NE(acepta, nullptr);
+    QTest::mouseClick(acepta, Qt::LeftButton);
     EXPECT_EQ(consulta.pIdArticulo, "");
     EXPECT_EQ(consulta.pDescripcion, "");
     EXPECT_EQ(contiene(), "SI|DATOS");

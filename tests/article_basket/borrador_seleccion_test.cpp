@@ -39,7 +39,7 @@ TEST_F(SeleccionTest, SavingANewNameAndReplacingIt) {
     inserta(w, QStringLiteral("4711"), QStringLiteral("2"));
     inserta(w, QStringLiteral("B2"), QStringLiteral("1.5"), QStringLiteral("RL"));
     nombra(w, QStringLiteral(" Obra d'Ambrosio "), QStringLiteral("Para el 'lunes'"));
-    w.CmdGuardaBorrador_Click();
+    pulsa(w, "CmdGuardaBorrador");
     EXPECT_TRUE(dialogos->boxes().empty());
     EXPECT_FALSE(w.errorValidacion());
     // The first selection of an empty table gets id 1; apostrophes are dropped.
@@ -51,11 +51,11 @@ TEST_F(SeleccionTest, SavingANewNameAndReplacingIt) {
 
     // A second selection takes the next id; saving it again keeps its id.
     nombra(w, QStringLiteral("Otra"));
-    w.CmdGuardaBorrador_Click();
+    pulsa(w, "CmdGuardaBorrador");
     EXPECT_EQ(guardada(QStringLiteral("Otra")).value(0), "2|Otra||@@@@");
     w.InicializaGrids();
     inserta(w, QStringLiteral("S4"), QStringLiteral("-3"));
-    w.CmdGuardaBorrador_Click();
+    pulsa(w, "CmdGuardaBorrador");
     EXPECT_EQ(guardada(QStringLiteral("Otra")), QStringList({"2|Otra||@@@@", "S4" + QString(23, u' ') + "|-3|UN  "}));
     EXPECT_EQ(filas("V_CPTES_MODELO_CAB"), 2);
     EXPECT_EQ(filas("V_CPTES_MODELO_DET"), 3);
@@ -63,7 +63,7 @@ TEST_F(SeleccionTest, SavingANewNameAndReplacingIt) {
     // A basket without lines saves the header alone.
     w.InicializaGrids();
     nombra(w, QStringLiteral("Vacia"));
-    w.CmdGuardaBorrador_Click();
+    pulsa(w, "CmdGuardaBorrador");
     EXPECT_EQ(guardada(QStringLiteral("Vacia")), QStringList{"3|Vacia||@@@@"});
     EXPECT_TRUE(dialogos->boxes().empty());
 }
@@ -149,14 +149,14 @@ TEST_F(SeleccionTest, EmptyingAsksFirst) {
     inserta(w, QStringLiteral("4711"), QStringLiteral("2"));
     nombra(w, QStringLiteral("Algo"), QStringLiteral("Notas"));
     dialogos->answer(Ui::vbNo);
-    w.CmdVaciar_Click();
+    pulsa(w, "CmdVaciar");
     ASSERT_EQ(dialogos->texts(), QStringList{"Esta seguro de vaciar los datos de la pantalla actual?"});
     EXPECT_EQ(dialogos->boxes()[0].buttons, Ui::vbYesNo);
     EXPECT_EQ(dialogos->boxes()[0].title, "Aviso al Operador!!!");
     EXPECT_EQ(lineas(w, {0}).size(), 1);
     EXPECT_EQ(campo(w, "NOMBRE"), "Algo");
     dialogos->answer(Ui::vbYes);
-    w.CmdVaciar_Click();
+    pulsa(w, "CmdVaciar");
     EXPECT_TRUE(lineas(w, {0}).isEmpty());
     EXPECT_EQ(w.MSFlexGrid2->Rows(), 2);
     EXPECT_EQ(campo(w, "NOMBRE"), "");

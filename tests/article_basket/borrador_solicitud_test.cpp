@@ -37,7 +37,7 @@ TEST_F(SolicitudTest, TheFirstRequestOfABranchWithItsQualifyingLines) {
     w.MSFlexGrid2->setTextMatrix(3, 7, QStringLiteral("3"));
     escribe(w, "DETALLE", QStringLiteral("  urgente p/ l'obra "));
     dialogos->answer(Ui::vbOK);
-    w.CmdSolicitudCpra_Click();
+    pulsa(w, "CmdSolicitudCpra");
 
     ASSERT_EQ(dialogos->texts(),
               QStringList{"Se ha generado la Solicitud de Compra nro: 000100000001X\r\n-Puede realizar el seguimiento de "
@@ -68,7 +68,7 @@ TEST_F(SolicitudTest, TheNextNumberOfTheBranchAndAHeaderWithoutLines) {
     EXPECT_EQ(sucursal + numero + letra, "000100000042X");
     // Without any line worth requesting the header alone is stored, silently.
     inserta(w, QStringLiteral("4711"), QStringLiteral("0"));
-    w.CmdSolicitudCpra_Click();
+    pulsa(w, "CmdSolicitudCpra");
     EXPECT_TRUE(dialogos->boxes().empty());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDCPRA WHERE NROSOLICITUD = '000100000042X'")).toInt(), 1);
     EXPECT_EQ(detalle(), "");
@@ -99,7 +99,7 @@ TEST_F(SolicitudTest, AHeaderRefusedSixTimesShowsTheErrorOnce) {
     FrmConsArticulos& w = abre();
     inserta(w, QStringLiteral("4711"), QStringLiteral("1"));
     dialogos->answer(Ui::vbOK);
-    w.CmdSolicitudCpra_Click();
+    pulsa(w, "CmdSolicitudCpra");
     ASSERT_EQ(dialogos->boxes().size(), 1u);
     EXPECT_TRUE(dialogos->texts()[0].contains("solicitud rechazada"));
     EXPECT_EQ(dialogos->boxes()[0].style, Ui::vbOKOnly);

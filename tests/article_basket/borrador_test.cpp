@@ -6,13 +6,10 @@
 #include "borrador_fixture.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frame.h"
+#include "support/teclado.h"
 
 namespace {
 
-using Ui::vbKeyDown;
-using Ui::vbKeyEscape;
-using Ui::vbKeyReturn;
-using Ui::vbKeyUp;
 
 // ---------------------------------------------------------------- editor
 
@@ -28,31 +25,27 @@ TEST_F(BorradorTest, WhichCellsOpenTheEditorAndWithWhatText) {
     EXPECT_EQ(w.txtEdit2->DataField(), "IdArticulo");
     EXPECT_EQ(w.txtEdit2->Tag(), "v_ma_articulos");
     EXPECT_EQ(w.txtEdit2->MaxLength(), 35);
-    int esc = vbKeyEscape;
-    w.txtEdit2_KeyDown(esc, 0);
+    tecla(Qt::Key_Escape);
     EXPECT_TRUE(w.txtEdit2->isHidden());
 
     // A typed letter opens the unit cell with that letter, the caret after it.
     cursor(w, 1, 5);
-    int a = 'A';
-    w.MSFlexGrid2_KeyPress(a);
+    teclea(QStringLiteral("A"));
     EXPECT_FALSE(w.txtEdit2->isHidden());
     EXPECT_EQ(w.txtEdit2->text(), "A");
     EXPECT_EQ(w.txtEdit2->cursorPosition(), 1);
     EXPECT_EQ(w.txtEdit2->Tag(), "V_TA_UNIDAD");
-    w.txtEdit2_KeyDown(esc = vbKeyEscape, 0);
+    tecla(Qt::Key_Escape);
 
     // No quantity without an article; never the article's own columns.
     for (int columna : {7, 1, 11, 14, 15, 40}) {
         cursor(w, 1, columna);
-        int k = '5';
-        w.MSFlexGrid2_KeyPress(k);
+        teclea(QStringLiteral("5"));
         EXPECT_TRUE(w.txtEdit2->isHidden()) << columna;
     }
     g.setTextMatrix(1, 0, QStringLiteral("4711"));
     cursor(w, 1, 7);
-    int k = '5';
-    w.MSFlexGrid2_KeyPress(k);
+    teclea(QStringLiteral("5"));
     EXPECT_FALSE(w.txtEdit2->isHidden());
     // Opening a cell reads the line's stock afresh (depot empty: every depot).
     EXPECT_EQ(celda(w, 1, 31), "0");
@@ -96,47 +89,45 @@ TEST_F(BorradorTest, EscUpAndDownInTheEditor) {
     tipea(w, 1, 0, QStringLiteral("4711"));
     tipea(w, 1, 7, QStringLiteral("3"));
     // Esc drops what was typed, also an unknown code, without a message.
-    tipea(w, 1, 5, QStringLiteral("XX"), vbKeyEscape);
+    tipea(w, 1, 5, QStringLiteral("XX"), Qt::Key_Escape);
     EXPECT_TRUE(w.txtEdit2->isHidden());
     EXPECT_EQ(celda(w, 1, 5), "UN");
-    tipea(w, 1, 0, QStringLiteral("NOEXISTE"), vbKeyEscape);
+    tipea(w, 1, 0, QStringLiteral("NOEXISTE"), Qt::Key_Escape);
     EXPECT_EQ(celda(w, 1, 0), "4711");
     EXPECT_EQ(celda(w, 1, 1), "Filtro");
     EXPECT_TRUE(dialogos->boxes().empty());
     // Up on the first line and Down on the last do nothing.
-    tipea(w, 1, 5, QStringLiteral("UN"), vbKeyUp);
+    tipea(w, 1, 5, QStringLiteral("UN"), Qt::Key_Up);
     EXPECT_EQ(g.Row(), 1);
-    tipea(w, 2, 5, QStringLiteral(""), vbKeyDown);
+    tipea(w, 2, 5, QStringLiteral(""), Qt::Key_Down);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Rows(), 3);
     // Down from an earlier line goes to the next line's code; Up back keeps the column.
-    tipea(w, 1, 5, QStringLiteral("UN"), vbKeyDown);
+    tipea(w, 1, 5, QStringLiteral("UN"), Qt::Key_Down);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 0);
     g.setCol(6);
-    tipea(w, 2, 6, QStringLiteral(""), vbKeyUp);
+    tipea(w, 2, 6, QStringLiteral(""), Qt::Key_Up);
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.Col(), 6);
 }
 
 TEST_F(BorradorTest, DecimalKeysGiveTheRegionalSeparatorOnce) {
     FrmConsArticulos& w = abre();
+    muestra(w);
     w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("4711"));
     cursor(w, 1, 7);
     w.MSFlexGrid2_DblClick();
     w.txtEdit2->clear();
-    QString escrito;
-    for (QChar c : QStringLiteral("1,5.x")) {
-        int k = c.unicode();
-        w.txtEdit2_KeyPress(k);
-        if (k) w.txtEdit2->setText(w.txtEdit2->text() + QChar(k));
-    }
+    teclea(QStringLiteral("1,5.x"));
     EXPECT_EQ(w.txtEdit2->text(), "1.5x");
     // The code column keeps what is typed.
+    tecla(Qt::Key_Escape);
     cursor(w, 1, 0);
-    int coma = ',';
-    w.txtEdit2_KeyPress(coma);
-    EXPECT_EQ(coma, ',');
+    w.MSFlexGrid2_DblClick();
+    w.txtEdit2->clear();
+    teclea(QStringLiteral(","));
+    EXPECT_EQ(w.txtEdit2->text(), ",");
 }
 
 // ---------------------------------------------------------------- a code typed into the basket
@@ -197,8 +188,7 @@ TEST_F(BorradorTest, RefusedAndEmptyCodes) {
     dialogos->clear();
     dialogos->answer(Ui::vbOK);
     w.txtEdit2->setText(QStringLiteral("S4"));
-    int enter = vbKeyReturn;
-    w.txtEdit2_KeyDown(enter, 0);
+    tecla(Qt::Key_Return);
     EXPECT_EQ(dialogos->texts(), QStringList{"El Artículo fue dado de baja!!!"});
     EXPECT_FALSE(w.txtEdit2->isHidden());
     EXPECT_EQ(celda(w, 1, 0), "S4");
@@ -208,7 +198,7 @@ TEST_F(BorradorTest, RefusedAndEmptyCodes) {
     dialogos->clear();
     w.MSFlexGrid2->setTextMatrix(1, 1, QStringLiteral("algo"));
     w.txtEdit2->setText(QString());
-    w.txtEdit2_KeyDown(enter = vbKeyReturn, 0);
+    tecla(Qt::Key_Return);
     EXPECT_TRUE(dialogos->boxes().empty());
     EXPECT_FALSE(w.errorValidacion());
     EXPECT_EQ(celda(w, 1, 1), "");
@@ -326,8 +316,7 @@ TEST_F(BorradorTest, QuantityPanelFromTheList) {
     w.MuestraCantidad(similares);
     EXPECT_EQ(w.TxtCantidad->text(), "3");
 
-    int enter = vbKeyReturn;
-    w.TxtCantidad_KeyPress(enter);
+    tecla(Qt::Key_Return);
     EXPECT_TRUE(w.FrmCantidad->isHidden());
     EXPECT_EQ(lineas(w, {0, 5, 7}), QStringList{"4711|UN|3"});
     EXPECT_TRUE(item.item()->font(0).bold());
@@ -345,12 +334,12 @@ TEST_F(BorradorTest, QuantityPanelFromTheList) {
     // A blank quantity closes the panel and adds nothing.
     w.MuestraCantidad(similares);
     w.TxtCantidad->setText(QStringLiteral("  "));
-    w.CmdAceptarCantidad_Click();
+    pulsa(w, "CmdAceptarCantidad");
     EXPECT_TRUE(w.FrmCantidad->isHidden());
     EXPECT_EQ(lineas(w, {0}).size(), 1);
     // Cancel closes it too.
     w.MuestraCantidad(similares);
-    w.CmdCerrarCantidad_Click();
+    pulsa(w, "CmdCerrarCantidad");
     EXPECT_TRUE(w.FrmCantidad->isHidden());
     EXPECT_EQ(lineas(w, {0}).size(), 1);
     EXPECT_TRUE(dialogos->boxes().empty());
@@ -370,7 +359,7 @@ TEST_F(BorradorTest, QuantityPanelFromTheSimilarArticles) {
     EXPECT_EQ(w.LblDescripcion->text(), "Cable");
     EXPECT_EQ(w.TxtSimilarTmp->text(), "1");
     w.TxtCantidad->setText(QStringLiteral("2"));
-    w.CmdAceptarCantidad_Click();
+    pulsa(w, "CmdAceptarCantidad");
     EXPECT_EQ(lineas(w, {0, 5, 7}), QStringList{"B2|UN|2"});
     EXPECT_EQ(w.TxtSimilarTmp->text(), "");
     EXPECT_EQ(s.Col(), 1);
