@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 
 #include "common/utilidades.h"
 #include "consumption_report/frm_pwd_tecnico.h"
@@ -39,8 +40,9 @@ protected:
     // Picks the list entry of a technician code, as a click on it does.
     static void elige(frmPWDTecnico& d, const QString& codigo) {
         for (int i = 0; i < d.LstUser->count(); ++i) {
-            d.LstUser->setCurrentRow(i);
-            d.LstUser_Click();
+            QListWidgetItem* item = d.LstUser->item(i);
+            d.LstUser->scrollToItem(item);
+            QTest::mouseClick(d.LstUser->viewport(), Qt::LeftButton, {}, d.LstUser->visualItemRect(item).center());
             if (d.TecnicoMostrado().trimmed() == codigo) return;
         }
         ADD_FAILURE() << "no list entry shows technician " << codigo.toStdString();

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kEnter = Ui::vbKeyReturn;
-
 class EdicionTest : public VentanaTest {
 protected:
     // The report's header filled and the search run: the grid takes lines.
@@ -40,9 +38,8 @@ protected:
     // Enter in a header box, after the user put the focus there.
     static void enterEn(FrmMvFermiat& w, const char* dataField) {
         Ui::TextBox* b = box(w, dataField);
-        b->setFocus();
-        int k = kEnter;
-        w.txtFields_KeyDown(b->Index(), k, 0);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::keyClick(b, Qt::Key_Return);
     }
 
     static void celda(FrmMvFermiat& w, int fila, int columna) {
@@ -51,13 +48,12 @@ protected:
     }
 
     // A double click on a cell, the text typed into the editor and a key.
-    static void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto, int tecla = kEnter) {
+    static void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto, Qt::Key tecla = Qt::Key_Return) {
         celda(w, fila, columna);
         w.MSFlexGrid2_DblClick();
         ASSERT_FALSE(w.txtEdit2->isHidden()) << "no editor on " << fila << "," << columna;
         w.txtEdit2->setText(texto);
-        int k = tecla;
-        w.txtEdit2_KeyDown(k, 0);
+        QTest::keyClick(w.txtEdit2, tecla);
     }
 
     static QString texto(FrmMvFermiat& w, int fila, int columna) { return w.MSFlexGrid2->TextMatrix(fila, columna); }
@@ -530,8 +526,7 @@ TEST_F(EdicionTest, WhichCellsOpenTheEditor) {
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.fila) + "," + std::to_string(c.columna));
         celda(w, c.fila, c.columna);
-        int tecla = 'a';
-        w.MSFlexGrid2_KeyPress(tecla);
+        QTest::keyClicks(w.MSFlexGrid2, QStringLiteral("a"));
         EXPECT_EQ(!w.txtEdit2->isHidden(), c.abre);
         if (c.abre) {
             EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("a"));
@@ -540,8 +535,7 @@ TEST_F(EdicionTest, WhichCellsOpenTheEditor) {
     }
     // Control keys and the double click open the editor on the cell's text.
     celda(w, 1, 7);
-    int retroceso = Ui::vbKeyBack;
-    w.MSFlexGrid2_KeyPress(retroceso);
+    QTest::keyClick(w.MSFlexGrid2, Qt::Key_Backspace);
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("0"));
     EXPECT_EQ(w.txtEdit2->cursorPosition(), 1);
     EXPECT_EQ(w.txtEdit2->DataField(), QStringLiteral("Cantidad"));
@@ -578,7 +572,7 @@ TEST_F(EdicionTest, AValueLeftByMovingAwayIsCheckedAsEnterChecksIt) {
     // The grid taking the focus commits the same way.
     dialogos->clear();
     dialogos->answer(Ui::vbOK);
-    w.MSFlexGrid2_GotFocus();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 5).center());
     QApplication::processEvents();
     unAviso(QStringLiteral("El Codigo de Unidad Informado es Inexistente"));
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("ZZ"));
@@ -589,22 +583,22 @@ TEST_F(EdicionTest, EscUpAndDownInTheEditor) {
     FrmMvFermiat& w = enLineas();
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     tipea(w, 1, 0, QStringLiteral("4711"));
-    tipea(w, 1, 7, QStringLiteral("2"), Ui::vbKeyDown);
+    tipea(w, 1, 7, QStringLiteral("2"), Qt::Key_Down);
     // Down on the last row only commits.
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(texto(w, 1, 7), QStringLiteral("2"));
     g.setRows(3);
-    tipea(w, 1, 7, QStringLiteral("3"), Ui::vbKeyDown);
+    tipea(w, 1, 7, QStringLiteral("3"), Qt::Key_Down);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 0);
-    tipea(w, 2, 0, QStringLiteral("CABLE-2.5"), Ui::vbKeyUp);
+    tipea(w, 2, 0, QStringLiteral("CABLE-2.5"), Qt::Key_Up);
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.Col(), 0);
     EXPECT_EQ(texto(w, 2, 0), QStringLiteral("CABLE-2.5"));
     // Up on the first line stays; Esc drops what was typed.
-    tipea(w, 1, 7, QStringLiteral("4"), Ui::vbKeyUp);
+    tipea(w, 1, 7, QStringLiteral("4"), Qt::Key_Up);
     EXPECT_EQ(g.Row(), 1);
-    tipea(w, 1, 7, QStringLiteral("9"), Ui::vbKeyEscape);
+    tipea(w, 1, 7, QStringLiteral("9"), Qt::Key_Escape);
     EXPECT_TRUE(w.txtEdit2->isHidden());
     EXPECT_EQ(texto(w, 1, 7), QStringLiteral("4"));
     EXPECT_EQ(filas(w, {0, 7}), QStringList({"4711|4", "CABLE-2.5|1"}));
@@ -619,14 +613,12 @@ TEST_F(EdicionTest, DecimalKeysBecomeTheRegionalSeparatorOnce) {
     w.txtEdit2->clear();
     QTest::keyClicks(w.txtEdit2, QStringLiteral("2.5.,"));
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("2,5"));
-    int enter = kEnter;
-    w.txtEdit2_KeyDown(enter, 0);
+    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
     EXPECT_EQ(texto(w, 1, 7), QStringLiteral("2,5"));
     EXPECT_EQ(texto(w, 1, 15), QStringLiteral("1300"));
     // Codes keep both keys as typed; a closed cell opens on the key itself.
     celda(w, 2, 0);
-    int punto = '.';
-    w.MSFlexGrid2_KeyPress(punto);
+    QTest::keyClicks(w.MSFlexGrid2, QStringLiteral("."));
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("."));
     QTest::keyClicks(w.txtEdit2, QStringLiteral(",."));
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral(".,."));
@@ -637,24 +629,21 @@ TEST_F(EdicionTest, DecimalKeysBecomeTheRegionalSeparatorOnce) {
 TEST_F(EdicionTest, DeleteInsertAndEndInTheGrid) {
     FrmMvFermiat& w = enLineas();
     Ui::FlexGrid& g = *w.MSFlexGrid2;
-    auto tecla = [&](int codigo) {
-        int k = codigo;
-        w.MSFlexGrid2_KeyDown(k, 0);
-    };
+    auto tecla = [&](Qt::Key k) { QTest::keyClick(&g, k); };
     g.setTextMatrix(1, 0, QStringLiteral("A"));
     celda(w, 1, 0);
-    tecla(Ui::vbKeyDelete);
+    tecla(Qt::Key_Delete);
     EXPECT_EQ(g.Rows(), 2);
     EXPECT_EQ(texto(w, 1, 0), QStringLiteral("A"));
-    tecla(Ui::vbKeyInsert);
+    tecla(Qt::Key_Insert);
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(texto(w, 1, 0), QString());
     EXPECT_EQ(texto(w, 2, 0), QStringLiteral("A"));
-    tecla(Ui::vbKeyDelete);
+    tecla(Qt::Key_Delete);
     EXPECT_EQ(g.Rows(), 2);
     EXPECT_EQ(texto(w, 1, 0), QStringLiteral("A"));
     g.setFocus();
-    tecla(Ui::vbKeyEnd);
+    tecla(Qt::Key_End);
     EXPECT_EQ(w.focusWidget(), box(w, "ControladoPor"));
     EXPECT_TRUE(dialogos->boxes().empty());
 }
@@ -746,7 +735,7 @@ TEST_F(EdicionTest, TheWorkOrderLookUpWithoutAChoiceLeavesEveryBox) {
             auto& d = dynamic_cast<FrmConsComprobantes&>(lista);
             d.Form_Load();
             EXPECT_GT(d.ListView1->ListItems().Count(), 0);
-            d.CmdCancelar_Click();
+            ParteTeclado::Clic(d.findChild<QPushButton*>(QStringLiteral("CmdCancelar")));
         });
         Ui::TextBox* b = box(w, dataField);
         w.txtFields_MouseDown(b->Index(), 2, 0, 0, 0);

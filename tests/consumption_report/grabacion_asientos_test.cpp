@@ -5,13 +5,14 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-#include "consumption_report/filas_consulta.h"
+#include "clic_buscar.h"
 #include "common/carpeta_programa.h"
 #include "common/globals.h"
 #include "common/regional.h"
+#include "consumption_report/filas_consulta.h"
+#include "estacion_prueba.h"
 #include "platform/ini/archivo_ini.h"
 #include "platform/ui/check_box.h"
-#include "estacion_prueba.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
         escribe(w, "IdMotivoStock", QStringLiteral("1"));
         escribe(w, "IdTecnico", QStringLiteral("1"));
         w.CmdBuscar->setEnabled(true);
-        w.CmdBuscar_Click();
+        ClicBuscar(w);
         marca(w, kOrden102);
         w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("1"));
         w.MSFlexGrid2->setTextMatrix(2, 7, QStringLiteral("2"));
@@ -125,7 +126,7 @@ TEST(GrabacionAsientosProcesos, Estacion) {
         w.Campo(QStringLiteral("IdMotivoStock"))->setText(QStringLiteral("1"));
         w.Campo(QStringLiteral("IdTecnico"))->setText(QStringLiteral("1"));
         w.CmdBuscar->setEnabled(true);
-        w.CmdBuscar_Click();
+        ClicBuscar(w);
         Ui::FlexGrid& g = *w.MSFlexGrid2;
         g.setRows(3);
         g.setTextMatrix(1, 0, QStringLiteral("4711"));

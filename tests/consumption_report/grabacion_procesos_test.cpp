@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "clic_buscar.h"
 #include "common/carpeta_programa.h"
 #include "common/globals.h"
 #include "common/inicia_sistema.h"
@@ -48,7 +49,7 @@ void llenaParte(FrmMvFermiat& w) {
     escribe(w, "IdTecnico", QStringLiteral("1"));
     escribe(w, "ControladoPor", kRemarks);
     w.CmdBuscar->setEnabled(true);
-    w.CmdBuscar_Click();
+    ClicBuscar(w);
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     g.setRows(3);
     g.setTextMatrix(1, 0, QStringLiteral("4711"));

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "clic_buscar.h"
 #include "common/carpeta_programa.h"
 #include "common/globals.h"
 #include "filas_consulta.h"
@@ -38,7 +39,7 @@ protected:
         escribe(w, "IdMotivoStock", QStringLiteral("1"));
         escribe(w, "IdTecnico", QStringLiteral("1"));
         w.CmdBuscar->setEnabled(true);
-        w.CmdBuscar_Click();
+        ClicBuscar(w);
         EXPECT_TRUE(w.MSFlexGrid2->isEnabled());
     }
     FrmMvFermiat& enLineas() {

@@ -2,6 +2,7 @@
 // company: the kit's components go out as a component voucher of their own,
 // numbered apart from the reports, replaced when the report is saved again,
 // and a component that is no article keeps the whole report from being saved.
+#include "clic_buscar.h"
 #include "consumption_report/filas_consulta.h"
 #include "ventana_fixture.h"
 
@@ -22,7 +23,7 @@ protected:
         escribe(w, "IdMotivoStock", QStringLiteral("1"));
         escribe(w, "IdTecnico", QStringLiteral("1"));
         w.CmdBuscar->setEnabled(true);
-        w.CmdBuscar_Click();
+        ClicBuscar(w);
         Ui::FlexGrid& g = *w.MSFlexGrid2;
         g.setTextMatrix(1, 0, QStringLiteral("KIT-SERVICE"));
         g.setTextMatrix(1, 5, QStringLiteral("UN"));

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QTest>
 
+#include "clic_buscar.h"
 #include "platform/ui/barnix.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/frame.h"
@@ -144,10 +145,12 @@ TEST_F(VentanaTest, TheKeyboardWalksFromTheDateThroughTheHeaderToTheListAndTheGr
     // Enter in a header box moves to the next one; once the date, depot and
     // technician are filled the search can be reached.
     w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     escribe(w, "IdTecnico", QStringLiteral("1"));
     Ui::TextBox* tecnico = w.Campo(QStringLiteral("IdTecnico"));
-    int enter = Ui::vbKeyReturn;
-    w.txtFields_KeyDown(tecnico->Index(), enter, 0);
+    QTest::mouseClick(tecnico, Qt::LeftButton);
+    QTest::keyClick(tecnico, Qt::Key_Return);
     EXPECT_TRUE(w.CmdBuscar->isEnabled());
     EXPECT_EQ(w.focusWidget(), w.Campo(QStringLiteral("FechaDesde")));
 }
@@ -161,7 +164,8 @@ TEST_F(VentanaTest, ListsEachOpenWorkOrderWithSupplyLinesOnceSortedByItsText) {
     base().exec(QStringLiteral("INSERT INTO V_MV_CpteInsumos (TC, IDCOMPROBANTE, IdComplemento, IdArticulo, "
                                "Cantidad, Importe) VALUES ('OT  ', '000100000099X', 0, 'CABLE-2.5', 3, 520)"));
     FrmMvFermiat& w = arranca();
-    w.CmdBuscar_Click();
+    w.CmdBuscar->setEnabled(true);
+    ClicBuscar(w);
     EXPECT_EQ(items(w), QStringList({
                             "OT  000100000099X 0|000100000099X 0|||",
                             "OT  000100000101X 0|000100000101X 0|1000012|Taller Mecánico Rivas|02/11/2026",
@@ -234,7 +238,8 @@ TEST_F(VentanaTest, AFromDateThatIsNoDateIsRefusedAndTheWindowStaysInHeaderMode)
     FrmMvFermiat& w = arranca();
     escribe(w, "FechaDesde", QStringLiteral("31/02/2026"));
     dialogos->answer(Ui::vbOK);
-    w.CmdBuscar_Click();
+    w.CmdBuscar->setEnabled(true);
+    ClicBuscar(w);
     ASSERT_EQ(dialogos->boxes().size(), 1u);
     EXPECT_TRUE(dialogos->boxes()[0].text.contains(QStringLiteral("31/02/2026")));
     EXPECT_EQ(dialogos->boxes()[0].icon, Ui::vbCritical);
@@ -247,7 +252,8 @@ TEST_F(VentanaTest, AFromDateThatIsNoDateIsRefusedAndTheWindowStaysInHeaderMode)
 
 TEST_F(VentanaTest, TickingLoadsTheSupplyLinesAndUntickingRemovesExactlyThem) {
     FrmMvFermiat& w = arranca();
-    w.CmdBuscar_Click();
+    w.CmdBuscar->setEnabled(true);
+    ClicBuscar(w);
     marca(w, kOrden102);
     const std::initializer_list<int> columnas = {0, 1, 5, 6, 7, 14, 15, 19, 20, 23, 34, 35};
     EXPECT_EQ(filas(w, columnas),
@@ -286,7 +292,8 @@ TEST_F(VentanaTest, TickingLoadsTheSupplyLinesAndUntickingRemovesExactlyThem) {
 
 TEST_F(VentanaTest, CompletingTakesTheBalanceAndTheTotalFollowsIt) {
     FrmMvFermiat& w = arranca();
-    w.CmdBuscar_Click();
+    w.CmdBuscar->setEnabled(true);
+    ClicBuscar(w);
     w.ChkCompleta->setValue(Ui::CheckBox::vbChecked);
     marca(w, kOrden102);
     EXPECT_EQ(filas(w, {0, 7, 15, 23}),
@@ -296,7 +303,8 @@ TEST_F(VentanaTest, CompletingTakesTheBalanceAndTheTotalFollowsIt) {
 TEST_F(VentanaTest, NumbersWrittenUnderADecimalCommaReadBackTheSame) {
     Regional::Fijacion coma(Regional::Ajustes::ComaDecimal());
     FrmMvFermiat& w = arranca();
-    w.CmdBuscar_Click();
+    w.CmdBuscar->setEnabled(true);
+    ClicBuscar(w);
     w.ChkCompleta->setValue(Ui::CheckBox::vbChecked);
     marca(w, QStringLiteral("OT  000100000103X 0"));
     EXPECT_EQ(filas(w, {0, 7, 14, 15, 19, 20, 23}),
@@ -308,7 +316,8 @@ TEST_F(VentanaTest, AnArticleTheMasterLacksEmptiesItsLineWithAMessage) {
                                "Descripcion, IdUnidad, Cantidad, Importe) VALUES ('OT  ', '000100000105X', 0, "
                                "'NO-EXISTE', 'Fantasma', 'UN', NULL, 10)"));
     FrmMvFermiat& w = arranca();
-    w.CmdBuscar_Click();
+    w.CmdBuscar->setEnabled(true);
+    ClicBuscar(w);
     dialogos->answer(Ui::vbOK);
     marca(w, QStringLiteral("OT  000100000105X 0"));
     ASSERT_EQ(dialogos->texts(), QStringList({"El Código Informado no es Correcto"}));
@@ -397,11 +406,8 @@ TEST_F(VentanaTest, AStoredReportLoadsIntoTheHeaderAndTheGridWithoutSigns) {
 }
 
 TEST_F(VentanaTest, ClosingEndsTheProcessWithoutAnExitTime) {
-    FrmMvFermiat& w = arranca();
-    w.show();
-    int tecla = Ui::vbKeyF12;
-    w.Form_KeyDown(tecla, 0);
-    EXPECT_EQ(tecla, 0);
+    FrmMvFermiat& w = abre();
+    tecla(Qt::Key_F12);
     EXPECT_EQ(finesDeProceso, 1);
     EXPECT_FALSE(FrmMvFermiat::existe());
     EXPECT_FALSE(w.isVisible());
@@ -447,7 +453,8 @@ namespace {
 TEST_F(VentanaTest, TheKeyboardTicksAWorkOrder) {
     FrmMvFermiat& w = arranca();
     w.show();
-    w.CmdBuscar_Click();
+    w.CmdBuscar->setEnabled(true);
+    ClicBuscar(w);
     w.lvwDB->setCurrentItem(w.lvwDB->ListItems().Item(kOrden102).item());
     QTest::keyClick(w.lvwDB, Qt::Key_Space);
     EXPECT_TRUE(w.lvwDB->ListItems().Item(kOrden102).Checked());
