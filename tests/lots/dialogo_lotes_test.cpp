@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include "common/numeros.h"
 #include "lots/clave_lote_serie.h"
@@ -48,22 +50,39 @@ protected:
         Ui::FlexGrid& g = *d.MSFlexGrid1;
         for (int r = 1; r < g.Rows(); ++r)
             out << QStringList{g.TextMatrix(r, 0), g.TextMatrix(r, 1), g.TextMatrix(r, 2), g.TextMatrix(r, 3)}.join(
-                       u'|');
+                u'|');
         return out;
     }
 
-    // Types a value into a cell's editor as the user does (without confirming it).
+    // Keys and clicks reach only a window on the screen.
+    static void muestra(QWidget& d) {
+        if (!d.isVisible()) {
+            d.show();
+            d.activateWindow();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    }
+
+    // Types a value into a cell's editor as the user does (without confirming
+    // it): the first key on the grid opens the editor, the others go into it.
     static void tipea(FrmCargaLotesySeries& d, int fila, int columna, const QString& texto) {
+        muestra(d);
+        d.MSFlexGrid1->setFocus();
         d.MSFlexGrid1->setRow(fila);
         d.MSFlexGrid1->setCol(columna);
-        int tecla = texto.at(0).unicode();
-        d.MSFlexGrid1_KeyPress(tecla);
-        for (qsizetype i = 1; i < texto.size(); ++i) d.TxtEdit->insert(texto.mid(i, 1));
+        QTest::keyClicks(d.MSFlexGrid1, texto.left(1));
+        ASSERT_FALSE(d.TxtEdit->isHidden()) << "no editor on " << fila << "," << columna;
+        QTest::keyClicks(d.TxtEdit, texto.mid(1));
     }
-    static void enter(FrmCargaLotesySeries& d) {
-        int tecla = Ui::vbKeyReturn;
-        d.TxtEdit_KeyDown(tecla, 0);
+    static void enter(FrmCargaLotesySeries& d) { QTest::keyClick(d.TxtEdit, Qt::Key_Return); }
+
+    static void pulsa(QWidget& d, const char* boton) {
+        muestra(d);
+        auto* b = d.findChild<QPushButton*>(QString::fromLatin1(boton));
+        ASSERT_TRUE(b) << boton;
+        QTest::mouseClick(b, Qt::LeftButton);
     }
+    static void acepta(QWidget& d) { pulsa(d, "CmdAceptar"); }
 
     void lotesAyB() {
         movimiento(QStringLiteral("ACEITE"), QStringLiteral("   1"), QStringLiteral("LT"), 5, QStringLiteral("A"));
@@ -123,12 +142,13 @@ TEST_F(DialogoLotes, FilasDeStockYEleccionAnterior) {
 }
 
 TEST_F(DialogoLotes, UnLoteEnVariasPosicionesEsUnaFila) {
-    exec(QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, NROSERIE, IDPOSICION, "
-                        "CANTIDAD) VALUES ('ACEITE', '   1', 'A', NULL, 'P1', 3), ('ACEITE', '   1', 'a ', NULL, "
-                        "'P2', 2), ('ACEITE', '   1', 'B', NULL, 'P1', 4), ('ACEITE', '   2', 'A', NULL, 'P1', 9)"));
+    exec(
+        QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, NROSERIE, IDPOSICION, "
+                       "CANTIDAD) VALUES ('ACEITE', '   1', 'A', NULL, 'P1', 3), ('ACEITE', '   1', 'a ', NULL, "
+                       "'P2', 2), ('ACEITE', '   1', 'B', NULL, 'P1', 4), ('ACEITE', '   2', 'A', NULL, 'P1', 9)"));
     auto d = abre(QStringLiteral("ACEITE"), 7);
     EXPECT_EQ(filasGrilla(*d), (QStringList{"A||5|5", "B||4|2", "|||0"}));
-    d->CmdAceptar_Click();
+    acepta(*d);
     EXPECT_EQ(d->Lotes, "|A" + Y + "|B" + Y + "|" + Y + "|");
     EXPECT_EQ(d->Series, "|5|2|0|");
 }
@@ -154,8 +174,7 @@ TEST_F(DialogoLotes, NumerosDeSerie) {
         EXPECT_EQ(d->ErrorEnCampo, t.rechazado) << t.fila << " " << t.valor;
         if (t.rechazado) {
             EXPECT_EQ(dialogos_->texts().last(), "La Cantidad supera a la cantidad disponible en Stock");
-            int esc = Ui::vbKeyEscape;
-            d->TxtEdit_KeyDown(esc, 0);
+            QTest::keyClick(d->TxtEdit, Qt::Key_Escape);
         }
     }
     EXPECT_EQ(filasGrilla(*d), (QStringList{"|SN1||1", "|SN2|0|0", "|SN3||1", "|||6"}));
@@ -231,7 +250,11 @@ TEST_F(DialogoLotes, AceptacionYPreguntasDeAjuste) {
         d->MSFlexGrid1->setTextMatrix(1, 3, q[0]);
         d->MSFlexGrid1->setTextMatrix(2, 3, q[1]);
         for (int r : c.respuestas) dialogos_->answer(r);
-        d->CmdAceptar_Click();
+        // Without the window the opener accepts for the user: no one can press it.
+        if (c.mostrar)
+            acepta(*d);
+        else
+            d->CmdAceptar_Click();
         EXPECT_EQ(dialogos_->texts(), c.mensajes) << c.nombre;
         EXPECT_EQ(d->result() == QDialog::Accepted, c.aceptada) << c.nombre;
         EXPECT_EQ(d->Cantidad, c.cantidadFinal) << c.nombre;
@@ -250,7 +273,7 @@ TEST_F(DialogoLotes, CeldaEnBlancoEsGuion) {
     lotesAyB();
     auto d = abre(QStringLiteral("ACEITE"), 7);
     d->MSFlexGrid1->setTextMatrix(3, 3, QString());
-    d->CmdAceptar_Click();
+    acepta(*d);
     EXPECT_EQ(d->Series, "|5|2|-|");
 }
 
@@ -261,8 +284,7 @@ TEST_F(DialogoLotes, ValorPendienteEnElEditor) {
         auto d = abre(QStringLiteral("ACEITE"), 7);
         tipea(*d, 2, 3, QStringLiteral("4"));
         dialogos_->answer(Ui::vbYes);
-        int f2 = Ui::vbKeyF1 + 1;
-        d->Form_KeyDown(f2, 0);
+        QTest::keyClick(d->TxtEdit, Qt::Key_F2);
         EXPECT_EQ(d->result(), QDialog::Accepted);
         EXPECT_EQ(d->Cantidad, 9);
         EXPECT_EQ(d->Series, "|5|4|0|");
@@ -273,7 +295,7 @@ TEST_F(DialogoLotes, ValorPendienteEnElEditor) {
         auto d = abre(QStringLiteral("ACEITE"), 7);
         tipea(*d, 2, 3, QStringLiteral("8"));
         dialogos_->answer(Ui::vbOK);
-        d->CmdAceptar_Click();
+        acepta(*d);
         EXPECT_EQ(dialogos_->texts(), QStringList{"La Cantidad supera a la cantidad disponible en Stock"});
         EXPECT_NE(d->result(), QDialog::Accepted);
         EXPECT_EQ(d->Lotes, "");
@@ -294,7 +316,9 @@ TEST_F(DialogoLotes, ValorPendienteEnElEditor) {
         EXPECT_EQ(d->TxtEdit->text(), "9");
         EXPECT_EQ(d->MSFlexGrid1->Row(), 1);
         dialogos_->clear();
-        tipea(*d, 1, 3, QStringLiteral("3"));
+        // The editor still has the focus: the user types over its text.
+        QTest::keyClick(d->TxtEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->TxtEdit, QStringLiteral("3"));
         d->MSFlexGrid1->setRow(2);
         EXPECT_EQ(d->MSFlexGrid1->TextMatrix(1, 3), "3");
     }
@@ -345,7 +369,7 @@ TEST_F(DialogoLotes, ModoCarga) {
         d->CargaDatos();
         for (int i = 0; i < c.tipeados.size(); ++i) d->MSFlexGrid1->setTextMatrix(i + 1, 1, c.tipeados[i]);
         if (!c.mensaje.isEmpty()) dialogos_->answer(Ui::vbOK);
-        d->CmdAceptar_Click();
+        acepta(*d);
         if (c.mensaje.isEmpty()) {
             EXPECT_EQ(d->result(), QDialog::Accepted) << c.nombre;
             EXPECT_EQ(d->Lotes, c.lotes) << c.nombre;
@@ -374,8 +398,8 @@ TEST_F(DialogoLotes, PideSerieLoteSalidasTomaLoQueOtrasLineasTienen) {
         vistas = filasGrilla(d);
         EXPECT_EQ(d.lblArticulo->text(), "aceite - Aceite 15W40");
         d.MSFlexGrid1->setTextMatrix(1, 3, QStringLiteral("3"));
-        int f2 = Ui::vbKeyF1 + 1;
-        d.Form_KeyDown(f2, 0);
+        muestra(d);
+        QTest::keyClick(d.MSFlexGrid1, Qt::Key_F2);
     });
     double cantidad = 4;
     QString claves, cantidades, deposito;
@@ -395,7 +419,7 @@ TEST_F(DialogoLotes, PideSerieLoteSalidasCancelarYCantidadCero) {
     auto g = grilla({{{0, "ACEITE"}}});
     g->setRow(1);
     // Cancel: the line keeps what it had and the quantity typed.
-    dialogos_->modal([](QWidget& w) { dynamic_cast<FrmCargaLotesySeries&>(w).CmdCancelar_Click(); });
+    dialogos_->modal([](QWidget& w) { pulsa(w, "CmdCancelar"); });
     double cantidad = 6;
     QString claves = QStringLiteral("x"), cantidades = QStringLiteral("y"), deposito = QStringLiteral("1");
     ClsCmnCptes cls;
@@ -425,8 +449,9 @@ TEST_F(DialogoLotes, PideSerieLoteSalidasCancelarYCantidadCero) {
 }
 
 TEST_F(DialogoLotes, CodigosConApostrofoNoCambianLaConsulta) {
-    exec(QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, CANTIDAD) VALUES "
-                        "('O''X', '   1', 'L''1', 3), ('ACEITE', '   1', 'A', 9)"));
+    exec(
+        QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, CANTIDAD) VALUES "
+                       "('O''X', '   1', 'L''1', 3), ('ACEITE', '   1', 'A', 9)"));
     auto d = abre(QStringLiteral("O'X"), 2);
     EXPECT_EQ(filasGrilla(*d), (QStringList{"L'1||3|2", "|||0"}));
     d = abre(QStringLiteral("ACEITE' OR '1'='1"), 2);
