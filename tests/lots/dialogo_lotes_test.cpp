@@ -50,7 +50,7 @@ protected:
         Ui::FlexGrid& g = *d.MSFlexGrid1;
         for (int r = 1; r < g.Rows(); ++r)
             out << QStringList{g.TextMatrix(r, 0), g.TextMatrix(r, 1), g.TextMatrix(r, 2), g.TextMatrix(r, 3)}.join(
-                u'|');
+                       u'|');
         return out;
     }
 
@@ -142,10 +142,9 @@ TEST_F(DialogoLotes, FilasDeStockYEleccionAnterior) {
 }
 
 TEST_F(DialogoLotes, UnLoteEnVariasPosicionesEsUnaFila) {
-    exec(
-        QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, NROSERIE, IDPOSICION, "
-                       "CANTIDAD) VALUES ('ACEITE', '   1', 'A', NULL, 'P1', 3), ('ACEITE', '   1', 'a ', NULL, "
-                       "'P2', 2), ('ACEITE', '   1', 'B', NULL, 'P1', 4), ('ACEITE', '   2', 'A', NULL, 'P1', 9)"));
+    exec(QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, NROSERIE, IDPOSICION, "
+                        "CANTIDAD) VALUES ('ACEITE', '   1', 'A', NULL, 'P1', 3), ('ACEITE', '   1', 'a ', NULL, "
+                        "'P2', 2), ('ACEITE', '   1', 'B', NULL, 'P1', 4), ('ACEITE', '   2', 'A', NULL, 'P1', 9)"));
     auto d = abre(QStringLiteral("ACEITE"), 7);
     EXPECT_EQ(filasGrilla(*d), (QStringList{"A||5|5", "B||4|2", "|||0"}));
     acepta(*d);
