@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include "common/numeros.h"
 #include "lots/clave_lote_serie.h"
 #include "lots/frm_carga_lotes_y_series.h"
+#include "lots/ventana_mostrada.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
 #include "stock_posting/base_stock.h"
@@ -54,15 +54,6 @@ protected:
         return out;
     }
 
-    // Keys and clicks reach only a window on the screen.
-    static void muestra(QWidget& d) {
-        if (!d.isVisible()) {
-            d.show();
-            d.activateWindow();
-        }
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    }
-
     // Types a value into a cell's editor as the user does (without confirming
     // it): the first key on the grid opens the editor, the others go into it.
     static void tipea(FrmCargaLotesySeries& d, int fila, int columna, const QString& texto) {
@@ -75,14 +66,6 @@ protected:
         QTest::keyClicks(d.TxtEdit, texto.mid(1));
     }
     static void enter(FrmCargaLotesySeries& d) { QTest::keyClick(d.TxtEdit, Qt::Key_Return); }
-
-    static void pulsa(QWidget& d, const char* boton) {
-        muestra(d);
-        auto* b = d.findChild<QPushButton*>(QString::fromLatin1(boton));
-        ASSERT_TRUE(b) << boton;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    static void acepta(QWidget& d) { pulsa(d, "CmdAceptar"); }
 
     void lotesAyB() {
         movimiento(QStringLiteral("ACEITE"), QStringLiteral("   1"), QStringLiteral("LT"), 5, QStringLiteral("A"));
@@ -418,7 +401,7 @@ TEST_F(DialogoLotes, PideSerieLoteSalidasCancelarYCantidadCero) {
     auto g = grilla({{{0, "ACEITE"}}});
     g->setRow(1);
     // Cancel: the line keeps what it had and the quantity typed.
-    dialogos_->modal([](QWidget& w) { pulsa(w, "CmdCancelar"); });
+    dialogos_->modal([](QWidget& w) { cancela(w); });
     double cantidad = 6;
     QString claves = QStringLiteral("x"), cantidades = QStringLiteral("y"), deposito = QStringLiteral("1");
     ClsCmnCptes cls;

@@ -10,6 +10,7 @@
 #include "common/globals.h"
 #include "common/regional.h"
 #include "lots/frm_lote_y_posicion.h"
+#include "lots/ventana_mostrada.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
@@ -289,7 +290,7 @@ TEST_F(Posiciones, Aceptacion) {
         d->show();
         cantidades(*d, c.cantidades);
         for (int r : c.respuestas) scriptedDialogs().answer(r);
-        d->CmdAceptar_Click();
+        acepta(*d);
         EXPECT_EQ(scriptedDialogs().texts(), c.mensajes) << c.nombre;
         EXPECT_EQ(d->isVisible(), !c.acepta) << c.nombre;
         EXPECT_EQ(d->Posiciones, c.posiciones) << c.nombre;
@@ -343,8 +344,7 @@ TEST_F(Posiciones, ComaRegionalEnCeldasYPuntoEnLasListas) {
     auto d = abre(3);
     // The proposal reads the row as holding two and a half units.
     EXPECT_EQ(filas(*d), (QVector<Fila>{{"P1", "L1", "2,5", "2,5"}, {"P2", "L1", "4", "0,5"}}));
-    d->show();
-    d->CmdAceptar_Click();
+    acepta(*d);
     EXPECT_EQ(d->Posiciones, "|P1*2.5|P2*0.5|");
     // An earlier choice with a decimal point comes back in the regional form.
     auto otra = abre(3, PosicionYLote, "|P1*1.5|", "|L1|");
@@ -361,7 +361,7 @@ TEST_F(Posiciones, TextoPendienteEnElEditorCuenta) {
     d->MSFlexGrid1->setCol(4);
     d->MsflexGridEdt('2');
     ASSERT_TRUE(d->TxtEdit->isVisible());
-    d->CmdAceptar_Click();
+    acepta(*d);
     EXPECT_TRUE(scriptedDialogs().boxes().empty());
     EXPECT_EQ(d->Posiciones, "|P1*5|P2*2|");
 
@@ -385,20 +385,18 @@ TEST_F(Posiciones, TextoPendienteEnElEditorCuenta) {
 TEST_F(Posiciones, TeclasDelEditor) {
     saldos(kDosPosicionesYDeposito);
     auto d = abre(7);
-    d->show();
+    muestra(*d);
     Ui::FlexGrid& g = *d->MSFlexGrid1;
     g.setRow(1);
     g.setCol(4);
     d->MsflexGridEdt('3');
-    int tecla = Ui::vbKeyReturn;
-    d->TxtEdit_KeyDown(tecla, 0);
+    QTest::keyClick(d->TxtEdit, Qt::Key_Return);
     EXPECT_EQ(g.TextMatrix(1, 4), "3");
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 4);
     // Down moves to column 0, where no editor opens.
     d->MsflexGridEdt(0);
-    tecla = Ui::vbKeyDown;
-    d->TxtEdit_KeyDown(tecla, 0);
+    QTest::keyClick(d->TxtEdit, Qt::Key_Down);
     EXPECT_EQ(g.Row(), 3);
     EXPECT_EQ(g.Col(), 0);
     d->MsflexGridEdt('1');
@@ -406,13 +404,11 @@ TEST_F(Posiciones, TeclasDelEditor) {
     // Enter on the last row hands the focus to Aceptar.
     g.setCol(4);
     d->MsflexGridEdt(0);
-    tecla = Ui::vbKeyReturn;
-    d->TxtEdit_KeyDown(tecla, 0);
+    QTest::keyClick(d->TxtEdit, Qt::Key_Return);
     EXPECT_EQ(g.Row(), 3);
     // Esc drops the text.
     d->MsflexGridEdt('1');
-    tecla = Ui::vbKeyEscape;
-    d->TxtEdit_KeyDown(tecla, 0);
+    QTest::keyClick(d->TxtEdit, Qt::Key_Escape);
     EXPECT_FALSE(d->TxtEdit->isVisible());
     EXPECT_EQ(g.TextMatrix(3, 4), "0");
 }
@@ -458,7 +454,7 @@ TEST_F(Posiciones, AbridorPidePosicionLote) {
     scriptedDialogs().modal([](QWidget& w) {
         auto& d = static_cast<FrmLoteyPosicion&>(w);
         EXPECT_EQ(d.lblArticulo->text(), "ART");
-        d.CmdCancelar_Click();
+        cancela(d);
     });
     cls.PidePosicionLote("ART", "UN", 7, "1", "", "", posiciones, lotes, true, true);
     EXPECT_TRUE(posiciones.isEmpty());
@@ -470,7 +466,7 @@ TEST_F(Posiciones, AbridorPidePosicionLote) {
         EXPECT_TRUE(d.EsConsultaDePosicionLote);
         EXPECT_EQ(d.MSFlexGrid1->TextMatrix(2, 4), "3");
         d.MSFlexGrid1->setTextMatrix(1, 4, "4");
-        d.CmdAceptar_Click();
+        acepta(d);
     });
     cls.PidePosicionLote("ART", "UN", 7, "1", "|P2*3|", "|L1|", posiciones, lotes, true, true);
     EXPECT_EQ(posiciones, "|P1*4|P2*3|");
