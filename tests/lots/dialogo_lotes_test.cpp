@@ -318,10 +318,10 @@ TEST_F(DialogoLotes, BotonesDeLaBarra) {
     for (int r = 1; r <= 5; ++r) g.setTextMatrix(r, 1, QStringLiteral("S%1").arg(r));
     g.setRow(2);
     g.setCol(1);
-    d->Toolbar1_ButtonClick(1);
+    pulsaBarra(*d, 1);
     EXPECT_EQ((QStringList{g.TextMatrix(1, 1), g.TextMatrix(3, 1), g.TextMatrix(5, 1)}),
               (QStringList{"S1", "S2", "S2"}));
-    d->Toolbar1_ButtonClick(2);
+    pulsaBarra(*d, 2);
     EXPECT_EQ((QStringList{g.TextMatrix(2, 1), g.TextMatrix(3, 1), g.TextMatrix(5, 1)}), (QStringList{"S2", "", ""}));
 }
 

@@ -423,17 +423,17 @@ TEST_F(Posiciones, BarraDeHerramientas) {
     cantidades(*d, {"1", "1", "2", "1", "1"});
     g.setRow(3);
     g.setCol(4);
-    d->Toolbar1_ButtonClick(1);
+    pulsaBarra(*d, 1);
     EXPECT_EQ(g.TextMatrix(4, 4), "2");
     EXPECT_EQ(g.TextMatrix(5, 4), "2");
-    d->Toolbar1_ButtonClick(2);
+    pulsaBarra(*d, 2);
     EXPECT_EQ(g.TextMatrix(3, 4), "2");
     EXPECT_EQ(g.TextMatrix(4, 4), "0");
     EXPECT_EQ(g.TextMatrix(5, 4), "0");
     g.setCol(3);
-    d->Toolbar1_ButtonClick(2);  // only on the quantity column
+    pulsaBarra(*d, 2);  // only on the quantity column
     EXPECT_EQ(g.TextMatrix(2, 4), "1");
-    d->Toolbar1_ButtonClick(3);
+    pulsaBarra(*d, 3);
     QStringList obtenidas;
     for (const Fila& f : filas(*d)) obtenidas.append(f.cantidad);
     EXPECT_EQ(obtenidas, (QStringList{"5", "2", "0", "0", "0"}));
