@@ -104,6 +104,13 @@ protected:
             r.append({g.TextMatrix(f, 0), g.TextMatrix(f, 1), g.TextMatrix(f, 3), g.TextMatrix(f, 4)});
         return r;
     }
+    // A key pressed on the grid's current cell: a character opens the editor
+    // with it, Space opens it on the cell's text.
+    static void teclaEnGrilla(FrmLoteyPosicion& d, char tecla) {
+        d.MSFlexGrid1->setFocus();
+        QTest::keyClick(d.MSFlexGrid1, tecla);
+        if (tecla == ' ') ASSERT_TRUE(d.TxtEdit->isVisible());
+    }
     static void cantidades(FrmLoteyPosicion& d, const QStringList& valores) {
         for (int f = 1; f <= valores.size(); ++f) d.MSFlexGrid1->setTextMatrix(f, 4, valores[f - 1]);
     }
@@ -355,11 +362,11 @@ TEST_F(Posiciones, TextoPendienteEnElEditorCuenta) {
     saldos(kDosPosicionesYDeposito);
     // Left pending in the editor and accepted: counted as if confirmed.
     auto d = abre(7);
-    d->show();
+    muestra(*d);
     cantidades(*d, {"5", "0", "0"});
     d->MSFlexGrid1->setRow(2);
     d->MSFlexGrid1->setCol(4);
-    d->MsflexGridEdt('2');
+    teclaEnGrilla(*d, '2');
     ASSERT_TRUE(d->TxtEdit->isVisible());
     acepta(*d);
     EXPECT_TRUE(scriptedDialogs().boxes().empty());
@@ -367,10 +374,10 @@ TEST_F(Posiciones, TextoPendienteEnElEditorCuenta) {
 
     // Left by moving to another cell: checked, and refused when too much.
     auto e = abre(7);
-    e->show();
+    muestra(*e);
     e->MSFlexGrid1->setRow(2);
     e->MSFlexGrid1->setCol(4);
-    e->MsflexGridEdt('9');
+    teclaEnGrilla(*e, '9');
     scriptedDialogs().answer(Ui::vbOK);
     e->MSFlexGrid1->setRow(1);
     EXPECT_EQ(scriptedDialogs().texts(), QStringList{"No hay disponible para esa posicion"});
@@ -389,25 +396,25 @@ TEST_F(Posiciones, TeclasDelEditor) {
     Ui::FlexGrid& g = *d->MSFlexGrid1;
     g.setRow(1);
     g.setCol(4);
-    d->MsflexGridEdt('3');
+    teclaEnGrilla(*d, '3');
     QTest::keyClick(d->TxtEdit, Qt::Key_Return);
     EXPECT_EQ(g.TextMatrix(1, 4), "3");
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 4);
     // Down moves to column 0, where no editor opens.
-    d->MsflexGridEdt(0);
+    teclaEnGrilla(*d, ' ');
     QTest::keyClick(d->TxtEdit, Qt::Key_Down);
     EXPECT_EQ(g.Row(), 3);
     EXPECT_EQ(g.Col(), 0);
-    d->MsflexGridEdt('1');
+    teclaEnGrilla(*d, '1');
     EXPECT_FALSE(d->TxtEdit->isVisible());
     // Enter on the last row hands the focus to Aceptar.
     g.setCol(4);
-    d->MsflexGridEdt(0);
+    teclaEnGrilla(*d, ' ');
     QTest::keyClick(d->TxtEdit, Qt::Key_Return);
     EXPECT_EQ(g.Row(), 3);
     // Esc drops the text.
-    d->MsflexGridEdt('1');
+    teclaEnGrilla(*d, '1');
     QTest::keyClick(d->TxtEdit, Qt::Key_Escape);
     EXPECT_FALSE(d->TxtEdit->isVisible());
     EXPECT_EQ(g.TextMatrix(3, 4), "0");
