@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -330,12 +332,18 @@ TEST_F(Posiciones, ValidacionDeLoTecleado) {
         std::unique_ptr<Regional::Fijacion> coma;
         if (c.coma) coma = std::make_unique<Regional::Fijacion>(Regional::Ajustes::ComaDecimal());
         auto d = abre(1);
+        muestra(*d);
         d->MSFlexGrid1->setRow(1);
         d->MSFlexGrid1->setCol(4);
-        d->MsflexGridEdt('0');
-        d->TxtEdit->setText(c.texto);
+        // Pasted rather than typed: the key filter would turn a point into
+        // the regional separator before the check could see it.
+        teclaEnGrilla(*d, ' ');
+        QApplication::clipboard()->setText(c.texto);
+        QTest::keyClick(d->TxtEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d->TxtEdit, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(d->TxtEdit->text(), c.texto) << c.nombre;
         if (!c.mensaje.isEmpty()) scriptedDialogs().answer(Ui::vbOK);
-        d->CampoValida(*d->TxtEdit);
+        QTest::keyClick(d->TxtEdit, Qt::Key_Return);
         EXPECT_EQ(d->ErrorEnCampo, !c.mensaje.isEmpty()) << c.nombre;
         if (!c.mensaje.isEmpty()) {
             EXPECT_EQ(scriptedDialogs().texts(), QStringList{c.mensaje}) << c.nombre;
