@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 
 #include "common/numeros.h"
 #include "lots/clave_lote_serie.h"
 #include "lots/frm_carga_lotes_y_series.h"
+#include "lots/ventana_mostrada.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
 #include "stock_posting/base_stock.h"
@@ -52,18 +54,18 @@ protected:
         return out;
     }
 
-    // Types a value into a cell's editor as the user does (without confirming it).
+    // Types a value into a cell's editor as the user does (without confirming
+    // it): the first key on the grid opens the editor, the others go into it.
     static void tipea(FrmCargaLotesySeries& d, int fila, int columna, const QString& texto) {
+        muestra(d);
+        d.MSFlexGrid1->setFocus();
         d.MSFlexGrid1->setRow(fila);
         d.MSFlexGrid1->setCol(columna);
-        int tecla = texto.at(0).unicode();
-        d.MSFlexGrid1_KeyPress(tecla);
-        for (qsizetype i = 1; i < texto.size(); ++i) d.TxtEdit->insert(texto.mid(i, 1));
+        QTest::keyClicks(d.MSFlexGrid1, texto.left(1));
+        ASSERT_FALSE(d.TxtEdit->isHidden()) << "no editor on " << fila << "," << columna;
+        QTest::keyClicks(d.TxtEdit, texto.mid(1));
     }
-    static void enter(FrmCargaLotesySeries& d) {
-        int tecla = Ui::vbKeyReturn;
-        d.TxtEdit_KeyDown(tecla, 0);
-    }
+    static void enter(FrmCargaLotesySeries& d) { QTest::keyClick(d.TxtEdit, Qt::Key_Return); }
 
     void lotesAyB() {
         movimiento(QStringLiteral("ACEITE"), QStringLiteral("   1"), QStringLiteral("LT"), 5, QStringLiteral("A"));
@@ -128,7 +130,7 @@ TEST_F(DialogoLotes, UnLoteEnVariasPosicionesEsUnaFila) {
                         "'P2', 2), ('ACEITE', '   1', 'B', NULL, 'P1', 4), ('ACEITE', '   2', 'A', NULL, 'P1', 9)"));
     auto d = abre(QStringLiteral("ACEITE"), 7);
     EXPECT_EQ(filasGrilla(*d), (QStringList{"A||5|5", "B||4|2", "|||0"}));
-    d->CmdAceptar_Click();
+    acepta(*d);
     EXPECT_EQ(d->Lotes, "|A" + Y + "|B" + Y + "|" + Y + "|");
     EXPECT_EQ(d->Series, "|5|2|0|");
 }
@@ -154,8 +156,7 @@ TEST_F(DialogoLotes, NumerosDeSerie) {
         EXPECT_EQ(d->ErrorEnCampo, t.rechazado) << t.fila << " " << t.valor;
         if (t.rechazado) {
             EXPECT_EQ(dialogos_->texts().last(), "La Cantidad supera a la cantidad disponible en Stock");
-            int esc = Ui::vbKeyEscape;
-            d->TxtEdit_KeyDown(esc, 0);
+            QTest::keyClick(d->TxtEdit, Qt::Key_Escape);
         }
     }
     EXPECT_EQ(filasGrilla(*d), (QStringList{"|SN1||1", "|SN2|0|0", "|SN3||1", "|||6"}));
@@ -231,7 +232,11 @@ TEST_F(DialogoLotes, AceptacionYPreguntasDeAjuste) {
         d->MSFlexGrid1->setTextMatrix(1, 3, q[0]);
         d->MSFlexGrid1->setTextMatrix(2, 3, q[1]);
         for (int r : c.respuestas) dialogos_->answer(r);
-        d->CmdAceptar_Click();
+        // Without the window the opener accepts for the user: no one can press it.
+        if (c.mostrar)
+            acepta(*d);
+        else
+            d->CmdAceptar_Click();
         EXPECT_EQ(dialogos_->texts(), c.mensajes) << c.nombre;
         EXPECT_EQ(d->result() == QDialog::Accepted, c.aceptada) << c.nombre;
         EXPECT_EQ(d->Cantidad, c.cantidadFinal) << c.nombre;
@@ -250,7 +255,7 @@ TEST_F(DialogoLotes, CeldaEnBlancoEsGuion) {
     lotesAyB();
     auto d = abre(QStringLiteral("ACEITE"), 7);
     d->MSFlexGrid1->setTextMatrix(3, 3, QString());
-    d->CmdAceptar_Click();
+    acepta(*d);
     EXPECT_EQ(d->Series, "|5|2|-|");
 }
 
@@ -261,8 +266,7 @@ TEST_F(DialogoLotes, ValorPendienteEnElEditor) {
         auto d = abre(QStringLiteral("ACEITE"), 7);
         tipea(*d, 2, 3, QStringLiteral("4"));
         dialogos_->answer(Ui::vbYes);
-        int f2 = Ui::vbKeyF1 + 1;
-        d->Form_KeyDown(f2, 0);
+        QTest::keyClick(d->TxtEdit, Qt::Key_F2);
         EXPECT_EQ(d->result(), QDialog::Accepted);
         EXPECT_EQ(d->Cantidad, 9);
         EXPECT_EQ(d->Series, "|5|4|0|");
@@ -273,7 +277,7 @@ TEST_F(DialogoLotes, ValorPendienteEnElEditor) {
         auto d = abre(QStringLiteral("ACEITE"), 7);
         tipea(*d, 2, 3, QStringLiteral("8"));
         dialogos_->answer(Ui::vbOK);
-        d->CmdAceptar_Click();
+        acepta(*d);
         EXPECT_EQ(dialogos_->texts(), QStringList{"La Cantidad supera a la cantidad disponible en Stock"});
         EXPECT_NE(d->result(), QDialog::Accepted);
         EXPECT_EQ(d->Lotes, "");
@@ -294,7 +298,9 @@ TEST_F(DialogoLotes, ValorPendienteEnElEditor) {
         EXPECT_EQ(d->TxtEdit->text(), "9");
         EXPECT_EQ(d->MSFlexGrid1->Row(), 1);
         dialogos_->clear();
-        tipea(*d, 1, 3, QStringLiteral("3"));
+        // The editor still has the focus: the user types over its text.
+        QTest::keyClick(d->TxtEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->TxtEdit, QStringLiteral("3"));
         d->MSFlexGrid1->setRow(2);
         EXPECT_EQ(d->MSFlexGrid1->TextMatrix(1, 3), "3");
     }
@@ -312,10 +318,10 @@ TEST_F(DialogoLotes, BotonesDeLaBarra) {
     for (int r = 1; r <= 5; ++r) g.setTextMatrix(r, 1, QStringLiteral("S%1").arg(r));
     g.setRow(2);
     g.setCol(1);
-    d->Toolbar1_ButtonClick(1);
+    pulsaBarra(*d, 1);
     EXPECT_EQ((QStringList{g.TextMatrix(1, 1), g.TextMatrix(3, 1), g.TextMatrix(5, 1)}),
               (QStringList{"S1", "S2", "S2"}));
-    d->Toolbar1_ButtonClick(2);
+    pulsaBarra(*d, 2);
     EXPECT_EQ((QStringList{g.TextMatrix(2, 1), g.TextMatrix(3, 1), g.TextMatrix(5, 1)}), (QStringList{"S2", "", ""}));
 }
 
@@ -345,7 +351,7 @@ TEST_F(DialogoLotes, ModoCarga) {
         d->CargaDatos();
         for (int i = 0; i < c.tipeados.size(); ++i) d->MSFlexGrid1->setTextMatrix(i + 1, 1, c.tipeados[i]);
         if (!c.mensaje.isEmpty()) dialogos_->answer(Ui::vbOK);
-        d->CmdAceptar_Click();
+        acepta(*d);
         if (c.mensaje.isEmpty()) {
             EXPECT_EQ(d->result(), QDialog::Accepted) << c.nombre;
             EXPECT_EQ(d->Lotes, c.lotes) << c.nombre;
@@ -374,8 +380,8 @@ TEST_F(DialogoLotes, PideSerieLoteSalidasTomaLoQueOtrasLineasTienen) {
         vistas = filasGrilla(d);
         EXPECT_EQ(d.lblArticulo->text(), "aceite - Aceite 15W40");
         d.MSFlexGrid1->setTextMatrix(1, 3, QStringLiteral("3"));
-        int f2 = Ui::vbKeyF1 + 1;
-        d.Form_KeyDown(f2, 0);
+        muestra(d);
+        QTest::keyClick(d.MSFlexGrid1, Qt::Key_F2);
     });
     double cantidad = 4;
     QString claves, cantidades, deposito;
@@ -395,7 +401,7 @@ TEST_F(DialogoLotes, PideSerieLoteSalidasCancelarYCantidadCero) {
     auto g = grilla({{{0, "ACEITE"}}});
     g->setRow(1);
     // Cancel: the line keeps what it had and the quantity typed.
-    dialogos_->modal([](QWidget& w) { dynamic_cast<FrmCargaLotesySeries&>(w).CmdCancelar_Click(); });
+    dialogos_->modal([](QWidget& w) { cancela(w); });
     double cantidad = 6;
     QString claves = QStringLiteral("x"), cantidades = QStringLiteral("y"), deposito = QStringLiteral("1");
     ClsCmnCptes cls;
@@ -425,8 +431,9 @@ TEST_F(DialogoLotes, PideSerieLoteSalidasCancelarYCantidadCero) {
 }
 
 TEST_F(DialogoLotes, CodigosConApostrofoNoCambianLaConsulta) {
-    exec(QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, CANTIDAD) VALUES "
-                        "('O''X', '   1', 'L''1', 3), ('ACEITE', '   1', 'A', 9)"));
+    exec(
+        QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, CANTIDAD) VALUES "
+                       "('O''X', '   1', 'L''1', 3), ('ACEITE', '   1', 'A', 9)"));
     auto d = abre(QStringLiteral("O'X"), 2);
     EXPECT_EQ(filasGrilla(*d), (QStringList{"L'1||3|2", "|||0"}));
     d = abre(QStringLiteral("ACEITE' OR '1'='1"), 2);

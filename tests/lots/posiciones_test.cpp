@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -10,6 +12,7 @@
 #include "common/globals.h"
 #include "common/regional.h"
 #include "lots/frm_lote_y_posicion.h"
+#include "lots/ventana_mostrada.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
@@ -102,6 +105,13 @@ protected:
         for (int f = 1; f < g.Rows(); ++f)
             r.append({g.TextMatrix(f, 0), g.TextMatrix(f, 1), g.TextMatrix(f, 3), g.TextMatrix(f, 4)});
         return r;
+    }
+    // A key pressed on the grid's current cell: a character opens the editor
+    // with it, Space opens it on the cell's text.
+    static void teclaEnGrilla(FrmLoteyPosicion& d, char tecla) {
+        d.MSFlexGrid1->setFocus();
+        QTest::keyClick(d.MSFlexGrid1, tecla);
+        if (tecla == ' ') ASSERT_TRUE(d.TxtEdit->isVisible());
     }
     static void cantidades(FrmLoteyPosicion& d, const QStringList& valores) {
         for (int f = 1; f <= valores.size(); ++f) d.MSFlexGrid1->setTextMatrix(f, 4, valores[f - 1]);
@@ -289,7 +299,7 @@ TEST_F(Posiciones, Aceptacion) {
         d->show();
         cantidades(*d, c.cantidades);
         for (int r : c.respuestas) scriptedDialogs().answer(r);
-        d->CmdAceptar_Click();
+        acepta(*d);
         EXPECT_EQ(scriptedDialogs().texts(), c.mensajes) << c.nombre;
         EXPECT_EQ(d->isVisible(), !c.acepta) << c.nombre;
         EXPECT_EQ(d->Posiciones, c.posiciones) << c.nombre;
@@ -322,12 +332,18 @@ TEST_F(Posiciones, ValidacionDeLoTecleado) {
         std::unique_ptr<Regional::Fijacion> coma;
         if (c.coma) coma = std::make_unique<Regional::Fijacion>(Regional::Ajustes::ComaDecimal());
         auto d = abre(1);
+        muestra(*d);
         d->MSFlexGrid1->setRow(1);
         d->MSFlexGrid1->setCol(4);
-        d->MsflexGridEdt('0');
-        d->TxtEdit->setText(c.texto);
+        // Pasted rather than typed: the key filter would turn a point into
+        // the regional separator before the check could see it.
+        teclaEnGrilla(*d, ' ');
+        QApplication::clipboard()->setText(c.texto);
+        QTest::keyClick(d->TxtEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d->TxtEdit, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(d->TxtEdit->text(), c.texto) << c.nombre;
         if (!c.mensaje.isEmpty()) scriptedDialogs().answer(Ui::vbOK);
-        d->CampoValida(*d->TxtEdit);
+        QTest::keyClick(d->TxtEdit, Qt::Key_Return);
         EXPECT_EQ(d->ErrorEnCampo, !c.mensaje.isEmpty()) << c.nombre;
         if (!c.mensaje.isEmpty()) {
             EXPECT_EQ(scriptedDialogs().texts(), QStringList{c.mensaje}) << c.nombre;
@@ -343,8 +359,7 @@ TEST_F(Posiciones, ComaRegionalEnCeldasYPuntoEnLasListas) {
     auto d = abre(3);
     // The proposal reads the row as holding two and a half units.
     EXPECT_EQ(filas(*d), (QVector<Fila>{{"P1", "L1", "2,5", "2,5"}, {"P2", "L1", "4", "0,5"}}));
-    d->show();
-    d->CmdAceptar_Click();
+    acepta(*d);
     EXPECT_EQ(d->Posiciones, "|P1*2.5|P2*0.5|");
     // An earlier choice with a decimal point comes back in the regional form.
     auto otra = abre(3, PosicionYLote, "|P1*1.5|", "|L1|");
@@ -355,22 +370,22 @@ TEST_F(Posiciones, TextoPendienteEnElEditorCuenta) {
     saldos(kDosPosicionesYDeposito);
     // Left pending in the editor and accepted: counted as if confirmed.
     auto d = abre(7);
-    d->show();
+    muestra(*d);
     cantidades(*d, {"5", "0", "0"});
     d->MSFlexGrid1->setRow(2);
     d->MSFlexGrid1->setCol(4);
-    d->MsflexGridEdt('2');
+    teclaEnGrilla(*d, '2');
     ASSERT_TRUE(d->TxtEdit->isVisible());
-    d->CmdAceptar_Click();
+    acepta(*d);
     EXPECT_TRUE(scriptedDialogs().boxes().empty());
     EXPECT_EQ(d->Posiciones, "|P1*5|P2*2|");
 
     // Left by moving to another cell: checked, and refused when too much.
     auto e = abre(7);
-    e->show();
+    muestra(*e);
     e->MSFlexGrid1->setRow(2);
     e->MSFlexGrid1->setCol(4);
-    e->MsflexGridEdt('9');
+    teclaEnGrilla(*e, '9');
     scriptedDialogs().answer(Ui::vbOK);
     e->MSFlexGrid1->setRow(1);
     EXPECT_EQ(scriptedDialogs().texts(), QStringList{"No hay disponible para esa posicion"});
@@ -385,34 +400,30 @@ TEST_F(Posiciones, TextoPendienteEnElEditorCuenta) {
 TEST_F(Posiciones, TeclasDelEditor) {
     saldos(kDosPosicionesYDeposito);
     auto d = abre(7);
-    d->show();
+    muestra(*d);
     Ui::FlexGrid& g = *d->MSFlexGrid1;
     g.setRow(1);
     g.setCol(4);
-    d->MsflexGridEdt('3');
-    int tecla = Ui::vbKeyReturn;
-    d->TxtEdit_KeyDown(tecla, 0);
+    teclaEnGrilla(*d, '3');
+    QTest::keyClick(d->TxtEdit, Qt::Key_Return);
     EXPECT_EQ(g.TextMatrix(1, 4), "3");
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 4);
     // Down moves to column 0, where no editor opens.
-    d->MsflexGridEdt(0);
-    tecla = Ui::vbKeyDown;
-    d->TxtEdit_KeyDown(tecla, 0);
+    teclaEnGrilla(*d, ' ');
+    QTest::keyClick(d->TxtEdit, Qt::Key_Down);
     EXPECT_EQ(g.Row(), 3);
     EXPECT_EQ(g.Col(), 0);
-    d->MsflexGridEdt('1');
+    teclaEnGrilla(*d, '1');
     EXPECT_FALSE(d->TxtEdit->isVisible());
     // Enter on the last row hands the focus to Aceptar.
     g.setCol(4);
-    d->MsflexGridEdt(0);
-    tecla = Ui::vbKeyReturn;
-    d->TxtEdit_KeyDown(tecla, 0);
+    teclaEnGrilla(*d, ' ');
+    QTest::keyClick(d->TxtEdit, Qt::Key_Return);
     EXPECT_EQ(g.Row(), 3);
     // Esc drops the text.
-    d->MsflexGridEdt('1');
-    tecla = Ui::vbKeyEscape;
-    d->TxtEdit_KeyDown(tecla, 0);
+    teclaEnGrilla(*d, '1');
+    QTest::keyClick(d->TxtEdit, Qt::Key_Escape);
     EXPECT_FALSE(d->TxtEdit->isVisible());
     EXPECT_EQ(g.TextMatrix(3, 4), "0");
 }
@@ -427,17 +438,17 @@ TEST_F(Posiciones, BarraDeHerramientas) {
     cantidades(*d, {"1", "1", "2", "1", "1"});
     g.setRow(3);
     g.setCol(4);
-    d->Toolbar1_ButtonClick(1);
+    pulsaBarra(*d, 1);
     EXPECT_EQ(g.TextMatrix(4, 4), "2");
     EXPECT_EQ(g.TextMatrix(5, 4), "2");
-    d->Toolbar1_ButtonClick(2);
+    pulsaBarra(*d, 2);
     EXPECT_EQ(g.TextMatrix(3, 4), "2");
     EXPECT_EQ(g.TextMatrix(4, 4), "0");
     EXPECT_EQ(g.TextMatrix(5, 4), "0");
     g.setCol(3);
-    d->Toolbar1_ButtonClick(2);  // only on the quantity column
+    pulsaBarra(*d, 2);  // only on the quantity column
     EXPECT_EQ(g.TextMatrix(2, 4), "1");
-    d->Toolbar1_ButtonClick(3);
+    pulsaBarra(*d, 3);
     QStringList obtenidas;
     for (const Fila& f : filas(*d)) obtenidas.append(f.cantidad);
     EXPECT_EQ(obtenidas, (QStringList{"5", "2", "0", "0", "0"}));
@@ -458,7 +469,7 @@ TEST_F(Posiciones, AbridorPidePosicionLote) {
     scriptedDialogs().modal([](QWidget& w) {
         auto& d = static_cast<FrmLoteyPosicion&>(w);
         EXPECT_EQ(d.lblArticulo->text(), "ART");
-        d.CmdCancelar_Click();
+        cancela(d);
     });
     cls.PidePosicionLote("ART", "UN", 7, "1", "", "", posiciones, lotes, true, true);
     EXPECT_TRUE(posiciones.isEmpty());
@@ -470,7 +481,7 @@ TEST_F(Posiciones, AbridorPidePosicionLote) {
         EXPECT_TRUE(d.EsConsultaDePosicionLote);
         EXPECT_EQ(d.MSFlexGrid1->TextMatrix(2, 4), "3");
         d.MSFlexGrid1->setTextMatrix(1, 4, "4");
-        d.CmdAceptar_Click();
+        acepta(d);
     });
     cls.PidePosicionLote("ART", "UN", 7, "1", "|P2*3|", "|L1|", posiciones, lotes, true, true);
     EXPECT_EQ(posiciones, "|P1*4|P2*3|");
