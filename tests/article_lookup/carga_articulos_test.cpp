@@ -1,6 +1,6 @@
 #include <QDir>
-#include <QTabBar>
 #include <QImage>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 

@@ -191,12 +191,9 @@ TEST_F(Filtros, TypingInTheListOpensTheQuickSearch) {
         Qt::Key tecla;
         Qt::KeyboardModifiers shift;
         const char* texto;  // nullptr: the frame stays hidden
-    } casos[] = {{Qt::Key_M, Qt::NoModifier, "M"},
-                 {Qt::Key_5, Qt::NoModifier, "5"},
-                 {Qt::Key_0, Qt::NoModifier, nullptr},
-                 {Qt::Key_M, Qt::ShiftModifier, nullptr},
-                 {Qt::Key_Return, Qt::NoModifier, nullptr},
-                 {Qt::Key_Down, Qt::NoModifier, nullptr}};
+    } casos[] = {{Qt::Key_M, Qt::NoModifier, "M"},          {Qt::Key_5, Qt::NoModifier, "5"},
+                 {Qt::Key_0, Qt::NoModifier, nullptr},      {Qt::Key_M, Qt::ShiftModifier, nullptr},
+                 {Qt::Key_Return, Qt::NoModifier, nullptr}, {Qt::Key_Down, Qt::NoModifier, nullptr}};
     for (const auto& c : casos) {
         w.FrmBuscar->hide();
         w.TxtBusqueda->setText("previo");
