@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QImage>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -37,6 +38,15 @@ protected:
             " ('   1', '                     4711', 1, 150), ('   1', 'B2', 0, NULL);"
             "INSERT INTO STK_STOCK_UDKG (IDARTICULO, IDDEPOSITO, CantidadUd) VALUES"
             " ('                     4711', '   1', 40), ('                     4711', '   2', 8.5);"));
+    }
+
+    // The user clicks into a box of the shown window and then into the
+    // description filter, which leaves the box.
+    static void entraYSale(FrmConsArticulos& w, const char* dataField) {
+        muestra(w);
+        QTest::mouseClick(w.Campo(QString::fromLatin1(dataField)), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w.Campo(QString::fromLatin1(dataField))) << dataField;
+        QTest::mouseClick(w.Campo("DescripcionArticulo"), Qt::LeftButton);
     }
 
     // Opened with an empty price list: the master's prices.
@@ -195,7 +205,7 @@ TEST_F(CargaArticulos, RepeatingTheLastLoad) {
     // filling every column.
     escribe(w, "CLASE", "2");
     escribe(w, "LISTA", "1");
-    w.txtFields_LostFocus(3);
+    entraYSale(w, "CLASE");
     EXPECT_EQ(w.ultimaConsulta(), consulta);
     ASSERT_EQ(codigos(w), QStringList{"4711"});
     EXPECT_EQ(item(w, "4711").SubItems(3), "     90.00");
@@ -213,7 +223,7 @@ TEST_F(CargaArticulos, CancelKeepsTheRowsLoaded) {
     EXPECT_EQ(w.ultimaConsulta(), "");
     EXPECT_EQ(gDisplay().VentanaCargada(), nullptr);
     // A repeat now does nothing.
-    w.txtFields_LostFocus(7);
+    entraYSale(w, "LISTA");
     EXPECT_EQ(w.ListView1->ListItems().Count(), 1);
 }
 
@@ -251,7 +261,8 @@ TEST_F(CargaArticulos, PurchaseListsBySupplier) {
 
     escribe(w, "Codigo", "47");
     escribe(w, "NombreProveedor", "uno");
-    w.CmdBuscar_Click();
+    muestra(w);
+    pulsa(w, "CmdBuscar");
     EXPECT_TRUE(
         w.ultimaConsulta().contains(" VT_RubroTipoArtDesc.IdArticulo like '%47%' AND  Razon_Social like '%uno%'"));
     ASSERT_EQ(codigos(w), QStringList{"4711"});
@@ -306,7 +317,9 @@ TEST_F(CargaArticulos, ColumnHeadersAndWidths) {
     cargaCategoria(w, QString());
     EXPECT_EQ(w.ListView1->ColumnHeaders().Text(4), "Precio ");
     // A switch of tree tab empties the list under the same headers.
-    w.SSTab1_Click();
+    muestra(w);
+    QTabBar* pestanas = w.SSTab1->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(w.SSTab1->currentIndex() == 0 ? 1 : 0).center());
     EXPECT_EQ(w.ListView1->ListItems().Count(), 0);
     EXPECT_EQ(w.ListView1->ColumnHeaders().Count(), 11);
     w.resize(1200, 800);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 #include <memory>
@@ -67,6 +68,14 @@ protected:
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    // A click on the shown window's button, found by its name.
+    static void pulsa(FrmConsArticulos& w, const char* nombre) {
+        auto* b = w.findChild<QAbstractButton*>(QString::fromLatin1(nombre));
+        ASSERT_NE(b, nullptr) << nombre;
+        ASSERT_TRUE(b->isVisible()) << nombre;
+        QTest::mouseClick(b, Qt::LeftButton);
     }
 
     static QString campo(FrmConsArticulos& w, const char* dataField) {

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include "common/carpeta_programa.h"
 #include "common/globals_visor.h"
@@ -36,9 +37,27 @@ protected:
             " (1, 'Taller', 'Pedido semanal', '@@@@'), (2, 'Obra', NULL, '@@@@'), (3, 'Factura', 'Tipo', 'FC');"));
     }
 
-    // Makes a box the field being edited, as its focus does.
+    // Makes a box the field being edited: the user brings its page to the
+    // front and clicks into it. Leaving a price box reloads the list, which
+    // brings the list's page back: then the user goes back to the box.
     static void edita(FrmConsArticulos& w, const char* dataField) {
-        w.txtFields_GotFocus(AyudaFormulario::IndiceCampo(QString::fromLatin1(dataField), w.txtFields));
+        Ui::TextBox* box = w.Campo(QString::fromLatin1(dataField));
+        ASSERT_NE(box, nullptr) << dataField;
+        for (int vez = 0; vez < 2 && QApplication::focusWidget() != box; ++vez) {
+            for (QWidget* hijo = box; hijo && hijo != &w; hijo = hijo->parentWidget()) {
+                QWidget* pila = hijo->parentWidget();
+                auto* pestanas = qobject_cast<QTabWidget*>(pila ? pila->parentWidget() : nullptr);
+                if (pestanas && pestanas->indexOf(hijo) >= 0) pestanas->setCurrentWidget(hijo);
+            }
+            muestra(w);
+            QTest::mouseClick(box, Qt::LeftButton);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), box) << dataField;
+    }
+    // F5, the look-up's key, on whatever has the focus.
+    static void pulsaF5(FrmConsArticulos& w) {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : &w, Qt::Key_F5);
     }
     static void vaciaFiltros(FrmConsArticulos& w) {
         for (const char* f : {"DescripcionArticulo", "Codigo", "DescripcionRubro", "DescripcionTipo",
@@ -137,7 +156,7 @@ TEST_F(Consultas, PickListsFillTheField) {
         w.EsStock = c.modo == Stock;
         edita(w, c.dataField);
         elige(QString::fromUtf8(c.busca));
-        w.CmdConsultar_Click();
+        pulsaF5(w);
         EXPECT_EQ(dialogos->pendingAnswers(), 0);
         EXPECT_EQ(gVisorConsultas().Sentencia(), QString::fromUtf8(c.sentencia));
         if (!c.filas.isEmpty()) {
@@ -175,7 +194,10 @@ TEST_F(Consultas, FilledFiltersRunTheSearchInsteadOfAList) {
         cargaCategoria(w, QStringLiteral("NULL"));
         const QString consulta = w.ultimaConsulta();
         const QString antes = campo(w, c.campo);
-        edita(w, c.campo);
+        // Reached without moving the focus: on the user's path the pick list
+        // takes the focus from a price box, and leaving one reloads the list,
+        // so the last query could no longer tell whether the search ran.
+        w.txtFields_GotFocus(AyudaFormulario::IndiceCampo(QString::fromLatin1(c.campo), w.txtFields));
         if (!c.busca) elige(QString());
         w.CmdConsultar_Click();
         EXPECT_EQ(dialogos->pendingAnswers(), 0);
@@ -188,7 +210,7 @@ TEST_F(Consultas, FilledFiltersRunTheSearchInsteadOfAList) {
     vaciaFiltros(w);
     escribe(w, "DescripcionArticulo", QStringLiteral("12 mm"));
     edita(w, "Codigo");
-    w.CmdConsultar_Click();
+    pulsaF5(w);
     EXPECT_EQ(codigos(w), QStringList({"T12"}));
     EXPECT_TRUE(w.ultimaConsulta().contains("Descripcion like '%12 mm%'"));
 }
@@ -196,14 +218,15 @@ TEST_F(Consultas, FilledFiltersRunTheSearchInsteadOfAList) {
 TEST_F(Consultas, NoChoiceEmptiesTheFieldAndFieldsWithoutATableAreLeftAlone) {
     FrmConsArticulos& w = abre();
     // Before any field was edited there is nothing to fill.
-    w.CmdConsultar_Click();
+    muestra(w);
+    pulsaF5(w);
     // Closed without a choice: the field is emptied.
     for (const char* dataField : {"CVENTA", "LISTA", "NOMBRE"}) {
         SCOPED_TRACE(dataField);
         escribe(w, dataField, QStringLiteral("1"));
         edita(w, dataField);
         elige(QString());
-        w.CmdConsultar_Click();
+        pulsaF5(w);
         EXPECT_EQ(dialogos->pendingAnswers(), 0);
         EXPECT_EQ(campo(w, dataField), "");
     }
@@ -214,7 +237,7 @@ TEST_F(Consultas, NoChoiceEmptiesTheFieldAndFieldsWithoutATableAreLeftAlone) {
         escribe(w, dataField, QStringLiteral("7"));
         edita(w, dataField);
         EXPECT_FALSE(w.CmdConsultar->isEnabled());
-        w.CmdConsultar_Click();
+        pulsaF5(w);
         EXPECT_EQ(campo(w, dataField), "7");
     }
 }
@@ -228,8 +251,7 @@ TEST_F(Consultas, AFailureIsShownAndTheWindowStays) {
     edita(w, "NombreProveedor");
     // F5 and the button: the look-up's failure is shown, nothing else happens.
     dialogos->answers({Ui::vbOK, Ui::vbOK});
-    int f5 = Ui::vbKeyF1 + 4;
-    w.Form_KeyDown(f5, 0);
+    pulsaF5(w);
     w.CmdConsultar->setEnabled(true);
     w.CmdConsultar->click();
     ASSERT_EQ(dialogos->boxes().size(), 2u);

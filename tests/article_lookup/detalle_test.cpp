@@ -222,12 +222,20 @@ protected:
         w.ListView1->clearSelection();
         item(w, codigo).setSelected(true);
     }
+    // A click on the article's row of the shown list.
+    static void clicEn(FrmConsArticulos& w, const QString& codigo) {
+        QTreeWidgetItem* fila = item(w, codigo).item();
+        ASSERT_NE(fila, nullptr);
+        w.ListView1->scrollToItem(fila);
+        QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, w.ListView1->visualItemRect(fila).center());
+    }
 };
 
 TEST_F(EventosLista, ClickShowsTheSelectedArticle) {
     FrmConsArticulos& w = abreConLista();
+    muestra(w);
     selecciona(w, QStringLiteral("4711"));
-    w.ListView1_Click();
+    clicEn(w, QStringLiteral("4711"));
     EXPECT_EQ(w.TxtOculto->Text(), "4711");
     EXPECT_EQ(w.LblDescripcion->text(), "Filtro");
     EXPECT_FALSE(w.FrmCantidad->isVisible());
@@ -235,7 +243,10 @@ TEST_F(EventosLista, ClickShowsTheSelectedArticle) {
     // Nothing selected: as for an unknown code.
     w.ListView1->clearSelection();
     w.ListView1->setCurrentItem(nullptr);
-    w.ListView1_Click();
+    // A click below the last row selects nothing.
+    QWidget* vista = w.ListView1->viewport();
+    ASSERT_EQ(w.ListView1->itemAt(QPoint(5, vista->height() - 3)), nullptr);
+    QTest::mouseClick(vista, Qt::LeftButton, {}, QPoint(5, vista->height() - 3));
     EXPECT_EQ(w.TxtOculto->Text(), "");
     EXPECT_EQ(w.LblDescripcion->text(), "Filtro");
 }
@@ -262,14 +273,14 @@ TEST_F(EventosLista, DoubleClickAndEnterOpenTheQuantityPanel) {
 
     // Enter uses the detail on screen: the article is not read again.
     base().exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Otra' WHERE IDARTICULO = 'C3'"));
-    int tecla = Ui::vbKeyReturn;
-    w.ListView1_KeyPress(tecla);
+    w.ListView1->setFocus();
+    QTest::keyClick(w.ListView1, Qt::Key_Return);
     EXPECT_TRUE(w.FrmCantidad->isVisible());
     EXPECT_EQ(w.LblDescripcion->text(), "Grasa");
 
     w.FrmCantidad->hide();
-    tecla = 'a';
-    w.ListView1_KeyPress(tecla);
+    w.ListView1->setFocus();
+    QTest::keyClick(w.ListView1, Qt::Key_A);
     EXPECT_FALSE(w.FrmCantidad->isVisible());
 }
 

@@ -73,13 +73,14 @@ TEST_F(Filtros, ConditionOfTheFilterFields) {
          {}},
     };
     FrmConsArticulos& w = abreSinLista();
+    muestra(w);
     for (const auto& c : casos) {
         for (const char* df : {"Codigo", "DescripcionArticulo", "DescripcionRubro", "DescripcionTipo",
                                "DescripcionFamilia", "NombreProveedor", "CodigoArtProveedor"})
             escribe(w, df, QString());
         for (const auto& [df, texto] : c.campos) escribe(w, df, QString::fromUtf8(texto));
         modo(w, c.contiene);
-        w.CmdBuscar_Click();
+        pulsa(w, "CmdBuscar");
         EXPECT_EQ(w.ultimaConsulta(), consultaCon(QString::fromUtf8(c.where))) << c.nombre;
         QStringList lista = codigos(w);
         lista.sort();
@@ -99,6 +100,7 @@ TEST_F(Filtros, PriceClassIsNormalisedFirst) {
                  {"", "0", true},  {"abc", "0", true},    {"-2", "-2", true}, {"1 2", "12", false},
                  {"5", "5", true}, {"5.5", "5.5", false}, {"6", "6", false}};
     FrmConsArticulos& w = abreSinLista();
+    muestra(w);
     for (const auto& c : casos) {
         double valor = 0;
         EXPECT_EQ(ListaArticulos::ClaseNormalizada(QString::fromLatin1(c.texto), valor), c.normal) << c.texto;
@@ -111,7 +113,7 @@ TEST_F(Filtros, PriceClassIsNormalisedFirst) {
         escribe(w, "CLASE", QString::fromLatin1(c.texto));
         dialogos->clear();
         if (!c.busca) dialogos->answer(Ui::vbOK);
-        w.CmdBuscar_Click();
+        pulsa(w, "CmdBuscar");
         EXPECT_EQ(campo(w, "CLASE"), c.normal) << c.texto;
         if (c.busca) {
             EXPECT_EQ(codigos(w).size(), 4) << c.texto;
@@ -129,7 +131,7 @@ TEST_F(Filtros, PriceClassIsNormalisedFirst) {
     escribe(w, "CLASE", "1.50");
     dialogos->clear();
     dialogos->answer(3);
-    w.CmdBuscar_Click();
+    pulsa(w, "CmdBuscar");
     EXPECT_EQ(campo(w, "CLASE"), "1.5");
     ASSERT_EQ(dialogos->boxes().size(), 1u);
     EXPECT_TRUE(dialogos->boxes()[0].title.contains("CargarArticulos")) << dialogos->boxes()[0].title.toStdString();
@@ -154,8 +156,7 @@ TEST_F(Filtros, QuickSearch) {
         modo(w, c.contiene);
         w.FrmBuscar->show();
         w.TxtBusqueda->setText(QString::fromLatin1(c.texto));
-        int tecla = Ui::vbKeyReturn;
-        w.TxtBusqueda_KeyPress(tecla);
+        QTest::keyClick(w.TxtBusqueda, Qt::Key_Return);
         EXPECT_EQ(w.ultimaConsulta(), consultaCon(QString::fromLatin1(c.where))) << c.texto;
         QStringList lista = codigos(w);
         lista.sort();
@@ -168,17 +169,16 @@ TEST_F(Filtros, QuickSearch) {
     const QString antes = w.ultimaConsulta();
     w.FrmBuscar->show();
     w.TxtBusqueda->setText("   ");
-    w.CmdAceptarBusqueda_Click();
+    pulsa(w, "CmdAceptarBusqueda");
     EXPECT_EQ(w.ultimaConsulta(), antes);
     EXPECT_FALSE(w.FrmBuscar->isVisible());
 
     // "X" hides without searching; other keys are typed.
     w.FrmBuscar->show();
     w.TxtBusqueda->setText("tuer");
-    int tecla = 'x';
-    w.TxtBusqueda_KeyPress(tecla);
-    EXPECT_EQ(tecla, 'x');
-    w.CmdCerrarBusqueda_Click();
+    QTest::keyClick(w.TxtBusqueda, Qt::Key_X);
+    EXPECT_EQ(w.TxtBusqueda->Text(), "tuerx");
+    pulsa(w, "CmdCerrarBusqueda");
     EXPECT_FALSE(w.FrmBuscar->isVisible());
     EXPECT_EQ(w.ultimaConsulta(), antes);
 }
@@ -188,21 +188,17 @@ TEST_F(Filtros, TypingInTheListOpensTheQuickSearch) {
     FrmConsArticulos& w = abreSinLista();
     muestra(w);
     const struct {
-        int tecla;
-        int shift;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers shift;
         const char* texto;  // nullptr: the frame stays hidden
-    } casos[] = {{'M', 0, "M"},
-                 {'5', 0, "5"},
-                 {'0', 0, nullptr},
-                 {'M', Ui::vbShiftMask, nullptr},
-                 {Ui::vbKeyReturn, 0, nullptr},
-                 {Ui::vbKeyDown, 0, nullptr}};
+    } casos[] = {{Qt::Key_M, Qt::NoModifier, "M"},          {Qt::Key_5, Qt::NoModifier, "5"},
+                 {Qt::Key_0, Qt::NoModifier, nullptr},      {Qt::Key_M, Qt::ShiftModifier, nullptr},
+                 {Qt::Key_Return, Qt::NoModifier, nullptr}, {Qt::Key_Down, Qt::NoModifier, nullptr}};
     for (const auto& c : casos) {
         w.FrmBuscar->hide();
         w.TxtBusqueda->setText("previo");
         w.ListView1->setFocus();
-        int tecla = c.tecla;
-        w.ListView1_KeyDown(tecla, c.shift);
+        QTest::keyClick(w.ListView1, c.tecla, c.shift);
         EXPECT_EQ(w.FrmBuscar->isVisible(), c.texto != nullptr) << c.tecla;
         if (!c.texto) continue;
         EXPECT_EQ(w.TxtBusqueda->Text(), c.texto);
@@ -212,8 +208,8 @@ TEST_F(Filtros, TypingInTheListOpensTheQuickSearch) {
     // While the frame shows, typing in the list changes nothing.
     w.FrmBuscar->show();
     w.TxtBusqueda->setText("5");
-    int tecla = 'Q';
-    w.ListView1_KeyDown(tecla, 0);
+    w.ListView1->setFocus();
+    QTest::keyClick(w.ListView1, Qt::Key_Q);
     EXPECT_EQ(w.TxtBusqueda->Text(), "5");
 }
 

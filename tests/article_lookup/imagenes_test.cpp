@@ -340,7 +340,8 @@ TEST_F(DescargaImagenes, StoresEachPictureAndRecordsItInTheRow) {
     servidor.responde(QStringLiteral("/UPC/7790001000074.png"), png(640, 480));
 
     FrmConsArticulos& w = abre();
-    w.cmdDescargar_Click();
+    muestra(w);
+    pulsa(w, "cmdDescargar");
 
     QStringList pedidos = servidor.pedidos();
     pedidos.sort();
@@ -374,7 +375,8 @@ TEST_F(DescargaImagenes, StoresEachPictureAndRecordsItInTheRow) {
 
 TEST_F(DescargaImagenes, NoArticleWithABarCodeWritesNothing) {
     FrmConsArticulos& w = abre();
-    w.cmdDescargar_Click();
+    muestra(w);
+    pulsa(w, "cmdDescargar");
     EXPECT_TRUE(servidor.pedidos().isEmpty());
     EXPECT_TRUE(archivos(P()).isEmpty());
     EXPECT_FALSE(w.PicLogo->isVisible());
@@ -401,10 +403,11 @@ TEST_F(DescargaImagenes, ABadAnswerNeverStoresAPicture) {
     codigoBarra("SELLADOR-300", "2");
     servidor.responde(QStringLiteral("/UPC/1.png"), png(64, 48));
     FrmConsArticulos& w = abre();
+    muestra(w);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         servidor.responde(QStringLiteral("/UPC/2.png"), c.respuesta);
-        w.cmdDescargar_Click();
+        pulsa(w, "cmdDescargar");
         EXPECT_TRUE(QFile::exists(carpeta() + QStringLiteral("ACEITE-15W40.jpg")));
         EXPECT_FALSE(QFile::exists(carpeta() + QStringLiteral("SELLADOR-300.jpg")));
         EXPECT_FALSE(QFile::exists(carpeta() + QStringLiteral("TMP_SELLADOR-300.jpg")));
@@ -418,10 +421,11 @@ TEST_F(DescargaImagenes, AFetchAgainReplacesThePictureAndItsThumbnails) {
     codigoBarra("ACEITE-15W40", "1");
     servidor.responde(QStringLiteral("/UPC/1.png"), png(640, 480));
     FrmConsArticulos& w = abre();
-    w.cmdDescargar_Click();
+    muestra(w);
+    pulsa(w, "cmdDescargar");
     EXPECT_EQ(tamano(carpeta() + QStringLiteral("thumbs0/ACEITE-15W40.bmp")), QSize(20, 15));
     servidor.responde(QStringLiteral("/UPC/1.png"), png(480, 640));
-    w.cmdDescargar_Click();
+    pulsa(w, "cmdDescargar");
     EXPECT_EQ(tamano(carpeta() + QStringLiteral("ACEITE-15W40.jpg")), QSize(480, 640));
     EXPECT_EQ(tamano(carpeta() + QStringLiteral("thumbs0/ACEITE-15W40.bmp")), QSize(18, 24));
     EXPECT_EQ(columna("ACEITE-15W40", "RutaImagen").toString(), QStringLiteral("Imagenes\\ImagenesWeb\\ACEITE-15W40.jpg"));
@@ -434,7 +438,8 @@ TEST_F(DescargaImagenes, AFolderSettingWithoutItsLastBackslash) {
     codigoBarra("                     4711", "1");
     servidor.responde(QStringLiteral("/UPC/1.png"), png(100, 50));
     FrmConsArticulos& w = abre();
-    w.cmdDescargar_Click();
+    muestra(w);
+    pulsa(w, "cmdDescargar");
     // The download's own file goes into the folder; the store joins the
     // setting directly to the code and copies the picture there.
     EXPECT_TRUE(QFile::exists(P() + QStringLiteral("Imagenes/Web/4711.jpg")));
@@ -448,7 +453,8 @@ TEST_F(DescargaImagenes, AMissingPictureFolderSkipsEveryArticle) {
     codigoBarra("ACEITE-15W40", "1");
     servidor.responde(QStringLiteral("/UPC/1.png"), png(64, 64));
     FrmConsArticulos& w = abre();
-    w.cmdDescargar_Click();
+    muestra(w);
+    pulsa(w, "cmdDescargar");
     EXPECT_FALSE(QDir(carpeta()).exists());
     EXPECT_TRUE(columna("ACEITE-15W40", "RutaImagen").isNull());
     // A settings table without the folder gets the default one.
@@ -466,7 +472,8 @@ TEST_F(DescargaImagenes, CodesAndBarCodesCannotLeaveTheirPlace) {
     servidor.responde(QStringLiteral("/UPC/6.png"), png(10, 10));
     servidor.responde(QStringLiteral("/UPC/..%2F..%2Fadmin%3Fx%3D1%23y.png"), png(30, 30));
     FrmConsArticulos& w = abre();
-    w.cmdDescargar_Click();
+    muestra(w);
+    pulsa(w, "cmdDescargar");
     EXPECT_EQ(servidor.pedidos(), QStringList{QStringLiteral("/UPC/..%2F..%2Fadmin%3Fx%3D1%23y.png")});
     EXPECT_EQ(tamano(carpeta() + QStringLiteral("ACEITE-15W40.jpg")), QSize(30, 30));
     EXPECT_FALSE(QFile::exists(P() + QStringLiteral("Imagenes/FUERA.jpg")));
@@ -480,8 +487,9 @@ TEST_F(DescargaImagenes, WithoutAServerAddressItSaysSoAndFetchesNothing) {
     base().ajuste(QStringLiteral("ServidorImagenes"), QString());
     codigoBarra("ACEITE-15W40", "1");
     FrmConsArticulos& w = abre();
+    muestra(w);
     dialogos->answer(Ui::vbOK);
-    w.cmdDescargar_Click();
+    pulsa(w, "cmdDescargar");
     ASSERT_EQ(dialogos->boxes().size(), 1u);
     EXPECT_TRUE(dialogos->boxes()[0].text.startsWith(
         QStringLiteral("No está configurada la dirección del servidor de imágenes.")));
@@ -495,12 +503,13 @@ TEST_F(DescargaImagenes, ASecondClickDuringARunStartsNoSecondRun) {
     servidor.responde(QStringLiteral("/UPC/1.png"), png(20, 20));
     servidor.responde(QStringLiteral("/UPC/2.png"), png(20, 20));
     FrmConsArticulos& w = abre();
+    muestra(w);
     // The click lands while the run lets window events through.
     QTimer::singleShot(0, &w, [&w] {
         EXPECT_FALSE(w.cmdDescargar->isEnabled());
-        w.cmdDescargar_Click();
+        pulsa(w, "cmdDescargar");
     });
-    w.cmdDescargar_Click();
+    pulsa(w, "cmdDescargar");
     EXPECT_EQ(servidor.pedidos().size(), 2);
 }
 
@@ -508,7 +517,8 @@ TEST_F(DescargaImagenes, DownloadedThumbnailsShowInTheListAndTheDetail) {
     codigoBarra("ACEITE-15W40", "1");
     servidor.responde(QStringLiteral("/UPC/1.png"), png(300, 150));
     FrmConsArticulos& w = abre();
-    w.cmdDescargar_Click();
+    muestra(w);
+    pulsa(w, "cmdDescargar");
     w.chkImagenes->setValue(1);
     cargaCategoria(w, QStringLiteral("   3"));
     EXPECT_TRUE(w.existeEnImage(QStringLiteral("ART_ACEITE-15W40")));

@@ -142,11 +142,10 @@ TEST_F(Similares, ChoosingASimilarOpensTheQuantityPanel) {
 
     // Enter skips the empty-row test; other keys do nothing.
     w.MSFlexGrid1->setRow(2);
-    int tecla = 'x';
-    w.MSFlexGrid1_KeyPress(tecla);
+    w.MSFlexGrid1->setFocus();
+    QTest::keyClick(w.MSFlexGrid1, Qt::Key_X);
     EXPECT_FALSE(w.FrmCantidad->isVisible());
-    tecla = Ui::vbKeyReturn;
-    w.MSFlexGrid1_KeyPress(tecla);
+    QTest::keyClick(w.MSFlexGrid1, Qt::Key_Return);
     EXPECT_TRUE(w.FrmCantidad->isVisible());
     EXPECT_EQ(w.LblDescripcion->text(), "");
 }

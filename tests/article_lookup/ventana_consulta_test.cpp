@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -61,19 +62,26 @@ TEST_F(VentanaConsulta, ShiftLettersMoveToTheFilters) {
     } casos[] = {{'A', "Codigo"},          {'D', "DescripcionArticulo"}, {'F', "DescripcionFamilia"},
                  {'M', "DescripcionTipo"}, {'N', "NombreProveedor"},     {'P', "CodigoArtProveedor"},
                  {'R', "DescripcionRubro"}};
+    // A shortcut moves the focus and leaves the key to the list.
+    struct Teclas : QObject {
+        int vistas = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Shift) ++vistas;
+            return false;
+        }
+    } teclas;
+    w.ListView1->installEventFilter(&teclas);
     for (const auto& c : casos) {
         w.ListView1->setFocus();
-        int tecla = c.tecla;
-        w.Form_KeyDown(tecla, Ui::vbShiftMask);
+        const int antes = teclas.vistas;
+        QTest::keyClick(w.ListView1, Qt::Key(c.tecla), Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), w.Campo(QString::fromLatin1(c.dataField))) << char(c.tecla);
-        EXPECT_EQ(tecla, c.tecla);
+        EXPECT_EQ(teclas.vistas, antes + 1) << char(c.tecla);
     }
     // With Ctrl as well, or another letter, the focus stays.
     w.ListView1->setFocus();
-    int tecla = 'D';
-    w.Form_KeyDown(tecla, Ui::vbShiftMask | Ui::vbCtrlMask);
-    tecla = 'X';
-    w.Form_KeyDown(tecla, Ui::vbShiftMask);
+    QTest::keyClick(w.ListView1, Qt::Key_D, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(w.ListView1, Qt::Key_X, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), w.ListView1);
 }
 
@@ -82,23 +90,30 @@ TEST_F(VentanaConsulta, FieldFocusAndLeaving) {
     FrmConsArticulos& w = abre();
     muestra(w);
     // A box with a look-up table enables the look-up button; one without disables it.
-    w.txtFields_GotFocus(3);
+    QTest::mouseClick(w.Campo("CLASE"), Qt::LeftButton);
     EXPECT_FALSE(w.CmdConsultar->isEnabled());
     EXPECT_EQ(w.controlActivo(), w.Campo("CLASE"));
     EXPECT_EQ(w.Campo("CLASE")->palette().color(QPalette::Base), QColor(255, 255, 0));
-    w.txtFields_GotFocus(7);
+    QTest::mouseClick(w.Campo("LISTA"), Qt::LeftButton);
     EXPECT_TRUE(w.CmdConsultar->isEnabled());
     // Leaving a price box without a change still repeats the last load.
     cargaCategoria(w, "3");
     const int cuantos = w.ListView1->ListItems().Count();
     ASSERT_GT(cuantos, 0);
     w.ListView1->ListItems().Clear();
-    w.txtFields_LostFocus(7);
+    // The load's notice took the window's activation: back into the price
+    // box, then out.
+    muestra(w);
+    QTest::mouseClick(w.Campo("LISTA"), Qt::LeftButton);
+    QTest::mouseClick(w.Campo("DescripcionArticulo"), Qt::LeftButton);
     EXPECT_EQ(w.ListView1->ListItems().Count(), cuantos);
     EXPECT_EQ(w.Campo("LISTA")->palette().color(QPalette::Base), QColor(Qt::white));
     // Leaving a filter box loads nothing.
     w.ListView1->ListItems().Clear();
-    w.txtFields_LostFocus(0);
+    muestra(w);
+    QTest::mouseClick(w.Campo("DescripcionArticulo"), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w.Campo("DescripcionArticulo"));
+    QTest::mouseClick(w.Campo("DescripcionRubro"), Qt::LeftButton);
     EXPECT_EQ(w.ListView1->ListItems().Count(), 0);
     gColorFondo = 0xFFFFFF;
 }
@@ -138,7 +153,7 @@ TEST_F(VentanaConsulta, ClosingFromTheReportOnlyHides) {
     muestra(w);
     w.pIdArticulo = "X";
     w.pDescripcion = "Y";
-    w.CmdCancelar_Click();
+    pulsa(w, "CmdCancelar");
     EXPECT_TRUE(w.pIdArticulo.isEmpty());
     EXPECT_TRUE(w.pDescripcion.isEmpty());
     EXPECT_FALSE(w.isVisible());
