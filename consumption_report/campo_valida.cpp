@@ -180,21 +180,7 @@ bool FrmMvFermiat::Datosvalidos() {
         // The grid does not draw while the pass walks it: bringing every cell
         // into view and repainting it as it goes would cost more than its
         // checks. It draws again, as it was, however the pass ends.
-        struct SinDibujo {
-            Ui::FlexGrid& g;
-            bool apagado = false;
-            explicit SinDibujo(Ui::FlexGrid& grilla) : g(grilla), apagado(grilla.Redraw()) {
-                if (apagado) g.setRedraw(false);
-            }
-            // Whether it was drawing before the pass.
-            bool restaura() {
-                if (!apagado) return false;
-                apagado = false;
-                g.setRedraw(true);
-                return true;
-            }
-            ~SinDibujo() { restaura(); }
-        } sinDibujo(g);
+        Ui::SinDibujo sinDibujo(g);
         // Drawing again, the view is left where the walk would have left it:
         // down from the first line to the one the pass is on, then along that
         // line's checked cells to the given one.

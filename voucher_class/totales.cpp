@@ -365,12 +365,7 @@ void ClsCmnCptes::TotalizadorControl(Ui::FlexGrid* MSFlexGrid1, Ui::FlexGrid* MS
 
     // The grid draws once, with every row written: a row added or painted
     // while it draws would scroll it and repaint it each time.
-    struct SinDibujo {
-        Ui::FlexGrid& grilla;
-        const bool dibujaba;
-        explicit SinDibujo(Ui::FlexGrid& g) : grilla(g), dibujaba(g.Redraw()) { grilla.setRedraw(false); }
-        ~SinDibujo() { grilla.setRedraw(dibujaba); }
-    } sinDibujo(g4);
+    Ui::SinDibujo sinDibujo(g4);
     Steps::run({
                    [&] { g4.setRows(2); },
                    [&] {

@@ -252,4 +252,28 @@ private:
     bool actualizandoBarras_ = false;
 };
 
+// Holds a grid's drawing off while it lives, so that many changes reach the
+// screen in one draw; the grid then draws again if it drew before.
+class SinDibujo {
+public:
+    explicit SinDibujo(FlexGrid& grilla) : grilla_(grilla), dibujaba_(grilla.Redraw()) {
+        if (dibujaba_) grilla_.setRedraw(false);
+    }
+    ~SinDibujo() { restaura(); }
+    SinDibujo(const SinDibujo&) = delete;
+    SinDibujo& operator=(const SinDibujo&) = delete;
+
+    // Draws again now, once; whether the grid drew before.
+    bool restaura() {
+        if (!dibujaba_) return false;
+        dibujaba_ = false;
+        grilla_.setRedraw(true);
+        return true;
+    }
+
+private:
+    FlexGrid& grilla_;
+    bool dibujaba_;
+};
+
 }  // namespace Ui
