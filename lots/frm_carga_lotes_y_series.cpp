@@ -146,14 +146,17 @@ void FrmCargaLotesySeries::VerificaAnteriores() {
     // The stock rows, one per lot and serial number. A key's stock is the sum
     // of its balances in every position and in none: a lot on two shelves
     // whose issues went out without a position holds what is left of the
-    // three together, and is offered only while that is above zero.
+    // three together, and is offered only while that is above zero. A serial
+    // number is one row whatever lot its balances carry.
     const QString sql =
-        QStringLiteral(
-            "SELECT NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES "
-            "WHERE IdArticulo = ") +
+        QStringLiteral("SELECT ") + (EsSerie ? QStringLiteral("MIN(NROLOTE) AS NROLOTE") : QStringLiteral("NROLOTE")) +
+        QStringLiteral(", NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = ") +
         Db::ConexionBD::FormateaLiteral(Utilidades::FormateaCodigo(Articulo.trimmed(), 25), QStringLiteral("'")) +
         QStringLiteral(" AND IDDEPOSITO = ") + Db::ConexionBD::FormateaLiteral(Deposito, QStringLiteral("'")) +
-        QStringLiteral(" GROUP BY NROLOTE, NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) > 0 ORDER BY NROLOTE, NROSERIE ");
+        (EsSerie ? QStringLiteral(" GROUP BY NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) > 0 ORDER BY MIN(NROLOTE), "
+                                  "NROSERIE ")
+                 : QStringLiteral(" GROUP BY NROLOTE, NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) > 0 ORDER BY NROLOTE, "
+                                  "NROSERIE "));
     Db::RecordsetPtr rs;
     gConexion().AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
     QHash<QString, int> filaDeClave;

@@ -178,6 +178,14 @@ const StatementCase kCases[] = {
      "'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROLOTE, NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) "
      "> 0 ORDER BY NROLOTE, NROSERIE",
      "NULL|S1|1;L2||4", nullptr, nullptr},
+    // The same for an article kept by serial number: one row per serial.
+    {"SELECT MIN(NROLOTE) AS NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE "
+     "IdArticulo = 'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROSERIE HAVING ROUND(SUM(CANTIDAD), "
+     "6) > 0 ORDER BY MIN(NROLOTE), NROSERIE ",
+     "SELECT MIN(NROLOTE) AS NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE "
+     "IdArticulo = 'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROSERIE HAVING ROUND(SUM(CANTIDAD), "
+     "6) > 0 ORDER BY MIN(NROLOTE), NROSERIE",
+     "NULL|S1|1;F1||4", nullptr, nullptr},
     {"SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = 'A1' AND IDUNIDAD = 'UN  ' AND IDUNIDAD_EQUIV = 'CJ  "
      "'",
      "SELECT * FROM S_TA_EQUIV WHERE IdArticulo = 'A1' AND IDUNIDAD = 'UN  ' AND IDUNIDAD_EQUIV = 'CJ  '",
