@@ -10,6 +10,7 @@
 #include "consumption_report/grilla_parte.h"
 #include "consumption_report/saldo_aplicable.h"
 #include "consumption_report/series_en_stock.h"
+#include "lots/clave_lote_serie.h"
 #include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 #include "platform/equipo/datos_equipo.h"
@@ -81,6 +82,22 @@ QHash<qint64, double> saldosDeOrden(const QString& orden) {
     }
     gConexion().CierraRecordset(lineas);
     return saldos;
+}
+
+// The first line of the grid that issues some of the lot of the article, or
+// -1 when none does.
+int filaDelLote(ClsCmnCptes& clase, const Ui::FlexGrid& g, const QString& articulo, const QString& lote) {
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+        if (g.TextMatrix(fila, ColArticulo).trimmed().compare(articulo, Qt::CaseInsensitive) != 0) continue;
+        QStringList claves, cantidades;
+        clase.DescomponeSerieLote(g.TextMatrix(fila, ColClavesLote), claves);
+        clase.DescomponeSerieLote(g.TextMatrix(fila, ColCantidadesLote), cantidades);
+        for (qsizetype i = 0; i < claves.size() && i < cantidades.size(); ++i) {
+            const QString deLaClave = claves[i].section(Lotes::SeparadorClave, 0, 0).trimmed();
+            if (deLaClave.compare(lote, Qt::CaseInsensitive) == 0 && numeroCelda(cantidades[i]) != 0) return fila;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -174,6 +191,8 @@ void FrmMvFermiat::ActualizarDatos() {
     // A work-order line that asks for more than its order has left now.
     int filaExcedida = -1;
     double saldoExcedido = 0;
+    // A lot that another workstation issued meanwhile, and its article.
+    QString loteSinStock, articuloDelLote;
     ClsCmnCptes::ArgumentosStock args;
 
     const std::vector<Steps::Step> pasos = {
@@ -236,6 +255,12 @@ void FrmMvFermiat::ActualizarDatos() {
         // offered it is not issued twice: the user is told, nothing is stored.
         [&] {
             if (GrabacionParte::SeriesEnStock(kTipo, id)) return;
+            posteoFallido = true;
+            throw AppError(0, QString());
+        },
+        // Nor a lot: what the dialog offered may have been taken since.
+        [&] {
+            if (GrabacionParte::LotesEnStock(kTipo, id, articuloDelLote, loteSinStock)) return;
             posteoFallido = true;
             throw AppError(0, QString());
         },
@@ -302,6 +327,16 @@ void FrmMvFermiat::ActualizarDatos() {
             g.setCol(ColCantidad);
             Ui::MsgBox(QStringLiteral("La Cantidad Informada supera lo Aplicable"), Ui::vbOKOnly | Ui::vbCritical,
                        QStringLiteral("Aviso al operador..."));
+            return;
+        }
+        if (!loteSinStock.isEmpty()) {
+            // The line that issues the lot is current, ready for another choice.
+            Ui::FlexGrid& g = *MSFlexGrid2;
+            const int fila = filaDelLote(Clase(), g, articuloDelLote, loteSinStock);
+            if (fila >= 0) {
+                g.setRow(fila);
+                g.setCol(ColCantidad);
+            }
             return;
         }
         if (!posteoFallido)

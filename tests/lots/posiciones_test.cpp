@@ -156,6 +156,10 @@ TEST_F(Posiciones, CargaYPropuesta) {
         {"solo lotes: un renglon por lote con o sin posicion",
          {{"P1", "L2", "UN", 2}, {"P2", "L2", "UN", 3}, {"", "L1", "UN", 1}}, 4, SoloLote,
          {{"", "L1", "1", "1"}, {"", "L2", "5", "3"}}},
+        {"solo lotes: lo que queda del lote entre posiciones y sin posicion",
+         {{"P1", "L2", "UN", 6}, {"P2", "L2", "UN", 4}, {"", "L2", "UN", -8}, {"P1", "L3", "UN", 2},
+          {"", "L3", "UN", -2}},
+         4, SoloLote, {{"", "L2", "2", "2"}}},
     };
     for (const auto& c : casos) {
         db_->exec(QStringLiteral("DELETE FROM AC_SALDOSLAYOUT"));

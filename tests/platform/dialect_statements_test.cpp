@@ -161,11 +161,31 @@ const StatementCase kCases[] = {
      "SELECT SUM(STOCK) AS STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = 'A1                       ' AND "
      "EQUIVALENCIA = 'UN  '",
      "10", nullptr, nullptr},
-    {"SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = 'A1                       ' AND CANTIDAD > 0  AND IDDEPOSITO "
-     "= '   1' and not nrolote is null ORDER BY NROLOTE",
-     "SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = 'A1                       ' AND CANTIDAD > 0 AND IDDEPOSITO "
-     "= '   1' and not nrolote is null ORDER BY NROLOTE",
-     "A1|   1|l1||2;A1|   1|L2||3", nullptr, nullptr},
+    // Lots of a depot for a kit's component: a lot's rows summed as codes
+    // compare, a total that rounds to 0 left out.
+    {"SELECT NROLOTE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = "
+     "'A1                       ' AND IDDEPOSITO = '   1' and not nrolote is null GROUP BY NROLOTE HAVING "
+     "ROUND(SUM(CANTIDAD), 6) > 0 ORDER BY NROLOTE",
+     "SELECT NROLOTE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = "
+     "'A1                       ' AND IDDEPOSITO = '   1' and not nrolote is null GROUP BY NROLOTE HAVING "
+     "ROUND(SUM(CANTIDAD), 6) > 0 ORDER BY NROLOTE",
+     "L2|4", nullptr, nullptr},
+    // The lot and serial dialog's stock rows.
+    {"SELECT NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = "
+     "'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROLOTE, NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) "
+     "> 0 ORDER BY NROLOTE, NROSERIE ",
+     "SELECT NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = "
+     "'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROLOTE, NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) "
+     "> 0 ORDER BY NROLOTE, NROSERIE",
+     "NULL|S1|1;L2||4", nullptr, nullptr},
+    // The same for an article kept by serial number: one row per serial.
+    {"SELECT MIN(NROLOTE) AS NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE "
+     "IdArticulo = 'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROSERIE HAVING ROUND(SUM(CANTIDAD), "
+     "6) > 0 ORDER BY MIN(NROLOTE), NROSERIE ",
+     "SELECT MIN(NROLOTE) AS NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE "
+     "IdArticulo = 'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROSERIE HAVING ROUND(SUM(CANTIDAD), "
+     "6) > 0 ORDER BY MIN(NROLOTE), NROSERIE",
+     "NULL|S1|1;F1||4", nullptr, nullptr},
     {"SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = 'A1' AND IDUNIDAD = 'UN  ' AND IDUNIDAD_EQUIV = 'CJ  "
      "'",
      "SELECT * FROM S_TA_EQUIV WHERE IdArticulo = 'A1' AND IDUNIDAD = 'UN  ' AND IDUNIDAD_EQUIV = 'CJ  '",
