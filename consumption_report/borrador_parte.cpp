@@ -5,16 +5,16 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "article_lookup/frm_cons_articulos.h"
 #include "article_basket/stuff_borrador.h"
+#include "article_lookup/frm_cons_articulos.h"
 #include "common/numeros.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
-#include "consumption_report/grilla_parte.h"
 #include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
+#include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
 

@@ -11,12 +11,12 @@
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
-#include "consumption_report/grilla_parte.h"
 #include "lots/clave_lote_serie.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
 
