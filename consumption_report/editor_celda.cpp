@@ -144,7 +144,9 @@ bool FrmMvFermiat::confirmaEditor() {
             txtEdit2->hide();
             // The cursor may be on its way to another cell: it comes back once
             // the move is over, with the text as it was typed.
-            QTimer::singleShot(0, this, [this, fila, columna, texto] { vuelveACelda(fila, columna, texto); });
+            QTimer::singleShot(0, this, [this, fila, columna, texto, toma = tomasDeBorrador_] {
+                if (toma == tomasDeBorrador_) vuelveACelda(fila, columna, texto);
+            });
             return false;
         }
     }

@@ -201,7 +201,12 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
         texto = textoNumero(pedida);
         campo.setText(texto);
         g.setTextMatrix(fila, ColCantidad, texto);
-    } else if ((lote || serie) && !g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty()) {
+    } else if ((lote || serie) && g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty()) {
+        // Nothing chosen to issue it from: a fraction of such an article would
+        // be stored without lot or serial number, so the save refuses it too.
+        if (Clase().NumeroEsFraccion(texto))
+            return QStringLiteral("No puede fraccionar un Articulo que Use Lote o Serie");
+    } else if (lote || serie) {
         // Stock posting issues what the lots and serial numbers hold, so a
         // line whose lots add up to another quantity is not saved.
         const double enLotes = Lotes::SumaCantidades(g.TextMatrix(fila, ColCantidadesLote));
