@@ -4,6 +4,8 @@
 // balance, lots), a refused quantity stays on its own line, letters are no
 // quantities, and the lookup opens whole after any hand-back.
 #include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <QTest>
 #include <functional>
@@ -83,9 +85,14 @@ protected:
     }
     // The basket accepted by the key F2 or by its button; the lookup goes.
     static void acepta(FrmConsArticulos& c, bool porTecla) {
-        if (porTecla)
-            tecla(Qt::Key_F2);
-        else
+        if (porTecla) {
+            // As the window system delivers it: the release already waits
+            // while the press hands the basket back.
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier));
+            QTest::keyPress(foco, Qt::Key_F2);
+        } else
             QTest::mouseClick(c.CmdAceptaCierra, Qt::LeftButton);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(FrmConsArticulos::existe());
@@ -215,6 +222,8 @@ TEST_F(BorradorDevolucion, AQuantityAboveTheBalanceStaysOnItsOwnLine) {
     dialogos->answer(Ui::vbOK);
     acepta(c, true);
     unAviso("La Cantidad Informada supera lo Aplicable");
+    QDir().mkpath(QStringLiteral(FERMIAT_BINARY_DIR "/screenshots"));
+    w.grab().save(QStringLiteral(FERMIAT_BINARY_DIR "/screenshots/FrmMvFermiat_borrador_devuelto.png"));
     EXPECT_EQ(filas(w, {0, 1, 7, 23, 34, 35}), QStringList({"4712|Filtro de aire|0|2|" + kOrden102 + "|4",
                                                             "CABLE-2.5|Cable unipolar 2,5 mm|40|34|" + kOrden102 + "|5",
                                                             "LAMP-LED-9W|Lámpara LED 9 W|4|4|" + kOrden102 + "|6"}));
