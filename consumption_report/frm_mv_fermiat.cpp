@@ -644,6 +644,8 @@ void FrmMvFermiat::escribeLinea(const Db::Recordset& linea, const QString& Orden
 
 void FrmMvFermiat::InicializaGrids() {
     Ui::FlexGrid& g = *MSFlexGrid2;
+    // The lines given to an open basket are gone: they come back as new ones.
+    lineasEnBorrador_.clear();
     Steps::run(
         {
             [&] { Clase().InicializaGrids(nullptr, &g, nullptr, nullptr, txtEdit2, nullptr, *this, QString()); },

@@ -9,9 +9,11 @@
 #include <QTabBar>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "borrador_fixture.h"
+#include "common/regiones.h"
 #include "consumption_report/filas_consulta.h"
 #include "consumption_report/parte_por_teclado.h"
 #include "lots/frm_carga_lotes_y_series.h"
@@ -244,23 +246,38 @@ TEST_F(BorradorDevolucion, AQuantityAboveTheBalanceStaysOnItsOwnLine) {
     EXPECT_EQ(guardado, QStringList({"CABLE-2.5|-30|000100000102X|5", "LAMP-LED-9W|-4|000100000102X|6"}));
 }
 
-// A lot article with a fraction, then another line: the refusal is shown
-// once, the sealant keeps its own line with 2.5, the filter comes on the
-// next row, and the save refuses the sealant until its quantity is whole;
-// the stored articles are the basket's.
-TEST_F(BorradorDevolucion, AFractionOfALotArticleStaysOnItsOwnLine) {
+// A lot article with a fraction, then another line, on a desktop with a
+// decimal point and on one with a comma: the refusal is shown once, the
+// sealant keeps its own line with 2.5 as typed, the filter comes on the next
+// row, and the save refuses the sealant until its quantity is whole; the
+// stored articles are the basket's.
+class BorradorDevolucionRegion : public BorradorDevolucion, public ::testing::WithParamInterface<const Region*> {
+protected:
+    void SetUp() override {
+        BorradorDevolucion::SetUp();
+        proceso_ = std::make_unique<ProcesoEnRegion>(*GetParam());
+    }
+    void TearDown() override {
+        BorradorDevolucion::TearDown();
+        proceso_.reset();
+    }
+    std::unique_ptr<ProcesoEnRegion> proceso_;
+};
+
+TEST_P(BorradorDevolucionRegion, AFractionOfALotArticleStaysOnItsOwnLine) {
+    const QString dosYMedio = enRegion(*GetParam(), "2.5");
     FrmMvFermiat& w = abre();
     ParteTeclado::Cabecera(w);
     FrmConsArticulos& c = borrador(w);
     agrega(c, QStringLiteral("SELLADOR-300"), QStringLiteral("2,5"));
     agrega(c, QStringLiteral("4711"), QStringLiteral("1"));
-    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"SELLADOR-300|2.5", "4711|1"}));
+    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"SELLADOR-300|" + dosYMedio, "4711|1"}));
     sinAvisos();
     dialogos->answer(Ui::vbOK);
     acepta(c, false);
     unAviso("No puede fraccionar un Articulo que Use Lote o Serie");
     EXPECT_EQ(filas(w, {0, 1, 7, 21}),
-              QStringList({"SELLADOR-300|Sellador siliconado 300 ml|2.5|", "4711|Filtro de aceite|1|"}));
+              QStringList({"SELLADOR-300|Sellador siliconado 300 ml|" + dosYMedio + "|", "4711|Filtro de aceite|1|"}));
 
     dialogos->answer(Ui::vbOK);
     graba(w);
@@ -283,6 +300,9 @@ TEST_F(BorradorDevolucion, AFractionOfALotArticleStaysOnItsOwnLine) {
     EXPECT_GT(guardado[0].section(u'|', 2).toInt(), 0);
     EXPECT_EQ(guardado[1], "4711|-1|0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Regiones, BorradorDevolucionRegion, ::testing::Values(&kRegionPunto, &kRegionComa),
+                         [](const ::testing::TestParamInfo<const Region*>& i) { return std::string(i.param->nombre); });
 
 // Letters are no quantity in the basket's cell: refused with a message, the
 // cell keeps its quantity, and F2 with such an edit open hands nothing back.
