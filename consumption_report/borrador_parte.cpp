@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <cmath>
+#include <optional>
 
 #include "article_basket/stuff_borrador.h"
 #include "article_lookup/frm_cons_articulos.h"
@@ -109,7 +110,8 @@ void FrmMvFermiat::ObtieneBorrador() {
         if (cesta.Rows() == cesta.Row() + 1) break;
         QString codigo, cantidad;
         int fila = 0;
-        const QStringList* propia = nullptr;
+        // The report's own line, when the basket kept its code.
+        std::optional<QStringList> propia;
         bool aceptado = false;
         sigue = Steps::run(
             {
@@ -118,13 +120,12 @@ void FrmMvFermiat::ObtieneBorrador() {
                     const int r = cesta.Row();
                     codigo = Utilidades::LimpiaTexto(cesta.TextMatrix(r, ColArticulo)).trimmed();
                     cantidad = Utilidades::LimpiaTexto(cesta.TextMatrix(r, ColCantidad));
-                    // The report's own line, when the basket kept its code.
                     const int origen = cesta.TextMatrix(r, ColSecuenciaOrigen).trimmed().toInt();
                     if (origen < 1 || origen > lineasEnBorrador_.size() || devuelta[origen - 1]) return;
                     const QStringList& celdas = lineasEnBorrador_[origen - 1];
                     if (celdas.value(ColArticulo).trimmed().compare(codigo, Qt::CaseInsensitive) != 0) return;
                     devuelta[origen - 1] = true;
-                    propia = &celdas;
+                    propia = celdas;
                 },
                 [&] {
                     if (codigo.isEmpty()) return;
@@ -141,7 +142,7 @@ void FrmMvFermiat::ObtieneBorrador() {
                         aceptado = cantidadDeBorrador(fila, cantidad);
                 },
                 [&] {
-                    if (codigo.isEmpty() || propia) return;
+                    if (codigo.isEmpty() || propia.has_value()) return;
                     // A line new to the report is typed in: its code, checked
                     // and completed as a typed code is.
                     g.setTextMatrix(fila, ColArticulo, codigo);
@@ -160,7 +161,7 @@ void FrmMvFermiat::ObtieneBorrador() {
                     codigo.clear();
                 },
                 [&] {
-                    if (codigo.isEmpty() || propia) return;
+                    if (codigo.isEmpty() || propia.has_value()) return;
                     // Its quantity, 1 for none, checked as a typed one is.
                     const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(cantidad);
                     txtEdit2->hide();

@@ -137,9 +137,10 @@ protected:
 };
 
 // The work order's three lines through the basket and back, with nothing
-// changed, with a line added and with a quantity changed, by the key and by
-// the button: the save stores what the same report stores without the
-// round trip (plus the added line).
+// changed, with a line added, with a quantity changed and with a line
+// removed, by the key and by the button: the save stores what the same
+// report stores without the round trip (plus the added line, less the
+// removed one).
 TEST_F(BorradorDevolucion, WorkOrderLinesComeBackWholeAndAreStoredAsWithoutTheBasket) {
     FrmMvFermiat& sin = parteConOrden();
     const QStringList pantalla = celdas(sin);
@@ -156,18 +157,31 @@ TEST_F(BorradorDevolucion, WorkOrderLinesComeBackWholeAndAreStoredAsWithoutTheBa
         std::function<void(FrmConsArticulos&)> enCesta;
         int cambiada;  // the line whose quantity became 30, 0 for none
         bool agregada;
+        bool quitada;  // the cable's code emptied in the basket
     } casos[] = {
-        {"nothing changed, F2", true, [](FrmConsArticulos&) {}, 0, false},
-        {"nothing changed, button", false, [](FrmConsArticulos&) {}, 0, false},
-        {"a line added, F2", true, [](FrmConsArticulos& c) { agrega(c, QStringLiteral("4711"), "2"); }, 0, true},
-        {"a line added, button", false, [](FrmConsArticulos& c) { agrega(c, QStringLiteral("4711"), "2"); }, 0, true},
+        {"nothing changed, F2", true, [](FrmConsArticulos&) {}, 0, false, false},
+        {"nothing changed, button", false, [](FrmConsArticulos&) {}, 0, false, false},
+        {"a line added, F2", true, [](FrmConsArticulos& c) { agrega(c, QStringLiteral("4711"), "2"); }, 0, true, false},
+        {"a line added, button", false, [](FrmConsArticulos& c) { agrega(c, QStringLiteral("4711"), "2"); }, 0, true,
+         false},
         {"a quantity changed, F2", true,
          [](FrmConsArticulos& c) {
              celda(c, 2, 7);
              teclea(QStringLiteral("30"));
              tecla(Qt::Key_Return);
          },
-         2, false},
+         2, false, false},
+        {"a line removed, button", false,
+         [](FrmConsArticulos& c) {
+             celda(c, 2, 0);
+             tecla(Qt::Key_Space);
+             ASSERT_FALSE(c.txtEdit2->isHidden());
+             tecla(Qt::Key_A, Qt::ControlModifier);
+             tecla(Qt::Key_Backspace);
+             tecla(Qt::Key_Return);
+             EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0}), QStringList({"4712", "LAMP-LED-9W"}));
+         },
+         0, false, true},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -189,6 +203,7 @@ TEST_F(BorradorDevolucion, WorkOrderLinesComeBackWholeAndAreStoredAsWithoutTheBa
             esperadas.removeAt(caso.cambiada - 1);
             vistas.removeAt(caso.cambiada - 1);
         }
+        if (caso.quitada) esperadas.removeAt(1);
         if (caso.agregada) {
             ASSERT_EQ(vistas.size(), esperadas.size() + 1);
             EXPECT_EQ(filas(w, {0, 1, 7, 34, 35}).value(3), "4711|Filtro de aceite|2||");
@@ -200,6 +215,7 @@ TEST_F(BorradorDevolucion, WorkOrderLinesComeBackWholeAndAreStoredAsWithoutTheBa
         sinAvisos();
         QStringList esperado = referencia;
         if (caso.cambiada) esperado[0].replace(QStringLiteral("|-34|"), QStringLiteral("|-30|"));
+        if (caso.quitada) esperado.removeFirst();
         QStringList guardado = guardadas();
         if (caso.agregada) {
             ASSERT_EQ(guardado.size(), 3);
