@@ -8,8 +8,8 @@
 
 #include "article_basket/borrador_lineas.h"
 #include "article_basket/receptor_borrador.h"
-#include "article_lookup/frm_cons_articulos.h"
 #include "article_basket/stuff_borrador.h"
+#include "article_lookup/frm_cons_articulos.h"
 #include "common/globals.h"
 #include "common/numeros.h"
 #include "common/settings.h"
@@ -17,6 +17,7 @@
 #include "common/utilidades.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/keys.h"
@@ -157,6 +158,19 @@ void FrmConsArticulos::TxtCantidad_KeyPress(int& KeyAscii) {
 }
 
 void FrmConsArticulos::CmdAceptarCantidad_Click() {
+    // A quantity is a number: anything else is refused and the panel stays
+    // open on it. (An empty box closes the panel and adds nothing.)
+    if (!TxtCantidad->text().trimmed().isEmpty()) {
+        const QString rechazo = rechazoCantidad(*TxtCantidad);
+        if (!rechazo.isEmpty()) {
+            Ui::MsgBox(rechazo, Ui::vbInformation, QStringLiteral("Aviso al operador..."));
+            Steps::runSkipping({[&] {
+                TxtCantidad->setFocus();
+                TxtCantidad->selectAll();
+            }});
+            return;
+        }
+    }
     const bool conCantidad = !TxtCantidad->text().trimmed().isEmpty();
     const bool desdeLista = TxtSimilarTmp->text().isEmpty();
     QString codigo;
@@ -260,10 +274,15 @@ void StuffBorrador::EnviaItemsABorrador() {
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
     consulta.InicializaGrids();
     if (!consulta.Receptor) return;
+    Ui::FlexGrid& cesta = *consulta.MSFlexGrid2;
     for (const ReceptorBorrador::Linea& linea : consulta.Receptor->LineasParaBorrador()) {
         consulta.TxtCantidad->setText(linea.cantidad);
         consulta.TxtUnidad->setText(linea.unidad);
+        const int antes = cesta.Rows();
         consulta.Insertar(linea.articulo);
+        // The line just written (an unknown code writes none) remembers where it came from.
+        if (cesta.Rows() > antes && linea.origen > 0)
+            cesta.setTextMatrix(cesta.Rows() - 2, ColSecuenciaOrigen, QString::number(linea.origen));
     }
 }
 
@@ -272,6 +291,18 @@ void StuffBorrador::RecuperaBorrador() {
 }
 
 void FrmConsArticulos::CmdAceptaCierra_Click() {
+    if (aceptando_) return;
+    // An edit still open in the basket is checked first, as Enter checks it:
+    // a refused one keeps the lookup open with its editor.
+    if (!txtEdit2->isHidden()) {
+        CampoValida(*txtEdit2);
+        if (ErrorValidacion) return;
+    }
+    struct Aceptando {
+        bool& a;
+        explicit Aceptando(bool& v) : a(v) { a = true; }
+        ~Aceptando() { a = false; }
+    } aceptando(aceptando_);
     // The search option in use is remembered for the login user.
     ModGlobal::GrabaDfg(gConexion().Usuario() + QStringLiteral("_Contiene"),
                         OptSearch(1).isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"), QString(), false,

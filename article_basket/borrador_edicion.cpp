@@ -4,8 +4,8 @@
 // a saved selection is loaded.
 
 #include <QCoreApplication>
-#include <utility>
 #include <QPalette>
+#include <utility>
 
 #include "article_basket/borrador_lineas.h"
 #include "article_lookup/frm_cons_articulos.h"
@@ -14,6 +14,7 @@
 #include "common/utilidades.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
@@ -183,6 +184,14 @@ void FrmConsArticulos::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, in
 
 void FrmConsArticulos::confirmaEditor(int fila, int columna) {
     if (txtEdit2->isHidden()) return;
+    // A quantity left by a click is a number too: another text is refused
+    // and the cell keeps the quantity it had.
+    const QString rechazo = columna == ColCantidad ? rechazoCantidad(*txtEdit2) : QString();
+    if (!rechazo.isEmpty()) {
+        txtEdit2->hide();
+        Ui::MsgBox(rechazo, Ui::vbInformation, QStringLiteral("Aviso al operador..."));
+        return;
+    }
     if (fila >= 0 && fila < MSFlexGrid2->Rows() && columna >= 0 && columna < MSFlexGrid2->Cols())
         MSFlexGrid2->setTextMatrix(fila, columna, txtEdit2->text());
     txtEdit2->hide();

@@ -470,6 +470,7 @@ void FrmConsArticulos::Form_Load() {
             return;
         }
     }
+    cargada_ = true;
     Steps::run({
                    [&] { ModGlobal::ActualizaBarraEstado(sbStatusBar, QString()); },
                    [&] {

@@ -73,6 +73,8 @@ public:
 
     // ---- Window events ------------------------------------------------------
     void Form_Load();
+    // Whether the window's load has run.
+    bool cargada() const { return cargada_; }
     void Form_Resize();
     void Form_Unload(int& Cancel);
     void Form_KeyDown(int& KeyCode, int Shift);
@@ -282,6 +284,9 @@ private:
 
     QPointer<Ui::TextBox> ControlActivo;
     bool ErrorValidacion = false;
+    bool cargada_ = false;
+    // The basket is being handed back: a second accept meanwhile is ignored.
+    bool aceptando_ = false;
     QString CarpetaImagenes;
     QString UltimaConsulta;
     // The sale condition's surcharge, a percentage (0 when none is in force).
@@ -356,6 +361,10 @@ private:
     void preparaBorrador();
     // Places the quantity panel's heading, boxes and buttons for its width.
     void disponeCantidad();
+    // A quantity typed into the basket or the quantity panel: digits and one
+    // decimal separator, a point or a comma. The refusal's text, or an empty
+    // text when it is one; then the box holds it in the region's form.
+    static QString rechazoCantidad(Ui::TextBox& caja);
     // Writes the open editor's text into a cell and hides it.
     void confirmaEditor(int fila, int columna);
     // The lines kept aside by ObtieneArt: codes and quantities, one per line

@@ -19,7 +19,6 @@
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "common/window_setup.h"
-#include "consumption_report/grilla_parte.h"
 #include "consumption_report/saldo_aplicable.h"
 #include "numbering/ast.h"
 #include "platform/skins/skin_framework.h"
@@ -39,6 +38,7 @@
 #include "platform/ui/twips.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
 
@@ -644,6 +644,8 @@ void FrmMvFermiat::escribeLinea(const Db::Recordset& linea, const QString& Orden
 
 void FrmMvFermiat::InicializaGrids() {
     Ui::FlexGrid& g = *MSFlexGrid2;
+    // The lines given to an open basket are gone: they come back as new ones.
+    lineasEnBorrador_.clear();
     Steps::run(
         {
             [&] { Clase().InicializaGrids(nullptr, &g, nullptr, nullptr, txtEdit2, nullptr, *this, QString()); },

@@ -7,7 +7,6 @@
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
-#include "consumption_report/grilla_parte.h"
 #include "consumption_report/saldo_aplicable.h"
 #include "consumption_report/series_en_stock.h"
 #include "lots/clave_lote_serie.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
 
