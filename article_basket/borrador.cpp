@@ -52,7 +52,7 @@ QString campoTexto(const Db::Recordset& rs, const char* campo) {
 void FrmConsArticulos::preparaBorrador() {
     // The quantity panel: a light yellow band over the article list.
     FrmCantidad->setGeometry(Ui::TwipsRect(360, 840, 7215, 1695));
-    fondo(FrmCantidad, kAmarillo);
+    FrmCantidad->setBackColor(Ui::ColorDeReferencia(kAmarillo));
     Label5->setAttribute(Qt::WA_TranslucentBackground);
     Label5->setAutoFillBackground(false);
     QFont negrita = LblDescripcion->font();

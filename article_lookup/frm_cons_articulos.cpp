@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -319,6 +320,8 @@ void FrmConsArticulos::creaControles() {
     FrmBuscar = new Ui::Frame(QStringLiteral("Busqueda Rápida por Descripción"), articulos);
     FrmBuscar->setObjectName(QStringLiteral("FrmBuscar"));
     ubica(FrmBuscar, 1200, 600, 4560, 690);
+    // It lies over the article list: the list's rows must not show through.
+    FrmBuscar->setBackColor(palette().color(QPalette::Window));
     TxtBusqueda = new Ui::TextBox(FrmBuscar);
     TxtBusqueda->setObjectName(QStringLiteral("TxtBusqueda"));
     TxtBusqueda->setToolTip(QStringLiteral("Ingrese el texto a buscar y pulse enter"));
