@@ -596,6 +596,7 @@ void FrmConsArticulos::Form_Resize() {
         [&] {
             ponWidth(MSFlexGrid2, anchoDe(ListView1));
             ponHeight(MSFlexGrid2, altoDe(ListView1) - 2 * altoDe(nombre) - 100);
+            AjustaColumnasBorrador();
             MSFlexGrid2->resize(MSFlexGrid2->width(), altoDeFilasEnteras(*MSFlexGrid2, MSFlexGrid2->height()));
         },
         [&] {
