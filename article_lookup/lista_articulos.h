@@ -23,8 +23,7 @@ QVector<double> AnchosColumnas(double anchoTabs);
 // caption nor wider than its cells; past that the list scrolls. A column
 // with no fixed width stays hidden.
 QVector<double> AnchosConContenido(const QVector<double>& fijos, const QVector<double>& titulos,
-                                   const QVector<double>& minimos, const QVector<bool>& recortables,
-                                   double disponible);
+                                   const QVector<double>& minimos, const QVector<bool>& recortables, double disponible);
 
 // Whether a column of the list may show its cells cut when the list has not
 // room for all of them: the description and the category texts may, the

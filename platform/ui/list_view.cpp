@@ -1,9 +1,9 @@
 #include "platform/ui/list_view.h"
 
 #include <QHeaderView>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
