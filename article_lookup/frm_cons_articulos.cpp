@@ -572,6 +572,15 @@ void FrmConsArticulos::Form_Resize() {
                 if (!b->text().isEmpty() && b->width() < b->sizeHint().width())
                     b->resize(b->sizeHint().width(), b->height());
         },
+        [&] {
+            // The quick-search frame keeps its two buttons side by side after
+            // its box, however wide their captions made them, and holds them.
+            const int hueco = Ui::TwipsToPixels(60);
+            CmdAceptarBusqueda->move(TxtBusqueda->geometry().right() + hueco, CmdAceptarBusqueda->y());
+            CmdCerrarBusqueda->move(CmdAceptarBusqueda->geometry().right() + hueco / 2, CmdCerrarBusqueda->y());
+            const int ancho = CmdCerrarBusqueda->geometry().right() + 2 * hueco;
+            if (FrmBuscar->width() < ancho) FrmBuscar->resize(ancho, FrmBuscar->height());
+        },
         [&] { ponWidth(S2, W - anchoDe(S1) - 220); },
         [&] { ponHeight(S2, H - 1800 - altoDe(D) - (similar ? altoDe(G) : 0)); },
         [&] { ponWidth(ListView1, W - anchoDe(S1) - 370); },

@@ -117,6 +117,10 @@ TEST_P(AspectoConsulta, PanelsOverTheListHideItsRows) {
     ASSERT_TRUE(w.FrmBuscar->isVisible());
     guarda(w, "busqueda");
     tapaLaLista(w, w.FrmBuscar);
+    // Its two buttons stand whole inside it, side by side.
+    for (QPushButton* b : {w.CmdAceptarBusqueda, w.CmdCerrarBusqueda})
+        EXPECT_TRUE(w.FrmBuscar->rect().contains(b->geometry())) << b->objectName().toStdString();
+    EXPECT_FALSE(w.CmdAceptarBusqueda->geometry().intersects(w.CmdCerrarBusqueda->geometry()));
     QApplication::setCursorFlashTime(1000);
 }
 
