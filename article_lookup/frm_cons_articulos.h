@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -107,6 +108,10 @@ public:
                          bool& Busqueda, bool& RepetirUltimaConsulta);
     void Encolumnar(qint16& Tipo);
     void AjustaColumnas();
+    // The basket's columns: as the layout gives them while the basket holds
+    // no article; with articles, each wide enough for its caption and cells
+    // and the rest of the grid's width shared in the layout's proportions.
+    void AjustaColumnasBorrador();
     // Whether the thumbnail list holds a picture of that key.
     bool existeEnImage(const QString& Clave) const;
     // Whether a basket row holds the article (column 0, trimmed, any case).
@@ -296,6 +301,10 @@ private:
     bool cargando_ = false;
     // The window is being laid out (a resize inside the layout is ignored).
     bool disponiendo_ = false;
+    // The basket's column widths as its layout set them, and as they were
+    // last set to fit its cells (a width not the one set means a new layout).
+    QVector<int> anchosDisenoBorrador_;
+    QVector<int> anchosPuestosBorrador_;
     std::unique_ptr<ClsCmnCptes> clase_;
 
     // ---- The basket of chosen articles (borrador*.cpp, selecciones.cpp,

@@ -94,6 +94,10 @@ public:
     // Column width in twips; 0 hides the column.
     Q_INVOKABLE int ColWidth(int col) const;
     Q_INVOKABLE void setColWidth(int col, int twips);
+    // The width in twips a column needs to show each of its cells whole, as
+    // the grid paints them: captions of the fixed rows and the data cells,
+    // each in its own bold. Meant for a grid of a few hundred rows.
+    int AnchoNecesario(int col) const;
     // Row height in twips (the grid's own rows: the whole API is in twips).
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
