@@ -179,7 +179,7 @@ TEST_P(AvanceTalonario, TextoCasos) {
         exec(QStringLiteral("DELETE FROM V_TA_CPTE"));
         QFile::remove(carpetaLog_.file(QStringLiteral("QVERR.LOG")));
         Libro l =
-            unLibro(c.tc, 1, "X", "X", 1, c.ultimoAntes, QString::fromLatin1(c.nombre).startsWith("fuera") ? 10 : 100);
+            unLibro(c.tc, 1, "X", "X", 1, c.ultimoAntes, QString::fromLatin1(c.nombre).startsWith("fuera") ? 9 : 100);
         l.sistema = QString::fromLatin1(c.sistema);
         agrega(l);
         // As the proposal of the voucher left it.
