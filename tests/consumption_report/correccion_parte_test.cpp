@@ -1,13 +1,13 @@
 // The report window as a storekeeper corrects it, by keys: a letter no book
 // has is refused when its box is left and again by the save, which then
-// writes nothing; a number its book refuses stops the save whole; a stored
-// report of a work order is reopened, a quantity lowered and saved; and the
-// next report, after a save or "Cancelar", starts at its date with the grid
-// at its first column.
+// writes nothing; a number its book refuses, or an error passed over inside
+// the posting, stops the save whole; a stored report of a work order is
+// reopened, a quantity lowered and saved; the next report, after a save or
+// "Cancelar", starts at its date with the grid at its first column; and the
+// header frames show whole.
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QScrollBar>
 #include <QTest>
 
 #include "parte_por_teclado.h"
