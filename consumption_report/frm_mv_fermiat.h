@@ -237,6 +237,9 @@ private:
     QString validaUnidad(const QString& texto);
     QString validaCantidad(Ui::TextBox& campo);
     QString validaNumeroParte();
+    // The report number of the header boxes as the number check reads it:
+    // branch and number zero-filled, then the letter.
+    QString numeroDeCabecera() const;
     void avisaAnulado(const QString& numero);
     // The search button follows the boxes its search needs.
     void habilitaBuscar(bool conFecha);

@@ -188,6 +188,11 @@ void FrmMvFermiat::ActualizarDatos() {
     // already been undone by the database.
     bool sinReintento = false;
     bool posteoFallido = false;
+    // A step that told the user why it stopped (the book refused the number,
+    // or a look-up reported an error): the save only adds that nothing was stored.
+    bool yaAvisado = false;
+    // The errors the database class's reporter had shown when the save began.
+    qint64 erroresAntes = 0;
     // A work-order line that asks for more than its order has left now.
     int filaExcedida = -1;
     double saldoExcedido = 0;
@@ -198,7 +203,10 @@ void FrmMvFermiat::ActualizarDatos() {
     const std::vector<Steps::Step> pasos = {
         // The write lock is taken at the start, so that the number chosen
         // below cannot be taken by another workstation before the commit.
-        [&] { bd.Conexion().BeginTrans(); },
+        [&] {
+            erroresAntes = bd.ErroresNoReintentados();
+            bd.Conexion().BeginTrans();
+        },
         // A new report whose number another workstation has saved meanwhile
         // takes the next free number of its branch and letter.
         [&] {
@@ -291,12 +299,27 @@ void FrmMvFermiat::ActualizarDatos() {
                                   literal(caja("CONTROLADOPOR")) + QStringLiteral(" WHERE TC = ") + literal(kTipo) +
                                   QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id));
         },
+        // A number or letter the book refuses, or a type without a book, has
+        // been told to the user: the report is not stored without its book,
+        // and the user is told that nothing was.
         [&] {
             if (!Nuevo) return;
             QString letra = id.mid(12, 1), sql;
-            ast::ConsultaComprobante(kTipo, QStringLiteral("STOCK"), id.mid(0, 4),
-                                     u' ' + QString::number(ast::Clave::Numero(id.mid(4, 8)) + 1), letra, false, sql,
-                                     false, false);
+            if (ast::ConsultaComprobante(kTipo, QStringLiteral("STOCK"), id.mid(0, 4),
+                                         u' ' + QString::number(ast::Clave::Numero(id.mid(4, 8)) + 1), letra, false,
+                                         sql, false, false) == ast::ResultadoAvance::Hecho)
+                return;
+            yaAvisado = true;
+            throw AppError(0, QString());
+        },
+        // The look-ups of the posting and of the book report their own errors
+        // and go on with an empty answer (a kit without its components, a line
+        // without its lots): after one the operator did not retry, what this
+        // save holds may be short, and nothing of it is committed.
+        [&] {
+            if (bd.ErroresNoReintentados() == erroresAntes) return;
+            yaAvisado = true;
+            throw AppError(0, QString());
         },
         [&] {
             sinReintento = true;
@@ -305,7 +328,7 @@ void FrmMvFermiat::ActualizarDatos() {
     };
 
     const bool grabado = Steps::run(pasos, [&](const AppError& e) {
-        if (posteoFallido || filaExcedida >= 0) return 0;
+        if (posteoFallido || filaExcedida >= 0 || yaAvisado) return 0;
         if (sinReintento) {
             Utilidades::MuestraError(e, Ui::vbOKOnly | Ui::vbCritical, kRutina);
             return 0;

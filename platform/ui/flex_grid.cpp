@@ -505,6 +505,14 @@ void FlexGrid::setTopRow(int row) {
     viewport()->update();
 }
 
+int FlexGrid::LeftCol() const { return std::max(columnAt(0), 0); }
+
+void FlexGrid::setLeftCol(int col) {
+    if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    horizontalScrollBar()->setValue(columnLeft(col));
+    viewport()->update();
+}
+
 void FlexGrid::ensureVisible(int row, int col) {
     const int before = topRowEnVista();
     if (row >= fixedRows_ && row < Rows()) {

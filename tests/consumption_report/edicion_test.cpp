@@ -221,12 +221,13 @@ TEST_F(EdicionTest, AStoredNumberSwitchesToReplacingItAndAnUnknownOneToNew) {
     ASSERT_TRUE(w.RsFormulario);
     EXPECT_TRUE(w.RsFormulario->Eof());
 
-    // A letter that is an apostrophe is a value, never statement text.
+    // A letter that is an apostrophe names no book's letter: refused, never statement text.
+    dialogos->answer(Ui::vbOK);
     escribe(w, "LETRA", QStringLiteral("'"));
     enterEn(w, "LETRA");
-    EXPECT_FALSE(w.HayError);
+    EXPECT_TRUE(w.HayError);
     EXPECT_TRUE(w.Nuevo);
-    EXPECT_TRUE(dialogos->boxes().empty());
+    EXPECT_EQ(dialogos->texts(), QStringList({"La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M"}));
 }
 
 TEST_F(EdicionTest, TheNumberOfAnAnnulledReportWarnsWhoAnnulledIt) {

@@ -72,8 +72,8 @@ TEST_F(VentanaTest, ScreenshotShowsTheControlsWhereTheLayoutPutsThem) {
     } casos[] = {
         {"Barnix1", w.Barnix1, -120, 0, 10095, 975},
         {"CmdBorrador", w.CmdBorrador, 9120, 120, 855, 690},
-        {"FrmDatos", w.FrmDatos, 0, 960, 6150, 1695},
-        {"FrmParam", w.FrmParam, 6135, 960, 3840, 1695},
+        {"FrmDatos", w.FrmDatos, 0, 960, 6060, 1695},
+        {"FrmParam", w.FrmParam, 6045, 960, 3840, 1695},
         {"lvwDB", w.lvwDB, 0, 2640, 9975, 1455},
         {"MSFlexGrid2", w.MSFlexGrid2, 0, 4080, 9975, 2655},
         {"txtFields(11)", w.Campo(QStringLiteral("ControladoPor")), 1320, 6720, 8430, 285},

@@ -540,7 +540,12 @@ public:
         Db::registerSqliteExtension(db);
         const QByteArray sql = "ATTACH DATABASE '" + QFile::encodeName(carpeta_.file(QStringLiteral("admin.db"))) +
                                "' AS admin; PRAGMA main.synchronous = OFF; PRAGMA admin.synchronous = OFF; BEGIN;" +
-                               DialectFixture::esquema().toUtf8() + "COMMIT;";
+                               DialectFixture::esquema().toUtf8() +
+                               // What makes admin.db the suite's administration file (the company's
+                               // tables of the same names come first for an unqualified name).
+                               "CREATE TABLE admin.Control_Acceso (id integer); CREATE TABLE admin.TA_Usuarios "
+                               "(Nombre varchar(50)); CREATE TABLE admin.MA_CUENTAS (Codigo varchar(30));"
+                               "COMMIT;";
         char* error = nullptr;
         if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) ADD_FAILURE() << error;
         sqlite3_free(error);
