@@ -419,3 +419,79 @@ TEST_F(PanelCantidad, LettersAreNoQuantityInThePanel) {
 }
 
 }  // namespace
+
+// A code, Enter, and Enter again on its quantity: the quantity shown is
+// taken and the next line's code cell is current, so a code of digits typed
+// next is a code and never digits after the quantity. A digit on a quantity
+// still replaces it; space opens it to be edited; Enter on a code, a unit or
+// an empty line's quantity does what it did. F2 hands the basket's lines
+// back as they were chosen, and the save stores them.
+TEST_F(BorradorDevolucion, EnterOnAQuantityGoesOnToTheNextCode) {
+    FrmMvFermiat& w = abre();
+    ParteTeclado::Cabecera(w);
+    FrmConsArticulos& c = borrador(w);
+    Ui::FlexGrid& g = *c.MSFlexGrid2;
+    celda(c, 1, 0);
+    teclea(QStringLiteral("4711"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(g.Col(), 7);
+    ASSERT_TRUE(c.txtEdit2->isHidden());
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(c.txtEdit2->isHidden());
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 0);
+    teclea(QStringLiteral("12345"));
+    tecla(Qt::Key_Return);
+    sinAvisos();
+    const QString grasa = g.TextMatrix(2, 0);
+    EXPECT_EQ(grasa.trimmed(), "12345");
+    EXPECT_EQ(lineasDe(g, {1, 7}), QStringList({"Filtro de aceite|1", "Grasa de litio a granel|1"}));
+
+    // A digit replaces the quantity; Enter from its editor goes on as well.
+    ASSERT_EQ(g.Col(), 7);
+    teclea(QStringLiteral("3"));
+    EXPECT_EQ(c.txtEdit2->text(), "3");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(2, 7), "3");
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 0);
+
+    // A code of digits that names no article is refused as a code.
+    teclea(QStringLiteral("99999"));
+    dialogos->answer(Ui::vbOK);
+    tecla(Qt::Key_Return);
+    unAviso("El Código Informado no es Correcto");
+    EXPECT_FALSE(c.txtEdit2->isHidden());
+    tecla(Qt::Key_Escape);
+
+    // Enter on a code or a unit opens the editor with the cell's text, and
+    // space on a quantity too; on an empty line's quantity nothing opens.
+    for (int columna : {0, 5, 7}) {
+        SCOPED_TRACE(columna);
+        celda(c, 1, columna);
+        tecla(columna == 7 ? Qt::Key_Space : Qt::Key_Return);
+        EXPECT_FALSE(c.txtEdit2->isHidden());
+        EXPECT_EQ(c.txtEdit2->text(), g.TextMatrix(1, columna));
+        EXPECT_EQ(c.txtEdit2->cursorPosition(), g.TextMatrix(1, columna).size());
+        tecla(Qt::Key_Escape);
+    }
+    celda(c, 3, 7);
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(c.txtEdit2->isHidden());
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 7);
+    sinAvisos();
+
+    const QStringList cesta = lineasDe(g, {0, 1, 7});
+    EXPECT_EQ(cesta, QStringList({"4711|Filtro de aceite|1", grasa + "|Grasa de litio a granel|3"}));
+    acepta(c, true);
+    sinAvisos();
+    EXPECT_EQ(filas(w, {0, 1, 7}), cesta);
+
+    graba(w);
+    sinAvisos();
+    const QStringList guardado =
+        filasConsulta(base().conexion(), QStringLiteral("SELECT TRIM(IdArticulo), Cantidad FROM V_MV_STOCK WHERE TC = "
+                                                        "'PE' AND IdComprobante = '000100000001X' ORDER BY ID"));
+    EXPECT_EQ(guardado, QStringList({"4711|-1", "12345|-3"}));
+}
