@@ -111,7 +111,9 @@ protected:
     static void teclaEnGrilla(FrmLoteyPosicion& d, char tecla) {
         d.MSFlexGrid1->setFocus();
         QTest::keyClick(d.MSFlexGrid1, tecla);
-        if (tecla == ' ') ASSERT_TRUE(d.TxtEdit->isVisible());
+        if (tecla == ' ') {
+            ASSERT_TRUE(d.TxtEdit->isVisible());
+        }
     }
     static void cantidades(FrmLoteyPosicion& d, const QStringList& valores) {
         for (int f = 1; f <= valores.size(); ++f) d.MSFlexGrid1->setTextMatrix(f, 4, valores[f - 1]);
