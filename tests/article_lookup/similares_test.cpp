@@ -4,6 +4,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/twips.h"
+#include "support/clics.h"
 
 namespace {
 
@@ -129,12 +130,10 @@ TEST_F(Similares, ChoosingASimilarOpensTheQuantityPanel) {
     ASSERT_EQ(w.MSFlexGrid1->Rows(), 3);
 
     // A double-click on the trailing empty row does nothing.
-    w.MSFlexGrid1->setRow(2);
-    w.MSFlexGrid1_DblClick();
+    Clics::DobleEnCelda(*w.MSFlexGrid1, 2, 1);
     EXPECT_FALSE(w.FrmCantidad->isVisible());
 
-    w.MSFlexGrid1->setRow(1);
-    w.MSFlexGrid1_DblClick();
+    Clics::DobleEnCelda(*w.MSFlexGrid1, 1, 1);
     EXPECT_TRUE(w.FrmCantidad->isVisible());
     EXPECT_EQ(w.TxtSimilarTmp->Text(), "1");
     EXPECT_EQ(w.LblDescripcion->text(), "Filtro");

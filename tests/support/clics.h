@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -24,8 +26,25 @@ inline void DobleEn(QWidget* w, QPoint p) {
     if (destino && destino->isVisible()) QTest::mouseRelease(w, Qt::LeftButton, {}, p);
 }
 
+// The tabs a control lies on clicked, outermost first, as a user brings a
+// control on a hidden page into view.
+inline void PestanasDe(QWidget* control) {
+    QList<QPair<QTabWidget*, int>> pestanas;
+    for (QWidget* hijo = control; hijo; hijo = hijo->parentWidget()) {
+        QWidget* pila = hijo->parentWidget();
+        auto* t = qobject_cast<QTabWidget*>(pila ? pila->parentWidget() : nullptr);
+        if (t && t->indexOf(hijo) >= 0) pestanas.prepend({t, t->indexOf(hijo)});
+    }
+    for (const auto& [t, i] : pestanas) {
+        if (t->currentIndex() == i) continue;
+        QTabBar* barra = t->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+    }
+}
+
 // A click on the caption of a list's column (0 is the first column).
 inline void EnEncabezado(QTreeWidget& lista, int columna) {
+    PestanasDe(&lista);
     QHeaderView* h = lista.header();
     ASSERT_TRUE(h->isVisible()) << lista.objectName().toStdString();
     const int x = h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2;
@@ -43,6 +62,7 @@ inline QPoint EnVista(QTreeWidget& vista, QTreeWidgetItem* item) {
 // A click on an item of a list or a node of a tree.
 inline void EnItem(QTreeWidget& vista, QTreeWidgetItem* item) {
     ASSERT_NE(item, nullptr);
+    PestanasDe(&vista);
     ASSERT_TRUE(vista.isVisible()) << vista.objectName().toStdString();
     const QPoint p = EnVista(vista, item);
     ASSERT_GE(p.x(), 0) << "item " << item->text(0).toStdString() << " out of view";
@@ -52,6 +72,7 @@ inline void EnItem(QTreeWidget& vista, QTreeWidgetItem* item) {
 // A double click on an item of a list or a node of a tree.
 inline void DobleEnItem(QTreeWidget& vista, QTreeWidgetItem* item) {
     ASSERT_NE(item, nullptr);
+    PestanasDe(&vista);
     ASSERT_TRUE(vista.isVisible()) << vista.objectName().toStdString();
     const QPoint p = EnVista(vista, item);
     ASSERT_GE(p.x(), 0) << "item " << item->text(0).toStdString() << " out of view";
@@ -68,6 +89,7 @@ inline QRect CeldaEnVista(Ui::FlexGrid& g, int fila, int columna) {
 // A double click on a grid's cell: the first click makes it the current
 // cell, the second opens what the grid opens there.
 inline void DobleEnCelda(Ui::FlexGrid& g, int fila, int columna) {
+    PestanasDe(&g);
     ASSERT_TRUE(g.isVisible()) << g.objectName().toStdString();
     const QRect r = CeldaEnVista(g, fila, columna);
     ASSERT_FALSE(r.isEmpty()) << "cell " << fila << "," << columna << " out of view";
