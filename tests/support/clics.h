@@ -86,6 +86,15 @@ inline QRect CeldaEnVista(Ui::FlexGrid& g, int fila, int columna) {
     return g.cellRect(fila, columna);
 }
 
+// A click on a grid's cell.
+inline void EnCelda(Ui::FlexGrid& g, int fila, int columna) {
+    PestanasDe(&g);
+    ASSERT_TRUE(g.isVisible()) << g.objectName().toStdString();
+    const QRect r = CeldaEnVista(g, fila, columna);
+    ASSERT_FALSE(r.isEmpty()) << "cell " << fila << "," << columna << " out of view";
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, r.center());
+}
+
 // A double click on a grid's cell: the first click makes it the current
 // cell, the second opens what the grid opens there.
 inline void DobleEnCelda(Ui::FlexGrid& g, int fila, int columna) {
