@@ -59,14 +59,15 @@ inline QPoint EnVista(QTreeWidget& vista, QTreeWidgetItem* item) {
     return r.isEmpty() ? QPoint(-1, -1) : r.center();
 }
 
-// A click on an item of a list or a node of a tree.
-inline void EnItem(QTreeWidget& vista, QTreeWidgetItem* item) {
+// A click on an item of a list or a node of a tree, with the left button
+// unless another is given.
+inline void EnItem(QTreeWidget& vista, QTreeWidgetItem* item, Qt::MouseButton boton = Qt::LeftButton) {
     ASSERT_NE(item, nullptr);
     PestanasDe(&vista);
     ASSERT_TRUE(vista.isVisible()) << vista.objectName().toStdString();
     const QPoint p = EnVista(vista, item);
     ASSERT_GE(p.x(), 0) << "item " << item->text(0).toStdString() << " out of view";
-    QTest::mouseClick(vista.viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseClick(vista.viewport(), boton, {}, p);
 }
 
 // A double click on an item of a list or a node of a tree.
