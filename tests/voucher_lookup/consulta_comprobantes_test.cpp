@@ -99,7 +99,11 @@ protected:
     static QString imagen(const FrmConsComprobantes& d, int fila) {
         return d.ImageList1->Tag(d.ListView1->ListItems().Item(fila).SmallIcon());
     }
-    static void elige(FrmConsComprobantes& d, int fila) { d.ListView1->ListItems().Item(fila).setSelected(true); }
+    // A click on the row.
+    static void elige(FrmConsComprobantes& d, int fila) {
+        Usuario::alFrente(d);
+        Clics::EnItem(*d.ListView1, d.ListView1->ListItems().Item(fila).item());
+    }
 };
 
 // ---- Listing ----------------------------------------------------------------------
@@ -300,9 +304,9 @@ TEST_F(ConsultaComprobantes, DoubleClickAndEnterAcceptEnterInTheBoxesMovesOn) {
     });
     EXPECT_EQ(numero, QStringLiteral("000100000010A"));
     numero = consulta(QStringLiteral("OT"), [](FrmConsComprobantes& d) {
-        elige(d, 2);
-        int tecla = Ui::vbKeyReturn;
-        emit d.ListView1->KeyDown(tecla, 0);
+        Usuario::alFrente(d);
+        Clics::EnItem(*d.ListView1, d.ListView1->ListItems().Item(2).item());
+        Usuario::tecla(d, Qt::Key_Return);
     });
     EXPECT_EQ(numero, QStringLiteral("000100000050A"));
     numero = consulta(QStringLiteral("OT"), [](FrmConsComprobantes& d) {
