@@ -98,6 +98,7 @@ TEST_F(Similares, NoSimilarsKeepsTheGridUntilTheNextLayout) {
     EXPECT_EQ(w.MSFlexGrid1->Rows(), 2);
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(0, 1), "IdArticulo");
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, 1), "");
+    // The next layout, called as the program calls it after each load.
     w.Form_Resize();
     EXPECT_TRUE(w.MSFlexGrid1->isHidden());
     EXPECT_TRUE(w.LblSimilares->isHidden());
@@ -154,6 +155,7 @@ TEST_F(Similares, ChoosingASimilarOpensTheQuantityPanel) {
 TEST_F(Similares, LayoutMakesRoomForTheGrid) {
     FrmConsArticulos& w = abre();
     w.resize(1200, 900);
+    // Laid out by its routine: a window not shown gets no resize event.
     w.Form_Resize();
     const int lista = w.ListView1->height();
     const int detalle = w.FrmDetalle->y();

@@ -137,6 +137,7 @@ TEST_F(VentanaConsulta, LayoutFollowsTheSimilarArticles) {
 
     w.MSFlexGrid1->setRows(5);
     w.TieneSimilares = true;
+    // Laid out as the program does after loading similar articles.
     w.Form_Resize();
     EXPECT_TRUE(w.MSFlexGrid1->isVisible());
     EXPECT_TRUE(w.LblSimilares->isVisible());
