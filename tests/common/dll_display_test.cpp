@@ -110,7 +110,8 @@ TEST_F(DllDisplayTest, WindowLookAndAnimation) {
     EXPECT_TRUE(frm->Timer1().isActive());
     EXPECT_EQ(frm->Timer1().interval(), 100);
 
-    // Frame 1 shows twice at the start, then 2..12, then 1 again.
+    // Frame 1 shows twice at the start, then 2..12, then 1 again. The timer's
+    // ticks are called one by one (no user raises them) to count frames exactly.
     std::vector<int> shown;
     for (int i = 0; i < 14; ++i) {
         frm->Timer1_Timer();
@@ -159,7 +160,7 @@ TEST(DllDisplayScreenshot, ShowsItsLinesWholeAndItsFrameDrawn) {
     display.CartelMostrar(cancelado, QStringLiteral("Grabando comprobante PE 0001-00001234"),
                           QStringLiteral("Artículo 15 de 40"), QStringLiteral("Descontando stock..."));
     Lbf_CtrlDisplay& ventana = *display.VentanaCargada();
-    // The animation's timer moves the frame on, as it does on screen.
+    // The animation's timer ticks, called (no user raises them), move the frame on.
     for (int i = 0; i < 4; ++i) ventana.Timer1_Timer();
     QApplication::processEvents();
     const QImage foto = ventana.grab().toImage();
