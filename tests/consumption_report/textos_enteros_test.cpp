@@ -167,7 +167,7 @@ TEST_F(TextosEnterosTest, TheWorkOrderLookUpShowsEveryTextWhole) {
         mostrado = true;
         auto* d = dynamic_cast<FrmConsComprobantes*>(&v);
         ASSERT_NE(d, nullptr);
-        d->Form_Load();
+        // The first listing runs once the window is on screen.
         QApplication::processEvents();
         EXPECT_GT(d->ListView1->ListItems().Count(), 0);
         EXPECT_EQ(textosCortados(*d).join(u'\n').toStdString(), "");
