@@ -69,6 +69,7 @@ protected:
         if (!parametro.isNull()) linea += QStringLiteral("@ParametroAdicional=") + parametro + u';';
         ModGlobal::setLineaComandoProceso(linea);
         FrmMvFermiat& w = FrmMvFermiat::instancia();
+        // The load main() runs at start-up, before any window shows.
         EXPECT_TRUE(w.Form_Load());
         return w;
     }
