@@ -177,6 +177,7 @@ TEST_F(BorradorParteTest, StandaloneAcceptEndsTheProgram) {
     arranca();
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
     consulta.EsStock = true;
+    // The load its opener runs before showing it.
     consulta.Form_Load();
     consulta.DesdeForm = false;
     consulta.pIdArticulo = QStringLiteral("4711");
