@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "parte_por_teclado.h"
@@ -293,8 +295,19 @@ TEST_F(CorreccionParteTest, TheNextReportStartsAtItsDateWithTheGridAtItsFirstCol
 // frame's right border keeps clear of the window's edge, and every box and
 // label lies inside its frame's border.
 TEST_F(CorreccionParteTest, TheHeaderFramesShowWholeUnderTheSkin) {
-    // The program's folder holds the skins, as the installed program's does.
-    ModGlobal::setCarpetaPrograma(QStringLiteral(FERMIAT_SOURCE_DIR));
+    // A program folder of the test's own holds the skins, as the installed
+    // program's does; the window writes its look-up definitions there, so it
+    // is never the source tree.
+    QTemporaryDir programa;
+    ASSERT_TRUE(programa.isValid());
+    const QDir origen(QStringLiteral(FERMIAT_SOURCE_DIR "/Styles"));
+    QDir(programa.path()).mkpath(QStringLiteral("Styles"));
+    for (const QString& f : origen.entryList(QDir::Files))
+        QFile::copy(origen.filePath(f), QDir(programa.path()).filePath(QStringLiteral("Styles/") + f));
+    ModGlobal::setCarpetaPrograma(programa.path());
+    struct Restaura {
+        ~Restaura() { ModGlobal::setCarpetaPrograma(QString()); }
+    } restaura;
     FrmMvFermiat& w = abre();
     ASSERT_FALSE(w.styleSheet().isEmpty()) << "no skin";
     const QRect busqueda(w.FrmParam->mapTo(&w, QPoint(0, 0)), w.FrmParam->size());
