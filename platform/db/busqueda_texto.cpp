@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <QElapsedTimer>
 #include <QHash>
+#include <algorithm>
 
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
@@ -96,8 +96,8 @@ bool crea(sqlite3* db, const QString& root) {
     return ejecuta(db, "RELEASE fm_indice_texto");
 }
 
-bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::function<void()>& antes) {
-    // The noted codes of one pass, the same in each statement: nothing else
+int indexaNotados(sqlite3* db, int porVez) {
+    // The noted codes of this pass, the same in each statement: nothing else
     // writes the notes inside the transaction.
     const QByteArray lote = "(SELECT IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND ORDER BY IDARTICULO LIMIT " +
                             QByteArray::number(porVez) + ')';
@@ -106,7 +106,7 @@ bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::functi
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
-        return false;
+        return -1;
     }
     sqlite3_bind_text(st, 1, kIndice, -1, SQLITE_STATIC);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -115,8 +115,11 @@ bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::functi
         plegadas += ", fm_plegado(a." + nombre.mid(int(qstrlen(kPrefijo))) + ')';
     }
     sqlite3_finalize(st);
-    if (columnas.isEmpty()) return false;
+    if (columnas.isEmpty()) return -1;
 
+    const qint64 notados = entero(
+        db, "SELECT count(*) FROM (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND LIMIT " + QByteArray::number(porVez) + ')');
+    if (notados <= 0) return int(notados);
     const QByteArray pasos[] = {
         // The entries of the noted codes leave the index with the texts they were indexed by.
         "INSERT INTO V_MA_ARTICULOS_TEXTO_IDX (V_MA_ARTICULOS_TEXTO_IDX, rowid" + columnas + ") SELECT 'delete', fila" +
@@ -129,24 +132,12 @@ bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::functi
             " FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
         "DELETE FROM V_MA_ARTICULOS_TEXTO_PEND WHERE IDARTICULO IN " + lote,
     };
-    QElapsedTimer reloj;
-    reloj.start();
-    for (;;) {
-        const qint64 quedan = entero(db, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)");
-        if (quedan < 0) return false;
-        if (quedan == 0) return true;
-        if (reloj.elapsed() >= plazoMs) return false;
-        if (antes) antes();
-        if (!ejecuta(db, "SAVEPOINT fm_indice_texto")) return false;
-        bool ok = true;
-        for (const QByteArray& paso : pasos)
-            if (!(ok = ejecuta(db, paso))) break;
-        if (!ok) ejecuta(db, "ROLLBACK TO fm_indice_texto");
-        if (!ejecuta(db, "RELEASE fm_indice_texto") || !ok) return false;
-    }
+    for (const QByteArray& paso : pasos)
+        if (!ejecuta(db, paso)) return -1;
+    return int(notados);
 }
 
-QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, int limite, bool enOrdenDeFilas) {
+QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas) {
     // The index holds every three characters: a shorter text is never found in it.
     if (plegado.toUcs4().size() < 3) return QString();
     const QHash<QString, Columna> maestro = columnasDe(db, "V_MA_ARTICULOS");
@@ -184,7 +175,17 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
                    QString(plegado).replace(u'"', QStringLiteral("\"\"")) + u'"';
     const QString literal = ConexionBD::FormateaLiteral(consulta, QStringLiteral("'"));
     if (!filtro.isEmpty()) {
-        // Too many candidates: a plain read finds the first page of them as soon.
+        // Too many candidates: a plain read finds the first page of them as
+        // soon. Reading the rows in order, it compares about n / k rows for
+        // each row it shows when k of the n articles hold the text, while the
+        // index lists all k (and walks the entries of every three characters
+        // of the text) before the first row is read: past one article in 200
+        // (at least 1,000, at most 20,000) the plain read, which then
+        // compares at most some 40,000 rows for a page, is the quicker.
+        // Articles still noted count as candidates, so a large import, or a
+        // master whose index is still being built, is read as without the index.
+        const qint64 articulos = entero(db, "SELECT max(rowid) FROM V_MA_ARTICULOS");
+        const int limite = int(std::clamp<qint64>(articulos / 200, 1000, 20000));
         sqlite3_stmt* st = nullptr;
         qint64 candidatos = -1;
         const QByteArray sql = QByteArray("SELECT (SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " +
