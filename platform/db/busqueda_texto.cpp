@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <QHash>
-#include <algorithm>
 
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
@@ -60,6 +59,13 @@ QByteArray identificador(const QString& nombre) {
 // 1,5 / -2.5E+20, dates as 31/12/2024 23:59:00): a text with none other
 // than these may be shown by a column the index does not hold.
 const QString kDeNumeros = QStringLiteral("0123456789 :./,+-eE");
+
+// A page of the pick list, and the first rows of the master tried for one:
+// reading them costs a plain read a few milliseconds.
+constexpr int kPaginaLista = 200;
+constexpr int kMuestra = 25000;
+// The candidates the index lists at most (some tens of milliseconds).
+constexpr int kCandidatos = 20000;
 
 }  // namespace
 
@@ -148,8 +154,9 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
         if (!kDeNumeros.contains(c)) soloNumeros = false;
     const bool esBandera = QStringLiteral("true").contains(plegado) || QStringLiteral("false").contains(plegado);
 
-    QStringList filtro;  // the index's columns the text is looked for in
-    QStringList otras;   // the other columns, each a condition for the rows it may show the text in
+    QStringList filtro;     // the index's columns the text is looked for in
+    QStringList otras;      // the other columns, each a condition for the rows it may show the text in
+    QStringList enMaestro;  // the master's text columns, quoted
     for (const QString& columna : columnas) {
         const QString nombre = columna.toUpper();
         if (!maestro.contains(nombre)) return QString();
@@ -158,6 +165,7 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
             const QString enIndice = QString::fromLatin1(kPrefijo).toUpper() + nombre;
             if (!indice.contains(enIndice)) return QString();
             filtro << indice.value(enIndice).nombre;
+            enMaestro << QString::fromUtf8(identificador(maestro.value(nombre).nombre));
             continue;
         }
         // A number, a date or a flag shows only the characters above (a flag
@@ -175,17 +183,28 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
                    QString(plegado).replace(u'"', QStringLiteral("\"\"")) + u'"';
     const QString literal = ConexionBD::FormateaLiteral(consulta, QStringLiteral("'"));
     if (!filtro.isEmpty()) {
-        // Too many candidates: a plain read finds the first page of them as
-        // soon. Reading the rows in order, it compares about n / k rows for
-        // each row it shows when k of the n articles hold the text, while the
-        // index lists all k (and walks the entries of every three characters
-        // of the text) before the first row is read: past one article in 200
-        // (at least 1,000, at most 20,000) the plain read, which then
-        // compares at most some 40,000 rows for a page, is the quicker.
-        // Articles still noted count as candidates, so a large import, or a
-        // master whose index is still being built, is read as without the index.
-        const qint64 articulos = entero(db, "SELECT max(rowid) FROM V_MA_ARTICULOS");
-        const int limite = int(std::clamp<qint64>(articulos / 200, 1000, 20000));
+        // A plain read finds a page as soon where the text is common among
+        // the first rows: it reads the rows in their order and stops at a
+        // page. The first rows are tried so, as the read would take them.
+        const QByteArray muestra = "SELECT count(*) FROM (SELECT 1 FROM (SELECT " + enMaestro.join(u',').toUtf8() +
+                                   " FROM V_MA_ARTICULOS LIMIT " + QByteArray::number(kMuestra) +
+                                   ") WHERE fm_contiene(?1, '.', " + enMaestro.join(u',').toUtf8() + ") LIMIT " +
+                                   QByteArray::number(kPaginaLista) + ')';
+        sqlite3_stmt* prueba = nullptr;
+        qint64 enLaMuestra = -1;
+        if (sqlite3_prepare_v2(db, muestra.constData(), int(muestra.size()), &prueba, nullptr) == SQLITE_OK) {
+            const QByteArray texto = plegado.toUtf8();
+            sqlite3_bind_text(prueba, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(prueba) == SQLITE_ROW) enLaMuestra = sqlite3_column_int64(prueba, 0);
+        }
+        sqlite3_finalize(prueba);
+        if (enLaMuestra >= kPaginaLista) return QString();
+        // Elsewhere the index lists every candidate before the first row is
+        // read: past kCandidatos that takes longer than a read through the
+        // rows. Articles still noted count as candidates, so a large import,
+        // or a master whose index is still being built, is read as without
+        // the index.
+        const int limite = kCandidatos;
         sqlite3_stmt* st = nullptr;
         qint64 candidatos = -1;
         const QByteArray sql = QByteArray("SELECT (SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " +

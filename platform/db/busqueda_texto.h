@@ -34,9 +34,9 @@ int indexaNotados(sqlite3* db, int porVez);
 // `plegado` (a text without case or accents) as the pick list shows them,
 // and for few others. Empty when the index cannot tell (a column it does not
 // hold, a text that fewer than three characters or a number could show) or
-// when a plain read finds a page as soon (candidates past a share of the
-// master, among them the articles still noted); the caller then compares
-// every row. With `enOrdenDeFilas` (the query reads the
+// when a plain read finds a page as soon (the text common among the first
+// rows, or more than 20,000 candidates, among them the articles still
+// noted); the caller then compares every row. With `enOrdenDeFilas` (the query reads the
 // master straight through, in the order its rows are stored) the engine goes
 // straight to the candidates' rows, which it reads in that same order;
 // otherwise it reads the rows as the query would and checks each.

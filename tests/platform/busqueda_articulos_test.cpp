@@ -228,16 +228,16 @@ TEST_F(BusquedaArticulos, DoesNotWaitForAnotherWriterAndStillFindsItsArticles) {
 
 namespace {
 
-// A text that more than a thousand articles hold is read without the index,
-// and so is every search while another program's import is still noted; the
-// rows are the same either way.
+// A text that many of the first rows hold is read without the index (a page
+// of it comes at once), a rare one through it, with the articles still noted
+// among its candidates; the rows are the same either way.
 TEST_F(BusquedaArticulos, ManyCandidatesAreReadWithoutTheIndex) {
     ASSERT_TRUE(escribeComoOtroPrograma(
         db,
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) SELECT 'B' || i, 'Bisagra ' || i FROM n"));
-    // Noted, they are more than the index is asked for: every search reads as without it.
-    EXPECT_FALSE(usaIndice("bisagra 1499"));
+    EXPECT_FALSE(usaIndice("bisagra"));
+    EXPECT_TRUE(usaIndice("bisagra 1499")) << "noted, still candidates";
     compruebaBusquedas("con muchas notadas");
     esperaIndice();
     EXPECT_FALSE(usaIndice("bisagra"));
@@ -245,21 +245,23 @@ TEST_F(BusquedaArticulos, ManyCandidatesAreReadWithoutTheIndex) {
     compruebaBusquedas("con muchas");
 }
 
-// Articles imported by another program, many more than a search asks the
-// index for, are indexed by the builder's thread while the list is searched:
+// Articles imported by another program, more than a search asks the index
+// for, are indexed by the builder's thread while the list is searched:
 // every search, before, during and after, keeps the very rows the list's own
 // comparison keeps, and the program's saves meanwhile get the write lock
 // within their command time-out of one second.
 TEST_F(BusquedaArticulos, SearchesAndSavesGoOnWhileTheIndexIsBuilt) {
     ASSERT_TRUE(
         escribeComoOtroPrograma(db,
-                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 21000) "
                                 "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) "
                                 "SELECT 'B' || i, 'Bisagra ' || i || ' común', '779' || (100000 + i) FROM n"));
     const QString sentencia = QStringLiteral("select DESCRIPCION, IDARTICULO, codigobarra from V_MA_ARTICULOS");
     Visor::ModeloConsulta todas(db.conexion(), sentencia);
     const QVector<QStringList> filas = filasDe(todas);
     const char* textos[] = {"bisagra 1199", "ñandu", "7791011", "b1200", "tornillo"};
+    // More noted than the index is asked for: the first search reads as without it.
+    EXPECT_FALSE(usaIndice("bisagra 1199"));
     db.conexion().Conexion().setCommandTimeout(1);
 
     // The imported articles still noted (each save notes its own article too).
