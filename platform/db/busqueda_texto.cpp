@@ -60,11 +60,7 @@ QByteArray identificador(const QString& nombre) {
 // than these may be shown by a column the index does not hold.
 const QString kDeNumeros = QStringLiteral("0123456789 :./,+-eE");
 
-// A page of the pick list, and the first rows of the master tried for one:
-// reading them costs a plain read a few milliseconds.
-constexpr int kPaginaLista = 200;
-constexpr int kMuestra = 25000;
-// The candidates the index lists at most (some tens of milliseconds).
+// The candidates the index is asked to list at most.
 constexpr int kCandidatos = 20000;
 
 }  // namespace
@@ -154,9 +150,8 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
         if (!kDeNumeros.contains(c)) soloNumeros = false;
     const bool esBandera = QStringLiteral("true").contains(plegado) || QStringLiteral("false").contains(plegado);
 
-    QStringList filtro;     // the index's columns the text is looked for in
-    QStringList otras;      // the other columns, each a condition for the rows it may show the text in
-    QStringList enMaestro;  // the master's text columns, quoted
+    QStringList filtro;  // the index's columns the text is looked for in
+    QStringList otras;   // the other columns, each a condition for the rows it may show the text in
     for (const QString& columna : columnas) {
         const QString nombre = columna.toUpper();
         if (!maestro.contains(nombre)) return QString();
@@ -165,7 +160,6 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
             const QString enIndice = QString::fromLatin1(kPrefijo).toUpper() + nombre;
             if (!indice.contains(enIndice)) return QString();
             filtro << indice.value(enIndice).nombre;
-            enMaestro << QString::fromUtf8(identificador(maestro.value(nombre).nombre));
             continue;
         }
         // A number, a date or a flag shows only the characters above (a flag
@@ -183,42 +177,31 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
                    QString(plegado).replace(u'"', QStringLiteral("\"\"")) + u'"';
     const QString literal = ConexionBD::FormateaLiteral(consulta, QStringLiteral("'"));
     if (!filtro.isEmpty()) {
-        // A plain read finds a page as soon where the text is common among
-        // the first rows: it reads the rows in their order and stops at a
-        // page. The first rows are tried so, as the read would take them.
-        const QByteArray muestra = "SELECT count(*) FROM (SELECT 1 FROM (SELECT " + enMaestro.join(u',').toUtf8() +
-                                   " FROM V_MA_ARTICULOS LIMIT " + QByteArray::number(kMuestra) +
-                                   ") WHERE fm_contiene(?1, '.', " + enMaestro.join(u',').toUtf8() + ") LIMIT " +
-                                   QByteArray::number(kPaginaLista) + ')';
-        sqlite3_stmt* prueba = nullptr;
-        qint64 enLaMuestra = -1;
-        if (sqlite3_prepare_v2(db, muestra.constData(), int(muestra.size()), &prueba, nullptr) == SQLITE_OK) {
-            const QByteArray texto = plegado.toUtf8();
-            sqlite3_bind_text(prueba, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(prueba) == SQLITE_ROW) enLaMuestra = sqlite3_column_int64(prueba, 0);
-        }
-        sqlite3_finalize(prueba);
-        if (enLaMuestra >= kPaginaLista) return QString();
-        // Elsewhere the index lists every candidate before the first row is
-        // read: past kCandidatos that takes longer than a read through the
-        // rows. Articles still noted count as candidates, so a large import,
-        // or a master whose index is still being built, is read as without
-        // the index.
-        const int limite = kCandidatos;
-        sqlite3_stmt* st = nullptr;
-        qint64 candidatos = -1;
-        const QByteArray sql = QByteArray("SELECT (SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " +
-                               kIndice +
-                               " MATCH ?1 LIMIT ?2)) + (SELECT count(*) FROM (SELECT 1 FROM "
-                               "V_MA_ARTICULOS_TEXTO_PEND LIMIT ?2))";
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
-            const QByteArray texto = consulta.toUtf8();
-            sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 2, limite);
-            if (sqlite3_step(st) == SQLITE_ROW) candidatos = sqlite3_column_int64(st, 0);
-        }
-        sqlite3_finalize(st);
-        if (candidatos < 0 || candidatos >= limite) return QString();
+        // The candidates the index holds, and the articles still noted, up to `limite`.
+        const auto candidatos = [&](int limite) {
+            sqlite3_stmt* st = nullptr;
+            qint64 cuantos = -1;
+            const QByteArray sql = QByteArray("SELECT (SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " +
+                                   kIndice +
+                                   " MATCH ?1 LIMIT ?2)) + (SELECT count(*) FROM (SELECT 1 FROM "
+                                   "V_MA_ARTICULOS_TEXTO_PEND LIMIT ?2))";
+            if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+                const QByteArray texto = consulta.toUtf8();
+                sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(st, 2, limite);
+                if (sqlite3_step(st) == SQLITE_ROW) cuantos = sqlite3_column_int64(st, 0);
+            }
+            sqlite3_finalize(st);
+            return cuantos;
+        };
+        // The index lists every candidate before the first row is read, in
+        // some tens of milliseconds for kCandidatos of them; a plain read
+        // stops at a page, which past that many it finds as soon, unless the
+        // text is rare among the first rows. Articles still noted count as
+        // candidates, so a large import, or a master whose index is still
+        // being built, is read as without the index.
+        const qint64 todos = candidatos(kCandidatos);
+        if (todos < 0 || todos >= kCandidatos) return QString();
     }
 
     QStringList partes;

@@ -110,6 +110,11 @@ void IndiceEnFondo::trabaja() {
     if (abierta) {
         sqlite3_extended_result_codes(db, 0);
         for (const char* pragma : kReadTuning) ejecuta(db, pragma);
+        // A commit of the builder does not wait for the disk while it holds
+        // the write lock: with the log, a transaction lost to a power cut is
+        // lost whole (its articles stay noted), and the next save's commit
+        // writes it to the disk with its own.
+        ejecuta(db, "PRAGMA synchronous = NORMAL");
         sqlite3_progress_handler(
             db, 1000,
             [](void* self) {

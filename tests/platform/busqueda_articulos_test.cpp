@@ -228,21 +228,31 @@ TEST_F(BusquedaArticulos, DoesNotWaitForAnotherWriterAndStillFindsItsArticles) {
 
 namespace {
 
-// A text that many of the first rows hold is read without the index (a page
-// of it comes at once), a rare one through it, with the articles still noted
-// among its candidates; the rows are the same either way.
+// A text that more than 20,000 articles hold is read without the index, and
+// so is every search while more than that many articles are noted; a rare
+// text is found through the index once they are indexed. The rows are the
+// same either way.
 TEST_F(BusquedaArticulos, ManyCandidatesAreReadWithoutTheIndex) {
     ASSERT_TRUE(escribeComoOtroPrograma(
         db,
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 21000) "
         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) SELECT 'B' || i, 'Bisagra ' || i FROM n"));
-    EXPECT_FALSE(usaIndice("bisagra"));
-    EXPECT_TRUE(usaIndice("bisagra 1499")) << "noted, still candidates";
-    compruebaBusquedas("con muchas notadas");
+    const QString sentencia = QString::fromUtf8(kSentencias[0]);
+    Visor::ModeloConsulta todas(db.conexion(), sentencia);
+    const QVector<QStringList> filas = filasDe(todas);
+    const auto compruebaFilas = [&](const char* cuando) {
+        for (const char* texto : {"bisagra 1499", "tornillo", "ab", "B2099"}) {
+            Visor::ModeloConsulta modelo(db.conexion(), sentencia);
+            modelo.Busca(QString::fromUtf8(texto));
+            EXPECT_EQ(filasDe(modelo), conTexto(filas, QString::fromUtf8(texto))) << cuando << " / " << texto;
+        }
+    };
+    EXPECT_FALSE(usaIndice("bisagra 1499")) << "more noted than the index is asked for";
+    compruebaFilas("con muchas notadas");
     esperaIndice();
     EXPECT_FALSE(usaIndice("bisagra"));
     EXPECT_TRUE(usaIndice("bisagra 1499"));
-    compruebaBusquedas("con muchas");
+    compruebaFilas("con muchas");
 }
 
 // Articles imported by another program, more than a search asks the index
