@@ -8,8 +8,9 @@
 
 #include "article_basket/borrador_lineas.h"
 #include "article_basket/receptor_borrador.h"
-#include "article_lookup/frm_cons_articulos.h"
 #include "article_basket/stuff_borrador.h"
+#include "article_lookup/frm_cons_articulos.h"
+#include "article_lookup/lista_articulos.h"
 #include "common/globals.h"
 #include "common/numeros.h"
 #include "common/settings.h"
@@ -17,10 +18,12 @@
 #include "common/utilidades.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/list_view.h"
+#include "platform/ui/tab_control.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/twips.h"
 
@@ -52,7 +55,7 @@ QString campoTexto(const Db::Recordset& rs, const char* campo) {
 void FrmConsArticulos::preparaBorrador() {
     // The quantity panel: a light yellow band over the article list.
     FrmCantidad->setGeometry(Ui::TwipsRect(360, 840, 7215, 1695));
-    fondo(FrmCantidad, kAmarillo);
+    FrmCantidad->setBackColor(Ui::ColorDeReferencia(kAmarillo));
     Label5->setAttribute(Qt::WA_TranslucentBackground);
     Label5->setAutoFillBackground(false);
     QFont negrita = LblDescripcion->font();
@@ -86,6 +89,14 @@ void FrmConsArticulos::preparaBorrador() {
     connect(g, &Ui::FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
     connect(g, &Ui::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
     connect(g, &Ui::FlexGrid::EnterCell, this, [this] { MSFlexGrid2_EnterCell(); });
+    // The columns make room for what the basket holds when it comes into
+    // view, and as the user moves on from a cell (not while one is edited).
+    connect(SSTab2, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 1) Steps::runSkipping({[&] { AjustaColumnasBorrador(); }});
+    });
+    connect(g, &Ui::FlexGrid::EnterCell, this, [this] {
+        if (txtEdit2->isHidden()) Steps::runSkipping({[&] { AjustaColumnasBorrador(); }});
+    });
     connect(g, &Ui::FlexGrid::GotFocus, this, [this] { MSFlexGrid2_GotFocus(); });
     connect(g, &Ui::FlexGrid::KeyPress, this, [this](int& keyAscii) { MSFlexGrid2_KeyPress(keyAscii); });
     connect(txtEdit2, &Ui::TextBox::GotFocus, this, [this] { txtEdit2_GotFocus(); });
@@ -100,6 +111,44 @@ void FrmConsArticulos::preparaBorrador() {
     connect(CmdGuardaBorrador, &QPushButton::clicked, this, [this] { CmdGuardaBorrador_Click(); });
     connect(CmdVaciar, &QPushButton::clicked, this, [this] { CmdVaciar_Click(); });
     connect(CmdSolicitudCpra, &QPushButton::clicked, this, [this] { CmdSolicitudCpra_Click(); });
+}
+
+void FrmConsArticulos::AjustaColumnasBorrador() {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    const int n = g.Cols();
+    QVector<int> actuales(n);
+    for (int c = 0; c < n; ++c) actuales[c] = g.ColWidth(c);
+    // Widths other than those last set here come from a new layout: they
+    // are the basket's own from now on.
+    if (actuales != anchosPuestosBorrador_) anchosDisenoBorrador_ = actuales;
+    bool conArticulos = false;
+    for (int r = g.FixedRows(); r < g.Rows() && !conArticulos; ++r)
+        conArticulos = !g.TextMatrix(r, ColArticulo).trimmed().isEmpty();
+    QVector<int> anchos = anchosDisenoBorrador_;
+    double diseno = 0;
+    for (int c = 0; c < n; ++c) diseno += anchosDisenoBorrador_[c];
+    const double visible = Ui::PixelsToTwips(g.viewport()->width());
+    if (conArticulos && diseno > 0) {
+        // The layout's widths stretched to the grid are the shares; each
+        // column needs its caption and its cells, and only the description
+        // may be cut when there is not room for all.
+        QVector<double> fijos(n), titulos(n), minimos(n);
+        QVector<bool> recortables(n);
+        for (int c = 0; c < n; ++c) {
+            fijos[c] = anchosDisenoBorrador_[c] * visible / diseno;
+            if (anchosDisenoBorrador_[c] <= 0) continue;
+            minimos[c] = g.AnchoNecesario(c);
+            titulos[c] = Ui::PixelsToTwips(g.fontMetrics().horizontalAdvance(g.TextMatrix(0, c)) + 4);
+            recortables[c] = c == ColDescripcion;
+        }
+        const QVector<double> repartidos =
+            ListaArticulos::AnchosConContenido(fijos, titulos, minimos, recortables, visible);
+        for (int c = 0; c < n; ++c) anchos[c] = anchosDisenoBorrador_[c] > 0 ? int(repartidos[c]) : 0;
+    }
+    for (int c = 0; c < n; ++c)
+        if (g.ColWidth(c) != anchos[c]) g.setColWidth(c, anchos[c]);
+    for (int c = 0; c < n; ++c) anchos[c] = g.ColWidth(c);
+    anchosPuestosBorrador_ = anchos;
 }
 
 // ---------------------------------------------------------------- quantity panel
@@ -157,6 +206,19 @@ void FrmConsArticulos::TxtCantidad_KeyPress(int& KeyAscii) {
 }
 
 void FrmConsArticulos::CmdAceptarCantidad_Click() {
+    // A quantity is a number: anything else is refused and the panel stays
+    // open on it. (An empty box closes the panel and adds nothing.)
+    if (!TxtCantidad->text().trimmed().isEmpty()) {
+        const QString rechazo = rechazoCantidad(*TxtCantidad);
+        if (!rechazo.isEmpty()) {
+            Ui::MsgBox(rechazo, Ui::vbInformation, QStringLiteral("Aviso al operador..."));
+            Steps::runSkipping({[&] {
+                TxtCantidad->setFocus();
+                TxtCantidad->selectAll();
+            }});
+            return;
+        }
+    }
     const bool conCantidad = !TxtCantidad->text().trimmed().isEmpty();
     const bool desdeLista = TxtSimilarTmp->text().isEmpty();
     QString codigo;
@@ -190,6 +252,8 @@ void FrmConsArticulos::CmdAceptarCantidad_Click() {
                 }
             },
             [&] { ListView1->viewport()->update(); },
+            // The marked row's bold cells and quantity may need wider columns.
+            [&] { AjustaColumnas(); },
             [&] { Insertar(codigo); },
         });
     } else if (conCantidad) {
@@ -260,10 +324,15 @@ void StuffBorrador::EnviaItemsABorrador() {
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
     consulta.InicializaGrids();
     if (!consulta.Receptor) return;
+    Ui::FlexGrid& cesta = *consulta.MSFlexGrid2;
     for (const ReceptorBorrador::Linea& linea : consulta.Receptor->LineasParaBorrador()) {
         consulta.TxtCantidad->setText(linea.cantidad);
         consulta.TxtUnidad->setText(linea.unidad);
+        const int antes = cesta.Rows();
         consulta.Insertar(linea.articulo);
+        // The line just written (an unknown code writes none) remembers where it came from.
+        if (cesta.Rows() > antes && linea.origen > 0)
+            cesta.setTextMatrix(cesta.Rows() - 2, ColSecuenciaOrigen, QString::number(linea.origen));
     }
 }
 
@@ -272,6 +341,18 @@ void StuffBorrador::RecuperaBorrador() {
 }
 
 void FrmConsArticulos::CmdAceptaCierra_Click() {
+    if (aceptando_) return;
+    // An edit still open in the basket is checked first, as Enter checks it:
+    // a refused one keeps the lookup open with its editor.
+    if (!txtEdit2->isHidden()) {
+        CampoValida(*txtEdit2);
+        if (ErrorValidacion) return;
+    }
+    struct Aceptando {
+        bool& a;
+        explicit Aceptando(bool& v) : a(v) { a = true; }
+        ~Aceptando() { a = false; }
+    } aceptando(aceptando_);
     // The search option in use is remembered for the login user.
     ModGlobal::GrabaDfg(gConexion().Usuario() + QStringLiteral("_Contiene"),
                         OptSearch(1).isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"), QString(), false,

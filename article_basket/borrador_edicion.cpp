@@ -4,8 +4,8 @@
 // a saved selection is loaded.
 
 #include <QCoreApplication>
-#include <utility>
 #include <QPalette>
+#include <utility>
 
 #include "article_basket/borrador_lineas.h"
 #include "article_lookup/frm_cons_articulos.h"
@@ -14,6 +14,7 @@
 #include "common/utilidades.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
@@ -34,6 +35,17 @@ bool columnaCerrada(int columna) {
 // Scrolls one row when the current cell lies below the grid's visible area.
 void siguePorDebajo(Ui::FlexGrid& grilla) {
     if (grilla.Height() < grilla.CellTop() + grilla.CellHeight()) grilla.setTopRow(grilla.TopRow() + 1);
+}
+
+// The code cell of the next line, appending a row after the last one.
+void lineaSiguiente(Ui::FlexGrid& grilla) {
+    if (grilla.Row() < grilla.Rows() - 1) {
+        grilla.setRow(grilla.Row() + 1);
+    } else {
+        grilla.setRows(grilla.Rows() + 1);
+        grilla.setRow(grilla.Rows() - 1);
+    }
+    grilla.setCol(ColArticulo);
 }
 
 }  // namespace
@@ -134,22 +146,13 @@ void FrmConsArticulos::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, in
         QCoreApplication::processEvents();
         if (!Editor.isHidden() && &Grilla == MSFlexGrid2) MSFlexGrid2_GotFocus();
     };
-    auto lineaSiguiente = [&] {
-        if (Grilla.Row() < Grilla.Rows() - 1) {
-            Grilla.setRow(Grilla.Row() + 1);
-        } else {
-            Grilla.setRows(Grilla.Rows() + 1);
-            Grilla.setRow(Grilla.Rows() - 1);
-        }
-        Grilla.setCol(ColArticulo);
-    };
     std::vector<Steps::Step> pasos;
     switch (KeyCode) {
         case Ui::vbKeyReturn:
             pasos = {alaGrilla, [&] {
                          const int columna = Grilla.Col();
                          if (columna == ColCantidad || columna == ColTotal)
-                             lineaSiguiente();
+                             lineaSiguiente(Grilla);
                          else if (columna == ColArticulo)
                              Grilla.setCol(ColCantidad);
                          else
@@ -183,6 +186,14 @@ void FrmConsArticulos::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, in
 
 void FrmConsArticulos::confirmaEditor(int fila, int columna) {
     if (txtEdit2->isHidden()) return;
+    // A quantity left by a click is a number too: another text is refused
+    // and the cell keeps the quantity it had.
+    const QString rechazo = columna == ColCantidad ? rechazoCantidad(*txtEdit2) : QString();
+    if (!rechazo.isEmpty()) {
+        txtEdit2->hide();
+        Ui::MsgBox(rechazo, Ui::vbInformation, QStringLiteral("Aviso al operador..."));
+        return;
+    }
     if (fila >= 0 && fila < MSFlexGrid2->Rows() && columna >= 0 && columna < MSFlexGrid2->Cols())
         MSFlexGrid2->setTextMatrix(fila, columna, txtEdit2->text());
     txtEdit2->hide();
@@ -211,7 +222,21 @@ void FrmConsArticulos::MSFlexGrid2_EnterCell() {
 
 void FrmConsArticulos::MSFlexGrid2_DblClick() { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, Ui::vbKeySpace); }
 
-void FrmConsArticulos::MSFlexGrid2_KeyPress(int& KeyAscii) { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, KeyAscii); }
+void FrmConsArticulos::MSFlexGrid2_KeyPress(int& KeyAscii) {
+    // Enter on a line's quantity accepts the quantity shown and goes on to
+    // the next line's code, as Enter does from the quantity's editor. Opened
+    // with the cell's text, the editor would take the next code typed as
+    // digits after the quantity. A digit still replaces the quantity, and a
+    // double click or the space bar opens it to be edited.
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    if (KeyAscii == Ui::vbKeyReturn && txtEdit2->isHidden() && g.Col() == ColCantidad &&
+        !g.TextMatrix(g.Row(), ColArticulo).trimmed().isEmpty()) {
+        KeyAscii = 0;
+        Steps::runSkipping({[&] { lineaSiguiente(g); }, [&] { siguePorDebajo(g); }});
+        return;
+    }
+    MsflexGridEdt(g, *txtEdit2, KeyAscii);
+}
 
 // ---------------------------------------------------------------- totals
 

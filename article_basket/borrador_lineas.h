@@ -1,6 +1,6 @@
 #pragma once
 
-#include "consumption_report/grilla_parte.h"
+#include "voucher_class/grilla_parte.h"
 
 // The basket's columns: the shared article-grid layout of the report's item
 // grid, and the article columns only the basket fills.

@@ -31,6 +31,16 @@ void FrmConsArticulos::EspecialPDV(double CantidadEsp) {
     MSFlexGrid2->setTextMatrix(MSFlexGrid2->Row(), ColCantidad, Numeros::TextoPorDefecto(CantidadEsp));
 }
 
+QString FrmConsArticulos::rechazoCantidad(Ui::TextBox& caja) {
+    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(caja.text());
+    // The same reading and words as the report's quantity cells: a sign is
+    // no part of what the basket takes.
+    if (!leida.esNumero || leida.valor < 0 || leida.texto.contains(u'-') || leida.texto.contains(u'+'))
+        return QStringLiteral("La cantidad debe ser mayor o igual a cero");
+    if (caja.text() != leida.texto) caja.setText(leida.texto);
+    return {};
+}
+
 void FrmConsArticulos::CampoValida(Ui::TextBox& Texto) {
     ErrorValidacion = false;
     const QString T = Texto.text().trimmed();
@@ -78,6 +88,10 @@ void FrmConsArticulos::CampoValida(Ui::TextBox& Texto) {
             mensaje = QStringLiteral("Codigo de Lista inexistente!!!");
         }
         gConexion().CierraRecordset(rs);
+    } else if (dato == QLatin1String("CANTIDAD")) {
+        // A basket line's quantity; an empty one stays empty.
+        if (T.isEmpty()) return;
+        mensaje = rechazoCantidad(Texto);
     } else if (dato == QLatin1String("IDARTICULO")) {
         Ui::FlexGrid& g = *MSFlexGrid2;
         const int fila = g.Row();

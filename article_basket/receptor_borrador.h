@@ -9,11 +9,14 @@
 class ReceptorBorrador {
 public:
     // One line as it travels into the basket: article code, unit and
-    // quantity, as the window's cells hold them.
+    // quantity, as the window's cells hold them, and the line's place among
+    // those given (from 1), which the basket keeps with the line so the
+    // window knows it again when it comes back.
     struct Linea {
         QString articulo;
         QString unidad;
         QString cantidad;
+        int origen = 0;
     };
 
     // Give me yours: the window's lines that have an article code, in order.

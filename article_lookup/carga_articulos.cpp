@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
+#include <cmath>
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "article_lookup/lista_articulos.h"
@@ -62,6 +63,55 @@ QVector<double> AnchosColumnas(double anchoTabs) {
     return anchos;
 }
 
+QVector<double> AnchosConContenido(const QVector<double>& fijos, const QVector<double>& titulos,
+                                   const QVector<double>& minimos, const QVector<bool>& recortables,
+                                   double disponible) {
+    const int n = int(fijos.size());
+    double total = 0, necesario = 0;
+    for (int i = 0; i < n; ++i) {
+        if (fijos[i] <= 0) continue;
+        total += fijos[i];
+        necesario += minimos.value(i);
+    }
+    const double limite = std::min(total, disponible);
+    QVector<double> anchos(n, 0.0);
+    if (necesario <= limite) {
+        const double sobra = limite - necesario;
+        for (int i = 0; i < n; ++i)
+            if (fijos[i] > 0) anchos[i] = minimos.value(i) + (total > 0 ? sobra * fijos[i] / total : 0.0);
+        return anchos;
+    }
+    // Not room for every cell: the columns that may be cut take the width
+    // `nivel` times their fraction, between their caption and their cells,
+    // at the level at which the whole list just fits.
+    auto ancho = [&](int i, double nivel) {
+        if (!recortables.value(i)) return minimos.value(i);
+        const double titulo = titulos.value(i);
+        return std::max(titulo, std::min(minimos.value(i), nivel * fijos[i]));
+    };
+    auto suma = [&](double nivel) {
+        double s = 0;
+        for (int i = 0; i < n; ++i)
+            if (fijos[i] > 0) s += ancho(i, nivel);
+        return s;
+    };
+    double bajo = 0, alto = 1;
+    for (int i = 0; i < n; ++i)
+        if (fijos[i] > 0) alto = std::max(alto, minimos.value(i) / fijos[i]);
+    for (int paso = 0; paso < 60 && suma(bajo) < limite; ++paso) {
+        const double medio = (bajo + alto) / 2;
+        (suma(medio) <= limite ? bajo : alto) = medio;
+    }
+    for (int i = 0; i < n; ++i)
+        if (fijos[i] > 0) anchos[i] = ancho(i, bajo);
+    return anchos;
+}
+
+bool ColumnaRecortable(int columna) {
+    // Description, brand, rubro, family and supplier (columns 2 and 5 to 8).
+    return columna == 2 || (columna >= 5 && columna <= 8);
+}
+
 QString ColumnaPrecio(const QString& clase) {
     const QString c = clase.trimmed();
     const double n = Numeros::Val(c);
@@ -113,16 +163,37 @@ void FrmConsArticulos::Encolumnar(qint16& Tipo) {
 }
 
 void FrmConsArticulos::AjustaColumnas() {
-    const QVector<double> anchos = ListaArticulos::AnchosColumnas(Ui::PixelsToTwips(SSTab2->width()));
-    for (int i = 0; i < anchos.size(); ++i) {
-        Steps::runSkipping({[&] {
-            // A shown column is never narrower than its caption, so that every
-            // caption reads whole; a hidden one stays hidden.
-            int ancho = qRound(anchos[i]);
-            if (ancho > 0) ancho = std::max(ancho, ListView1->ColumnHeaders().CaptionWidth(i + 1));
-            ListView1->ColumnHeaders().setWidth(i + 1, ancho);
-        }});
+    Ui::ListView::Headers columnas = ListView1->ColumnHeaders();
+    const QVector<double> fijos = ListaArticulos::AnchosColumnas(Ui::PixelsToTwips(SSTab2->width()));
+    QVector<double> anchos = fijos;
+    // An empty list keeps the fixed fractions, each shown column at least as
+    // wide as its caption. Rows loaded widen each column to its widest cell
+    // too, and the rest of the width goes by the same fractions, so a code,
+    // a price or a date is never cut while the list has room for it.
+    const int n = std::min<int>(int(fijos.size()), columnas.Count());
+    QVector<double> titulos(fijos.size(), 0.0), minimos(fijos.size(), 0.0);
+    QVector<bool> recortables(fijos.size(), false);
+    Steps::runSkipping({[&] {
+        for (int i = 0; i < n; ++i) {
+            if (fijos[i] <= 0) continue;
+            titulos[i] = columnas.CaptionWidth(i + 1);
+            minimos[i] = std::max<double>(titulos[i], columnas.ContentWidth(i + 1));
+            recortables[i] = ListaArticulos::ColumnaRecortable(i + 1);
+        }
+    }});
+    if (ListView1->ListItems().Count() > 0) {
+        // Measured after the cells, which settle the scroll bars.
+        const double visible = Ui::PixelsToTwips(ListView1->viewport()->width());
+        anchos = ListaArticulos::AnchosConContenido(fijos, titulos, minimos, recortables, visible);
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (fijos[i] > 0) anchos[i] = std::max(fijos[i], titulos[i]);
     }
+    for (int i = 0; i < n; ++i)
+        Steps::runSkipping({[&] {
+            const double piso = recortables[i] ? titulos[i] : minimos[i];
+            columnas.setWidth(i + 1, anchos[i] > 0 ? std::max(int(anchos[i]), int(std::ceil(piso))) : 0);
+        }});
 }
 
 // ---------------------------------------------------------------- basket marks and thumbnails
@@ -419,4 +490,6 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
                    },
                },
                reporta);
+    // The columns make room for the cells just loaded.
+    AjustaColumnas();
 }

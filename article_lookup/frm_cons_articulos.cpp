@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -319,6 +320,8 @@ void FrmConsArticulos::creaControles() {
     FrmBuscar = new Ui::Frame(QStringLiteral("Busqueda Rápida por Descripción"), articulos);
     FrmBuscar->setObjectName(QStringLiteral("FrmBuscar"));
     ubica(FrmBuscar, 1200, 600, 4560, 690);
+    // It lies over the article list: the list's rows must not show through.
+    FrmBuscar->setBackColor(palette().color(QPalette::Window));
     TxtBusqueda = new Ui::TextBox(FrmBuscar);
     TxtBusqueda->setObjectName(QStringLiteral("TxtBusqueda"));
     TxtBusqueda->setToolTip(QStringLiteral("Ingrese el texto a buscar y pulse enter"));
@@ -470,6 +473,7 @@ void FrmConsArticulos::Form_Load() {
             return;
         }
     }
+    cargada_ = true;
     Steps::run({
                    [&] { ModGlobal::ActualizaBarraEstado(sbStatusBar, QString()); },
                    [&] {
@@ -569,6 +573,15 @@ void FrmConsArticulos::Form_Resize() {
                 if (!b->text().isEmpty() && b->width() < b->sizeHint().width())
                     b->resize(b->sizeHint().width(), b->height());
         },
+        [&] {
+            // The quick-search frame keeps its two buttons side by side after
+            // its box, however wide their captions made them, and holds them.
+            const int hueco = Ui::TwipsToPixels(60);
+            CmdAceptarBusqueda->move(TxtBusqueda->geometry().right() + hueco, CmdAceptarBusqueda->y());
+            CmdCerrarBusqueda->move(CmdAceptarBusqueda->geometry().right() + hueco / 2, CmdCerrarBusqueda->y());
+            const int ancho = CmdCerrarBusqueda->geometry().right() + 2 * hueco;
+            if (FrmBuscar->width() < ancho) FrmBuscar->resize(ancho, FrmBuscar->height());
+        },
         [&] { ponWidth(S2, W - anchoDe(S1) - 220); },
         [&] { ponHeight(S2, H - 1800 - altoDe(D) - (similar ? altoDe(G) : 0)); },
         [&] { ponWidth(ListView1, W - anchoDe(S1) - 370); },
@@ -593,6 +606,7 @@ void FrmConsArticulos::Form_Resize() {
         [&] {
             ponWidth(MSFlexGrid2, anchoDe(ListView1));
             ponHeight(MSFlexGrid2, altoDe(ListView1) - 2 * altoDe(nombre) - 100);
+            AjustaColumnasBorrador();
             MSFlexGrid2->resize(MSFlexGrid2->width(), altoDeFilasEnteras(*MSFlexGrid2, MSFlexGrid2->height()));
         },
         [&] {

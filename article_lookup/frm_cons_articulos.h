@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -73,6 +74,8 @@ public:
 
     // ---- Window events ------------------------------------------------------
     void Form_Load();
+    // Whether the window's load has run.
+    bool cargada() const { return cargada_; }
     void Form_Resize();
     void Form_Unload(int& Cancel);
     void Form_KeyDown(int& KeyCode, int Shift);
@@ -105,6 +108,10 @@ public:
                          bool& Busqueda, bool& RepetirUltimaConsulta);
     void Encolumnar(qint16& Tipo);
     void AjustaColumnas();
+    // The basket's columns: as the layout gives them while the basket holds
+    // no article; with articles, each wide enough for its caption and cells
+    // and the rest of the grid's width shared in the layout's proportions.
+    void AjustaColumnasBorrador();
     // Whether the thumbnail list holds a picture of that key.
     bool existeEnImage(const QString& Clave) const;
     // Whether a basket row holds the article (column 0, trimmed, any case).
@@ -282,6 +289,9 @@ private:
 
     QPointer<Ui::TextBox> ControlActivo;
     bool ErrorValidacion = false;
+    bool cargada_ = false;
+    // The basket is being handed back: a second accept meanwhile is ignored.
+    bool aceptando_ = false;
     QString CarpetaImagenes;
     QString UltimaConsulta;
     // The sale condition's surcharge, a percentage (0 when none is in force).
@@ -291,6 +301,10 @@ private:
     bool cargando_ = false;
     // The window is being laid out (a resize inside the layout is ignored).
     bool disponiendo_ = false;
+    // The basket's column widths as its layout set them, and as they were
+    // last set to fit its cells (a width not the one set means a new layout).
+    QVector<int> anchosDisenoBorrador_;
+    QVector<int> anchosPuestosBorrador_;
     std::unique_ptr<ClsCmnCptes> clase_;
 
     // ---- The basket of chosen articles (borrador*.cpp, selecciones.cpp,
@@ -356,6 +370,10 @@ private:
     void preparaBorrador();
     // Places the quantity panel's heading, boxes and buttons for its width.
     void disponeCantidad();
+    // A quantity typed into the basket or the quantity panel: digits and one
+    // decimal separator, a point or a comma. The refusal's text, or an empty
+    // text when it is one; then the box holds it in the region's form.
+    static QString rechazoCantidad(Ui::TextBox& caja);
     // Writes the open editor's text into a cell and hides it.
     void confirmaEditor(int fila, int columna);
     // The lines kept aside by ObtieneArt: codes and quantities, one per line

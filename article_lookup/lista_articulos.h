@@ -12,6 +12,24 @@ namespace ListaArticulos {
 // fractions of it (the third column always hidden).
 QVector<double> AnchosColumnas(double anchoTabs);
 
+// The widths of the columns once the list holds rows. `fijos` are the
+// widths from AnchosColumnas, `titulos` what each caption needs, `minimos`
+// what its caption and its widest cell need, and `disponible` the width the
+// list shows. When every column fits whole, each gets its minimum and what
+// is left of the fixed widths' total (or of `disponible`, when narrower) is
+// shared in proportion to the fixed widths. When they do not fit, the
+// columns not `recortables` (codes, numbers, dates) stay whole and the
+// others share what is left in the same proportion, none narrower than its
+// caption nor wider than its cells; past that the list scrolls. A column
+// with no fixed width stays hidden.
+QVector<double> AnchosConContenido(const QVector<double>& fijos, const QVector<double>& titulos,
+                                   const QVector<double>& minimos, const QVector<bool>& recortables, double disponible);
+
+// Whether a column of the list may show its cells cut when the list has not
+// room for all of them: the description and the category texts may, the
+// code, price, quantity, date and stock may not.
+bool ColumnaRecortable(int columna);
+
 // The price column of a price class: "Precio" and the class as typed
 // (trimmed) for classes 1 to 8, else "Costo".
 QString ColumnaPrecio(const QString& clase);

@@ -9,12 +9,12 @@
 
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
-#include "consumption_report/grilla_parte.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "stock_posting/stock.h"
+#include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
 

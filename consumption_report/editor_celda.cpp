@@ -7,7 +7,6 @@
 
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
-#include "consumption_report/grilla_parte.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/text_box.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
 
@@ -144,7 +144,9 @@ bool FrmMvFermiat::confirmaEditor() {
             txtEdit2->hide();
             // The cursor may be on its way to another cell: it comes back once
             // the move is over, with the text as it was typed.
-            QTimer::singleShot(0, this, [this, fila, columna, texto] { vuelveACelda(fila, columna, texto); });
+            QTimer::singleShot(0, this, [this, fila, columna, texto, toma = tomasDeBorrador_] {
+                if (toma == tomasDeBorrador_) vuelveACelda(fila, columna, texto);
+            });
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QtMath>
@@ -19,7 +20,6 @@
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "common/window_setup.h"
-#include "consumption_report/grilla_parte.h"
 #include "consumption_report/saldo_aplicable.h"
 #include "numbering/ast.h"
 #include "platform/skins/skin_framework.h"
@@ -39,6 +39,7 @@
 #include "platform/ui/twips.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
 
@@ -208,24 +209,25 @@ void FrmMvFermiat::creaControles() {
     // descriptions show whole.
     FrmDatos = new Ui::Frame(QStringLiteral("Datos del Parte"), this);
     FrmDatos->setObjectName(QStringLiteral("FrmDatos"));
-    ubica(FrmDatos, 0, 960, 6150, 1695);
+    ubica(FrmDatos, 0, 960, 6060, 1695);
     FrmParam = new Ui::Frame(QStringLiteral("Busqueda"), this);
     FrmParam->setObjectName(QStringLiteral("FrmParam"));
-    ubica(FrmParam, 6135, 960, 3840, 1695);
+    ubica(FrmParam, 6045, 960, 3840, 1695);
 
     // Where each box goes: its frame (nullptr the window) and place. A
     // voucher's branch, number and letter boxes hold their 4 digits, 8 digits
     // and letter inside the skin's padding with the pixel a line edit keeps
     // after its text for the cursor: a box without it scrolls its first
     // character out of sight. The search frame takes the room its boxes need
-    // from the report's data frame.
+    // from the report's data frame, and keeps a margin from the window's
+    // right edge so that its border shows whole.
     const struct {
         int indice;
         Ui::Frame* marco;
         int left, top, width;
     } lugares[] = {
-        {0, FrmDatos, 1230, 270, 1215}, {7, FrmDatos, 3960, 270, 615},  {8, FrmDatos, 4605, 270, 1050},
-        {9, FrmDatos, 5685, 270, 375},  {1, FrmDatos, 1230, 630, 600},  {10, FrmDatos, 1230, 990, 600},
+        {0, FrmDatos, 1230, 270, 1215}, {7, FrmDatos, 3870, 270, 615},  {8, FrmDatos, 4515, 270, 1050},
+        {9, FrmDatos, 5595, 270, 375},  {1, FrmDatos, 1230, 630, 600},  {10, FrmDatos, 1230, 990, 600},
         {2, FrmDatos, 1230, 1350, 600}, {3, FrmParam, 2235, 270, 1215}, {4, FrmParam, 1800, 630, 615},
         {5, FrmParam, 2430, 630, 1035}, {6, FrmParam, 3480, 630, 315},  {11, nullptr, 1320, 6720, 8430},
     };
@@ -246,13 +248,13 @@ void FrmMvFermiat::creaControles() {
     }
 
     etiqueta(FrmDatos, QStringLiteral("Fecha:"), 120, 270, 1080);
-    etiqueta(FrmDatos, QStringLiteral("Parte Nº :"), 2910, 270, 1020);
+    etiqueta(FrmDatos, QStringLiteral("Parte Nº :"), 2820, 270, 1020);
     etiqueta(FrmDatos, QStringLiteral("Deposito:"), 120, 630, 1080);
-    LblDescDeposito = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 630, 4170, QStringLiteral("LblDescDeposito"));
+    LblDescDeposito = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 630, 4080, QStringLiteral("LblDescDeposito"));
     etiqueta(FrmDatos, QStringLiteral("Motivo Stock"), 120, 990, 1080);
-    lblMotivoStock = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 990, 4170, QStringLiteral("lblMotivoStock"));
+    lblMotivoStock = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 990, 4080, QStringLiteral("lblMotivoStock"));
     etiqueta(FrmDatos, QStringLiteral("Entregado a:"), 120, 1350, 1080);
-    LblTecnico = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 1350, 4170, QStringLiteral("LblTecnico"));
+    LblTecnico = etiqueta(FrmDatos, QStringLiteral("..."), 1890, 1350, 4080, QStringLiteral("LblTecnico"));
     etiqueta(FrmParam, QStringLiteral("A Partir de la Fecha:"), 120, 270, 1860);
     etiqueta(FrmParam, QStringLiteral("Nº de Comprobante"), 120, 630, 1665);
 
@@ -390,6 +392,16 @@ void FrmMvFermiat::Inicializa() {
                 for (QLabel* l : {LblDescDeposito, lblMotivoStock, LblTecnico}) MuestraDescripcion(l, QStringLiteral("..."));
             },
             [&] { InicializaGrids(); },
+            // The next report's grid shows from its first line and column, its
+            // code in view, as a new window's does; nothing is entered.
+            [&] {
+                Ui::FlexGrid& g = *MSFlexGrid2;
+                const QSignalBlocker sinEventos(g);
+                g.setRow(g.FixedRows());
+                g.setCol(0);
+                g.setTopRow(g.FixedRows());
+                g.setLeftCol(0);
+            },
             [&] {
                 Campo(QStringLiteral("FECHA"))->setText(QDate::currentDate().toString(Regional::FormatoFechaCorta()));
             },
@@ -397,6 +409,8 @@ void FrmMvFermiat::Inicializa() {
             [&] { lvwDB->ListItems().Clear(); },
             [&] { AsignaNroComprobante(); },
             [&] { CmdBuscar->setEnabled(false); },
+            // The next report is typed from its date.
+            [&] { Campo(QStringLiteral("FECHA"))->setFocus(); },
         },
         Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
 }
@@ -579,7 +593,13 @@ void FrmMvFermiat::AgregarItem(bool Agrega, const QString& Orden) {
         }))
         return;
     if (!lineas || lineas->Eof()) return;
-    if (!paso([&] { entregado = SaldoAplicable::Entregado(gConexion(), idComprobante); })) return;
+    // A stored report whose number the header holds is being corrected: its
+    // own rows are not what is left to issue, since its save replaces them.
+    // The number the window proposed is a new report's (the save moves it on
+    // when another workstation has taken it meanwhile).
+    QString corregido = numeroDeCabecera();
+    if (corregido.compare(numeroPropuesto_, Qt::CaseInsensitive) == 0) corregido.clear();
+    if (!paso([&] { entregado = SaldoAplicable::Entregado(gConexion(), idComprobante, corregido); })) return;
 
     // A line being typed in the last row keeps its row: the supply lines
     // start on a new one. The stock figure that entering any cell writes
@@ -644,6 +664,8 @@ void FrmMvFermiat::escribeLinea(const Db::Recordset& linea, const QString& Orden
 
 void FrmMvFermiat::InicializaGrids() {
     Ui::FlexGrid& g = *MSFlexGrid2;
+    // The lines given to an open basket are gone: they come back as new ones.
+    lineasEnBorrador_.clear();
     Steps::run(
         {
             [&] { Clase().InicializaGrids(nullptr, &g, nullptr, nullptr, txtEdit2, nullptr, *this, QString()); },

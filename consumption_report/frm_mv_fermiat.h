@@ -65,7 +65,11 @@ public:
     void CmdBuscar_Click();
     void CmdBorrador_Click();
     // Replaces the grid's lines by the lines of the article lookup's basket,
-    // typing each code and quantity through the cell editor.
+    // in the basket's order. A line that came from this grid with its code
+    // unchanged comes back whole (work-order origin, applicable balance,
+    // lots); a line added in the basket is typed through the cell editor. A
+    // quantity new to its line is checked as a typed one; a refused line
+    // keeps its own code and the quantity as given, and the save refuses it.
     void ObtieneBorrador();
     // The hand-over with the article lookup's basket: the lines with a code
     // (the grid's cursor passing over each, as on any move), and the basket's
@@ -233,6 +237,9 @@ private:
     QString validaUnidad(const QString& texto);
     QString validaCantidad(Ui::TextBox& campo);
     QString validaNumeroParte();
+    // The report number of the header boxes as the number check reads it:
+    // branch and number zero-filled, then the letter.
+    QString numeroDeCabecera() const;
     void avisaAnulado(const QString& numero);
     // The search button follows the boxes its search needs.
     void habilitaBuscar(bool conFecha);
@@ -255,6 +262,17 @@ private:
     // The voucher list of a type; the number chosen goes into the boxes
     // whose DataFields are the prefix and SUCURSAL, NUMERO and LETRA.
     void consultaComprobantes(const QString& TC, const QString& prefijo);
+
+    // The lines last given to the basket, every cell as it stood, in the
+    // order given: a basket line names its line here by its place.
+    QList<QStringList> lineasEnBorrador_;
+    // Checks a quantity that comes back from the basket on its line, as a
+    // typed one is checked, and writes it into the line: as checked when it
+    // passes, as given when it is refused. False when refused.
+    bool cantidadDeBorrador(int fila, const QString& texto);
+    // Counts the hand-backs: a cell refused before one does not reopen its
+    // editor over the lines that replaced it.
+    int tomasDeBorrador_ = 0;
 
     // The editor's text as its last validation passed it, and where.
     struct EditorValidado {

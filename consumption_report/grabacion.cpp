@@ -7,9 +7,9 @@
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
-#include "consumption_report/grilla_parte.h"
 #include "consumption_report/saldo_aplicable.h"
 #include "consumption_report/series_en_stock.h"
+#include "lots/clave_lote_serie.h"
 #include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 #include "platform/equipo/datos_equipo.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
 
@@ -81,6 +82,22 @@ QHash<qint64, double> saldosDeOrden(const QString& orden) {
     }
     gConexion().CierraRecordset(lineas);
     return saldos;
+}
+
+// The first line of the grid that issues some of the lot of the article, or
+// -1 when none does.
+int filaDelLote(ClsCmnCptes& clase, const Ui::FlexGrid& g, const QString& articulo, const QString& lote) {
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+        if (g.TextMatrix(fila, ColArticulo).trimmed().compare(articulo, Qt::CaseInsensitive) != 0) continue;
+        QStringList claves, cantidades;
+        clase.DescomponeSerieLote(g.TextMatrix(fila, ColClavesLote), claves);
+        clase.DescomponeSerieLote(g.TextMatrix(fila, ColCantidadesLote), cantidades);
+        for (qsizetype i = 0; i < claves.size() && i < cantidades.size(); ++i) {
+            const QString deLaClave = claves[i].section(Lotes::SeparadorClave, 0, 0).trimmed();
+            if (deLaClave.compare(lote, Qt::CaseInsensitive) == 0 && numeroCelda(cantidades[i]) != 0) return fila;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -171,15 +188,25 @@ void FrmMvFermiat::ActualizarDatos() {
     // already been undone by the database.
     bool sinReintento = false;
     bool posteoFallido = false;
+    // A step that told the user why it stopped (the book refused the number,
+    // or a look-up reported an error): the save only adds that nothing was stored.
+    bool yaAvisado = false;
+    // The errors the database class's reporter had shown when the save began.
+    qint64 erroresAntes = 0;
     // A work-order line that asks for more than its order has left now.
     int filaExcedida = -1;
     double saldoExcedido = 0;
+    // A lot that another workstation issued meanwhile, and its article.
+    QString loteSinStock, articuloDelLote;
     ClsCmnCptes::ArgumentosStock args;
 
     const std::vector<Steps::Step> pasos = {
         // The write lock is taken at the start, so that the number chosen
         // below cannot be taken by another workstation before the commit.
-        [&] { bd.Conexion().BeginTrans(); },
+        [&] {
+            erroresAntes = bd.ErroresNoReintentados();
+            bd.Conexion().BeginTrans();
+        },
         // A new report whose number another workstation has saved meanwhile
         // takes the next free number of its branch and letter.
         [&] {
@@ -239,6 +266,12 @@ void FrmMvFermiat::ActualizarDatos() {
             posteoFallido = true;
             throw AppError(0, QString());
         },
+        // Nor a lot: what the dialog offered may have been taken since.
+        [&] {
+            if (GrabacionParte::LotesEnStock(kTipo, id, articuloDelLote, loteSinStock)) return;
+            posteoFallido = true;
+            throw AppError(0, QString());
+        },
         [&] {
             Db::RecordsetPtr auditoria;
             bd.AbreRecordset(QStringLiteral("SELECT * FROM V_MV_CPTEAcciones ") + QStringLiteral(" WHERE TC = ") +
@@ -266,12 +299,27 @@ void FrmMvFermiat::ActualizarDatos() {
                                   literal(caja("CONTROLADOPOR")) + QStringLiteral(" WHERE TC = ") + literal(kTipo) +
                                   QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id));
         },
+        // A number or letter the book refuses, or a type without a book, has
+        // been told to the user: the report is not stored without its book,
+        // and the user is told that nothing was.
         [&] {
             if (!Nuevo) return;
             QString letra = id.mid(12, 1), sql;
-            ast::ConsultaComprobante(kTipo, QStringLiteral("STOCK"), id.mid(0, 4),
-                                     u' ' + QString::number(ast::Clave::Numero(id.mid(4, 8)) + 1), letra, false, sql,
-                                     false, false);
+            if (ast::ConsultaComprobante(kTipo, QStringLiteral("STOCK"), id.mid(0, 4),
+                                         u' ' + QString::number(ast::Clave::Numero(id.mid(4, 8)) + 1), letra, false,
+                                         sql, false, false) == ast::ResultadoAvance::Hecho)
+                return;
+            yaAvisado = true;
+            throw AppError(0, QString());
+        },
+        // The look-ups of the posting and of the book report their own errors
+        // and go on with an empty answer (a kit without its components, a line
+        // without its lots): after one the operator did not retry, what this
+        // save holds may be short, and nothing of it is committed.
+        [&] {
+            if (bd.ErroresNoReintentados() == erroresAntes) return;
+            yaAvisado = true;
+            throw AppError(0, QString());
         },
         [&] {
             sinReintento = true;
@@ -280,7 +328,7 @@ void FrmMvFermiat::ActualizarDatos() {
     };
 
     const bool grabado = Steps::run(pasos, [&](const AppError& e) {
-        if (posteoFallido || filaExcedida >= 0) return 0;
+        if (posteoFallido || filaExcedida >= 0 || yaAvisado) return 0;
         if (sinReintento) {
             Utilidades::MuestraError(e, Ui::vbOKOnly | Ui::vbCritical, kRutina);
             return 0;
@@ -302,6 +350,16 @@ void FrmMvFermiat::ActualizarDatos() {
             g.setCol(ColCantidad);
             Ui::MsgBox(QStringLiteral("La Cantidad Informada supera lo Aplicable"), Ui::vbOKOnly | Ui::vbCritical,
                        QStringLiteral("Aviso al operador..."));
+            return;
+        }
+        if (!loteSinStock.isEmpty()) {
+            // The line that issues the lot is current, ready for another choice.
+            Ui::FlexGrid& g = *MSFlexGrid2;
+            const int fila = filaDelLote(Clase(), g, articuloDelLote, loteSinStock);
+            if (fila >= 0) {
+                g.setRow(fila);
+                g.setCol(ColCantidad);
+            }
             return;
         }
         if (!posteoFallido)

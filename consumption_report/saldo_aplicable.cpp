@@ -7,7 +7,12 @@
 
 namespace SaldoAplicable {
 
-QHash<qint64, double> Entregado(Db::ConexionBD& conexion, const QString& idComprobante) {
+QHash<qint64, double> Entregado(Db::ConexionBD& conexion, const QString& idComprobante, const QString& sinParte) {
+    // A report being corrected: its own rows are not counted.
+    const QString sinEste = sinParte.isEmpty() ? QString()
+                                               : QStringLiteral(" AND NOT (S.IdComprobante = ") +
+                                                     Db::ConexionBD::FormateaLiteral(sinParte, QStringLiteral("'")) +
+                                                     QStringLiteral(" AND S.IdComplemento = 0)");
     // One row per issue row, each with what was given back against it: the
     // returns are summed per issue before the issues are summed per line, so
     // an issue with several returns still counts once.
@@ -20,7 +25,8 @@ QHash<qint64, double> Entregado(Db::ConexionBD& conexion, const QString& idCompr
             "FROM V_MV_Stock S with(nolock) "
             "WHERE S.TC_Origen = 'OT' AND S.IdComprobante_Origen = ") +
         Db::ConexionBD::FormateaLiteral(idComprobante, QStringLiteral("'")) +
-        QStringLiteral(" AND S.TC = 'PE' AND S.Anulado = 0 AND S.Cantidad < 0) E GROUP BY E.Id_Origen");
+        QStringLiteral(" AND S.TC = 'PE' AND S.Anulado = 0 AND S.Cantidad < 0") + sinEste +
+        QStringLiteral(") E GROUP BY E.Id_Origen");
     QHash<qint64, double> entregado;
     Db::RecordsetPtr rs;
     conexion.AbreRecordset(sql, rs);

@@ -10,6 +10,7 @@
 #include "common/regional.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
+#include "numbering/clave_comprobante.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
@@ -102,16 +103,25 @@ QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
     return {};
 }
 
-// The report number tells a new report from a stored one: the stored rows
-// of that number become the form recordset, which a save replaces.
-QString FrmMvFermiat::validaNumeroParte() {
+QString FrmMvFermiat::numeroDeCabecera() const {
     auto texto = [this](const char* dataField) {
         const Ui::TextBox* box = Campo(QString::fromLatin1(dataField));
         return box ? box->text() : QString();
     };
-    const QString numero = QString(conCeros(Utilidades::ValorEntero(texto("SUCURSAL")), 4) +
-                                   conCeros(Utilidades::ValorEntero(texto("NUMERO")), 8) + texto("LETRA").trimmed())
-                               .trimmed();
+    return QString(conCeros(Utilidades::ValorEntero(texto("SUCURSAL")), 4) +
+                   conCeros(Utilidades::ValorEntero(texto("NUMERO")), 8) + texto("LETRA").trimmed())
+        .trimmed();
+}
+
+// The report number tells a new report from a stored one: the stored rows
+// of that number become the form recordset, which a save replaces.
+QString FrmMvFermiat::validaNumeroParte() {
+    // Only a letter a book can issue names a report: any other is refused
+    // here, before a save could store the report under it.
+    const Ui::TextBox* letra = Campo(QStringLiteral("LETRA"));
+    if (!ast::Clave::Letra(letra ? letra->text() : QString()))
+        return QStringLiteral("La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M");
+    const QString numero = numeroDeCabecera();
     // Until the look-up has answered, the window replaces no stored report.
     Modifica = false;
     // The number the window proposed stays a new report's: another

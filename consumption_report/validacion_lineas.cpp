@@ -11,12 +11,12 @@
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
-#include "consumption_report/grilla_parte.h"
 #include "lots/clave_lote_serie.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
 
@@ -201,7 +201,12 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
         texto = textoNumero(pedida);
         campo.setText(texto);
         g.setTextMatrix(fila, ColCantidad, texto);
-    } else if ((lote || serie) && !g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty()) {
+    } else if ((lote || serie) && g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty()) {
+        // Nothing chosen to issue it from: a fraction of such an article would
+        // be stored without lot or serial number, so the save refuses it too.
+        if (Clase().NumeroEsFraccion(texto))
+            return QStringLiteral("No puede fraccionar un Articulo que Use Lote o Serie");
+    } else if (lote || serie) {
         // Stock posting issues what the lots and serial numbers hold, so a
         // line whose lots add up to another quantity is not saved.
         const double enLotes = Lotes::SumaCantidades(g.TextMatrix(fila, ColCantidadesLote));

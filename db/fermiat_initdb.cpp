@@ -9,35 +9,63 @@
 
 #include "platform/db/schema_setup.h"
 
+namespace {
+
+constexpr const char* kAyuda =
+    "Uso: fermiat-initdb CARPETA [--demo] [--company NOMBRE]\n"
+    "     fermiat-initdb --rebuild-balances CARPETA [--company NOMBRE]\n"
+    "\n"
+    "Crea en CARPETA las bases de Fermiat: la de la empresa (NOMBRE.db), la de administración\n"
+    "(admin.db) y la de estadísticas (PX_VORLUMBIQENT.db). No reemplaza archivos existentes.\n"
+    "\n"
+    "Opciones:\n"
+    "  --demo               las llena con la empresa de demostración.\n"
+    "  --company NOMBRE     nombre de la base de la empresa (por omisión demo).\n"
+    "  --rebuild-balances   reconstruye los saldos de stock de la base de la empresa que ya está en\n"
+    "                       CARPETA a partir de sus movimientos (sin ningún programa abierto sobre ella).\n"
+    "  -h, --help           muestra esta ayuda y termina.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("fermiat-initdb"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Creates the Fermiat databases (company, admin, statistics) in a folder."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("Folder of the new database files."));
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Fill them with the demo company."));
-    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Name of the company database."),
-                                     QStringLiteral("NAME"), QStringLiteral("demo"));
-    const QCommandLineOption rebuild(
-        QStringLiteral("rebuild-balances"),
-        QStringLiteral("Rebuild the stock balances of the existing company database from its movements."));
+    const QCommandLineOption ayuda({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption demo(QStringLiteral("demo"), QString());
+    const QCommandLineOption company(QStringLiteral("company"), QString(), QStringLiteral("NOMBRE"),
+                                     QStringLiteral("demo"));
+    const QCommandLineOption rebuild(QStringLiteral("rebuild-balances"), QString());
+    parser.addOption(ayuda);
     parser.addOption(demo);
     parser.addOption(company);
     parser.addOption(rebuild);
-    parser.process(app);
 
+    QTextStream out(stdout);
     QTextStream err(stderr);
+    // The parser's own messages are in English: say it in Spanish instead.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        if (parser.unknownOptionNames().isEmpty())
+            err << "fermiat-initdb: opción no válida: a --company le falta el nombre.\n\n" << kAyuda;
+        else
+            err << "fermiat-initdb: opción no válida: " << parser.unknownOptionNames().join(QStringLiteral(", "))
+                << "\n\n"
+                << kAyuda;
+        return 2;
+    }
+    if (parser.isSet(ayuda)) {
+        out << kAyuda;
+        return 0;
+    }
     const QStringList args = parser.positionalArguments();
     if (args.size() != 1) {
-        err << parser.helpText();
+        err << kAyuda;
         return 2;
     }
     QString mensaje;
     if (parser.isSet(rebuild)) {
         if (parser.isSet(demo)) {
-            err << parser.helpText();
+            err << kAyuda;
             return 2;
         }
         if (!Db::reconstruyeSaldos(args.first(), parser.value(company), QStringLiteral(":/fermiat/db"), &mensaje)) {

@@ -143,14 +143,20 @@ void FrmCargaLotesySeries::VerificaAnteriores() {
         return;
     }
 
-    // The stock rows, one per lot and serial number: a key kept in several
-    // positions comes as several records and shows as one row with their sum.
-    const QString sql = QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = ") +
-                        Db::ConexionBD::FormateaLiteral(Utilidades::FormateaCodigo(Articulo.trimmed(), 25),
-                                                        QStringLiteral("'")) +
-                        QStringLiteral(" AND CANTIDAD > 0  AND IDDEPOSITO = ") +
-                        Db::ConexionBD::FormateaLiteral(Deposito, QStringLiteral("'")) +
-                        QStringLiteral(" ORDER BY NROLOTE, NROSERIE ");
+    // The stock rows, one per lot and serial number. A key's stock is the sum
+    // of its balances in every position and in none: a lot on two shelves
+    // whose issues went out without a position holds what is left of the
+    // three together, and is offered only while that is above zero. A serial
+    // number is one row whatever lot its balances carry.
+    const QString sql =
+        QStringLiteral("SELECT ") + (EsSerie ? QStringLiteral("MIN(NROLOTE) AS NROLOTE") : QStringLiteral("NROLOTE")) +
+        QStringLiteral(", NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = ") +
+        Db::ConexionBD::FormateaLiteral(Utilidades::FormateaCodigo(Articulo.trimmed(), 25), QStringLiteral("'")) +
+        QStringLiteral(" AND IDDEPOSITO = ") + Db::ConexionBD::FormateaLiteral(Deposito, QStringLiteral("'")) +
+        (EsSerie ? QStringLiteral(" GROUP BY NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) > 0 ORDER BY MIN(NROLOTE), "
+                                  "NROSERIE ")
+                 : QStringLiteral(" GROUP BY NROLOTE, NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) > 0 ORDER BY NROLOTE, "
+                                  "NROSERIE "));
     Db::RecordsetPtr rs;
     gConexion().AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
     QHash<QString, int> filaDeClave;

@@ -119,10 +119,14 @@ bool FrmLoteyPosicion::agregaFilasSaldo() {
     QString sql;
     if (esSoloLotes()) {
         sql = QStringLiteral(
-                  "SELECT nrolote, idunidadbase, SUM(isnull(saldo,0)) as disponible FROM AC_SALDOSLAYOUT WHERE "
-                  "IDDEPOSITO=") %
+                  "SELECT nrolote, idunidadbase, ROUND(SUM(isnull(saldo,0)), 6) as disponible FROM AC_SALDOSLAYOUT "
+                  "WHERE IDDEPOSITO=") %
               deposito % QStringLiteral(" and idarticulo=") % articulo %
-              QStringLiteral(" and saldo > 0 group by nrolote, idunidadbase order by nrolote");
+              // A lot holds the sum of its balances in every position and in
+              // none, and is offered only while that is above zero.
+              QStringLiteral(
+                  " group by nrolote, idunidadbase having ROUND(SUM(isnull(saldo,0)), 6) > 0 "
+                  "order by nrolote");
     } else {
         sql = (EsPosicionYLote ? QStringLiteral("SELECT AC_SALDOSLAYOUT.idposicion,AC_SALDOSLAYOUT.nrolote,")
                                : QStringLiteral("SELECT AC_SALDOSLAYOUT.idposicion,")) %

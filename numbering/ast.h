@@ -72,14 +72,27 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
 // number plus one and becomes the book's next number unless the book already
 // stands there or beyond.
 //   ModoTexto false: written at once on the main connection, with the time in
-//     FechaHora_Modificacion; a number the book's range refuses is shown.
+//     FechaHora_Modificacion; a letter no book has, or a saved number
+//     (Numero - 1) out of its book's range, is shown. Saving the book's last
+//     number leaves the book used up (its next number past its range).
 //   ModoTexto true: nothing is written; `Sql` receives the UPDATE of the book
 //     (unless SinActualizar) and, for accounting books, purchase orders or with
 //     ForzarControl, the INSERT that reserves the saved number.
 // `Sistema` finds the book among TA_Comprobantes when V_TA_CPTE lacks it. An
 // empty letter becomes "X".
-void ConsultaComprobante(const QString& TC, const QString& Sistema, const QString& Sucursal, const QString& Numero,
-                         QString& Letra, bool ModoTexto, QString& Sql, bool ForzarControl, bool SinActualizar);
+// The result tells a caller that writes inside its own transaction whether it
+// may commit: anything but Hecho has been told to the user (shown, or logged
+// for a refusal in text mode) and leaves the book where it was.
+enum class ResultadoAvance {
+    Hecho,         // advanced, or nothing to advance (the book stands there or
+                   // beyond, another branch's book, a type numbered outside)
+    Rechazado,     // the letter or the number refused by its book
+    SinTalonario,  // the type has no book at all
+    Error,         // left on a database error the operator did not pass over
+};
+ResultadoAvance ConsultaComprobante(const QString& TC, const QString& Sistema, const QString& Sucursal,
+                                    const QString& Numero, QString& Letra, bool ModoTexto, QString& Sql,
+                                    bool ForzarControl, bool SinActualizar);
 
 // Whether MV_ASIENTOS holds entry lines of the voucher (of account `Cuenta`
 // when not empty); `Asiento` then gets the first line's month "00", " - " and

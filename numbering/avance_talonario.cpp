@@ -29,19 +29,24 @@ QString soloAdelante(const QString& L, qint64 numero) {
 
 }  // namespace
 
-void ConsultaComprobante(const QString& TC, const QString& Sistema, const QString& Sucursal, const QString& Numero,
-                         QString& Letra, bool ModoTexto, QString& Sql, bool ForzarControl, bool SinActualizar) {
+ResultadoAvance ConsultaComprobante(const QString& TC, const QString& Sistema, const QString& Sucursal,
+                                    const QString& Numero, QString& Letra, bool ModoTexto, QString& Sql,
+                                    bool ForzarControl, bool SinActualizar) {
     Db::ConexionBD& cn = gConexion();
     QString tipo;  // the type whose books are used
     QString TC4, TCF, L;
     const qint64 numero = Clave::Numero(Numero);
     bool terminado = false;
     bool hallado = false;
+    ResultadoAvance resultado = ResultadoAvance::Hecho;
+    // Set by the last step: a routine left on an error never gets there.
+    bool completo = false;
     Db::RecordsetPtr rs;
 
     auto literal = [](const QString& t) { return ModGlobal::LiteralTexto(t); };
     auto rechaza = [&](const QString& mensaje) {
         terminado = true;
+        resultado = ResultadoAvance::Rechazado;
         if (ModoTexto)
             Interno::AnotaRechazo(kRutina, mensaje + QStringLiteral(" (comprobante ") + TC.trimmed() +
                                                QStringLiteral(" ") + Sucursal + QStringLiteral(" ") + Numero +
@@ -93,11 +98,17 @@ void ConsultaComprobante(const QString& TC, const QString& Sistema, const QStrin
                        TCF = Utilidades::FormateaCodigo(tipo, 4);
                    },
                    // The number check locates the book; a number its range refuses moves no book.
+                   // The saved voucher's own number is what a range refuses: after the
+                   // book's last number the book stands used up, not refused.
                    [&] {
                        QString mensaje;
                        const Interno::Veredicto v =
                            Interno::VerificaNumero(tipo, Sucursal, Numero, Letra, mensaje, QString());
-                       if (v == Interno::Veredicto::LetraInvalida || v == Interno::Veredicto::FueraDeRango)
+                       if (v == Interno::Veredicto::LetraInvalida) return rechaza(mensaje);
+                       QString guardado;
+                       if (v == Interno::Veredicto::FueraDeRango &&
+                           (numero < 2 || Interno::VerificaNumero(tipo, Sucursal, QString::number(numero - 1), Letra,
+                                                                  guardado, QString()) != Interno::Veredicto::Valido))
                            return rechaza(mensaje);
                        // The saved number and the next one must both be numbers of a key.
                        if (numero < 1 || numero - 1 > Clave::NumeroMaximo)
@@ -159,6 +170,7 @@ void ConsultaComprobante(const QString& TC, const QString& Sistema, const QStrin
                            Ui::MsgBox(QStringLiteral("Error en grabación del Comprobante, no se ha encontrado el "
                                                      "comprobante configurado"),
                                       Ui::vbCritical | Ui::vbOKOnly, QStringLiteral("ATENCION"));
+                           resultado = ResultadoAvance::SinTalonario;
                            return;
                        }
                        rs->MoveFirst();
@@ -169,8 +181,10 @@ void ConsultaComprobante(const QString& TC, const QString& Sistema, const QStrin
                    [&] {
                        if (rs) cn.CierraRecordset(rs);
                    },
+                   [&] { completo = true; },
                },
                [](const AppError& e) { return gConexion().RegistraError(e, kRutina); });
+    return completo ? resultado : ResultadoAvance::Error;
 }
 
 }  // namespace ast

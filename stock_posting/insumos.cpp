@@ -419,16 +419,24 @@ void PasoKits::ejecuta() {
     for (int fila = 1; fila < filas; ++fila)
         if (!kit(fila)) return;
     // The statement that would advance the component voucher's book, for a
-    // caller that runs SqlTemp; it is never executed here.
+    // caller that runs SqlTemp; it is never executed here. A type without any
+    // book has been shown as a failure: the run stops, and the caller commits
+    // nothing after it. A refused number is only logged; its statement is
+    // not needed here.
     if (c.Secuencia <= 0 || idComprobante.trimmed().isEmpty()) return;
+    ast::ResultadoAvance avance = ast::ResultadoAvance::Hecho;
     paso([&] {
         QString letra = idComprobante.mid(12, 1);
         QString libro;
         const QString siguiente = u' ' + QString::number(ast::Clave::Numero(idComprobante.mid(4, 8)) + 1);
-        ast::ConsultaComprobante(TipoInsumos, QStringLiteral("STOCK"), idComprobante.left(4), siguiente, letra, true,
-                                 libro, false, false);
+        avance = ast::ConsultaComprobante(TipoInsumos, QStringLiteral("STOCK"), idComprobante.left(4), siguiente, letra,
+                                          true, libro, false, false);
         a.SqlTemp += u'\r' + libro;
     });
+    if (avance == ast::ResultadoAvance::SinTalonario) {
+        if (a.MuestraCartel) gDisplay().CartelCerrar();
+        a.HayError = true;
+    }
 }
 
 }  // namespace

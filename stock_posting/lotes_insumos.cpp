@@ -45,11 +45,15 @@ bool Stock::ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDepos
     double cubierto = 0;
     Steps::run(
         {[&] {
-             gConexion().AbreRecordset(QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = ") %
-                                           Codigo(IdArticulo, 25) %
-                                           QStringLiteral(" AND CANTIDAD > 0  AND IDDEPOSITO = ") % literalDeposito %
-                                           QStringLiteral(" and not nrolote is null ORDER BY NROLOTE"),
-                                       rs);
+             // A lot's stock is the sum of its balances in every position and
+             // in none; a lot is drawn from only while that is above zero.
+             gConexion().AbreRecordset(
+                 QStringLiteral("SELECT NROLOTE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE "
+                                "IdArticulo = ") %
+                     Codigo(IdArticulo, 25) % QStringLiteral(" AND IDDEPOSITO = ") % literalDeposito %
+                     QStringLiteral(" and not nrolote is null GROUP BY NROLOTE HAVING ROUND(SUM(CANTIDAD), 6) > 0 "
+                                    "ORDER BY NROLOTE"),
+                 rs);
          },
          [&] {
              Lotes.clear();

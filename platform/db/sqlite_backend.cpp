@@ -47,6 +47,11 @@ constexpr qint64 kCacheBytesLimit = 32 * 1024 * 1024;
 // settings, which every start reads first. The administration file, which
 // holds many of the suite's shared tables, needs only hold tables.
 constexpr const char* kDatabaseTable = "TA_CONFIGURACION";
+// The tables of the administration file that every start reads: the access
+// log, the users (the technicians' among them) and the accounting tables the
+// report number is checked against. A file without them is another
+// program's, however many tables it holds.
+constexpr const char* kAdminTables[] = {"Control_Acceso", "TA_Usuarios", "MA_CUENTAS", "MV_ASIENTOS"};
 // A lock wait shorter than this is not worth a notice.
 constexpr qint64 kWaitNoticeMs = 500;
 
@@ -85,6 +90,22 @@ QString spanishText(int primary) {
         default:
             return QString();
     }
+}
+
+// A name the engine could not find, in the user's words; empty for any other
+// text. The engine names it as the statement did ("admin.X" included).
+QString spanishNotFound(const QString& engineText) {
+    static const struct {
+        QLatin1String engine;
+        const char* spanish;
+    } kinds[] = {
+        {QLatin1String("no such table: "), "No existe la tabla %1 en la base de datos."},
+        {QLatin1String("no such column: "), "No existe la columna %1 en la base de datos."},
+    };
+    for (const auto& k : kinds)
+        if (engineText.startsWith(k.engine))
+            return QString::fromUtf8(k.spanish).arg(engineText.mid(k.engine.size()).trimmed());
+    return QString();
 }
 
 ErrorItem timeoutError() {
@@ -447,7 +468,13 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
         return QStringLiteral("No se pudo abrir %1: el archivo no contiene las tablas de la base de datos.").arg(path);
     };
     const bool mainIsAdmin = QFileInfo(file).canonicalFilePath() == QFileInfo(admin).canonicalFilePath();
-    if (!hasTable("main", mainIsAdmin ? nullptr : kDatabaseTable)) return fail(withoutTables(file));
+    // The administration file must hold every table a start reads from it.
+    auto hasAdminTables = [&](const char* schema) {
+        for (const char* table : kAdminTables)
+            if (!hasTable(schema, table)) return false;
+        return true;
+    };
+    if (mainIsAdmin ? !hasAdminTables("main") : !hasTable("main", kDatabaseTable)) return fail(withoutTables(file));
 
     Errors errors;
     if (!mainIsAdmin) {
@@ -459,7 +486,7 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE || !readable("admin"))
             return fail(QStringLiteral("No se pudo abrir %1: %2").arg(admin, QString::fromUtf8(sqlite3_errmsg(db_))));
-        if (!hasTable("admin", nullptr)) return fail(withoutTables(admin));
+        if (!hasAdminTables("admin")) return fail(withoutTables(admin));
     }
     // Foreign keys hold as on the server.
     exec("PRAGMA foreign_keys = ON", errors);
@@ -688,7 +715,8 @@ void SqliteBackend::addError(Errors& errors, int rc) const {
         item.SQLState = QStringLiteral("HY000");
         // The common failures are told in Spanish; the engine's own words
         // are kept in the error log.
-        const QString spanish = spanishText(ext & 0xff);
+        const QString spanish =
+            (ext & 0xff) == SQLITE_ERROR ? spanishNotFound(item.Description) : spanishText(ext & 0xff);
         if (!spanish.isEmpty()) {
             if (!anticipada_)
                 RegistroErrores::anota(

@@ -241,6 +241,36 @@ int FlexGrid::ColWidth(int col) const {
     return PixelsToTwips(anchos_[size_t(col)]);
 }
 
+int FlexGrid::AnchoNecesario(int col) const {
+    if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    QStyleOptionViewItem base;
+    base.initFrom(viewport());
+    base.font = font();
+    base.fontMetrics = fontMetrics();
+    base.textElideMode = Qt::ElideNone;
+    base.widget = this;
+    base.features = QStyleOptionViewItem::HasDisplay;
+    int ancho = 0;
+    for (int row = 0; row < Rows(); ++row) {
+        const Celda* celda = cell(row, col);
+        if (!celda || celda->texto.isEmpty()) continue;
+        if (isFixed(row, col)) {
+            // A caption fits when it fits between the cell's edge lines.
+            ancho = std::max(ancho, fontMetrics().horizontalAdvance(celda->texto) + 4);
+            continue;
+        }
+        QStyleOptionViewItem option = base;
+        option.text = celda->texto;
+        if (celda->negrita) {
+            option.font.setBold(true);
+            option.fontMetrics = QFontMetrics(option.font);
+        }
+        // The cell leaves its right pixel to the grid line.
+        ancho = std::max(ancho, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + 1);
+    }
+    return PixelsToTwips(ancho);
+}
+
 void FlexGrid::setColWidth(int col, int twips) {
     if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
     anchos_[size_t(col)] = TwipsToPixels(std::max(twips, 0));
@@ -472,6 +502,14 @@ void FlexGrid::setTopRow(int row) {
     if (row < fixedRows_) return;  // the header rows are always in view above the data
     topRow_ = std::min(row, maxTopRow());
     updateScrollBars();
+    viewport()->update();
+}
+
+int FlexGrid::LeftCol() const { return std::max(columnAt(0), 0); }
+
+void FlexGrid::setLeftCol(int col) {
+    if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    horizontalScrollBar()->setValue(columnLeft(col));
     viewport()->update();
 }
 

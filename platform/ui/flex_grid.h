@@ -50,6 +50,7 @@ class FlexGrid : public QAbstractScrollArea {
     Q_PROPERTY(int Col READ Col WRITE setCol)
     Q_PROPERTY(QString Text READ Text WRITE setText)
     Q_PROPERTY(int TopRow READ TopRow WRITE setTopRow)
+    Q_PROPERTY(int LeftCol READ LeftCol WRITE setLeftCol)
     Q_PROPERTY(bool Redraw READ Redraw WRITE setRedraw)
     Q_PROPERTY(int Width READ Width WRITE setWidth)
     Q_PROPERTY(long CellBackColor READ CellBackColor WRITE setCellBackColor)
@@ -94,6 +95,10 @@ public:
     // Column width in twips; 0 hides the column.
     Q_INVOKABLE int ColWidth(int col) const;
     Q_INVOKABLE void setColWidth(int col, int twips);
+    // The width in twips a column needs to show each of its cells whole, as
+    // the grid paints them: captions of the fixed rows and the data cells,
+    // each in its own bold. Meant for a grid of a few hundred rows.
+    int AnchoNecesario(int col) const;
     // Row height in twips (the grid's own rows: the whole API is in twips).
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
@@ -131,6 +136,11 @@ public:
     // First data row in view.
     int TopRow() const;
     void setTopRow(int row);
+    // First column in view (its left edge at the view's left, as far as the
+    // columns to its right fill the view). A column out of the grid raises
+    // error 30010.
+    int LeftCol() const;
+    void setLeftCol(int col);
     bool Redraw() const { return updatesEnabled(); }
     void setRedraw(bool redraw);
 

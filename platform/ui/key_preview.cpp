@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include "platform/ui/keys.h"
 
@@ -13,8 +14,9 @@ KeyPreview::KeyPreview(QWidget* window, Handler handler)
 }
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
-    // The release ends the key: its press has finished travelling.
-    if (event->type() == QEvent::KeyRelease) visto_ = nullptr;
+    // The release ends the key: its press has finished travelling, unless it
+    // came while the handler ran.
+    if (event->type() == QEvent::KeyRelease && !manejando_) visto_ = nullptr;
     if (event->type() != QEvent::KeyPress || !window_ || !handler_) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != window_) return false;
@@ -33,7 +35,10 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     visto_ = event;
     teclaVista_ = key->key();
     receptor_ = widget;
-    handler_(code, EstadoShift(*key));
+    {
+        const QScopedValueRollback<bool> enManejo(manejando_, true);
+        handler_(code, EstadoShift(*key));
+    }
     return code == 0;
 }
 

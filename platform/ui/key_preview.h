@@ -28,6 +28,10 @@ private:
     const QEvent* visto_ = nullptr;
     int teclaVista_ = 0;
     QPointer<QWidget> receptor_;
+    // The handler is running: a release that arrives meanwhile (the handler
+    // let pending events run) does not end the press, which has yet to
+    // finish travelling.
+    bool manejando_ = false;
 };
 
 }  // namespace Ui

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
@@ -164,6 +165,19 @@ int ListView::Headers::CaptionWidth(int index) const {
     return PixelsToTwips(view_->header()->sectionSizeHint(index - 1));
 }
 
+int ListView::Headers::ContentWidth(int index) const {
+    if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+    if (view_->topLevelItemCount() == 0) return 0;
+    auto medido = view_->contentWidths_.constFind(index);
+    if (medido == view_->contentWidths_.cend()) {
+        // The view's own measure of each cell (text, icon, font, margins),
+        // over all rows rather than those near the view.
+        view_->header()->setResizeContentsPrecision(-1);
+        medido = view_->contentWidths_.insert(index, std::max(0, view_->sizeHintForColumn(index - 1)));
+    }
+    return PixelsToTwips(*medido);
+}
+
 int ListView::Headers::Position(int index) const {
     if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
     return view_->header()->visualIndex(index - 1) + 1;
@@ -252,6 +266,14 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
                 if (!parent.isValid()) indexKeys(first, last, false);
             });
     connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { keys_.clear(); });
+    // What the cells need follows every change of the items and columns.
+    const auto olvidaAnchos = [this] { contentWidths_.clear(); };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, olvidaAnchos);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, olvidaAnchos);
+    connect(model(), &QAbstractItemModel::columnsInserted, this, olvidaAnchos);
+    connect(model(), &QAbstractItemModel::columnsRemoved, this, olvidaAnchos);
+    connect(model(), &QAbstractItemModel::dataChanged, this, olvidaAnchos);
+    connect(model(), &QAbstractItemModel::modelReset, this, olvidaAnchos);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int section) { emit ColumnClick(section + 1); });
     connect(this, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { emit ItemClick(ListItem(this, item)); });
@@ -367,6 +389,11 @@ void ListView::onItemChanged(QTreeWidgetItem* item, int column) {
     item->setData(0, kTickRole, state);
     --codeTicks_;
     if (byUser) emit ItemCheck(ListItem(this, item));
+}
+
+void ListView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) contentWidths_.clear();
+    QTreeWidget::changeEvent(event);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {

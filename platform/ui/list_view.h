@@ -84,6 +84,10 @@ public:
         void setWidth(int index, int twips);
         // The width in twips the column needs to show its whole caption.
         int CaptionWidth(int index) const;
+        // The width in twips the column needs to show its widest cell whole,
+        // over every item of the list (not only those in view); 0 for a
+        // list without items.
+        int ContentWidth(int index) const;
         // Where the column is shown, from 1 (the user may drag columns
         // into another order); moving one shifts those between.
         int Position(int index) const;
@@ -145,6 +149,7 @@ signals:
     void MouseDown(int button, int shift, int x, int y);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -162,6 +167,9 @@ private:
     // The items by their key (case-folded), kept as rows come and go, so a
     // key is found without walking the list.
     QHash<QString, QTreeWidgetItem*> keys_;
+    // The cells' widths by column, in pixels, measured when asked and kept
+    // until an item, a cell, a font or a column changes.
+    mutable QHash<int, int> contentWidths_;
     bool checkboxes_ = false;
     bool noHeaders_ = true;
     bool sorted_ = false;

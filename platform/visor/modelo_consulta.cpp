@@ -15,7 +15,8 @@ namespace {
 
 // A field's value as the list shows it: Null as empty, dates in the short
 // form, numbers without needless decimals and with the regional decimal
-// separator, as every other screen shows them.
+// separator, as every other screen shows them, and flags as a Spanish
+// desktop writes them ("Sí", "No").
 QString textoDe(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid()) return QString();
     switch (valor.metaType().id()) {
@@ -29,6 +30,8 @@ QString textoDe(const QVariant& valor) {
         case QMetaType::Double:
         case QMetaType::Float:
             return Texto::NumeroPorDefecto(valor.toDouble(), AyudaFormulario::SeparadorDecimal().at(0));
+        case QMetaType::Bool:
+            return valor.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
         default:
             return valor.toString();
     }

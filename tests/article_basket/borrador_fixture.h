@@ -1,15 +1,15 @@
 #pragma once
 
-#include "article_lookup/consulta_fixture.h"
-#include "platform/ui/keys.h"
-#include "platform/ui/tab_control.h"
-#include "support/teclado.h"
-
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-
 #include <ostream>
+
+#include "article_lookup/consulta_fixture.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/tab_control.h"
+#include "support/clics.h"
+#include "support/teclado.h"
 
 // Texts in failure messages as texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -68,8 +68,17 @@ protected:
     static void tipea(FrmConsArticulos& w, int fila, int columna, const QString& texto,
                       Qt::Key pulsada = Qt::Key_Return) {
         if (!w.isVisible()) muestra(w);
-        cursor(w, fila, columna);
-        w.MSFlexGrid2_DblClick();
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        if (g.isColumnHidden(columna)) {
+            // A column the basket hides is reached by the keys only: the
+            // editor opens on the first key typed on the current cell.
+            ASSERT_EQ(QPoint(g.Row(), g.Col()), QPoint(fila, columna)) << "hidden cell not reached by the keys";
+            ASSERT_FALSE(texto.isEmpty()) << "a hidden cell opens only by typing";
+            g.setFocus();
+            QTest::keyClicks(&g, texto.left(1));
+        } else {
+            Clics::DobleEnCelda(g, fila, columna);
+        }
         ASSERT_FALSE(w.txtEdit2->isHidden()) << "no editor on " << fila << "," << columna;
         w.txtEdit2->setText(texto);
         tecla(pulsada);

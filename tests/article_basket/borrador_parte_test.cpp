@@ -76,10 +76,10 @@ TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
     ParteTeclado::Clic(consulta.CmdAceptaCierra);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
 
-    // The report holds the basket's lines, completed by its own checks; the
-    // zero quantity is typed as 1 into the last line's open editor.
-    EXPECT_EQ(filas(parte, {0, 1, 7}),
-              QStringList({"4711|Filtro de aceite|2.5", "CABLE-2.5|Cable unipolar 2,5 mm|3", "4711|Filtro de aceite|0"}));
+    // The report's own lines come back as they went (these were written
+    // without a description); the added line is completed by the report's
+    // checks, its zero quantity typed as 1, and its editor left open.
+    EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711||2.5", "CABLE-2.5||3", "4711|Filtro de aceite|1"}));
     EXPECT_EQ(parte.MSFlexGrid2->Rows(), 5);
     EXPECT_FALSE(parte.txtEdit2->isHidden());
     EXPECT_EQ(parte.txtEdit2->text(), "1");
@@ -100,11 +100,11 @@ TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
     EXPECT_EQ(consulta.MSFlexGrid2->Rows(), 2);
     EXPECT_TRUE(cesta({0}).isEmpty());
 
-    // F2 with an empty basket cuts the report to its first line, which stays.
+    // F2 with an empty basket leaves the report without lines.
     lineas(parte, {{"4711", "UN", "2"}, {"CABLE-2.5", "MT", "3"}});
     consulta.OptSearch(0).setChecked(true);
     ParteTeclado::Clic(consulta.CmdAceptaCierra);
-    EXPECT_EQ(filas(parte, {0, 7}), QStringList{"4711|2"});
+    EXPECT_EQ(filas(parte, {0, 7}), QStringList{});
     EXPECT_EQ(parte.MSFlexGrid2->Rows(), 2);
     EXPECT_EQ(contiene(), "NO|DATOS");
 
@@ -124,8 +124,8 @@ TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
     dialogos->answer(Ui::vbOK);
     ParteTeclado::Clic(otra.CmdAceptaCierra);
     EXPECT_EQ(dialogos->boxes().size(), 1u);
-    EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711|Filtro de aceite|2", "4712|Filtro de aire|1",
-                                                    "NOEXISTE||", "CABLE-2.5|Cable unipolar 2,5 mm|1"}))
+    EXPECT_EQ(filas(parte, {0, 1, 7}),
+              QStringList({"4712|Filtro de aire|1", "NOEXISTE||", "CABLE-2.5|Cable unipolar 2,5 mm|1"}))
         << filas(parte, {0, 1, 7}).join(" / ").toStdString();
 }
 
@@ -138,7 +138,7 @@ TEST_F(BorradorParteTest, F2KeyHandsTheBasketBack) {
         QStringList codigos;
         QStringList esperado;
     } casos[] = {
-        {{}, {"4711|2"}},
+        {{}, {}},
         {{"4712"}, {"4712|1"}},
         {{"4711", "CABLE-2.5", "4712"}, {"4711|1", "CABLE-2.5|1", "4712|1"}},
     };
@@ -177,6 +177,7 @@ TEST_F(BorradorParteTest, StandaloneAcceptEndsTheProgram) {
     arranca();
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
     consulta.EsStock = true;
+    // The load its opener runs before showing it.
     consulta.Form_Load();
     consulta.DesdeForm = false;
     consulta.pIdArticulo = QStringLiteral("4711");

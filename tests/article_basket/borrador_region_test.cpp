@@ -8,8 +8,8 @@
 #include "article_lookup/frm_cons_articulos.h"
 #include "borrador_fixture.h"
 #include "common/regiones.h"
-#include "consumption_report/grilla_parte.h"
 #include "parte_consulta_fixture.h"
+#include "voucher_class/grilla_parte.h"
 
 namespace {
 

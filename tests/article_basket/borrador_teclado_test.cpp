@@ -282,9 +282,10 @@ TEST_F(BorradorTeclado, TheBasketsLastRowShowsWhole) {
         ASSERT_EQ(g.Row(), 1);
         for (int r = 1; r <= ultima; ++r) {
             const QRect enVista = g.cellRect(r, 0);
-            if (!enVista.isEmpty())
+            if (!enVista.isEmpty()) {
                 EXPECT_TRUE(g.viewport()->rect().contains(enVista))
                     << "row " << r << " " << enVista.bottom() << " > " << g.viewport()->height();
+            }
         }
         if (!captura.isEmpty()) w.grab().save(captura + QString::number(tamano.width()) + "-arriba.png");
         // The grid itself lies whole inside its page, above the name.

@@ -6,6 +6,7 @@
 #include "borrador_fixture.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frame.h"
+#include "support/clics.h"
 #include "support/teclado.h"
 
 namespace {
@@ -18,8 +19,7 @@ TEST_F(BorradorTest, WhichCellsOpenTheEditorAndWithWhatText) {
     muestra(w);
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     // An empty code cell opens empty on a double click.
-    cursor(w, 1, 0);
-    w.MSFlexGrid2_DblClick();
+    Clics::DobleEnCelda(g, 1, 0);
     EXPECT_FALSE(w.txtEdit2->isHidden());
     EXPECT_EQ(w.txtEdit2->text(), "");
     EXPECT_EQ(w.txtEdit2->DataField(), "IdArticulo");
@@ -106,25 +106,22 @@ TEST_F(BorradorTest, EscUpAndDownInTheEditor) {
     tipea(w, 1, 5, QStringLiteral("UN"), Qt::Key_Down);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 0);
-    g.setCol(6);
-    tipea(w, 2, 6, QStringLiteral(""), Qt::Key_Up);
+    tipea(w, 2, 5, QStringLiteral(""), Qt::Key_Up);
     EXPECT_EQ(g.Row(), 1);
-    EXPECT_EQ(g.Col(), 6);
+    EXPECT_EQ(g.Col(), 5);
 }
 
 TEST_F(BorradorTest, DecimalKeysGiveTheRegionalSeparatorOnce) {
     FrmConsArticulos& w = abre();
     muestra(w);
     w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("4711"));
-    cursor(w, 1, 7);
-    w.MSFlexGrid2_DblClick();
+    Clics::DobleEnCelda(*w.MSFlexGrid2, 1, 7);
     w.txtEdit2->clear();
     teclea(QStringLiteral("1,5.x"));
     EXPECT_EQ(w.txtEdit2->text(), "1.5x");
     // The code column keeps what is typed.
     tecla(Qt::Key_Escape);
-    cursor(w, 1, 0);
-    w.MSFlexGrid2_DblClick();
+    Clics::DobleEnCelda(*w.MSFlexGrid2, 1, 0);
     w.txtEdit2->clear();
     teclea(QStringLiteral(","));
     EXPECT_EQ(w.txtEdit2->text(), ",");
@@ -150,18 +147,16 @@ TEST_F(BorradorTest, ATypedCodeBecomesACompleteLine) {
     gLoteAutomaticoIng = true;
     w.MSFlexGrid2->setRows(3);
     w.MSFlexGrid2->setTextMatrix(2, 6, QStringLiteral("   1"));
-    cursor(w, 2, 0);
-    w.MSFlexGrid2_DblClick();
+    Clics::DobleEnCelda(*w.MSFlexGrid2, 2, 0);
     w.txtEdit2->setText(QStringLiteral("5*7790001000012"));
-    w.CampoValida(*w.txtEdit2);
+    tecla(Qt::Key_Return);
     EXPECT_FALSE(w.errorValidacion());
-    EXPECT_EQ(w.txtEdit2->text(), "B2");
+    EXPECT_EQ(celda(w, 2, 0), "B2");
     EXPECT_EQ(lineas(w, {0, 5, 6, 7, 16, 19, 20, 31, 74}).value(1), "B2|RL|   1|5|-1|-1|-1|2.50|5");
 
     // A quantity already in the line stays.
     w.MSFlexGrid2->setTextMatrix(2, 7, QStringLiteral("3"));
-    w.txtEdit2->setText(QStringLiteral("B2"));
-    w.CampoValida(*w.txtEdit2);
+    tipea(w, 2, 0, QStringLiteral("B2"));
     EXPECT_EQ(celda(w, 2, 7), "3");
     EXPECT_EQ(celda(w, 2, 74), "3");
 }
@@ -287,7 +282,8 @@ TEST_F(BorradorTest, TheCurrentLineShowsItsArticleInTheDetail) {
     EXPECT_EQ(w.TxtOculto->Text(), "");
     w.MSFlexGrid2->setRow(2);
     w.TxtOculto->setText(QString());
-    emit w.MSFlexGrid2->Click();
+    muestra(w);
+    Clics::EnCelda(*w.MSFlexGrid2, 2, 1);
     EXPECT_EQ(w.TxtOculto->Text(), "B2");
 }
 
@@ -300,22 +296,22 @@ TEST_F(BorradorTest, QuantityPanelFromTheList) {
     cargaCategoria(w, QString());
     muestra(w);
     Ui::ListItem item = ConsultaTest::item(w, QStringLiteral("4711"));
-    item.setSelected(true);
-    w.ListView1->setCurrentItem(item.item());
     w.TxtUnidad->setText(QStringLiteral("UN"));
-    bool similares = false;
     const QString fechaCosto = item.SubItems(9);
     ASSERT_FALSE(fechaCosto.isEmpty());
-    w.MuestraCantidad(similares);
+    // A double click on the article opens the panel.
+    Clics::DobleEnItem(*w.ListView1, item.item());
     EXPECT_FALSE(w.FrmCantidad->isHidden());
     EXPECT_EQ(w.TxtCantidad->text(), "1");
     EXPECT_EQ(w.TxtCantidad->selectedText(), "1");
     EXPECT_EQ(QApplication::focusWidget(), w.TxtCantidad);
-    // A second opening keeps what the user typed.
+    // A second opening, Enter on the list, keeps what the user typed.
     w.TxtCantidad->setText(QStringLiteral("3"));
-    w.MuestraCantidad(similares);
+    w.ListView1->setFocus();
+    QTest::keyClick(w.ListView1, Qt::Key_Return);
     EXPECT_EQ(w.TxtCantidad->text(), "3");
 
+    QTest::mouseClick(w.TxtCantidad, Qt::LeftButton);
     tecla(Qt::Key_Return);
     EXPECT_TRUE(w.FrmCantidad->isHidden());
     EXPECT_EQ(lineas(w, {0, 5, 7}), QStringList{"4711|UN|3"});
@@ -332,13 +328,13 @@ TEST_F(BorradorTest, QuantityPanelFromTheList) {
     EXPECT_EQ(item.SubItems(columna + 1), fechaCosto);
 
     // A blank quantity closes the panel and adds nothing.
-    w.MuestraCantidad(similares);
+    Clics::DobleEnItem(*w.ListView1, item.item());
     w.TxtCantidad->setText(QStringLiteral("  "));
     pulsa(w, "CmdAceptarCantidad");
     EXPECT_TRUE(w.FrmCantidad->isHidden());
     EXPECT_EQ(lineas(w, {0}).size(), 1);
     // Cancel closes it too.
-    w.MuestraCantidad(similares);
+    Clics::DobleEnItem(*w.ListView1, item.item());
     pulsa(w, "CmdCerrarCantidad");
     EXPECT_TRUE(w.FrmCantidad->isHidden());
     EXPECT_EQ(lineas(w, {0}).size(), 1);
@@ -346,16 +342,21 @@ TEST_F(BorradorTest, QuantityPanelFromTheList) {
 }
 
 TEST_F(BorradorTest, QuantityPanelFromTheSimilarArticles) {
+    // The cable is the filter's similar article: a click on the filter in the
+    // list shows it, a double click on it opens the panel.
+    base().exec(
+        QStringLiteral("INSERT INTO b_articulos_equivalencias (IdArticulo1, IdArticulo2) VALUES "
+                       "('                     4711', 'B2')"));
     FrmConsArticulos& w = abre();
+    escribe(w, "LISTA", QString());
+    cargaCategoria(w, QString());
+    muestra(w);
+    Clics::EnItem(*w.ListView1, ConsultaTest::item(w, QStringLiteral("4711")).item());
     Ui::FlexGrid& s = *w.MSFlexGrid1;
-    s.setCols(4);
-    s.setRows(3);
-    s.setTextMatrix(2, 1, QStringLiteral("B2"));
-    s.setTextMatrix(2, 2, QStringLiteral("Cable"));
-    s.setRow(2);
+    ASSERT_TRUE(w.TieneSimilares);
+    ASSERT_EQ(s.TextMatrix(1, 1), "B2");
     w.TxtUnidad->setText(QStringLiteral("UN"));
-    bool similares = true;
-    w.MuestraCantidad(similares);
+    Clics::DobleEnCelda(s, 1, 1);
     EXPECT_EQ(w.LblDescripcion->text(), "Cable");
     EXPECT_EQ(w.TxtSimilarTmp->text(), "1");
     w.TxtCantidad->setText(QStringLiteral("2"));

@@ -1,4 +1,5 @@
 #include "consulta_fixture.h"
+#include "support/clics.h"
 
 namespace {
 
@@ -85,25 +86,31 @@ TEST_F(Arboles, KeyDecoding) {
 TEST_F(Arboles, ClicksLoadTheList) {
     FrmConsArticulos& w = abre();
     muestra(w);
-    w.TreeView1_NodeClick(w.TreeView1->Nodes().Item(QStringLiteral("D|3|1|")));
+    Clics::EnItem(*w.TreeView1, w.TreeView1->Nodes().Item(QStringLiteral("D|3|1|")).item());
     QStringList lista = codigos(w);
     lista.sort();
     EXPECT_EQ(lista, (QStringList{"12345", "ACEITE-15W40", "SELLADOR-300"}));
     EXPECT_EQ(w.focusWidget(), w.ListView1);
 
-    w.TreeView2_NodeClick(w.TreeView2->Nodes().Item(QStringLiteral("A01")));
+    Clics::EnItem(*w.TreeView2, w.TreeView2->Nodes().Item(QStringLiteral("A01")).item());
     EXPECT_EQ(codigos(w).size(), 6);  // 01, 0101 and 0102
 
-    w.TreeView1_NodeClick(w.TreeView1->Nodes().Item(QStringLiteral("D|")));
+    Clics::EnItem(*w.TreeView1, w.TreeView1->Nodes().Item(QStringLiteral("D|")).item());
     EXPECT_EQ(codigos(w).size(), base().valor("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE suspendido = 0").toInt());
 
-    // The category root never stays collapsed; the family root may.
+    // The category root never stays collapsed; the family root may. Left
+    // collapses the current node, as in any tree.
     Ui::TreeNode todos = w.TreeView1->Nodes().Item(QStringLiteral("D|"));
-    todos.setExpanded(false);
-    w.TreeView1_Collapse(todos);
+    ASSERT_TRUE(todos.Expanded());
+    w.TreeView1->setFocus();
+    w.TreeView1->setCurrentItem(todos.item());
+    QTest::keyClick(w.TreeView1, Qt::Key_Left);
     EXPECT_TRUE(todos.Expanded());
     Ui::TreeNode todas = w.TreeView2->Nodes().Item(QStringLiteral("A"));
-    todas.setExpanded(false);
+    ASSERT_TRUE(todas.Expanded());
+    w.TreeView2->setFocus();
+    w.TreeView2->setCurrentItem(todas.item());
+    QTest::keyClick(w.TreeView2, Qt::Key_Left);
     EXPECT_FALSE(todas.Expanded());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/check_box.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/tab_control.h"
+#include "support/clics.h"
 
 namespace {
 
@@ -250,7 +251,8 @@ TEST_F(CargaArticulos, PurchaseListsBySupplier) {
     EXPECT_EQ(claves.join(u' '), "D| D|1| D|1|7| D|1|7|P1| D|2| D|2|NULL| D|2|NULL|P1|");
     EXPECT_EQ(w.TreeView1->Nodes().Item("D|1|7|P1|").Text(), "P1-Prov Uno");
 
-    w.TreeView1_NodeClick(w.TreeView1->Nodes().Item("D|1|7|P1|"));
+    muestra(w);
+    Clics::EnItem(*w.TreeView1, w.TreeView1->Nodes().Item("D|1|7|P1|").item());
     EXPECT_EQ(w.ultimaConsulta(),
               "SELECT TOP 1000 * FROM V_ConsDeRubroTipoProvArt AS VT_RubroTipoArtDesc  WHERE IdRubro = '   1' AND "
               "IdTipo = '   7' AND Proveedor = 'P1' and  suspendido = 0 ");

@@ -59,6 +59,7 @@ protected:
         w.DesdeForm = true;
         w.EsCompras = false;
         w.EsStock = true;
+        // The load its opener runs before showing it.
         w.Form_Load();
         return w;
     }

@@ -194,12 +194,13 @@ TEST_F(Consultas, FilledFiltersRunTheSearchInsteadOfAList) {
         cargaCategoria(w, QStringLiteral("NULL"));
         const QString consulta = w.ultimaConsulta();
         const QString antes = campo(w, c.campo);
-        // Reached without moving the focus: on the user's path the pick list
-        // takes the focus from a price box, and leaving one reloads the list,
-        // so the last query could no longer tell whether the search ran.
+        // The field's focus handler called, not the focus moved: on the user's
+        // path the pick list takes the focus from a price box, and leaving one
+        // reloads the list, so the last query could no longer tell whether
+        // the search ran. F5 then asks, where the focus stays.
         w.txtFields_GotFocus(AyudaFormulario::IndiceCampo(QString::fromLatin1(c.campo), w.txtFields));
         if (!c.busca) elige(QString());
-        w.CmdConsultar_Click();
+        pulsaF5(w);
         EXPECT_EQ(dialogos->pendingAnswers(), 0);
         EXPECT_EQ(w.ultimaConsulta() != consulta, c.busca);
         if (c.busca) {

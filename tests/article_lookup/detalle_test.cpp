@@ -7,6 +7,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/keys.h"
+#include "support/clics.h"
 
 namespace {
 
@@ -253,8 +254,8 @@ TEST_F(EventosLista, ClickShowsTheSelectedArticle) {
 
 TEST_F(EventosLista, ItemClickSetsTheSimilarCaptionEvenWithoutSimilars) {
     FrmConsArticulos& w = abreConLista();
-    selecciona(w, QStringLiteral("4711"));
-    w.ListView1_ItemClick(item(w, QStringLiteral("4711")));
+    muestra(w);
+    clicEn(w, QStringLiteral("4711"));
     EXPECT_EQ(w.TxtOculto->Text(), "4711");
     EXPECT_FALSE(w.TieneSimilares);
     EXPECT_EQ(w.LblSimilares->text(), "Articulos Similares a 4711 | Filtro (x 1)");
@@ -263,8 +264,7 @@ TEST_F(EventosLista, ItemClickSetsTheSimilarCaptionEvenWithoutSimilars) {
 TEST_F(EventosLista, DoubleClickAndEnterOpenTheQuantityPanel) {
     FrmConsArticulos& w = abreConLista();
     muestra(w);
-    selecciona(w, QStringLiteral("C3"));
-    w.ListView1_DblClick();
+    Clics::DobleEnItem(*w.ListView1, item(w, QStringLiteral("C3")).item());
     EXPECT_EQ(w.TxtOculto->Text(), "C3");
     EXPECT_TRUE(w.FrmCantidad->isVisible());
     EXPECT_EQ(w.TxtSimilarTmp->Text(), "");

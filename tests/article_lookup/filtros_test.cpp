@@ -4,6 +4,7 @@
 #include "consulta_fixture.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/keys.h"
+#include "support/clics.h"
 
 namespace {
 
@@ -216,12 +217,13 @@ TEST_F(Filtros, TypingInTheListOpensTheQuickSearch) {
 TEST_F(Filtros, HeaderClicksSortTheList) {
     FrmConsArticulos& w = abreSinLista();
     cargaCategoria(w, QString());
-    w.ListView1_ColumnClick(1);
+    muestra(w);
+    Clics::EnEncabezado(*w.ListView1, 0);
     EXPECT_EQ(codigos(w), (QStringList{"TU", "T12", "T10", "AR"}));
-    w.ListView1_ColumnClick(1);
+    Clics::EnEncabezado(*w.ListView1, 0);
     EXPECT_EQ(codigos(w), (QStringList{"AR", "T10", "T12", "TU"}));
     // Another column starts from the direction left by the last click.
-    w.ListView1_ColumnClick(2);
+    Clics::EnEncabezado(*w.ListView1, 1);
     EXPECT_EQ(codigos(w), (QStringList{"TU", "T12", "T10", "AR"}));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/twips.h"
+#include "support/clics.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ TEST_F(Similares, NoSimilarsKeepsTheGridUntilTheNextLayout) {
     EXPECT_EQ(w.MSFlexGrid1->Rows(), 2);
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(0, 1), "IdArticulo");
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, 1), "");
+    // The next layout, called as the program calls it after each load.
     w.Form_Resize();
     EXPECT_TRUE(w.MSFlexGrid1->isHidden());
     EXPECT_TRUE(w.LblSimilares->isHidden());
@@ -129,12 +131,10 @@ TEST_F(Similares, ChoosingASimilarOpensTheQuantityPanel) {
     ASSERT_EQ(w.MSFlexGrid1->Rows(), 3);
 
     // A double-click on the trailing empty row does nothing.
-    w.MSFlexGrid1->setRow(2);
-    w.MSFlexGrid1_DblClick();
+    Clics::DobleEnCelda(*w.MSFlexGrid1, 2, 1);
     EXPECT_FALSE(w.FrmCantidad->isVisible());
 
-    w.MSFlexGrid1->setRow(1);
-    w.MSFlexGrid1_DblClick();
+    Clics::DobleEnCelda(*w.MSFlexGrid1, 1, 1);
     EXPECT_TRUE(w.FrmCantidad->isVisible());
     EXPECT_EQ(w.TxtSimilarTmp->Text(), "1");
     EXPECT_EQ(w.LblDescripcion->text(), "Filtro");
@@ -155,6 +155,7 @@ TEST_F(Similares, ChoosingASimilarOpensTheQuantityPanel) {
 TEST_F(Similares, LayoutMakesRoomForTheGrid) {
     FrmConsArticulos& w = abre();
     w.resize(1200, 900);
+    // Laid out by its routine: a window not shown gets no resize event.
     w.Form_Resize();
     const int lista = w.ListView1->height();
     const int detalle = w.FrmDetalle->y();

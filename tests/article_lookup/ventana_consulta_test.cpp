@@ -12,6 +12,8 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/twips.h"
+#include "support/captura.h"
+#include "support/clics.h"
 
 namespace {
 
@@ -135,6 +137,7 @@ TEST_F(VentanaConsulta, LayoutFollowsTheSimilarArticles) {
 
     w.MSFlexGrid1->setRows(5);
     w.TieneSimilares = true;
+    // Laid out as the program does after loading similar articles.
     w.Form_Resize();
     EXPECT_TRUE(w.MSFlexGrid1->isVisible());
     EXPECT_TRUE(w.LblSimilares->isVisible());
@@ -212,18 +215,32 @@ TEST_F(VentanaConsulta, OpensMaximizedAndEveryCaptionShowsWhole) {
     }
 }
 
-// A picture of the window as a user sees it, written where the variable
-// FERMIAT_CAPTURA says (for looking at it), after a rubro was clicked.
-TEST_F(VentanaConsulta, Screenshot) {
+// The window as a user sees it after clicking a rubro: every caption whole,
+// no part left unpainted, and every article of the rubro listed and drawn on
+// its row. The picture is written where the variable FERMIAT_CAPTURA says.
+TEST_F(VentanaConsulta, ScreenshotShowsTheClickedRubrosArticles) {
     FrmConsArticulos& w = abre();
     w.resize(1400, 860);
     muestra(w);
-    w.TreeView1_NodeClick(w.TreeView1->Nodes().Item(QStringLiteral("D|3|")));
-    w.TreeView1->Nodes().Item(QStringLiteral("D|3|")).setSelected(true);
-    const QPixmap imagen = w.grab();
-    EXPECT_FALSE(imagen.isNull());
+    Clics::EnItem(*w.TreeView1, w.TreeView1->Nodes().Item(QStringLiteral("D|3|")).item());
+    QApplication::processEvents();
+    const QImage foto = w.grab().toImage();
     const QString destino = qEnvironmentVariable("FERMIAT_CAPTURA");
-    if (!destino.isEmpty()) imagen.save(destino);
-}
+    if (!destino.isEmpty()) foto.save(destino);
 
+    EXPECT_EQ(foto.size(), w.size());
+    EXPECT_EQ(Captura::textosCortados(w).join(u'\n').toStdString(), "");
+    EXPECT_EQ(Captura::AreasNegras(w, foto).join(u'\n').toStdString(), "");
+    const int enRubro =
+        base().valor("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE LTRIM(idrubro) = '3' AND suspendido = 0").toInt();
+    ASSERT_GT(enRubro, 0);
+    EXPECT_EQ(codigos(w).size(), enRubro);
+    for (int i = 1; i <= w.ListView1->ListItems().Count(); ++i) {
+        QTreeWidgetItem* it = w.ListView1->ListItems().Item(i).item();
+        const QRect fila = w.ListView1->visualItemRect(it);
+        if (fila.isEmpty() || !w.ListView1->viewport()->rect().contains(fila)) continue;
+        EXPECT_TRUE(Captura::Dibujado(foto, fila.translated(w.ListView1->viewport()->mapTo(&w, QPoint(0, 0)))))
+            << it->text(0).toStdString();
+    }
+}
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QScreen>
 
 #include "common/lbf_ctrl_display.h"
+#include "support/captura.h"
 
 namespace {
 
@@ -108,7 +110,8 @@ TEST_F(DllDisplayTest, WindowLookAndAnimation) {
     EXPECT_TRUE(frm->Timer1().isActive());
     EXPECT_EQ(frm->Timer1().interval(), 100);
 
-    // Frame 1 shows twice at the start, then 2..12, then 1 again.
+    // Frame 1 shows twice at the start, then 2..12, then 1 again. The timer's
+    // ticks are called one by one (no user raises them) to count frames exactly.
     std::vector<int> shown;
     for (int i = 0; i < 14; ++i) {
         frm->Timer1_Timer();
@@ -147,17 +150,37 @@ TEST(GDisplay, OneInstanceUntilReleased) {
     LiberaDisplay();
 }
 
-TEST(DllDisplayScreenshot, SavedUnderTheBuildFolder) {
+// The progress window as a user sees it mid-save: its three lines whole,
+// the animation's frame and the cancel button drawn, nothing left black. The
+// picture is kept under the build folder.
+TEST(DllDisplayScreenshot, ShowsItsLinesWholeAndItsFrameDrawn) {
     Dll_Display display;
     display.CartelInicio(QStringLiteral("Procesando"), true);
     bool cancelado = false;
     display.CartelMostrar(cancelado, QStringLiteral("Grabando comprobante PE 0001-00001234"),
                           QStringLiteral("Artículo 15 de 40"), QStringLiteral("Descontando stock..."));
-    for (int i = 0; i < 4; ++i) display.VentanaCargada()->Timer1_Timer();
+    Lbf_CtrlDisplay& ventana = *display.VentanaCargada();
+    // The animation's timer ticks, called (no user raises them), move the frame on.
+    for (int i = 0; i < 4; ++i) ventana.Timer1_Timer();
+    QApplication::processEvents();
+    const QImage foto = ventana.grab().toImage();
     const QString folder = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
-    const QString file = folder + QStringLiteral("/lbf_ctrl_display.png");
-    ASSERT_TRUE(display.VentanaCargada()->grab().save(file));
-    EXPECT_FALSE(QImage(file).isNull());
+    EXPECT_TRUE(foto.save(folder + QStringLiteral("/lbf_ctrl_display.png")));
+
+    EXPECT_EQ(foto.size(), ventana.size());
+    EXPECT_EQ(Captura::textosCortados(ventana).join(u'\n').toStdString(), "");
+    EXPECT_EQ(Captura::AreasNegras(ventana, foto).join(u'\n').toStdString(), "");
+    const QStringList lineas = {QStringLiteral("Grabando comprobante PE 0001-00001234"),
+                                QStringLiteral("Artículo 15 de 40"), QStringLiteral("Descontando stock...")};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* l = ventana.LblCtrol(i);
+        EXPECT_EQ(l->text(), lineas[i]);
+        const QRect r(l->mapTo(&ventana, QPoint(0, 0)), l->size());
+        EXPECT_TRUE(Captura::Dibujado(foto, r)) << lineas[i].toStdString();
+    }
+    for (QWidget* w : {static_cast<QWidget*>(ventana.Image1()), static_cast<QWidget*>(ventana.CmdDisplayCancelar())})
+        EXPECT_TRUE(Captura::Dibujado(foto, QRect(w->mapTo(&ventana, QPoint(0, 0)), w->size())))
+            << w->objectName().toStdString();
     display.CartelCerrar();
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "common/numeros.h"
+#include "filas_consulta.h"
 #include "parte_por_teclado.h"
 #include "platform/ui/barnix.h"
 #include "platform/ui/keys.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/visor/dialogo_seleccion.h"
 #include "stock_posting/stock.h"
+#include "support/clics.h"
 #include "ventana_fixture.h"
 #include "voucher_lookup/frm_cons_comprobantes.h"
 
@@ -48,9 +50,17 @@ protected:
     }
 
     // A double click on a cell, the text typed into the editor and a key.
+    // A column the grid hides (the depot) takes no click: Enter walks into
+    // it, and Enter on the grid opens the editor there.
     static void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto, Qt::Key tecla = Qt::Key_Return) {
-        celda(w, fila, columna);
-        w.MSFlexGrid2_DblClick();
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        if (g.isColumnHidden(columna)) {
+            celda(w, fila, columna);
+            g.setFocus();
+            QTest::keyClick(&g, Qt::Key_Return);
+        } else {
+            Clics::DobleEnCelda(g, fila, columna);
+        }
         ASSERT_FALSE(w.txtEdit2->isHidden()) << "no editor on " << fila << "," << columna;
         w.txtEdit2->setText(texto);
         QTest::keyClick(w.txtEdit2, tecla);
@@ -221,12 +231,13 @@ TEST_F(EdicionTest, AStoredNumberSwitchesToReplacingItAndAnUnknownOneToNew) {
     ASSERT_TRUE(w.RsFormulario);
     EXPECT_TRUE(w.RsFormulario->Eof());
 
-    // A letter that is an apostrophe is a value, never statement text.
+    // A letter that is an apostrophe names no book's letter: refused, never statement text.
+    dialogos->answer(Ui::vbOK);
     escribe(w, "LETRA", QStringLiteral("'"));
     enterEn(w, "LETRA");
-    EXPECT_FALSE(w.HayError);
+    EXPECT_TRUE(w.HayError);
     EXPECT_TRUE(w.Nuevo);
-    EXPECT_TRUE(dialogos->boxes().empty());
+    EXPECT_EQ(dialogos->texts(), QStringList({"La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M"}));
 }
 
 TEST_F(EdicionTest, TheNumberOfAnAnnulledReportWarnsWhoAnnulledIt) {
@@ -418,25 +429,31 @@ TEST_F(EdicionTest, LotAndSerialArticlesTakeWholeQuantitiesAndKeepTheirLots) {
     EXPECT_EQ(w.focusWidget(), w.txtEdit2);
     EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
 
-    // A whole quantity asks for the lots; cancelling the lot dialog gives
-    // the line's own lots back as they were.
+    // A whole quantity, typed over the refused one in the editor still open,
+    // asks for the lots; cancelling the lot dialog gives the line's own lots
+    // back as they were.
     dialogos->clear();
     dialogos->modal([](QWidget& d) { QMetaObject::invokeMethod(&d, "reject"); });
-    tipea(w, 1, 7, QStringLiteral("2"));
+    w.txtEdit2->selectAll();
+    QTest::keyClicks(w.txtEdit2, QStringLiteral("2"));
+    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
     EXPECT_FALSE(w.HayError);
     EXPECT_EQ(filas(w, {7, 15, 21, 22}), QStringList({"2|12400||L2026-01|||2|"}));
     // A quantity of 0 asks nothing and leaves the line without lots.
     tipea(w, 1, 7, QStringLiteral("0"));
     EXPECT_EQ(filas(w, {7, 21, 22}), QStringList({"0||"}));
 
-    // While saving, fractions are not checked and the lots stay as chosen.
+    // While saving, fractions are not checked and the lots stay as chosen: a
+    // line that holds a fraction already is saved with its lot.
+    w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("1.5"));
     w.MSFlexGrid2->setTextMatrix(1, 21, QStringLiteral("|L2026-01|"));
     w.MSFlexGrid2->setTextMatrix(1, 22, QStringLiteral("|1.5|"));
-    w.Grabando = true;
-    tipea(w, 1, 7, QStringLiteral("1.5"));
+    boton(w, "GRABAR");
     EXPECT_FALSE(w.HayError);
-    EXPECT_EQ(texto(w, 1, 21), QStringLiteral("|L2026-01|"));
-    EXPECT_TRUE(dialogos->boxes().empty());
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(filasConsulta(base().conexion(), QStringLiteral("SELECT IdArticulo, Cantidad, NroLote FROM V_MV_STOCK "
+                                                              "WHERE TC = 'PE' AND IdComprobante = '000100000001X'")),
+              QStringList({"ACEITE-15W40|-1.5|L2026-01"}));
 }
 
 // Another article than the committed one drops what belonged to the old one;
@@ -506,7 +523,7 @@ TEST_F(EdicionTest, EnterWalksTheEditableColumnsAndThenANewRow) {
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|1|1"}));
     // The new row's quantity waits for an article.
-    w.MSFlexGrid2_DblClick();
+    Clics::DobleEnCelda(g, 2, 7);
     EXPECT_TRUE(w.txtEdit2->isHidden());
     EXPECT_TRUE(dialogos->boxes().empty());
 }
@@ -546,8 +563,7 @@ TEST_F(EdicionTest, AValueLeftByMovingAwayIsCheckedAsEnterChecksIt) {
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     tipea(w, 1, 0, QStringLiteral("4711"));
     // A good unit goes into its cell when the cursor moves on.
-    celda(w, 1, 5);
-    w.MSFlexGrid2_DblClick();
+    Clics::DobleEnCelda(g, 1, 5);
     w.txtEdit2->setText(QStringLiteral("CJ"));
     celda(w, 1, 6);
     QApplication::processEvents();
@@ -557,8 +573,7 @@ TEST_F(EdicionTest, AValueLeftByMovingAwayIsCheckedAsEnterChecksIt) {
 
     // A wrong one is refused: the cell keeps its value and the cursor comes
     // back to it with the editor open on the text as typed.
-    celda(w, 1, 5);
-    w.MSFlexGrid2_DblClick();
+    Clics::DobleEnCelda(g, 1, 5);
     w.txtEdit2->setText(QStringLiteral("ZZ"));
     dialogos->answer(Ui::vbOK);
     celda(w, 1, 7);
@@ -608,8 +623,7 @@ TEST_F(EdicionTest, DecimalKeysBecomeTheRegionalSeparatorOnce) {
     Regional::Fijacion coma(Regional::Ajustes::ComaDecimal());
     FrmMvFermiat& w = enLineas();
     tipea(w, 1, 0, QStringLiteral("CABLE-2.5"));
-    celda(w, 1, 7);
-    w.MSFlexGrid2_DblClick();
+    Clics::DobleEnCelda(*w.MSFlexGrid2, 1, 7);
     w.txtEdit2->clear();
     QTest::keyClicks(w.txtEdit2, QStringLiteral("2.5.,"));
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("2,5"));
@@ -690,21 +704,21 @@ TEST_F(EdicionTest, APickInTheDepotLookUpFillsTheBoxAndChecksIt) {
     });
     Ui::TextBox* deposito = box(w, "IdDeposito");
     deposito->setFocus();
-    w.txtFields_MouseDown(deposito->Index(), 2, 0, 0, 0);
+    QTest::mouseClick(deposito, Qt::RightButton);
     EXPECT_EQ(campo(w, "IdDeposito"), QStringLiteral("3"));
     EXPECT_EQ(w.LblDescDeposito->text(), QStringLiteral("Móvil de servicio 1"));
     EXPECT_EQ(w.focusWidget(), box(w, "IdMotivoStock"));
 
     // Closed without a choice, the box keeps its value and nothing is checked.
     dialogos->modal([](QWidget& lista) { dynamic_cast<QDialog&>(lista).reject(); });
-    w.txtFields_MouseDown(deposito->Index(), 2, 0, 0, 0);
+    QTest::mouseClick(deposito, Qt::RightButton);
     EXPECT_EQ(campo(w, "IdDeposito"), QStringLiteral("3"));
 
     // The left button only makes the box the active one; the remarks have no look-up.
     Ui::TextBox* obs = box(w, "ControladoPor");
-    w.txtFields_MouseDown(obs->Index(), 1, 0, 0, 0);
+    QTest::mouseClick(obs, Qt::LeftButton);
     EXPECT_EQ(w.ControlActivo.data(), obs);
-    w.txtFields_MouseDown(obs->Index(), 2, 0, 0, 0);
+    QTest::mouseClick(obs, Qt::RightButton);
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
@@ -716,13 +730,13 @@ TEST_F(EdicionTest, APickedDateFillsTheDateAndMovesOn) {
     });
     Ui::TextBox* fecha = box(w, "FECHA");
     fecha->setFocus();
-    w.txtFields_MouseDown(fecha->Index(), 2, 0, 0, 0);
+    QTest::mouseClick(fecha, Qt::RightButton);
     EXPECT_EQ(campo(w, "FECHA"), QStringLiteral("03/12/2026"));
     EXPECT_FALSE(w.HayError);
     EXPECT_EQ(w.focusWidget(), box(w, "SUCURSAL"));
     // Cancelled: the date stays.
     dialogos->modal([](QWidget& ventana) { dynamic_cast<QDialog&>(ventana).reject(); });
-    w.txtFields_MouseDown(fecha->Index(), 2, 0, 0, 0);
+    QTest::mouseClick(fecha, Qt::RightButton);
     EXPECT_EQ(campo(w, "FECHA"), QStringLiteral("03/12/2026"));
 }
 
@@ -733,12 +747,13 @@ TEST_F(EdicionTest, TheWorkOrderLookUpWithoutAChoiceLeavesEveryBox) {
     for (const char* dataField : {"P_SUCURSAL", "NUMERO"}) {
         dialogos->modal([](QWidget& lista) {
             auto& d = dynamic_cast<FrmConsComprobantes&>(lista);
-            d.Form_Load();
+            // The list fills once the window is on screen.
+            QApplication::processEvents();
             EXPECT_GT(d.ListView1->ListItems().Count(), 0);
             ParteTeclado::Clic(d.findChild<QPushButton*>(QStringLiteral("CmdCancelar")));
         });
         Ui::TextBox* b = box(w, dataField);
-        w.txtFields_MouseDown(b->Index(), 2, 0, 0, 0);
+        QTest::mouseClick(b, Qt::RightButton);
     }
     EXPECT_EQ(campo(w, "P_NUMERO"), QStringLiteral("00000102"));
     EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), numero);
@@ -753,16 +768,18 @@ TEST_F(EdicionTest, TheWorkOrderLookUpFillsTheSearchWithTheChosenOrder) {
     QStringList listadas;
     dialogos->modal([&listadas](QWidget& lista) {
         auto& d = dynamic_cast<FrmConsComprobantes&>(lista);
-        d.Form_Load();
+        // The list fills once the window is on screen.
+        QApplication::processEvents();
         Ui::ListView& l = *d.ListView1;
+        QTreeWidgetItem* elegida = nullptr;
         for (int i = 1; i <= l.ListItems().Count(); ++i) listadas << l.ListItems().Item(i).SubItems(1);
         for (int i = 1; i <= l.ListItems().Count(); ++i)
             if (l.ListItems().Item(i).SubItems(1) == QStringLiteral("000100000102X"))
-                l.ListItems().Item(i).setSelected(true);
-        d.ListView1_DblClick();
+                elegida = l.ListItems().Item(i).item();
+        Clics::DobleEnItem(l, elegida);
     });
     Ui::TextBox* b = box(w, "P_NUMERO");
-    w.txtFields_MouseDown(b->Index(), 2, 0, 0, 0);
+    QTest::mouseClick(b, Qt::RightButton);
     // Finished work orders are not offered.
     EXPECT_FALSE(listadas.contains(QStringLiteral("000100000104X")));
     EXPECT_EQ(listadas.first(), QStringLiteral("000200000007X"));
@@ -777,7 +794,7 @@ TEST_F(EdicionTest, ConsultarOnTheGridOpensTheUnitsButNotTheArticles) {
     tipea(w, 1, 0, QStringLiteral("4711"));
     // The article column has no look-up.
     celda(w, 1, 0);
-    w.Barnix1_click(QStringLiteral("CONSULTAR"));
+    boton(w, "CONSULTAR");
     EXPECT_TRUE(w.txtEdit2->isHidden());
 
     celda(w, 1, 5);
@@ -786,7 +803,7 @@ TEST_F(EdicionTest, ConsultarOnTheGridOpensTheUnitsButNotTheArticles) {
         for (int r = 0; r < d.FilasVisibles(); ++r)
             if (d.Texto(r, 0) == QStringLiteral("Caja")) d.EligeFila(r);
     });
-    w.Barnix1_click(QStringLiteral("CONSULTAR"));
+    boton(w, "CONSULTAR");
     EXPECT_EQ(texto(w, 1, 5), QStringLiteral("CJ"));
     EXPECT_EQ(w.MSFlexGrid2->Col(), 6);
     EXPECT_TRUE(w.txtEdit2->isHidden());

@@ -37,6 +37,7 @@ struct EstacionPrueba {
         if (!parametro.isEmpty()) linea += QStringLiteral("@ParametroAdicional=") + parametro + u';';
         ModGlobal::setLineaComandoProceso(linea);
         FrmMvFermiat& w = FrmMvFermiat::instancia();
+        // The load main() runs at start-up, before any window shows.
         if (!w.Form_Load()) return nullptr;
         gConexion().Conexion().setCommandTimeout(segundosPorComando);
         w.ChkImprimir->setValue(Ui::CheckBox::vbUnchecked);

@@ -53,7 +53,7 @@ protected:
 TEST_F(GrabacionAsientosTest, AReSavedReportKeepsOneEntry) {
     asientosXStock("SI");
     FrmMvFermiat& w = parte();
-    w.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(w, "GRABAR");
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     const QStringList entrada = {"5.1.01|D|1600.5|1", "1.3.01|H|980|1", "1.3.02|H|620.5|1"};
     EXPECT_EQ(asiento("00000001"), entrada);
@@ -64,14 +64,14 @@ TEST_F(GrabacionAsientosTest, AReSavedReportKeepsOneEntry) {
     escribe(otra, "NUMERO", QStringLiteral("00000001"));
     escribe(otra, "LETRA", QStringLiteral("X"));
     dialogos->answer(Ui::vbYes);
-    otra.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(otra, "GRABAR");
     ASSERT_EQ(dialogos->boxes().size(), 1u) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(asiento("00000001"), entrada);
     dialogos->clear();
 
     FrmMvFermiat& nueva = llena(w);
     nueva.MSFlexGrid2->setTextMatrix(2, 7, QStringLiteral("0"));
-    nueva.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(nueva, "GRABAR");
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(asiento("00000002"), QStringList({"5.1.01|D|980|2", "1.3.01|H|980|2"}));
 }
@@ -79,7 +79,7 @@ TEST_F(GrabacionAsientosTest, AReSavedReportKeepsOneEntry) {
 // With the setting "NO" (the demo's) a save writes no entry line.
 TEST_F(GrabacionAsientosTest, WithTheSettingOffNothingIsWritten) {
     FrmMvFermiat& w = parte();
-    w.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(w, "GRABAR");
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = "
                                       "'000100000001X'")),
@@ -96,7 +96,7 @@ TEST_F(GrabacionAsientosTest, AnEntryThatCannotBeWrittenStopsTheSave) {
     const QStringList antes = consulta(movimientos);
     FrmMvFermiat& w = parte();
     dialogos->answer(Ui::vbOK);
-    w.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(w, "GRABAR");
     ASSERT_EQ(dialogos->boxes().size(), 1u) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(dialogos->boxes()[0].text,
               QStringLiteral("No se puede generar el asiento contable del comprobante: el motivo de stock 1 (Consumo "
@@ -136,7 +136,7 @@ TEST(GrabacionAsientosProcesos, Estacion) {
         // The other workstation may take the proposed number first: the
         // report is then saved under the next one, and the user is told.
         dialogos->answer(Ui::vbOK);
-        w.Barnix1_click(QStringLiteral("GRABAR"));
+        ClicBoton(w, "GRABAR");
         ASSERT_FALSE(w.HayError) << dialogos->texts().join(u'\n').toStdString();
         for (const QString& t : dialogos->texts())
             ASSERT_TRUE(t.startsWith(QStringLiteral("Otra terminal grabó"))) << t.toStdString();

@@ -116,7 +116,7 @@ TEST(GrabacionProcesos, Estacion) {
         for (int i = 0; i < 100000; ++i) {
             llenaParte(w);
             dice(QStringLiteral("GRABANDO"));
-            w.Barnix1_click(QStringLiteral("GRABAR"));
+            ClicBoton(w, "GRABAR");
             dice(QStringLiteral("GRABADO"));
             ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
         }

@@ -150,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Odbc, GrabacionPorOdbc,
 
 void GrabacionTest::parteNuevo() {
     FrmMvFermiat& w = conDosLineas();
-    // The key text is taken in any case.
-    w.Barnix1_click(QStringLiteral("grabar"));
+    boton(w, "GRABAR");
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     // Remarks holding an apostrophe are stored as typed, on every row.
     EXPECT_EQ(movimientos("000100000001X"), QStringList({"4712|-1||" + kRemarks + "|OT|000100000102X",
@@ -162,7 +161,7 @@ void GrabacionTest::parteNuevo() {
 
     // The next report takes the proposed number and moves the book on.
     dosLineas(w);
-    w.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(w, "GRABAR");
     EXPECT_EQ(movimientos("000100000002X").size(), 2);
     EXPECT_EQ(libro(), 3);
     ventanaNueva(w, "000100000003X");
@@ -185,7 +184,7 @@ TEST_F(GrabacionTest, TheLoadWitnessVoucherIsPrintedOnlyWhenItsBoxIsTicked) {
         dosLineas(w);
         w.ChkImprimir->setValue(c.casilla);
         gMotorReportes().setDestino(MotorReportes::DestinoImpresora);
-        w.Barnix1_click(QStringLiteral("GRABAR"));
+        boton(w, "GRABAR");
         EXPECT_EQ(gMotorReportes().Destino(), c.destino);
         ventanaNueva(w, c.siguiente);
     }
@@ -200,7 +199,7 @@ TEST_F(GrabacionTest, ALineOverTwoLotsPostsTwoMovementRows) {
     g.setTextMatrix(1, 21, QStringLiteral("|L2026-01|L2026-02|"));
     g.setTextMatrix(1, 22, QStringLiteral("|1|2|"));
     escribe(w, "ControladoPor", QStringLiteral("dos lotes"));
-    w.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(w, "GRABAR");
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(movimientos("000100000001X"),
               QStringList({"ACEITE-15W40|-1|L2026-01|dos lotes||", "ACEITE-15W40|-2|L2026-02|dos lotes||"}));
@@ -219,7 +218,7 @@ void GrabacionTest::parteReemplazado() {
         numero(w, "0002", "00000001");
         const QStringList antes = todo();
         dialogos->answer(c.respuesta);
-        w.Barnix1_click(QStringLiteral("GRABAR"));
+        boton(w, "GRABAR");
         ASSERT_EQ(dialogos->boxes().size(), 1u);
         const auto& pregunta = dialogos->boxes()[0];
         EXPECT_EQ(pregunta.text, QStringLiteral("El parte 0002-00000001-X ya está grabado.\n¿Desea reemplazar sus "
@@ -264,7 +263,7 @@ void GrabacionTest::imputacionFallida() {
         gUnidadNegocio.clear();
         const QStringList antes = todo();
         dialogos->answer(Ui::vbOK);
-        w.Barnix1_click(QStringLiteral("GRABAR"));
+        boton(w, "GRABAR");
         EXPECT_TRUE(dialogos->texts().last().startsWith(QStringLiteral("ERROR EN ASIGNACION DE UNIDAD DE NEGOCIO")));
         EXPECT_EQ(todo(), antes);
         EXPECT_TRUE(w.HayError);
@@ -287,7 +286,7 @@ TEST_F(GrabacionTest, AnErrorInsideTheSaveRollsEverythingBack) {
         // The audit table goes missing after the lines are posted.
         base().exec(QStringLiteral("ALTER TABLE V_MV_CPTEAcciones RENAME TO Acciones_Aparte"));
         dialogos->answers({respuesta, Ui::vbOK});
-        w.Barnix1_click(QStringLiteral("GRABAR"));
+        boton(w, "GRABAR");
         ASSERT_EQ(dialogos->boxes().size(), 2u);
         EXPECT_TRUE(dialogos->boxes()[0].title.endsWith(QStringLiteral("ACTUALIZAR DATOS")));
         EXPECT_EQ(dialogos->boxes()[1].text,
@@ -335,7 +334,7 @@ TEST_F(GrabacionTest, AKitsComponentVoucherNumberIsNoReport) {
     numero(w, "0001", "00000005");
     const QStringList antes = todo();
     dialogos->answer(Ui::vbOK);
-    w.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(w, "GRABAR");
     EXPECT_EQ(dialogos->texts(), QStringList({"El número 0001-00000005-X guarda los insumos de los kits del parte "
                                               "0001-00000004-X: no es un parte. Informe otro número."}));
     EXPECT_EQ(todo(), antes);
@@ -353,13 +352,14 @@ TEST_F(GrabacionTest, BorrarIsRefusedAndChangesNothing) {
     } casos[] = {{"answered No", Ui::vbNo, false}, {"answered Yes", Ui::vbYes, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        FrmMvFermiat& w = conDosLineas();
+        // "Borrar" is offered in header mode, on the number of a stored report.
+        FrmMvFermiat& w = arranca();
         numero(w, "0002", "00000001");
         w.HayError = false;
         const QStringList antes = todo();
         dialogos->answer(c.respuesta);
         if (c.respuesta == Ui::vbYes) dialogos->answer(Ui::vbOK);
-        w.Barnix1_click(QStringLiteral("BORRAR"));
+        boton(w, "BORRAR");
         ASSERT_GE(dialogos->boxes().size(), 1u);
         EXPECT_EQ(dialogos->boxes()[0].text, QStringLiteral("Confirma la baja de este registro?"));
         EXPECT_EQ(dialogos->boxes()[0].style, Ui::vbYesNo | Ui::vbExclamation | Ui::vbDefaultButton2);
@@ -372,7 +372,7 @@ TEST_F(GrabacionTest, BorrarIsRefusedAndChangesNothing) {
             ventanaNueva(w, "000100000001X");
         } else {
             EXPECT_EQ(dialogos->boxes().size(), 1u);
-            EXPECT_EQ(filas(w, {0}).size(), 3);
+            EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), QStringLiteral("000200000001X"));
         }
         EXPECT_EQ(todo(), antes);
         FrmMvFermiat::libera();
@@ -384,7 +384,7 @@ TEST_F(GrabacionTest, CancelarAsksAndThenDropsTheReport) {
     FrmMvFermiat& w = conDosLineas();
     const QStringList antes = todo();
     dialogos->answer(Ui::vbNo);
-    w.Barnix1_click(QStringLiteral("CANCELAR"));
+    boton(w, "CANCELAR");
     ASSERT_EQ(dialogos->boxes().size(), 1u);
     EXPECT_EQ(dialogos->boxes()[0].text, QStringLiteral("¿Realmente desea abandonar la carga de datos?"));
     EXPECT_EQ(dialogos->boxes()[0].style, Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2);
@@ -392,23 +392,29 @@ TEST_F(GrabacionTest, CancelarAsksAndThenDropsTheReport) {
     EXPECT_EQ(filas(w, {0}).size(), 3);
 
     dialogos->answer(Ui::vbYes);
+    // Called, not clicked: no button sends its key in another case, and the
+    // toolbar's event takes the key text in any case.
     w.Barnix1_click(QStringLiteral("Cancelar"));
     ventanaNueva(w, "000100000001X");
     EXPECT_TRUE(w.RsFormulario && w.RsFormulario->IsOpen());
     EXPECT_EQ(todo(), antes);
 }
 
+// "Nuevo" is offered in header mode: after a report abandoned, a fresh one.
 TEST_F(GrabacionTest, NuevoStartsAFreshNewReportAtTheDate) {
     FrmMvFermiat& w = conDosLineas();
+    dialogos->answer(Ui::vbYes);
+    boton(w, "CANCELAR");
+    dialogos->clear();
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.Barnix1_click(QStringLiteral("NUEVO"));
+    boton(w, "NUEVO");
     EXPECT_TRUE(w.Nuevo);
     EXPECT_FALSE(w.Modifica || w.Baja);
     EXPECT_TRUE(filas(w, {0}).isEmpty());
     EXPECT_EQ(w.focusWidget(), w.Campo(QStringLiteral("FECHA")));
-    // Unknown keys do nothing and show nothing.
+    // Unknown keys do nothing and show nothing (called: no button has one).
     w.Barnix1_click(QStringLiteral("IMPRIMIR"));
     EXPECT_TRUE(w.Nuevo);
     EXPECT_TRUE(dialogos->boxes().empty());
@@ -425,7 +431,7 @@ TEST_F(GrabacionTest, ReporteStartsTheStockReportsProgramTheSettingNames) {
     };
     auto inicia = [&](FrmMvFermiat& w) {
         QFile::remove(salida);
-        w.Barnix1_click(QStringLiteral("REPORTE"));
+        boton(w, "REPORTE");
         QDeadlineTimer limite(10000);
         while (!QFile::exists(salida) && !limite.hasExpired()) QThread::msleep(20);
         QFile f(salida);
@@ -448,7 +454,7 @@ TEST_F(GrabacionTest, NoInputIsTakenWhileASaveRuns) {
     FrmMvFermiat& w = conDosLineas();
     w.show();
     w.Grabando = true;
-    for (const char* clave : {"CERRAR", "GRABAR", "CANCELAR", "NUEVO"}) w.Barnix1_click(QString::fromLatin1(clave));
+    for (const char* clave : {"CERRAR", "GRABAR", "CANCELAR"}) boton(w, clave);
     EXPECT_FALSE(w.close());
     EXPECT_EQ(finesDeProceso, 0);
     EXPECT_EQ(filas(w, {0}).size(), 3);

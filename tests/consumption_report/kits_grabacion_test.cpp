@@ -59,7 +59,7 @@ protected:
 // stored whole under its own number.
 TEST_F(KitsGrabacionTest, AKitReportThenANewReportKeepTheirNumbersApart) {
     FrmMvFermiat& w = conKit(QStringLiteral("2"));
-    w.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(w, "GRABAR");
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(filasPE("000100000001X").size(), 1);
     EXPECT_EQ(comprobantesDeInsumos("000100000001X"), QStringList({"000100000002X"}));
@@ -68,7 +68,7 @@ TEST_F(KitsGrabacionTest, AKitReportThenANewReportKeepTheirNumbersApart) {
     EXPECT_EQ(campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"), QStringLiteral("000100000003X"));
 
     nuevoKit(w, QStringLiteral("2"));
-    w.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(w, "GRABAR");
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(filasPE("000100000003X").size(), 1);
     EXPECT_EQ(comprobantesDeInsumos("000100000003X"), QStringList({"000100000004X"}));
@@ -82,7 +82,7 @@ TEST_F(KitsGrabacionTest, AKitReportThenANewReportKeepTheirNumbersApart) {
 // components are issued once, whatever the number of saves.
 TEST_F(KitsGrabacionTest, ASavedAgainReportKeepsOneComponentVoucher) {
     FrmMvFermiat& w = conKit(QStringLiteral("2"));
-    w.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(w, "GRABAR");
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
@@ -92,7 +92,7 @@ TEST_F(KitsGrabacionTest, ASavedAgainReportKeepsOneComponentVoucher) {
         escribe(w, "NUMERO", QStringLiteral("00000001"));
         escribe(w, "LETRA", QStringLiteral("X"));
         dialogos->answer(Ui::vbYes);
-        w.Barnix1_click(QStringLiteral("GRABAR"));
+        boton(w, "GRABAR");
         ASSERT_EQ(dialogos->boxes().size(), 1u) << dialogos->texts().join(u'\n').toStdString();
         const QStringList vouchers = comprobantesDeInsumos("000100000001X");
         ASSERT_EQ(vouchers.size(), 1);
@@ -116,7 +116,7 @@ TEST_F(KitsGrabacionTest, ARefusedComponentRollsTheWholeSaveBack) {
     FrmMvFermiat& w = conKit(QStringLiteral("2"));
     const QStringList antes = todo();
     dialogos->answer(Ui::vbOK);
-    w.Barnix1_click(QStringLiteral("GRABAR"));
+    boton(w, "GRABAR");
     ASSERT_EQ(dialogos->boxes().size(), 1u) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_TRUE(dialogos->boxes()[0].text.contains(QStringLiteral("JUNTA-BORRADA")));
     EXPECT_TRUE(dialogos->boxes()[0].text.contains(QStringLiteral("KIT-SERVICE")));

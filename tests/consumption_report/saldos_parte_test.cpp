@@ -5,6 +5,7 @@
 
 #include "filas_consulta.h"
 #include "lots/frm_carga_lotes_y_series.h"
+#include "parte_por_teclado.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -104,6 +105,120 @@ TEST_F(SaldosParte, ASavedReportLeavesTheNextReportOnlyWhatIsLeft) {
     cabecera(w);
     EXPECT_EQ(linea(w, 1, "ACEITE-15W40", "1", false), QStringList());
     EXPECT_EQ(linea(w, 2, "TALADRO-650", "1", false), QStringList({"|TP650-0002||0", "|TP650-0004||0", "|||0"}));
+}
+
+// Sealant S-125 lies on two shelf positions, EST-A1 6 and EST-B2 3, and 1
+// more without a position that another program placed there (its position
+// written blank, the demo's opening stock Null).
+class LoteEnPosiciones : public SaldosParte {
+protected:
+    void SetUp() override {
+        SaldosParte::SetUp();
+        base().exec(QStringLiteral(
+            "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, IdArticulo, "
+            "Descripcion, NroLote, IdPosicion, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, Costo, "
+            "UNEGOCIO, ARTMONEDA, ARTCOTIZACION) VALUES "
+            "('AJN ', '000100000001X', 0, 1, '2026-01-07 00:00:00', '   1', 'SELLADOR-300', 'Sellador', "
+            "'S-125', 'EST-B2', 'UN', -1, -1, 'UN', 1, 2350, '   1', '   1', 1), "
+            "('AJP ', '000100000005X', 0, 1, '2026-01-07 00:00:00', '   1', 'SELLADOR-300', 'Sellador', "
+            "'S-125', '', 'UN', 1, 1, 'UN', 1, 2350, '   1', '   1', 1)"));
+    }
+
+    // The first report issues 20: all of S-118 and 8 of S-125's 10, saved by F5.
+    void primerParte(FrmMvFermiat& w) {
+        EXPECT_EQ(linea(w, 1, "SELLADOR-300", "20"), QStringList({"S-118||12|12", "S-125||10|8", "|||0"}));
+        graba(w);
+        // Its rows go out without a position; S-125 keeps its shelves and
+        // holds 2 with the row below zero.
+        EXPECT_EQ(consulta("SELECT NROLOTE, ISNULL(IDPOSICION, '<null>'), CANTIDAD FROM STK_SERIES_Y_LOTES "
+                           "WHERE IDARTICULO = 'SELLADOR-300' ORDER BY NROLOTE, IDPOSICION"),
+                  QStringList({"S-118|<null>|0", "S-125|<null>|-7", "S-125|EST-A1|6", "S-125|EST-B2|3"}));
+        // The next report's header, typed.
+        dialogos->clear();
+        ParteTeclado::Cabecera(w);
+    }
+    void graba(FrmMvFermiat& w) {
+        ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        ASSERT_FALSE(w.HayError) << dialogos->texts().join(u'\n').toStdString();
+    }
+    double stockArticulo() {
+        return base()
+            .valor("SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = 'SELLADOR-300' AND IDDEPOSITO = '   1'")
+            .toDouble();
+    }
+};
+
+TEST_F(LoteEnPosiciones, TheNextReportIsOfferedOnlyWhatIsLeftOfTheLot) {
+    FrmMvFermiat& w = abre();
+    primerParte(w);
+
+    // The next report asks for 10: S-125 offers its 2, as the article's
+    // stock shows; more than that is refused in the dialog.
+    tipea(w, 1, 0, QStringLiteral("SELLADOR-300"));
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 31), QStringLiteral("2"));
+    QStringList ofrecido;
+    dialogos->modal([&](QWidget& v) {
+        auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        Ui::FlexGrid& g = *d.MSFlexGrid1;
+        for (int r = 1; r < g.Rows(); ++r)
+            ofrecido << g.TextMatrix(r, 0) + u'|' + g.TextMatrix(r, 2) + u'|' + g.TextMatrix(r, 3);
+        g.setFocus();
+        g.setRow(1);
+        g.setCol(FrmCargaLotesySeries::ColCantidad);
+        dialogos->answer(Ui::vbOK);
+        QTest::keyClicks(&g, QStringLiteral("1"));
+        QTest::keyClicks(d.TxtEdit, QStringLiteral("0"));
+        QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+        EXPECT_EQ(dialogos->texts(), QStringList({"La Cantidad supera a la cantidad disponible en Stock"}));
+        QTest::keyClick(d.TxtEdit, Qt::Key_Escape);
+        // Taking what there is: the line's quantity becomes 2.
+        dialogos->answer(Ui::vbYes);
+        QTest::keyClick(&g, Qt::Key_F2);
+    });
+    tipea(w, 1, 7, QStringLiteral("10"));
+    EXPECT_EQ(ofrecido, QStringList({"S-125|2|2", "||0"}));
+    EXPECT_EQ(filas(w, {0, 7, 22}).value(0), "SELLADOR-300|2||2|0|");
+    dialogos->clear();
+    graba(w);
+
+    EXPECT_EQ(consulta("SELECT NroLote, Cantidad FROM V_MV_STOCK WHERE IdArticulo = 'SELLADOR-300' AND TC = 'PE' "
+                       "ORDER BY ID"),
+              QStringList({"S-118|-12", "S-125|-8", "S-125|-2"}));
+    EXPECT_EQ(base()
+                  .valor("SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = 'SELLADOR-300' AND "
+                         "NROLOTE = 'S-125'")
+                  .toDouble(),
+              0);
+    EXPECT_EQ(stockArticulo(), 0);
+
+    // Nothing is left to offer.
+    dialogos->clear();
+    ParteTeclado::Cabecera(w);
+    EXPECT_EQ(linea(w, 1, "SELLADOR-300", "1", false), QStringList());
+}
+
+// A kit that takes sealant draws from S-125 only the 2 left of it; the rest
+// of its sealant goes out without a lot.
+TEST_F(LoteEnPosiciones, AKitComponentDrawsOnlyWhatIsLeftOfTheLot) {
+    FrmMvFermiat& w = abre();
+    primerParte(w);
+    tipea(w, 1, 0, QStringLiteral("KIT-INSTAL"));
+    tipea(w, 1, 7, QStringLiteral("3"));
+    graba(w);
+    EXPECT_EQ(consulta("SELECT NroLote, Cantidad FROM V_MV_STOCK WHERE IdArticulo = 'SELLADOR-300' AND TC = 'PE' "
+                       "AND TC_Origen = 'PE' ORDER BY ID"),
+              QStringList({"S-125|-2", "|-1"}));
+    EXPECT_EQ(base()
+                  .valor("SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = 'SELLADOR-300' AND "
+                         "NROLOTE = 'S-125'")
+                  .toDouble(),
+              0);
+    EXPECT_EQ(stockArticulo(), -1);
 }
 
 }  // namespace

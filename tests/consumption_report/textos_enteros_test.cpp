@@ -24,110 +24,13 @@
 #include "lots/frm_lote_y_posicion.h"
 #include "platform/ui/barnix.h"
 #include "platform/ui/frame.h"
+#include "support/captura.h"
 #include "ventana_fixture.h"
 #include "voucher_lookup/frm_cons_comprobantes.h"
 
 namespace {
 
-// The width a text takes in a control's font, its mnemonic mark left out.
-int anchoTexto(const QWidget& w, QString texto, bool mnemonico) {
-    if (mnemonico) texto.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    return w.fontMetrics().horizontalAdvance(texto);
-}
-
-// The room a control gives its text, in its style; -1 for controls whose
-// text is not checked here.
-int lugarTexto(const QWidget& w) {
-    QStyle* s = w.style();
-    if (auto* le = qobject_cast<const QLineEdit*>(&w)) {
-        QStyleOptionFrame opt;
-        opt.initFrom(le);
-        opt.rect = le->rect();
-        opt.lineWidth = le->hasFrame() ? s->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, le) : 0;
-        opt.midLineWidth = 0;
-        opt.state |= QStyle::State_Sunken;
-        const QRect r = s->subElementRect(QStyle::SE_LineEditContents, &opt, le);
-        const QMargins m = le->textMargins();
-        // The line edit keeps a margin of 2 pixels on each side of its text
-        // and a pixel after it for the cursor: a text that leaves no room for
-        // that pixel is scrolled, its first character cut, even while the
-        // box has no focus.
-        return r.width() - m.left() - m.right() - 4 - 1;
-    }
-    if (auto* cb = qobject_cast<const QCheckBox*>(&w)) {
-        QStyleOptionButton opt;
-        opt.initFrom(cb);
-        opt.text = cb->text();
-        return s->subElementRect(QStyle::SE_CheckBoxContents, &opt, cb).width();
-    }
-    if (auto* pb = qobject_cast<const QPushButton*>(&w)) {
-        QStyleOptionButton opt;
-        opt.initFrom(pb);
-        opt.text = pb->text();
-        return s->subElementRect(QStyle::SE_PushButtonContents, &opt, pb).width() -
-               2 * s->pixelMetric(QStyle::PM_ButtonMargin, &opt, pb) / 2;
-    }
-    if (auto* tb = qobject_cast<const QToolButton*>(&w)) return tb->contentsRect().width() - 4;
-    if (auto* gb = qobject_cast<const QGroupBox*>(&w)) {
-        QStyleOptionGroupBox opt;
-        opt.initFrom(gb);
-        opt.text = gb->title();
-        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect marco = s->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, gb);
-        return marco.width() - 16;
-    }
-    if (auto* l = qobject_cast<const QLabel*>(&w)) {
-        if (l->wordWrap() || !l->pixmap().isNull()) return -1;
-        return l->contentsRect().width() - 2 * qMax(0, l->margin()) - qMax(0, l->indent());
-    }
-    return -1;
-}
-
-// The height a button gives its caption, which it clips to that height; -1
-// for other controls.
-int alturaTexto(const QWidget& w) {
-    auto* pb = qobject_cast<const QPushButton*>(&w);
-    if (!pb) return -1;
-    QStyleOptionButton opt;
-    opt.initFrom(pb);
-    opt.text = pb->text();
-    return pb->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, pb).height();
-}
-
-QString textoDe(const QWidget& w, bool& mnemonico) {
-    mnemonico = true;
-    if (auto* le = qobject_cast<const QLineEdit*>(&w)) {
-        mnemonico = false;
-        return le->echoMode() == QLineEdit::Normal ? le->text() : QString();
-    }
-    if (auto* b = qobject_cast<const QAbstractButton*>(&w)) return b->text();
-    if (auto* gb = qobject_cast<const QGroupBox*>(&w)) return gb->title();
-    if (auto* l = qobject_cast<const QLabel*>(&w)) {
-        mnemonico = l->buddy() != nullptr;
-        return l->text();
-    }
-    return {};
-}
-
-// Each shown text of a window that does not fit its control.
-QStringList textosCortados(QWidget& ventana) {
-    QStringList cortados;
-    for (QWidget* w : ventana.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&ventana) || qobject_cast<QToolBar*>(w->parentWidget())) continue;
-        bool mnemonico = false;
-        const QString texto = textoDe(*w, mnemonico);
-        const int lugar = lugarTexto(*w);
-        if (texto.isEmpty() || lugar < 0) continue;
-        const int ancho = anchoTexto(*w, texto, mnemonico);
-        if (ancho > lugar)
-            cortados << QStringLiteral("%1 \"%2\": %3 px in %4").arg(w->objectName(), texto).arg(ancho).arg(lugar);
-        const int alto = w->fontMetrics().height(), lugarAlto = alturaTexto(*w);
-        if (lugarAlto >= 0 && alto > lugarAlto)
-            cortados
-                << QStringLiteral("%1 \"%2\": %3 px high in %4").arg(w->objectName(), texto).arg(alto).arg(lugarAlto);
-    }
-    return cortados;
-}
+using Captura::textosCortados;
 
 void guardaFoto(QWidget& ventana, const QString& nombre) {
     const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
@@ -264,7 +167,7 @@ TEST_F(TextosEnterosTest, TheWorkOrderLookUpShowsEveryTextWhole) {
         mostrado = true;
         auto* d = dynamic_cast<FrmConsComprobantes*>(&v);
         ASSERT_NE(d, nullptr);
-        d->Form_Load();
+        // The first listing runs once the window is on screen.
         QApplication::processEvents();
         EXPECT_GT(d->ListView1->ListItems().Count(), 0);
         EXPECT_EQ(textosCortados(*d).join(u'\n').toStdString(), "");

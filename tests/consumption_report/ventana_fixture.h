@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "common/globals.h"
 #include "common/inicia_sistema.h"
 #include "common/regional.h"
+#include "consumption_report/clic_buscar.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "platform/ini/archivo_ini.h"
 #include "platform/report/motor_reportes.h"
@@ -67,6 +69,7 @@ protected:
         if (!parametro.isNull()) linea += QStringLiteral("@ParametroAdicional=") + parametro + u';';
         ModGlobal::setLineaComandoProceso(linea);
         FrmMvFermiat& w = FrmMvFermiat::instancia();
+        // The load main() runs at start-up, before any window shows.
         EXPECT_TRUE(w.Form_Load());
         return w;
     }
@@ -126,11 +129,29 @@ protected:
         return out;
     }
 
-    // Ticks (or unticks) the list item of a key as the user does.
+    // Shown, if it is not yet, so that clicks reach the window.
+    static void muestra(FrmMvFermiat& w) {
+        if (w.isVisible()) return;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+
+    // A click on the toolbar's button of a key, on the shown window.
+    static void boton(FrmMvFermiat& w, const char* clave) { ClicBoton(w, clave); }
+
+    // Ticks (or unticks) the list item of a key as the user does: a click on
+    // the item's text, then Space when its tick is not yet as wanted.
     static void marca(FrmMvFermiat& w, const QString& clave, bool marcado = true) {
-        Ui::ListItem it = w.lvwDB->ListItems().Item(clave);
-        it.setChecked(marcado);
-        w.lvwDB_ItemCheck(it);
+        muestra(w);
+        Ui::ListView& lista = *w.lvwDB;
+        Ui::ListItem it = lista.ListItems().Item(clave);
+        ASSERT_FALSE(it.isNull()) << clave.toStdString();
+        lista.scrollToItem(it.item());
+        const QRect fila = lista.visualItemRect(it.item());
+        const int x = lista.header()->sectionViewportPosition(0) + lista.columnWidth(0) * 3 / 4;
+        QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, QPoint(x, fila.center().y()));
+        if (it.Checked() != marcado) QTest::keyClick(&lista, Qt::Key_Space);
+        ASSERT_EQ(it.Checked(), marcado) << clave.toStdString();
     }
 
     // The grid rows holding an article, each as the listed columns joined by "|".

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "clic_buscar.h"
+#include "common/numeros.h"
 #include "platform/ui/barnix.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/frame.h"
@@ -15,8 +16,8 @@
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/twips.h"
-#include "common/numeros.h"
 #include "stock_posting/stock.h"
+#include "support/clics.h"
 #include "ventana_fixture.h"
 
 namespace {
@@ -72,8 +73,8 @@ TEST_F(VentanaTest, ScreenshotShowsTheControlsWhereTheLayoutPutsThem) {
     } casos[] = {
         {"Barnix1", w.Barnix1, -120, 0, 10095, 975},
         {"CmdBorrador", w.CmdBorrador, 9120, 120, 855, 690},
-        {"FrmDatos", w.FrmDatos, 0, 960, 6150, 1695},
-        {"FrmParam", w.FrmParam, 6135, 960, 3840, 1695},
+        {"FrmDatos", w.FrmDatos, 0, 960, 6060, 1695},
+        {"FrmParam", w.FrmParam, 6045, 960, 3840, 1695},
         {"lvwDB", w.lvwDB, 0, 2640, 9975, 1455},
         {"MSFlexGrid2", w.MSFlexGrid2, 0, 4080, 9975, 2655},
         {"txtFields(11)", w.Campo(QStringLiteral("ControladoPor")), 1320, 6720, 8430, 285},
@@ -186,15 +187,19 @@ TEST_F(VentanaTest, ListsEachOpenWorkOrderWithSupplyLinesOnceSortedByItsText) {
     EXPECT_FALSE(w.Barnix1->Switch(1));
 
     // A header click sorts by that column, and again the same way.
-    w.lvwDB_ColumnClick(3);
+    Clics::EnEncabezado(*w.lvwDB, 2);
     EXPECT_EQ(w.lvwDB->ListItems().Item(1).SubItems(2), QString());
     EXPECT_EQ(w.lvwDB->ListItems().Item(2).SubItems(2), QStringLiteral("Frigorífico Pampa"));
-    w.lvwDB_ColumnClick(3);
+    Clics::EnEncabezado(*w.lvwDB, 2);
     EXPECT_EQ(w.lvwDB->ListItems().Item(2).SubItems(2), QStringLiteral("Frigorífico Pampa"));
-    // Item texts cannot be edited.
-    int cancelar = 0;
-    w.lvwDB_BeforeLabelEdit(cancelar);
-    EXPECT_NE(cancelar, 0);
+    // Item texts cannot be edited: F2 on an item opens no editor, the list
+    // keeps the focus.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.lvwDB->setFocus();
+    w.lvwDB->setCurrentItem(w.lvwDB->ListItems().Item(1).item());
+    QTest::keyClick(w.lvwDB, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), w.lvwDB);
     EXPECT_FALSE(w.lvwDB->ListItems().Item(1).item()->flags() & Qt::ItemIsEditable);
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <tuple>
 
 #include "common/numeros.h"
 #include "lots/clave_lote_serie.h"
@@ -133,6 +134,32 @@ TEST_F(DialogoLotes, UnLoteEnVariasPosicionesEsUnaFila) {
     acepta(*d);
     EXPECT_EQ(d->Lotes, "|A" + Y + "|B" + Y + "|" + Y + "|");
     EXPECT_EQ(d->Series, "|5|2|0|");
+}
+
+// What the issues left: S1 on two shelves with 8 of it issued without a
+// position, S2 used up the same way; a drill's serial number issued once
+// without its lot.
+TEST_F(DialogoLotes, UnLoteOUnaSerieTieneLaSumaDeSusFilas) {
+    for (const auto& [lote, posicion, cantidad] :
+         {std::tuple{"S1", "EST-A1", 6}, std::tuple{"S1", "EST-B2", 4}, std::tuple{"S1", "", -8},
+          std::tuple{"S2", "EST-A1", 5}, std::tuple{"S2", "", -5}})
+        exec(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, IdUnidad, Cantidad, "
+                            "CantidadUD, NroLote, IdPosicion) VALUES ('AJP', '000100000001X', 'ACEITE', '   1', 'LT', "
+                            "%1, %1, '%2', %3)")
+                 .arg(cantidad)
+                 .arg(QString::fromLatin1(lote),
+                      *posicion ? u'\'' + QString::fromLatin1(posicion) + u'\'' : QStringLiteral("''")));
+    auto lote = abre(QStringLiteral("ACEITE"), 10);
+    EXPECT_EQ(filasGrilla(*lote), (QStringList{"S1||2|2", "|||0"}));
+
+    movimiento(QStringLiteral("TALADRO"), QStringLiteral("   1"), QStringLiteral("UN"), 1, QStringLiteral("L1"),
+               QStringLiteral("SN1"));
+    movimiento(QStringLiteral("TALADRO"), QStringLiteral("   1"), QStringLiteral("UN"), 1, QStringLiteral("L1"),
+               QStringLiteral("SN2"));
+    movimiento(QStringLiteral("TALADRO"), QStringLiteral("   1"), QStringLiteral("UN"), -1, QString(),
+               QStringLiteral("SN1"));
+    auto serie = abre(QStringLiteral("TALADRO"), 1);
+    EXPECT_EQ(filasGrilla(*serie), (QStringList{"|SN2||0", "|||0"}));
 }
 
 TEST_F(DialogoLotes, NumerosDeSerie) {

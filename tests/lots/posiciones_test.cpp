@@ -17,6 +17,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
+#include "support/captura.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "voucher_class/cls_cmn_cptes.h"
@@ -111,7 +112,9 @@ protected:
     static void teclaEnGrilla(FrmLoteyPosicion& d, char tecla) {
         d.MSFlexGrid1->setFocus();
         QTest::keyClick(d.MSFlexGrid1, tecla);
-        if (tecla == ' ') ASSERT_TRUE(d.TxtEdit->isVisible());
+        if (tecla == ' ') {
+            ASSERT_TRUE(d.TxtEdit->isVisible());
+        }
     }
     static void cantidades(FrmLoteyPosicion& d, const QStringList& valores) {
         for (int f = 1; f <= valores.size(); ++f) d.MSFlexGrid1->setTextMatrix(f, 4, valores[f - 1]);
@@ -156,6 +159,10 @@ TEST_F(Posiciones, CargaYPropuesta) {
         {"solo lotes: un renglon por lote con o sin posicion",
          {{"P1", "L2", "UN", 2}, {"P2", "L2", "UN", 3}, {"", "L1", "UN", 1}}, 4, SoloLote,
          {{"", "L1", "1", "1"}, {"", "L2", "5", "3"}}},
+        {"solo lotes: lo que queda del lote entre posiciones y sin posicion",
+         {{"P1", "L2", "UN", 6}, {"P2", "L2", "UN", 4}, {"", "L2", "UN", -8}, {"P1", "L3", "UN", 2},
+          {"", "L3", "UN", -2}},
+         4, SoloLote, {{"", "L2", "2", "2"}}},
     };
     for (const auto& c : casos) {
         db_->exec(QStringLiteral("DELETE FROM AC_SALDOSLAYOUT"));
@@ -503,17 +510,33 @@ TEST_F(Posiciones, CodigosConApostrofeNoRompenLaConsulta) {
     EXPECT_EQ(filas(*d), (QVector<Fila>{{"P1", "L1", "5", "2"}}));
 }
 
+// The dialog as the storekeeper sees it: the article's caption and every
+// other text whole, nothing left unpainted, and each proposed row drawn on
+// the grid. FERMIAT_SCREENSHOTS names a folder to keep the picture in.
 TEST_F(Posiciones, CapturaDePantalla) {
     saldos(kDosPosicionesYDeposito);
     auto d = abre(7);
     d->lblArticulo->setText(QStringLiteral("ART - Lámpara LED 9 W"));
     d->show();
+    QCoreApplication::processEvents();
     const QImage imagen = d->grab().toImage();
-    EXPECT_EQ(imagen.width(), d->width());
     const QString carpeta = qEnvironmentVariable("FERMIAT_SCREENSHOTS");
     if (!carpeta.isEmpty()) {
         EXPECT_TRUE(imagen.save(QDir(carpeta).filePath("frm_lote_y_posicion.png")));
     }
+    EXPECT_EQ(imagen.size(), d->size());
+    EXPECT_EQ(Captura::textosCortados(*d).join(u'\n').toStdString(), "");
+    EXPECT_EQ(Captura::AreasNegras(*d, imagen).join(u'\n').toStdString(), "");
+    Ui::FlexGrid& g = *d->MSFlexGrid1;
+    ASSERT_EQ(g.Rows(), 4);
+    const QPoint origen = g.viewport()->mapTo(d.get(), QPoint(0, 0));
+    for (int f = 1; f < g.Rows(); ++f) {
+        for (int c : {0, 3}) {
+            const QRect celda = g.cellRect(f, c);
+            ASSERT_FALSE(celda.isEmpty()) << f << "," << c;
+            EXPECT_TRUE(Captura::Dibujado(imagen, celda.translated(origen).adjusted(1, 1, -1, -1)))
+                << "row " << f << " col " << c << " \"" << g.TextMatrix(f, c).toStdString() << "\"";
+        }
+    }
 }
-
 }  // namespace

@@ -179,7 +179,7 @@ TEST_P(AvanceTalonario, TextoCasos) {
         exec(QStringLiteral("DELETE FROM V_TA_CPTE"));
         QFile::remove(carpetaLog_.file(QStringLiteral("QVERR.LOG")));
         Libro l =
-            unLibro(c.tc, 1, "X", "X", 1, c.ultimoAntes, QString::fromLatin1(c.nombre).startsWith("fuera") ? 10 : 100);
+            unLibro(c.tc, 1, "X", "X", 1, c.ultimoAntes, QString::fromLatin1(c.nombre).startsWith("fuera") ? 9 : 100);
         l.sistema = QString::fromLatin1(c.sistema);
         agrega(l);
         // As the proposal of the voucher left it.
@@ -240,6 +240,53 @@ TEST_P(AvanceTalonario, LibroDeTAComprobantesYExternos) {
     ast::TalonarioActual = 1;
     avanza(QStringLiteral("RM"), QStringLiteral("500"), false);
     EXPECT_EQ(ultimo("RM").toInt(), 500);
+}
+
+}  // namespace
+
+namespace {
+
+// What the advance tells a caller that saves inside its own transaction, and
+// the book's last number, which leaves the book used up rather than refused.
+TEST_P(AvanceTalonario, ResultadoParaQuienGrabaEnSuTransaccion) {
+    struct Caso {
+        const char* nombre;
+        const char* tc;
+        const char* numero;  // the saved number plus one
+        const char* letra;
+        ast::ResultadoAvance resultado;
+        int ultimoDespues;
+        const char* caja;  // the start of the box shown, "" none
+    };
+    const Caso casos[] = {
+        {"avanza", "PE", "58", "X", ast::ResultadoAvance::Hecho, 58, ""},
+        {"ya avanzado", "PE", "40", "X", ast::ResultadoAvance::Hecho, 57, ""},
+        {"ultimo numero del libro", "PE", "101", "X", ast::ResultadoAvance::Hecho, 101, ""},
+        {"fuera del rango", "PE", "151", "X", ast::ResultadoAvance::Rechazado, 57, "\rEl Número de comprobante (151)"},
+        {"letra", "PE", "58", "Z", ast::ResultadoAvance::Rechazado, 57, " La letra Informada no es Valida"},
+        {"sin libro", "ZZ", "58", "X", ast::ResultadoAvance::SinTalonario, 57, "Error en grabación del Comprobante"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec(QStringLiteral("DELETE FROM V_TA_CPTE"));
+        agrega(unLibro("PE", 1, "X", "X", 1, "57", 100));
+        ast::TalonarioActual = 1;
+        ast::TalonarioActualTC = QStringLiteral("PE  ");
+        dialogos_->clear();
+        if (*c.caja) dialogos_->answer(Ui::vbOK);
+        QString letra = QString::fromLatin1(c.letra), sql;
+        EXPECT_EQ(ast::ConsultaComprobante(QString::fromLatin1(c.tc), QStringLiteral("STOCK"), QStringLiteral("0001"),
+                                           QString::fromLatin1(c.numero), letra, false, sql, false, false),
+                  c.resultado);
+        EXPECT_EQ(ultimo().toInt(), c.ultimoDespues);
+        if (*c.caja) {
+            ASSERT_EQ(dialogos_->boxes().size(), 1u);
+            EXPECT_TRUE(dialogos_->boxes()[0].text.startsWith(QString::fromUtf8(c.caja)))
+                << dialogos_->boxes()[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(dialogos_->boxes().empty()) << dialogos_->texts().join(u'\n').toStdString();
+        }
+    }
 }
 
 }  // namespace

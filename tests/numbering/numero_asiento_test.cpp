@@ -140,7 +140,10 @@ TEST_F(NumeroAsiento, NumeroLibreMiraTambienLasLineasDeLaEmpresa) {
 
 // A number that cannot be read is an error of the caller, never entry 0.
 TEST_F(NumeroAsiento, NumeroIlegibleNoEsCero) {
-    db_->script(QStringLiteral("DROP TABLE MV_ASIENTOS;"), QStringLiteral("admin"));
+    // The entries' number column gone (a file without the entries' table is
+    // refused when it is opened).
+    db_->script(QStringLiteral("ALTER TABLE MV_ASIENTOS RENAME COLUMN [NUMERO ASIENTO] TO NUMERO_VIEJO;"),
+                QStringLiteral("admin"));
     dialogos_->answer(Ui::vbAbort);
     EXPECT_THROW(ast::NumeroAsientoLibre(12, QStringLiteral("2026"), QString()), AppError);
     ASSERT_EQ(dialogos_->boxes().size(), 1u);

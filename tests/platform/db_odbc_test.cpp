@@ -155,7 +155,9 @@ EN_CADA_RUTA(DbTipos);
 
 TEST_P(DbTipos, TablesAndViewsGiveTheSameTypedFieldsOnEveryRoute) {
     TestDatabase db;
-    if (porOdbc()) ASSERT_TRUE(db.conexion().CadenaConexion().startsWith(QStringLiteral("Provider=ODBC")));
+    if (porOdbc()) {
+        ASSERT_TRUE(db.conexion().CadenaConexion().startsWith(QStringLiteral("Provider=ODBC")));
+    }
     db.script(QStringLiteral(
         "CREATE TABLE T_TIPOS (Id int PRIMARY KEY, Importe money, Activo bit, Alta datetime, Nombre varchar(40) "
         "COLLATE CI, Nota varchar(10) COLLATE CI);"
@@ -248,7 +250,9 @@ TEST_P(DbTipos, AStatementRunWhileARecordsetStillReadsLeavesBothWhole) {
         const int id = rs->Fields(0).toInt();
         EXPECT_EQ(c.BuscaValor(QStringLiteral("T_LARGA"), id, QStringLiteral("Valor"), QStringLiteral("Id"), 2),
                   QVariant(id <= 100 ? id : 0));
-        if (id % 100 == 0) ASSERT_TRUE(c.Ejecuta(QStringLiteral("UPDATE T_LARGA SET Valor = 0 WHERE Id > %1").arg(id)));
+        if (id % 100 == 0) {
+            ASSERT_TRUE(c.Ejecuta(QStringLiteral("UPDATE T_LARGA SET Valor = 0 WHERE Id > %1").arg(id)));
+        }
         ++filas;
         suma += rs->Fields(1).toInt();
         rs->MoveNext();

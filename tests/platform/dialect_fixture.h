@@ -203,7 +203,8 @@ INSERT INTO STK_SALDOS_UNIDADES VALUES ('A1', 'UN  ', '   1', 6), ('A1', 'UN  ',
 CREATE TABLE STK_SERIES_Y_LOTES (IdArticulo varchar(25) COLLATE CI, IDDEPOSITO varchar(4) COLLATE CI,
   NROLOTE varchar(25) COLLATE CI, NROSERIE varchar(25) COLLATE CI, CANTIDAD float);
 INSERT INTO STK_SERIES_Y_LOTES VALUES ('A1', '   1', 'L2', '', 3), ('A1', '   1', 'l1', '', 2), ('A1', '   1', NULL, 'S1', 1),
-  ('A1', '   1', 'L0', '', 0);
+  ('A1', '   1', 'L0', '', 0), ('A1', '   1', 'L2', '', 1), ('A1', '   1', 'L1', '', -2), ('A1', '   1', 'F1', '', 0.1),
+  ('A1', '   1', 'F1', '', 0.2), ('A1', '   1', 'F1', '', -0.3);
 CREATE TABLE S_TA_EQUIV (IdArticulo varchar(25) COLLATE CI, IDUNIDAD varchar(4) COLLATE CI,
   IDUNIDAD_EQUIV varchar(4) COLLATE CI, Coeficiente float);
 INSERT INTO S_TA_EQUIV VALUES ('A1', 'UN  ', 'CJ  ', 12);

@@ -161,11 +161,31 @@ const StatementCase kCases[] = {
      "SELECT SUM(STOCK) AS STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = 'A1                       ' AND "
      "EQUIVALENCIA = 'UN  '",
      "10", nullptr, nullptr},
-    {"SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = 'A1                       ' AND CANTIDAD > 0  AND IDDEPOSITO "
-     "= '   1' and not nrolote is null ORDER BY NROLOTE",
-     "SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = 'A1                       ' AND CANTIDAD > 0 AND IDDEPOSITO "
-     "= '   1' and not nrolote is null ORDER BY NROLOTE",
-     "A1|   1|l1||2;A1|   1|L2||3", nullptr, nullptr},
+    // Lots of a depot for a kit's component: a lot's rows summed as codes
+    // compare, a total that rounds to 0 left out.
+    {"SELECT NROLOTE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = "
+     "'A1                       ' AND IDDEPOSITO = '   1' and not nrolote is null GROUP BY NROLOTE HAVING "
+     "ROUND(SUM(CANTIDAD), 6) > 0 ORDER BY NROLOTE",
+     "SELECT NROLOTE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = "
+     "'A1                       ' AND IDDEPOSITO = '   1' and not nrolote is null GROUP BY NROLOTE HAVING "
+     "ROUND(SUM(CANTIDAD), 6) > 0 ORDER BY NROLOTE",
+     "L2|4", nullptr, nullptr},
+    // The lot and serial dialog's stock rows.
+    {"SELECT NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = "
+     "'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROLOTE, NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) "
+     "> 0 ORDER BY NROLOTE, NROSERIE ",
+     "SELECT NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = "
+     "'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROLOTE, NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) "
+     "> 0 ORDER BY NROLOTE, NROSERIE",
+     "NULL|S1|1;L2||4", nullptr, nullptr},
+    // The same for an article kept by serial number: one row per serial.
+    {"SELECT MIN(NROLOTE) AS NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE "
+     "IdArticulo = 'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROSERIE HAVING ROUND(SUM(CANTIDAD), "
+     "6) > 0 ORDER BY MIN(NROLOTE), NROSERIE ",
+     "SELECT MIN(NROLOTE) AS NROLOTE, NROSERIE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE "
+     "IdArticulo = 'A1                       ' AND IDDEPOSITO = '   1' GROUP BY NROSERIE HAVING ROUND(SUM(CANTIDAD), "
+     "6) > 0 ORDER BY MIN(NROLOTE), NROSERIE",
+     "NULL|S1|1;F1||4", nullptr, nullptr},
     {"SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = 'A1' AND IDUNIDAD = 'UN  ' AND IDUNIDAD_EQUIV = 'CJ  "
      "'",
      "SELECT * FROM S_TA_EQUIV WHERE IdArticulo = 'A1' AND IDUNIDAD = 'UN  ' AND IDUNIDAD_EQUIV = 'CJ  '",
@@ -520,7 +540,12 @@ public:
         Db::registerSqliteExtension(db);
         const QByteArray sql = "ATTACH DATABASE '" + QFile::encodeName(carpeta_.file(QStringLiteral("admin.db"))) +
                                "' AS admin; PRAGMA main.synchronous = OFF; PRAGMA admin.synchronous = OFF; BEGIN;" +
-                               DialectFixture::esquema().toUtf8() + "COMMIT;";
+                               DialectFixture::esquema().toUtf8() +
+                               // What makes admin.db the suite's administration file (the company's
+                               // tables of the same names come first for an unqualified name).
+                               "CREATE TABLE admin.Control_Acceso (id integer); CREATE TABLE admin.TA_Usuarios "
+                               "(Nombre varchar(50)); CREATE TABLE admin.MA_CUENTAS (Codigo varchar(30));"
+                               "COMMIT;";
         char* error = nullptr;
         if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) ADD_FAILURE() << error;
         sqlite3_free(error);

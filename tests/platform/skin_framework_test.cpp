@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "support/captura.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -56,7 +58,17 @@ TEST(SkinFramework, EverySkinOfTheSuiteHasItsStyleSheet) {
         sf.ApplyWindow(w.get());
         EXPECT_EQ(w->styleSheet(), sf.StyleSheet());
         const QString nombre = QFileInfo(sf.StyleSheetFile()).completeBaseName();
-        EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/skin_") + nombre + QStringLiteral(".png")));
+        w->show();
+        QApplication::processEvents();
+        const QImage foto = w->grab().toImage();
+        EXPECT_TRUE(foto.save(shots + QStringLiteral("/skin_") + nombre + QStringLiteral(".png")));
+        // Under every skin the texts show whole, nothing is left black and
+        // the grid's filled row is drawn.
+        EXPECT_EQ(Captura::textosCortados(*w).join(u'\n').toStdString(), "") << skin;
+        EXPECT_EQ(Captura::AreasNegras(*w, foto).join(u'\n').toStdString(), "") << skin;
+        auto* grilla = w->findChild<QTableWidget*>();
+        const QRect fila = grilla->visualRect(grilla->model()->index(0, 1));
+        EXPECT_TRUE(Captura::Dibujado(foto, fila.translated(grilla->viewport()->mapTo(w.get(), QPoint(0, 0))))) << skin;
     }
 }
 

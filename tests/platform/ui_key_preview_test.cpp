@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -53,6 +54,31 @@ TEST(KeyPreview, EachKeyReachesTheHandlerOnce) {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_F2);
     EXPECT_EQ(seen, QStringList({"113", "113"}));
+}
+
+// A handler that lets pending events run (as a hand-back does between its
+// lines) may see the key's release go by before the press has finished
+// travelling; when it also closes the window, the press still reaches the
+// handler once.
+TEST(KeyPreview, AReleaseSeenWhileTheHandlerRunsDoesNotRepeatTheKey) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QLineEdit;
+    layout->addWidget(box);
+    int seen = 0;
+    new Ui::KeyPreview(&window, [&](int&, int) {
+        ++seen;
+        QCoreApplication::processEvents();
+        window.hide();
+    });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    // The release waits in the queue, as the window system delivers it.
+    QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier));
+    QTest::keyPress(box, Qt::Key_F2);
+    EXPECT_EQ(seen, 1);
 }
 
 }  // namespace

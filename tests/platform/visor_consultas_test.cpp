@@ -16,6 +16,7 @@
 #include "platform/visor/consultas_qvt.h"
 #include "platform/visor/dialogo_seleccion.h"
 #include "platform/visor/modelo_consulta.h"
+#include "support/captura.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "support/test_database.h"
@@ -176,23 +177,44 @@ TEST_F(VisorConsultasTest, FailuresRaiseBeforeAnythingIsShown) {
     EXPECT_EQ(visor.Seleccion(), "");
 }
 
-TEST_F(VisorConsultasTest, Screenshot) {
+// The pick list as a user sees it, filtered by what was typed: the title and
+// every caption whole, nothing left unpainted, and each row that matches
+// listed and drawn. The picture is kept under the build folder.
+TEST_F(VisorConsultasTest, ScreenshotShowsTheMatchingRowsDrawn) {
     db.exec(
         "INSERT INTO V_TA_DEPOSITO (IDDeposito, DESCRIPCION, Domicilio) VALUES "
         "('   5', 'Depósito Norte', 'Ruta 9 km 12'), ('   6', 'Depósito Sur', 'Av. del Puerto 300')");
-    QString ruta;
-    dialogs->modal([&ruta](QWidget& w) {
+    bool mostrada = false;
+    dialogs->modal([&mostrada](QWidget& w) {
+        mostrada = true;
         QTest::keyClicks(&buscar(w), "dep");
         QTest::keyClick(&buscar(w), Qt::Key_Down);
         QApplication::processEvents();
+        const QImage foto = w.grab().toImage();
         const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR) + "/screenshots";
         QDir().mkpath(carpeta);
-        ruta = carpeta + "/visor_consultas.png";
-        EXPECT_TRUE(w.grab().save(ruta));
+        EXPECT_TRUE(foto.save(carpeta + "/visor_consultas.png"));
+
+        EXPECT_EQ(foto.size(), w.size());
+        EXPECT_EQ(Captura::textosCortados(w).join(u'\n').toStdString(), "");
+        EXPECT_EQ(Captura::AreasNegras(w, foto).join(u'\n').toStdString(), "");
+        // "dep" matches the four depots, not the van nor the scrap.
+        QStringList textos;
+        for (int f = 0; f < dialogo(w).FilasVisibles(); ++f) textos << dialogo(w).Texto(f, 0);
+        textos.sort();
+        EXPECT_EQ(textos, (QStringList{"Depósito Central", "Depósito Norte", "Depósito Sur", "Depósito Taller"}));
+        QTableView& t = lista(w);
+        const QPoint origen = t.viewport()->mapTo(&w, QPoint(0, 0));
+        for (int f = 0; f < t.model()->rowCount(); ++f) {
+            const QRect celda = t.visualRect(t.model()->index(f, 0));
+            ASSERT_TRUE(t.viewport()->rect().contains(celda)) << "row " << f << " out of view";
+            EXPECT_TRUE(Captura::Dibujado(foto, celda.translated(origen).adjusted(1, 1, -1, -1)))
+                << t.model()->index(f, 0).data().toString().toStdString();
+        }
         QTest::keyClick(&buscar(w), Qt::Key_Escape);
     });
     muestraDepositos();
-    EXPECT_TRUE(QFile::exists(ruta));
+    EXPECT_TRUE(mostrada);
 }
 
 // The database class's own pick list.

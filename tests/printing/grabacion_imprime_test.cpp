@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QProcess>
 
+#include "consumption_report/clic_buscar.h"
 #include "consumption_report/ventana_fixture.h"
 #include "platform/equipo/datos_equipo.h"
 #include "platform/ui/check_box.h"
@@ -31,12 +32,12 @@ protected:
         escribe(w, "IdMotivoStock", QStringLiteral("1"));
         escribe(w, "IdTecnico", QStringLiteral("1"));
         w.CmdBuscar->setEnabled(true);
-        w.CmdBuscar_Click();
+        ClicBuscar(w);
         marca(w, QStringLiteral("OT  000100000102X 0"));
         w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("1"));
         w.MSFlexGrid2->setTextMatrix(2, 7, QStringLiteral("2"));
         ASSERT_EQ(w.ChkImprimir->Value(), Ui::CheckBox::vbChecked);
-        w.Barnix1_click(QStringLiteral("GRABAR"));
+        boton(w, "GRABAR");
         EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     }
     static void EsElParte(const QString& texto, const char* etiqueta) {

@@ -1,6 +1,7 @@
 #include "report_fixture.h"
 
 #include "platform/error.h"
+#include "platform/report/report_preview.h"
 #include "support/servidor_cups.h"
 
 namespace {
@@ -45,6 +46,22 @@ TEST_F(ImpresoraTest, PrintsTheLoadWitnessVoucherOnACupsQueue) {
         EXPECT_EQ(e.number(), 482);
         EXPECT_EQ(e.description(), QStringLiteral("No se encuentra la impresora NoHay"));
     }
+}
+
+// Two private servers in turn, as two tests of one process start them: each
+// finds its own queue through Qt, and once both are gone the process has the
+// CUPS server variable it had before.
+TEST_F(ImpresoraTest, EachPrivateServerLeavesTheProcessAsItFoundIt) {
+    const bool habia = qEnvironmentVariableIsSet("CUPS_SERVER");
+    const QByteArray antes = qgetenv("CUPS_SERVER");
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ServidorCups cups;
+        ASSERT_TRUE(cups.error().isEmpty()) << cups.error().toStdString();
+        EXPECT_EQ(Reportes::ColaImpresora(QStringLiteral("FermiatPDF")), QStringLiteral("FermiatPDF"));
+    }
+    EXPECT_EQ(qEnvironmentVariableIsSet("CUPS_SERVER"), habia);
+    EXPECT_EQ(qgetenv("CUPS_SERVER"), antes);
 }
 
 }  // namespace

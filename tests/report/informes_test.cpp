@@ -4,6 +4,7 @@
 #include "platform/report/report_layout.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_render.h"
+#include "support/captura.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -280,7 +281,12 @@ TEST_F(InformesMotorTest, ThePreviewPagesZoomsAndOffersPrinting) {
     const int ancho = vista->findChild<QLabel*>(QStringLiteral("Hoja"))->pixmap().width();
     accion("Acercar")->trigger();
     EXPECT_GT(vista->findChild<QLabel*>(QStringLiteral("Hoja"))->pixmap().width(), ancho);
-    EXPECT_FALSE(vista->grab().isNull());
+    // The page is drawn on the preview, and nothing of it is left black.
+    const QImage foto = vista->grab().toImage();
+    QLabel* hoja = vista->findChild<QLabel*>(QStringLiteral("Hoja"));
+    const QRect enVista = QRect(hoja->mapTo(vista, QPoint(0, 0)), hoja->size()).intersected(vista->rect());
+    EXPECT_TRUE(Captura::Dibujado(foto, enVista));
+    EXPECT_EQ(Captura::AreasNegras(*vista, foto).join(u'\n').toStdString(), "");
     accion("Cerrar")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

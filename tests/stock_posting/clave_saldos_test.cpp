@@ -118,4 +118,34 @@ TEST_F(ClaveSaldos, TheReadersSeeWhatIsLeftWhateverTheWritersForm) {
     EXPECT_EQ(lotes[0].Cantidad, 4);
 }
 
+TEST_F(ClaveSaldos, ALotOnPositionsHoldsTheSumOfItsRows) {
+    // S1 on two shelves, 8 of it issued without a position: 2 left. S2 on a
+    // shelf, all of it issued without one. S3's tenths add up to nothing.
+    exec(movimientoCon("ACEITE", "'S1'", "NULL", "'EST-A1'", 6));
+    exec(movimientoCon("ACEITE", "'S1'", "NULL", "'EST-B2'", 4));
+    exec(movimientoCon("ACEITE", "'S1'", "NULL", "''", -8));
+    exec(movimientoCon("ACEITE", "'S2'", "NULL", "'EST-A1'", 5));
+    exec(movimientoCon("ACEITE", "'S2'", "NULL", "NULL", -5));
+    exec(movimientoCon("ACEITE", "'S3'", "NULL", "'EST-A1'", 0.1));
+    exec(movimientoCon("ACEITE", "'S3'", "NULL", "'EST-B2'", 0.2));
+    exec(movimientoCon("ACEITE", "'S3'", "NULL", "''", -0.3));
+    exec(movimientoCon("ACEITE", "'S4'", "NULL", "'EST-B2'", 3));
+
+    QVector<Stock::LoteCantidad> lotes;
+    EXPECT_TRUE(Stock::ArticuloTieneLotes("ACEITE", "'   1'", lotes, 6));
+    QStringList tomados;
+    for (const auto& l : lotes) tomados << l.Codigo.trimmed() + u'|' + QString::number(l.Cantidad);
+    EXPECT_EQ(tomados, QStringList({"S1|2", "S4|3", "|1"}));
+
+    // Used up on every shelf: no lot to draw from.
+    exec(movimientoCon("ACEITE", "'S4'", "NULL", "NULL", -3));
+    exec(movimientoCon("ACEITE", "'S1'", "NULL", "NULL", -2));
+    EXPECT_FALSE(Stock::ArticuloTieneLotes("ACEITE", "'   1'", lotes, 1));
+
+    ClsCmnCptes cls;
+    EXPECT_EQ(cls.ObtieneStockLOTE("ACEITE", "   1", "S1"), 0);
+    QString a = "ACEITE", d = "1", l = "S1", s = "Ignorar", p = "Ignorar", u = "";
+    EXPECT_EQ(cls.ObtieneStock(a, d, l, s, p, u), 0);
+}
+
 }  // namespace

@@ -11,16 +11,20 @@
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 // A CUPS server of the test's own: its configuration, spool and logs in a
 // temporary folder, listening on a free loopback port, with one raw queue
-// whose backend stores each job's PDF in a folder. Stopped at the end.
+// whose backend stores each job's PDF in a folder. Stopped at the end, and
+// the process left as it was found: the variable CUPS_SERVER as before, and
+// the CUPS library made to read it again.
 class ServidorCups {
 public:
-    ServidorCups() {
+    ServidorCups()
+        : servidorAnterior_(qgetenv("CUPS_SERVER")), habiaServidor_(qEnvironmentVariableIsSet("CUPS_SERVER")) {
         const QString raiz = carpeta_.path();
         for (const char* d : {"spool", "tmp", "cache", "state", "log", "ppd", "salida", "bin/backend"})
             QDir(raiz).mkpath(QLatin1String(d));
@@ -58,6 +62,7 @@ public:
             return;
         }
         qputenv("CUPS_SERVER", direccion().toUtf8());
+        OlvidaServidor();
         // The queue can be created once the scheduler answers.
         QElapsedTimer reloj;
         reloj.start();
@@ -78,7 +83,11 @@ public:
     }
 
     ~ServidorCups() {
-        qunsetenv("CUPS_SERVER");
+        if (habiaServidor_)
+            qputenv("CUPS_SERVER", servidorAnterior_);
+        else
+            qunsetenv("CUPS_SERVER");
+        OlvidaServidor();
         if (servidor_.state() == QProcess::Running) {
             servidor_.terminate();
             if (!servidor_.waitForFinished(5000)) servidor_.kill();
@@ -112,6 +121,19 @@ public:
     }
 
 private:
+    // The CUPS library reads CUPS_SERVER once and keeps that server, its port
+    // and its open connection for the rest of the process: the printer list
+    // Qt asks it for would still come from a server already stopped. Setting
+    // no server makes it read the variable again on its next call. Only a
+    // library already loaded (by Qt's print support) holds anything to forget.
+    static void OlvidaServidor() {
+        void* cups = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        if (!cups) return;
+        using FijaServidor = void (*)(const char*);
+        if (auto fija = reinterpret_cast<FijaServidor>(::dlsym(cups, "cupsSetServer"))) fija(nullptr);
+        ::dlclose(cups);
+    }
+
     static int PuertoLibre() {
         const int s = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -143,6 +165,8 @@ private:
         return ok;
     }
 
+    const QByteArray servidorAnterior_;
+    const bool habiaServidor_;
     TempFolder carpeta_;
     QProcess servidor_;
     int puerto_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/popup_menu.h"
+#include "support/clics.h"
 #include "usuario.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_lookup/cargos_a_aplicar.h"
@@ -59,8 +60,6 @@ protected:
     // dismissing it); counts the menus shown.
     void clicDerecho(FrmCtrlCargosReales& d, const char* clave, bool aplicar = true) {
         Ui::ListItem f = fila(d, clave);
-        d.ListView1->clearSelection();
-        f.setSelected(true);
         Ui::setPopupChooser([this, aplicar](QMenu& menu) -> QAction* {
             ++menus_;
             EXPECT_EQ(menu.objectName(), QStringLiteral("MNU_EmergenteXXVIII"));
@@ -68,7 +67,7 @@ protected:
                                                         QStringLiteral("MNU_EmergenteXXVIICambiaImporte"))
                            : nullptr;
         });
-        d.ListView1_MouseDown(2, 0, 0, 0);
+        Clics::EnItem(*d.ListView1, f.item(), Qt::RightButton);
     }
 
     int menus_ = 0;
@@ -163,7 +162,7 @@ TEST_F(CargosReales, TheAmountToApplyCanOnlyBeLowered) {
         clicDerecho(d, "D12");
         EXPECT_EQ(menus_, 0);
         fila(d, "D12").setChecked(true);
-        d.ListView1_MouseDown(1, 0, 0, 0);
+        Clics::EnItem(*d.ListView1, fila(d, "D12").item());
         EXPECT_EQ(menus_, 0);
 
         // Higher than shown: refused, the amount stays.

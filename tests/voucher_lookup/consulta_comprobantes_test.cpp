@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/text_box.h"
+#include "support/clics.h"
 #include "usuario.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_lookup/frm_cons_comprobantes.h"
@@ -66,7 +68,8 @@ protected:
                      QString* complemento = nullptr, QString* proveedor = nullptr, const QString& filtro = QString()) {
         dialogos_->modal([accion](QWidget& w) {
             auto& d = dynamic_cast<FrmConsComprobantes&>(w);
-            d.Form_Load();
+            // The first listing runs once the window is on screen.
+            QApplication::processEvents();
             accion(d);
         });
         ClsCmnCptes cptes;
@@ -96,7 +99,11 @@ protected:
     static QString imagen(const FrmConsComprobantes& d, int fila) {
         return d.ImageList1->Tag(d.ListView1->ListItems().Item(fila).SmallIcon());
     }
-    static void elige(FrmConsComprobantes& d, int fila) { d.ListView1->ListItems().Item(fila).setSelected(true); }
+    // A click on the row.
+    static void elige(FrmConsComprobantes& d, int fila) {
+        Usuario::alFrente(d);
+        Clics::EnItem(*d.ListView1, d.ListView1->ListItems().Item(fila).item());
+    }
 };
 
 // ---- Listing ----------------------------------------------------------------------
@@ -244,12 +251,12 @@ TEST_F(ConsultaComprobantes, EveryHeaderClickFlipsTheOrder) {
                 out << d.ListView1->ListItems().Item(i).SubItems(3);
             return out;
         };
-        d.ListView1_ColumnClick(4);  // descending first
+        Clics::EnEncabezado(*d.ListView1, 3);  // descending first
         EXPECT_EQ(nombres(), QStringList({"O'BRIEN", "GARCIA JUAN", "GARCIA ANA"}));
-        d.ListView1_ColumnClick(4);
+        Clics::EnEncabezado(*d.ListView1, 3);
         EXPECT_EQ(nombres(), QStringList({"GARCIA ANA", "GARCIA JUAN", "O'BRIEN"}));
         // Another column sorts in the opposite order of the last sort.
-        d.ListView1_ColumnClick(2);
+        Clics::EnEncabezado(*d.ListView1, 1);
         EXPECT_EQ(d.ListView1->ListItems().Item(1).SubItems(1), QStringLiteral("000100000123A"));
         // The order holds for the rows of a later search.
         d.TxtNombre->setText(QStringLiteral("GARCIA"));
@@ -293,14 +300,13 @@ TEST_F(ConsultaComprobantes, AcceptingReturnsNumberAndComplementByType) {
 
 TEST_F(ConsultaComprobantes, DoubleClickAndEnterAcceptEnterInTheBoxesMovesOn) {
     QString numero = consulta(QStringLiteral("OT"), [](FrmConsComprobantes& d) {
-        elige(d, 3);
-        d.ListView1_DblClick();
+        Clics::DobleEnItem(*d.ListView1, d.ListView1->ListItems().Item(3).item());
     });
     EXPECT_EQ(numero, QStringLiteral("000100000010A"));
     numero = consulta(QStringLiteral("OT"), [](FrmConsComprobantes& d) {
-        elige(d, 2);
-        int tecla = Ui::vbKeyReturn;
-        emit d.ListView1->KeyDown(tecla, 0);
+        Usuario::alFrente(d);
+        Clics::EnItem(*d.ListView1, d.ListView1->ListItems().Item(2).item());
+        Usuario::tecla(d, Qt::Key_Return);
     });
     EXPECT_EQ(numero, QStringLiteral("000100000050A"));
     numero = consulta(QStringLiteral("OT"), [](FrmConsComprobantes& d) {
@@ -425,7 +431,7 @@ TEST_F(ConsultaComprobantes, ClosingOrSearchingWhileRowsArrive) {
         Usuario::pulsa(d, "CmdCancelar");
     });
     d.show();
-    d.Form_Load();
+    QApplication::processEvents();
     EXPECT_TRUE(d.Descargado());
     EXPECT_GE(vistas, 5);
     EXPECT_LT(vistas, 203);
@@ -438,7 +444,7 @@ TEST_F(ConsultaComprobantes, ClosingOrSearchingWhileRowsArrive) {
         Usuario::pulsa(e, "CmdBuscar");
     });
     e.show();
-    e.Form_Load();
+    QApplication::processEvents();
     ASSERT_EQ(e.ListView1->ListItems().Count(), 2);
     EXPECT_EQ(e.ListView1->ListItems().Item(1).SubItems(1), QStringLiteral("000300000123A"));
     e.hide();

@@ -1,4 +1,4 @@
-#include "consumption_report/grilla_parte.h"
+#include "voucher_class/grilla_parte.h"
 
 #include "common/numeros.h"
 #include "common/regional.h"

@@ -1,0 +1,497 @@
+// The report's lines through the lookup's basket and back, driven on the
+// shown windows by clicks and keys, down to the rows a save stores: a line
+// that went into the basket comes back whole (work-order origin, applicable
+// balance, lots), a refused quantity stays on its own line, letters are no
+// quantities, and the lookup opens whole after any hand-back.
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "article_lookup/frm_cons_articulos.h"
+#include "borrador_fixture.h"
+#include "common/regiones.h"
+#include "consumption_report/filas_consulta.h"
+#include "consumption_report/parte_por_teclado.h"
+#include "lots/frm_carga_lotes_y_series.h"
+#include "parte_consulta_fixture.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/tab_control.h"
+#include "platform/ui/tree_view.h"
+#include "support/teclado.h"
+
+namespace {
+
+const QString kOrden102 = QStringLiteral("OT  000100000102X 0");
+
+class BorradorDevolucion : public ParteConsultaTest {
+protected:
+    // A fresh database and report window, as for a test of its own.
+    void reinicia() {
+        ParteConsultaTest::TearDown();
+        ParteConsultaTest::SetUp();
+    }
+
+    // The header typed, work order 0001-00000102-X ticked (air filter 0,
+    // cable and lamps typed to their whole balance of 34 and 4).
+    FrmMvFermiat& parteConOrden() {
+        FrmMvFermiat& w = abre();
+        ParteTeclado::Cabecera(w);
+        ParteTeclado::MarcaOrden(w, kOrden102);
+        ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("34"));
+        ParteTeclado::TipeaCelda(w, 3, 7, QStringLiteral("4"));
+        EXPECT_EQ(filas(w, {0, 7, 23, 34, 35}),
+                  QStringList({"4712|0|2|" + kOrden102 + "|4", "CABLE-2.5|34|34|" + kOrden102 + "|5",
+                               "LAMP-LED-9W|4|4|" + kOrden102 + "|6"}));
+        return w;
+    }
+
+    // "&Borrador" clicked: the lookup, shown and active, on its basket tab.
+    static FrmConsArticulos& borrador(FrmMvFermiat& w) {
+        activa(w);
+        QTest::mouseClick(w.CmdBorrador, Qt::LeftButton);
+        EXPECT_TRUE(FrmConsArticulos::existe());
+        FrmConsArticulos& c = FrmConsArticulos::instancia();
+        activa(c);
+        QTabBar* pestanas = c.SSTab2->tabBar();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+        EXPECT_EQ(c.SSTab2->currentIndex(), 1);
+        return c;
+    }
+    static void activa(QWidget& w) {
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // A click on a basket cell.
+    static void celda(FrmConsArticulos& c, int fila, int columna) {
+        Ui::FlexGrid& g = *c.MSFlexGrid2;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(fila, columna).center());
+        ASSERT_EQ(g.Row(), fila);
+        ASSERT_EQ(g.Col(), columna);
+    }
+    // A line typed into the basket's empty last row: its code, Enter, its
+    // quantity, Enter.
+    static void agrega(FrmConsArticulos& c, const QString& codigo, const QString& cantidad) {
+        celda(c, c.MSFlexGrid2->Rows() - 1, 0);
+        teclea(codigo);
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(c.MSFlexGrid2->Col(), 7);
+        teclea(cantidad);
+        tecla(Qt::Key_Return);
+    }
+    // The basket accepted by the key F2 or by its button; the lookup goes.
+    static void acepta(FrmConsArticulos& c, bool porTecla) {
+        if (porTecla) {
+            // As the window system delivers it: the release already waits
+            // while the press hands the basket back.
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier));
+            QTest::keyPress(foco, Qt::Key_F2);
+        } else
+            QTest::mouseClick(c.CmdAceptaCierra, Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(FrmConsArticulos::existe());
+    }
+    // F5 in the report, active again.
+    static void graba(FrmMvFermiat& w) {
+        activa(w);
+        ParteTeclado::Graba(w);
+    }
+
+    // The report's stored rows, the columns a movement takes from its line.
+    QStringList guardadas() {
+        return filasConsulta(
+            base().conexion(),
+            QStringLiteral("SELECT IdArticulo, Descripcion, IdUnidad, Cantidad, NroLote, NroSerie, IdOrigen, "
+                           "PrecioVenta, IdDeposito, IdMotivoStock, TC_Origen, IdComprobante_Origen, Id_Origen, "
+                           "IdTecnico, Costo FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '000100000001X' "
+                           "ORDER BY ID"));
+    }
+    // Every cell of the grid's lines (rows with a code).
+    static QStringList celdas(FrmMvFermiat& w) {
+        QStringList out;
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (g.TextMatrix(r, 0).isEmpty()) continue;
+            QStringList fila;
+            for (int c = 0; c < g.Cols(); ++c) fila << g.TextMatrix(r, c);
+            out << fila.join(u'|');
+        }
+        return out;
+    }
+    void sinAvisos() {
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        dialogos->clear();
+    }
+    void unAviso(const char* texto) {
+        EXPECT_EQ(dialogos->texts(), QStringList{QString::fromUtf8(texto)});
+        dialogos->clear();
+    }
+};
+
+// The work order's three lines through the basket and back, with nothing
+// changed, with a line added, with a quantity changed and with a line
+// removed, by the key and by the button: the save stores what the same
+// report stores without the round trip (plus the added line, less the
+// removed one).
+TEST_F(BorradorDevolucion, WorkOrderLinesComeBackWholeAndAreStoredAsWithoutTheBasket) {
+    FrmMvFermiat& sin = parteConOrden();
+    const QStringList pantalla = celdas(sin);
+    graba(sin);
+    sinAvisos();
+    const QStringList referencia = guardadas();
+    ASSERT_EQ(referencia.size(), 2);
+    ASSERT_TRUE(referencia[0].startsWith(QStringLiteral("CABLE-2.5|Cable unipolar 2,5 mm|MT|-34|")));
+    ASSERT_TRUE(referencia[1].contains(QStringLiteral("|OT|000100000102X|6|")));
+
+    const struct {
+        const char* caso;
+        bool porTecla;
+        std::function<void(FrmConsArticulos&)> enCesta;
+        int cambiada;  // the line whose quantity became 30, 0 for none
+        bool agregada;
+        bool quitada;  // the cable's code emptied in the basket
+    } casos[] = {
+        {"nothing changed, F2", true, [](FrmConsArticulos&) {}, 0, false, false},
+        {"nothing changed, button", false, [](FrmConsArticulos&) {}, 0, false, false},
+        {"a line added, F2", true, [](FrmConsArticulos& c) { agrega(c, QStringLiteral("4711"), "2"); }, 0, true, false},
+        {"a line added, button", false, [](FrmConsArticulos& c) { agrega(c, QStringLiteral("4711"), "2"); }, 0, true,
+         false},
+        {"a quantity changed, F2", true,
+         [](FrmConsArticulos& c) {
+             celda(c, 2, 7);
+             teclea(QStringLiteral("30"));
+             tecla(Qt::Key_Return);
+         },
+         2, false, false},
+        {"a line removed, button", false,
+         [](FrmConsArticulos& c) {
+             celda(c, 2, 0);
+             tecla(Qt::Key_Space);
+             ASSERT_FALSE(c.txtEdit2->isHidden());
+             tecla(Qt::Key_A, Qt::ControlModifier);
+             tecla(Qt::Key_Backspace);
+             tecla(Qt::Key_Return);
+             EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0}), QStringList({"4712", "LAMP-LED-9W"}));
+         },
+         0, false, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        reinicia();
+        FrmMvFermiat& w = parteConOrden();
+        FrmConsArticulos& c = borrador(w);
+        EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4712|0", "CABLE-2.5|34", "LAMP-LED-9W|4"}));
+        caso.enCesta(c);
+        acepta(c, caso.porTecla);
+        sinAvisos();
+
+        // The lines are back, every cell as it was but a changed quantity
+        // (and its line total); the air filter's 0 stays 0.
+        QStringList esperadas = pantalla;
+        QStringList vistas = celdas(w);
+        if (caso.cambiada) {
+            EXPECT_EQ(w.MSFlexGrid2->TextMatrix(caso.cambiada, 7), "30");
+            EXPECT_EQ(w.MSFlexGrid2->TextMatrix(caso.cambiada, 15), "15600");
+            esperadas.removeAt(caso.cambiada - 1);
+            vistas.removeAt(caso.cambiada - 1);
+        }
+        if (caso.quitada) esperadas.removeAt(1);
+        if (caso.agregada) {
+            ASSERT_EQ(vistas.size(), esperadas.size() + 1);
+            EXPECT_EQ(filas(w, {0, 1, 7, 34, 35}).value(3), "4711|Filtro de aceite|2||");
+            vistas.removeAt(3);
+        }
+        EXPECT_EQ(vistas, esperadas);
+
+        graba(w);
+        sinAvisos();
+        QStringList esperado = referencia;
+        if (caso.cambiada) esperado[0].replace(QStringLiteral("|-34|"), QStringLiteral("|-30|"));
+        if (caso.quitada) esperado.removeFirst();
+        QStringList guardado = guardadas();
+        if (caso.agregada) {
+            ASSERT_EQ(guardado.size(), 3);
+            EXPECT_TRUE(guardado[2].startsWith(QStringLiteral("4711|Filtro de aceite|UN|-2|")))
+                << guardado[2].toStdString();
+            guardado.removeLast();
+        }
+        EXPECT_EQ(guardado, esperado);
+    }
+}
+
+// A quantity the basket changed is checked on its line as a typed one: a
+// work-order line above its balance is refused once, keeps its own code and
+// origin with the quantity as given, the next basket line comes on its own
+// row, and the save refuses the line until it is corrected.
+TEST_F(BorradorDevolucion, AQuantityAboveTheBalanceStaysOnItsOwnLine) {
+    FrmMvFermiat& w = parteConOrden();
+    FrmConsArticulos& c = borrador(w);
+    celda(c, 2, 7);
+    teclea(QStringLiteral("40"));
+    tecla(Qt::Key_Return);
+    dialogos->answer(Ui::vbOK);
+    acepta(c, true);
+    unAviso("La Cantidad Informada supera lo Aplicable");
+    QDir().mkpath(QStringLiteral(FERMIAT_BINARY_DIR "/screenshots"));
+    w.grab().save(QStringLiteral(FERMIAT_BINARY_DIR "/screenshots/FrmMvFermiat_borrador_devuelto.png"));
+    EXPECT_EQ(filas(w, {0, 1, 7, 23, 34, 35}), QStringList({"4712|Filtro de aire|0|2|" + kOrden102 + "|4",
+                                                            "CABLE-2.5|Cable unipolar 2,5 mm|40|34|" + kOrden102 + "|5",
+                                                            "LAMP-LED-9W|Lámpara LED 9 W|4|4|" + kOrden102 + "|6"}));
+
+    dialogos->answer(Ui::vbOK);
+    graba(w);
+    unAviso("La Cantidad Informada supera lo Aplicable");
+    EXPECT_TRUE(guardadas().isEmpty());
+
+    // Corrected where the save stopped, then saved.
+    ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("30"));
+    graba(w);
+    sinAvisos();
+    const QStringList guardado =
+        filasConsulta(base().conexion(),
+                      QStringLiteral("SELECT IdArticulo, Cantidad, IdComprobante_Origen, Id_Origen FROM V_MV_STOCK "
+                                     "WHERE TC = 'PE' AND IdComprobante = '000100000001X' ORDER BY ID"));
+    EXPECT_EQ(guardado, QStringList({"CABLE-2.5|-30|000100000102X|5", "LAMP-LED-9W|-4|000100000102X|6"}));
+}
+
+// A lot article with a fraction, then another line, on a desktop with a
+// decimal point and on one with a comma: the refusal is shown once, the
+// sealant keeps its own line with 2.5 as typed, the filter comes on the next
+// row, and the save refuses the sealant until its quantity is whole; the
+// stored articles are the basket's.
+class BorradorDevolucionRegion : public BorradorDevolucion, public ::testing::WithParamInterface<const Region*> {
+protected:
+    void SetUp() override {
+        BorradorDevolucion::SetUp();
+        proceso_ = std::make_unique<ProcesoEnRegion>(*GetParam());
+    }
+    void TearDown() override {
+        BorradorDevolucion::TearDown();
+        proceso_.reset();
+    }
+    std::unique_ptr<ProcesoEnRegion> proceso_;
+};
+
+TEST_P(BorradorDevolucionRegion, AFractionOfALotArticleStaysOnItsOwnLine) {
+    const QString dosYMedio = enRegion(*GetParam(), "2.5");
+    FrmMvFermiat& w = abre();
+    ParteTeclado::Cabecera(w);
+    FrmConsArticulos& c = borrador(w);
+    agrega(c, QStringLiteral("SELLADOR-300"), QStringLiteral("2,5"));
+    agrega(c, QStringLiteral("4711"), QStringLiteral("1"));
+    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"SELLADOR-300|" + dosYMedio, "4711|1"}));
+    sinAvisos();
+    dialogos->answer(Ui::vbOK);
+    acepta(c, false);
+    unAviso("No puede fraccionar un Articulo que Use Lote o Serie");
+    EXPECT_EQ(filas(w, {0, 1, 7, 21}),
+              QStringList({"SELLADOR-300|Sellador siliconado 300 ml|" + dosYMedio + "|", "4711|Filtro de aceite|1|"}));
+
+    dialogos->answer(Ui::vbOK);
+    graba(w);
+    unAviso("No puede fraccionar un Articulo que Use Lote o Serie");
+    EXPECT_TRUE(guardadas().isEmpty());
+
+    // A whole quantity asks for the lots, taken as proposed.
+    dialogos->modal([](QWidget& v) { dynamic_cast<FrmCargaLotesySeries&>(v).CmdAceptar->click(); });
+    ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("2"));
+    EXPECT_FALSE(w.MSFlexGrid2->TextMatrix(1, 21).isEmpty());
+    graba(w);
+    sinAvisos();
+    const QStringList guardado =
+        filasConsulta(base().conexion(),
+                      QStringLiteral("SELECT IdArticulo, SUM(Cantidad), COUNT(NroLote) FROM V_MV_STOCK WHERE TC = "
+                                     "'PE' AND IdComprobante = '000100000001X' GROUP BY IdArticulo ORDER BY MIN(ID)"));
+    ASSERT_EQ(guardado.size(), 2);
+    // The sealant's rows issue from its lots.
+    EXPECT_TRUE(guardado[0].startsWith(QStringLiteral("SELLADOR-300|-2|"))) << guardado[0].toStdString();
+    EXPECT_GT(guardado[0].section(u'|', 2).toInt(), 0);
+    EXPECT_EQ(guardado[1], "4711|-1|0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Regiones, BorradorDevolucionRegion, ::testing::Values(&kRegionPunto, &kRegionComa),
+                         [](const ::testing::TestParamInfo<const Region*>& i) { return std::string(i.param->nombre); });
+
+// Letters are no quantity in the basket's cell: refused with a message, the
+// cell keeps its quantity, and F2 with such an edit open hands nothing back.
+TEST_F(BorradorDevolucion, LettersAreNoQuantityInTheBasket) {
+    FrmMvFermiat& w = abre();
+    ParteTeclado::Cabecera(w);
+    FrmConsArticulos& c = borrador(w);
+    celda(c, 1, 0);
+    teclea(QStringLiteral("4711"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(c.MSFlexGrid2->TextMatrix(1, 7), "1");
+
+    for (const char* tecleado : {"3abc,5.7", "1lamp-led-9w", "-2"}) {
+        SCOPED_TRACE(tecleado);
+        celda(c, 1, 7);
+        teclea(QString::fromLatin1(tecleado));
+        dialogos->answer(Ui::vbOK);
+        tecla(Qt::Key_Return);
+        unAviso("La cantidad debe ser mayor o igual a cero");
+        EXPECT_FALSE(c.txtEdit2->isHidden());
+        EXPECT_EQ(c.MSFlexGrid2->TextMatrix(1, 7), "1");
+        // F2 with the refused edit open: the same refusal, and the lookup stays.
+        dialogos->answer(Ui::vbOK);
+        tecla(Qt::Key_F2);
+        unAviso("La cantidad debe ser mayor o igual a cero");
+        EXPECT_TRUE(FrmConsArticulos::existe());
+        EXPECT_TRUE(filas(w, {0}).isEmpty());
+        tecla(Qt::Key_Escape);
+    }
+    // A number, with either separator, is taken.
+    celda(c, 1, 7);
+    teclea(QStringLiteral("2,5"));
+    tecla(Qt::Key_Return);
+    sinAvisos();
+    EXPECT_EQ(c.MSFlexGrid2->TextMatrix(1, 7), "2.5");
+    acepta(c, true);
+    EXPECT_EQ(filas(w, {0, 7}), QStringList{"4711|2.5"});
+}
+
+// "&Borrador" after a hand-back by the key (and by the button) opens a
+// lookup as whole as the first: its caption, trees, headings and search
+// option.
+TEST_F(BorradorDevolucion, TheLookupOpensWholeAfterEveryHandBack) {
+    FrmMvFermiat& w = abre();
+    ParteTeclado::Cabecera(w);
+    auto entera = [&](FrmConsArticulos& c) {
+        EXPECT_EQ(c.windowTitle(), "Consulta de Articulos (Se muestran hasta 1000 registros)");
+        EXPECT_GT(c.TreeView1->topLevelItemCount(), 0);
+        EXPECT_GT(c.TreeView2->topLevelItemCount(), 0);
+        EXPECT_GT(c.ListView1->ColumnHeaders().Count(), 0);
+        EXPECT_TRUE(c.OptSearch(0).isChecked() || c.OptSearch(1).isChecked());
+    };
+    bool primera = true;
+    for (bool porTecla : {true, false, true}) {
+        FrmConsArticulos& c = borrador(w);
+        entera(c);
+        if (primera) agrega(c, QStringLiteral("4712"), QStringLiteral("1"));
+        primera = false;
+        acepta(c, porTecla);
+    }
+    entera(borrador(w));
+    EXPECT_EQ(filas(w, {0, 7}), QStringList{"4712|1"});
+}
+
+// Letters are no quantity in the quantity panel either: refused with a
+// message, the panel stays open and no line is added; a number adds it.
+class PanelCantidad : public BorradorTest {};
+
+TEST_F(PanelCantidad, LettersAreNoQuantityInThePanel) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    escribe(w, "LISTA", QString());
+    cargaCategoria(w, QString());
+    muestra(w);
+    Ui::ListItem it = item(w, QStringLiteral("B2"));
+    QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, w.ListView1->visualItemRect(it.item()).center());
+    for (const char* tecleado : {"abc", "2AM"}) {
+        SCOPED_TRACE(tecleado);
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w.TxtCantidad);
+        teclea(QString::fromLatin1(tecleado));
+        dialogos->answer(Ui::vbOK);
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(dialogos->texts(), QStringList{"La cantidad debe ser mayor o igual a cero"});
+        dialogos->clear();
+        EXPECT_FALSE(w.FrmCantidad->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), w.TxtCantidad);
+        EXPECT_TRUE(lineas(w, {0}).isEmpty());
+        EXPECT_EQ(it.SubItems(8), "");
+        QTest::mouseClick(w.CmdCerrarCantidad, Qt::LeftButton);
+    }
+    tecla(Qt::Key_Return);
+    teclea(QStringLiteral("3"));
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(dialogos->boxes().empty());
+    EXPECT_EQ(lineas(w, {0, 7}), QStringList{"B2|3"});
+    EXPECT_EQ(it.SubItems(8), "3");
+}
+
+}  // namespace
+
+// A code, Enter, and Enter again on its quantity: the quantity shown is
+// taken and the next line's code cell is current, so a code of digits typed
+// next is a code and never digits after the quantity. A digit on a quantity
+// still replaces it; space opens it to be edited; Enter on a code, a unit or
+// an empty line's quantity does what it did. F2 hands the basket's lines
+// back as they were chosen, and the save stores them.
+TEST_F(BorradorDevolucion, EnterOnAQuantityGoesOnToTheNextCode) {
+    FrmMvFermiat& w = abre();
+    ParteTeclado::Cabecera(w);
+    FrmConsArticulos& c = borrador(w);
+    Ui::FlexGrid& g = *c.MSFlexGrid2;
+    celda(c, 1, 0);
+    teclea(QStringLiteral("4711"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(g.Col(), 7);
+    ASSERT_TRUE(c.txtEdit2->isHidden());
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(c.txtEdit2->isHidden());
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 0);
+    teclea(QStringLiteral("12345"));
+    tecla(Qt::Key_Return);
+    sinAvisos();
+    const QString grasa = g.TextMatrix(2, 0);
+    EXPECT_EQ(grasa.trimmed(), "12345");
+    EXPECT_EQ(lineasDe(g, {1, 7}), QStringList({"Filtro de aceite|1", "Grasa de litio a granel|1"}));
+
+    // A digit replaces the quantity; Enter from its editor goes on as well.
+    ASSERT_EQ(g.Col(), 7);
+    teclea(QStringLiteral("3"));
+    EXPECT_EQ(c.txtEdit2->text(), "3");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(2, 7), "3");
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 0);
+
+    // A code of digits that names no article is refused as a code.
+    teclea(QStringLiteral("99999"));
+    dialogos->answer(Ui::vbOK);
+    tecla(Qt::Key_Return);
+    unAviso("El Código Informado no es Correcto");
+    EXPECT_FALSE(c.txtEdit2->isHidden());
+    tecla(Qt::Key_Escape);
+
+    // Enter on a code or a unit opens the editor with the cell's text, and
+    // space on a quantity too; on an empty line's quantity nothing opens.
+    for (int columna : {0, 5, 7}) {
+        SCOPED_TRACE(columna);
+        celda(c, 1, columna);
+        tecla(columna == 7 ? Qt::Key_Space : Qt::Key_Return);
+        EXPECT_FALSE(c.txtEdit2->isHidden());
+        EXPECT_EQ(c.txtEdit2->text(), g.TextMatrix(1, columna));
+        EXPECT_EQ(c.txtEdit2->cursorPosition(), g.TextMatrix(1, columna).size());
+        tecla(Qt::Key_Escape);
+    }
+    celda(c, 3, 7);
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(c.txtEdit2->isHidden());
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 7);
+    sinAvisos();
+
+    const QStringList cesta = lineasDe(g, {0, 1, 7});
+    EXPECT_EQ(cesta, QStringList({"4711|Filtro de aceite|1", grasa + "|Grasa de litio a granel|3"}));
+    acepta(c, true);
+    sinAvisos();
+    EXPECT_EQ(filas(w, {0, 1, 7}), cesta);
+
+    graba(w);
+    sinAvisos();
+    const QStringList guardado =
+        filasConsulta(base().conexion(), QStringLiteral("SELECT TRIM(IdArticulo), Cantidad FROM V_MV_STOCK WHERE TC = "
+                                                        "'PE' AND IdComprobante = '000100000001X' ORDER BY ID"));
+    EXPECT_EQ(guardado, QStringList({"4711|-1", "12345|-3"}));
+}

@@ -1,0 +1,141 @@
+// Two workstations that both took the whole of one lot in the lot dialog
+// before either saved: the second save is refused, its line is made current
+// and nothing of it is stored. The workstations are this test program
+// started again on a test of its own, which is skipped in an ordinary run.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include "estacion_prueba.h"
+#include "filas_consulta.h"
+#include "lots/frm_carga_lotes_y_series.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/text_box.h"
+#include "support/test_database.h"
+
+namespace {
+
+using namespace EstacionesProceso;
+
+// A cell typed as a user types it: the first key on the grid opens the
+// editor, the rest goes into it, Enter checks it.
+void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto) {
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    g.setFocus();
+    g.setRow(fila);
+    g.setCol(columna);
+    QTest::keyClicks(&g, texto.left(1));
+    QTest::keyClicks(w.txtEdit2, texto.mid(1));
+    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+}
+
+// One workstation: asks for 24 litres of oil, takes the 24 of lot L2026-01
+// that the dialog offers and accepts with F2, tells it is ready, waits for
+// the signal and saves by F5; then tells whether the report was stored, the
+// messages it showed and the grid's current cell.
+TEST(LoteDosEstaciones, Estacion) {
+    const QString senales = QString::fromLocal8Bit(qgetenv("FERMIAT_LOTE_SENALES"));
+    if (senales.isEmpty()) GTEST_SKIP() << "started by LoteDosEstacionesTest";
+    const QString nombre = QString::fromLocal8Bit(qgetenv("FERMIAT_LOTE_NOMBRE"));
+    EstacionPrueba estacion;
+    FrmMvFermiat* ventana = estacion.abre(60);
+    ASSERT_NE(ventana, nullptr);
+    FrmMvFermiat& w = *ventana;
+    auto& dialogos = estacion.dialogos;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Campo(QStringLiteral("IdTecnico"))->setText(QStringLiteral("1"));
+    w.CmdBuscar->setEnabled(true);
+    QTest::mouseClick(w.CmdBuscar, Qt::LeftButton);
+
+    tipea(w, 1, 0, QStringLiteral("ACEITE-15W40"));
+    QStringList ofrecido;
+    dialogos->modal([&](QWidget& v) {
+        auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        Ui::FlexGrid& g = *d.MSFlexGrid1;
+        for (int r = 1; r < g.Rows(); ++r)
+            ofrecido << g.TextMatrix(r, 0) + u'|' + g.TextMatrix(r, 2) + u'|' + g.TextMatrix(r, 3);
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_F2);
+    });
+    tipea(w, 1, 7, QStringLiteral("24"));
+    ASSERT_EQ(ofrecido, QStringList({"L2026-01|24|24", "L2026-02|16|0", "L2026-03|12|0", "||0"}));
+    ASSERT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("24"));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+
+    senala(senales + QStringLiteral("/listo-") + nombre);
+    espera(senales + QStringLiteral("/ya"));
+    // The refused one is told why; the other may be told of another number.
+    dialogos->answer(Ui::vbOK);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    dice(QStringLiteral("GRABADO ") + (w.HayError ? QStringLiteral("NO") : QStringLiteral("SI")));
+    for (const auto& b : dialogos->boxes()) dice(QStringLiteral("AVISO ") + b.title + u'|' + b.text);
+    if (w.HayError) {
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        dice(QStringLiteral("CELDA %1,%2 %3|%4|%5")
+                 .arg(g.Row())
+                 .arg(g.Col())
+                 .arg(g.TextMatrix(g.Row(), 0), g.TextMatrix(g.Row(), 7), g.TextMatrix(g.Row(), 22)));
+    }
+    dialogos->clear();
+    FrmMvFermiat::libera();
+    gConexion().Desconecta();
+    gConexionEstadisticas().Desconecta();
+}
+
+TEST(LoteDosEstacionesTest, TheSecondSaveOfALotIsRefusedAndStoresNothing) {
+    TestDatabase db(TestDatabase::Demo);
+    TempFolder senales;
+    QProcess estaciones[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("FERMIAT_DATA"), db.folder());
+        entorno.insert(QStringLiteral("FERMIAT_LOTE_SENALES"), senales.path());
+        entorno.insert(QStringLiteral("FERMIAT_LOTE_NOMBRE"), QString::number(i));
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        estaciones[i].setProcessEnvironment(entorno);
+        estaciones[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        estaciones[i].start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--gtest_filter=LoteDosEstaciones.Estacion")});
+        ASSERT_TRUE(estaciones[i].waitForStarted(30000));
+    }
+    // Both have taken the lot before either saves.
+    for (int i = 0; i < 2; ++i) espera(senales.file(QStringLiteral("listo-%1").arg(i)));
+    senala(senales.file(QStringLiteral("ya")));
+
+    QStringList grabados, avisos, celdas;
+    for (QProcess& p : estaciones) {
+        const QStringList lineas = salida(p);
+        grabados << dichas(lineas, QStringLiteral("GRABADO "));
+        celdas << dichas(lineas, QStringLiteral("CELDA "));
+        for (const QString& aviso : dichas(lineas, QStringLiteral("AVISO ")))
+            if (!aviso.contains(QStringLiteral("Otra terminal"))) avisos << aviso;
+    }
+    grabados.sort();
+    EXPECT_EQ(grabados, QStringList({"NO", "SI"}));
+    EXPECT_EQ(avisos, QStringList({"Aviso al operador...|El lote L2026-01 del artículo ACEITE-15W40 ya no tiene "
+                                   "stock suficiente en el depósito 1."}));
+    // The refused report keeps its line, current on its quantity.
+    EXPECT_EQ(celdas, QStringList({"1,7 ACEITE-15W40|24||24|0|0|0|"}));
+    // One report stored, with its one row of the lot; the lot is out, not below zero.
+    Db::ConexionBD& c = db.conexion();
+    EXPECT_EQ(filasConsulta(c,
+                            "SELECT COUNT(DISTINCT IdComprobante), COUNT(*), SUM(Cantidad) FROM V_MV_STOCK "
+                            "WHERE TC = 'PE' AND IdComprobante LIKE '0001%' AND Cantidad <> 0"),
+              QStringList({"1|1|-24"}));
+    EXPECT_EQ(filasConsulta(c, "SELECT COUNT(*) FROM V_MV_CPTEAcciones WHERE IdComprobante LIKE '0001%'"),
+              QStringList({"1"}));
+    EXPECT_EQ(filasConsulta(c,
+                            "SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = 'ACEITE-15W40' "
+                            "AND IDDEPOSITO = '   1' AND NROLOTE = 'L2026-01'"),
+              QStringList({"0"}));
+}
+
+}  // namespace
