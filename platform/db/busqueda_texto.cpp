@@ -148,7 +148,8 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
     bool soloNumeros = true;
     for (QChar c : plegado)
         if (!kDeNumeros.contains(c)) soloNumeros = false;
-    const bool esBandera = QStringLiteral("true").contains(plegado) || QStringLiteral("false").contains(plegado);
+    // A flag is shown as "Sí" or "No".
+    const bool esBandera = QStringLiteral("si").contains(plegado) || QStringLiteral("no").contains(plegado);
 
     QStringList filtro;  // the index's columns the text is looked for in
     QStringList otras;   // the other columns, each a condition for the rows it may show the text in
@@ -163,7 +164,7 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
             continue;
         }
         // A number, a date or a flag shows only the characters above (a flag
-        // true or false) whatever it holds, unless it holds a text or bytes,
+        // "Sí" or "No") whatever it holds, unless it holds a text or bytes,
         // which are shown as stored.
         if (soloNumeros || (tipo == Kind::Bool && esBandera)) return QString();
         const QString c = QString::fromUtf8(identificador(maestro.value(nombre).nombre));

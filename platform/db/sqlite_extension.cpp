@@ -631,8 +631,8 @@ void containsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         n->ascii = isAscii(utf8.constData(), int(utf8.size()));
         if (n->ascii) n->asciiText = utf8;
         n->separator = textArg(argv[1]).toUtf8();
-        // A flag column is shown as true/false.
-        n->flagWord = QStringLiteral("true").contains(n->folded) || QStringLiteral("false").contains(n->folded);
+        // A flag column is shown as "Sí"/"No" (folded "si"/"no").
+        n->flagWord = QStringLiteral("si").contains(n->folded) || QStringLiteral("no").contains(n->folded);
         sqlite3_set_auxdata(ctx, 0, n, [](void* p) { delete static_cast<SearchNeedle*>(p); });
         n = static_cast<SearchNeedle*>(sqlite3_get_auxdata(ctx, 0));
         if (!n) return sqlite3_result_error_nomem(ctx);

@@ -61,10 +61,10 @@ const char* const kSentencias[] = {
 
 // Words, accents and case, codes and their starts, bar codes, numbers and
 // dates as shown, flags, quotes, texts too short for the index, nothing.
-const char* const kTextos[] = {"tornillo",  "TORNÍLLO",   "ñandu",      "1000012",   "00010", "7790000000007",
-                               "reforzado", "12,5",       "31/01/2024", "true",      "rue",   "o'hig",
-                               "pulg\"",    "acero galv", "ab",         "e",         "zzz",   "1e+20",
-                               "nueva",     "renombrado", "bronce",     "bisagra 14"};
+const char* const kTextos[] = {"tornillo",  "TORNÍLLO",   "ñandu",      "1000012",    "00010", "7790000000007",
+                               "reforzado", "12,5",       "31/01/2024", "true",       "rue",   "o'hig",
+                               "pulg\"",    "acero galv", "ab",         "e",          "zzz",   "1e+20",
+                               "nueva",     "renombrado", "bronce",     "bisagra 14", "sí",    "No"};
 
 class BusquedaArticulos : public ::testing::Test {
 protected:
