@@ -1,14 +1,25 @@
-// The pick list's search over 200,000 and 1,000,000 articles: from the text
-// set in the search box of the shown list to its first page of rows on
-// screen. Four searches: the beginning of a code found only near the end of
-// the table, a word many descriptions hold, a text held only inside codes
-// near the end, and words inside descriptions that about a hundred articles
-// hold, spread over the whole table. The list asks the master's text index
-// which articles may hold the text; the index is built when the company is,
-// by searches as the first ones would build it, and its build time is given
-// as "indice_s". Beside each, the raw side: the first page of rows holding
-// the text, stepped straight through SQLite with its own (case-sensitive)
-// instr, the fastest search for a contained text the engine has.
+// The pick list's search over 200,000 and 1,000,000 articles, typed key by
+// key into the search box of the shown list: each key's time runs from the
+// key to the list's rows painted, and the slowest key of each case is the
+// counter "tecla_max_ms". Four texts: the beginning of a code found only near
+// the end of the table, a word many descriptions hold, a text held only
+// inside codes near the end, and words inside descriptions that about a
+// hundred articles hold, spread over the whole table.
+//
+// Each text is typed with the master's text index built ("Construido", built
+// when the company is, in the time "indice_s") and with it pending
+// ("Pendiente"): the company as a bulk import by another program leaves it,
+// every article noted and none indexed, opened as the program opens it at
+// start-up, ahead of its window, which starts the index's build on a thread
+// of its own while the keys are typed. Beside them, the raw side: for each
+// key, the first page of rows holding the text typed so far, stepped
+// straight through SQLite with its own (case-sensitive) instr, the fastest
+// search for a contained text the engine has.
+//
+// A save (a transaction writing an article, as the program's saves do) runs
+// thirty times beside the pending index's build; "espera_grabar_ms" is the
+// longest it waited for the write lock, "indexados" how many articles the
+// build indexed meanwhile.
 //
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
@@ -17,15 +28,20 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "base_cruda.h"
 #include "common/utilidades.h"
 #include "min_max.h"
+#include "platform/db/apertura_anticipada.h"
+#include "platform/db/busqueda_texto.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/visor/dialogo_seleccion.h"
 #include "platform/visor/modelo_consulta.h"
@@ -62,14 +78,22 @@ QString texto(int busqueda, int n) {
     }
 }
 
-// A company of n articles, built once per run and kept open.
+QString archivoDe(const QString& carpeta, const QString& base) { return carpeta + u'/' + base + QStringLiteral(".db"); }
+
+void borraBase(const QString& archivo) {
+    for (const char* fin : {"", "-wal", "-shm"}) QFile::remove(archivo + QLatin1String(fin));
+}
+
+// A company of n articles, built once per run. Its articles are written
+// straight through SQLite, as another program's bulk import writes them: the
+// master's triggers note each for the index. That file, closed, is the
+// pattern of the pending company; the company itself then gets its index
+// built whole, and is kept open.
 class Empresa {
 public:
-    explicit Empresa(int n) {
-        const QString nombre = QStringLiteral("lista%1").arg(n);
-        creaBasesBench(dir_.path(), nombre);
-        archivo_ = dir_.filePath(nombre + QStringLiteral(".db"));
-        sqlite3* db = abreCruda(archivo_);
+    explicit Empresa(int n) : nombre_(QStringLiteral("lista%1").arg(n)), pendiente_(QStringLiteral("pend%1").arg(n)) {
+        creaBasesBench(dir_.path(), nombre_);
+        sqlite3* db = abreCruda(archivoDe(dir_.path(), nombre_));
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) VALUES (?1, ?2, ?3)",
@@ -85,28 +109,68 @@ public:
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        conexion.setServidor(QStringLiteral("local"));
-        conexion.setBaseDatos(nombre);
-        conexion.Conecta(false);
-        if (!conexion.EstaConectada()) qFatal("%s", qPrintable(conexion.ErrorConexion()));
+        if (!QFile::copy(archivoDe(dir_.path(), nombre_), dir_.filePath(QStringLiteral("pendiente.modelo"))))
+            qFatal("no se pudo copiar la empresa");
+
+        // The whole index at once, in large transactions, as nothing else writes.
         QElapsedTimer reloj;
         reloj.start();
-        // Each search indexes for about a second; the index answers once it holds every article.
-        int busquedas = 0;
-        while (conexion
-                   .CondicionBusqueda(QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("DESCRIPCION")},
-                                      QStringLiteral("zzz"), QString::fromUtf8(kSentencia))
-                   .isEmpty())
-            if (++busquedas > n / 1000) qFatal("el índice de búsqueda de artículos no se construyó");
+        db = abreCruda(archivoDe(dir_.path(), nombre_));
+        int indexados;
+        do {
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            indexados = Db::BusquedaTexto::indexaNotados(db, 50000);
+            sqlite3_exec(db, indexados < 0 ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
+        } while (indexados > 0);
+        sqlite3_close(db);
+        if (indexados < 0) qFatal("el índice de búsqueda de artículos no se construyó");
         segundosIndice = reloj.elapsed() / 1000.0;
+
+        usa();
+        conexion.setServidor(QStringLiteral("local"));
+        conexion.setBaseDatos(nombre_);
+        conexion.Conecta(false);
+        if (!conexion.EstaConectada()) qFatal("%s", qPrintable(conexion.ErrorConexion()));
     }
-    const QString& archivo() const { return archivo_; }
+
+    QString archivo() const { return archivoDe(dir_.path(), nombre_); }
+
+    // A fresh copy of the pending company, connected as the program connects
+    // at start-up: opened ahead on a thread of its own, which starts the
+    // index's build there.
+    std::unique_ptr<Db::ConexionBD> abrePendiente() {
+        usa();
+        const QString archivo = archivoDe(dir_.path(), pendiente_);
+        borraBase(archivo);
+        if (!QFile::copy(dir_.filePath(QStringLiteral("pendiente.modelo")), archivo))
+            qFatal("no se pudo copiar la empresa pendiente");
+        Db::AbreAnticipada(QStringLiteral("local"), {pendiente_});
+        auto c = std::make_unique<Db::ConexionBD>();
+        c->setServidor(QStringLiteral("local"));
+        c->setBaseDatos(pendiente_);
+        c->Conecta(false);
+        if (!c->EstaConectada()) qFatal("%s", qPrintable(c->ErrorConexion()));
+        return c;
+    }
+
+    // The articles of the pending copy that are still noted.
+    long notados(Db::ConexionBD& c) {
+        Db::RecordsetPtr rs;
+        c.AbreRecordset(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO_PEND"), rs);
+        const long cuantos = rs->Fields(0).toLongLong();
+        c.CierraRecordset(rs);
+        return cuantos;
+    }
+
     Db::ConexionBD conexion;
     double segundosIndice = 0;
 
 private:
+    void usa() const { qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path())); }
+
     QTemporaryDir dir_;
-    QString archivo_;
+    QString nombre_;
+    QString pendiente_;
 };
 
 std::map<int, std::unique_ptr<Empresa>> gEmpresas;
@@ -117,37 +181,61 @@ Empresa& empresa(int n) {
     return *e;
 }
 
-// The list over every article is shown; the text set in its search box; the
-// step ends when the list has painted the rows it found.
-void BM_BuscaEnLista(benchmark::State& state) {
+// The list over every article is shown and the text typed into its search
+// box one key at a time: the milliseconds of each key, to the rows it found
+// painted, and the rows shown after the last one.
+std::vector<double> teclea(Db::ConexionBD& conexion, const QString& buscado, int* filas) {
+    auto* modelo = new Visor::ModeloConsulta(conexion, QString::fromUtf8(kSentencia));
+    Visor::DialogoSeleccion dialogo(QStringLiteral("Artículos"), modelo, 1);
+    dialogo.show();
+    std::vector<double> tiempos;
+    if (!QTest::qWaitForWindowExposed(&dialogo)) return tiempos;
+    auto* caja = dialogo.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+    QElapsedTimer reloj;
+    for (QChar c : buscado) {
+        reloj.start();
+        QTest::keyClick(caja, c.toLatin1());
+        QCoreApplication::processEvents();
+        tiempos.push_back(reloj.nsecsElapsed() / 1e6);
+    }
+    *filas = dialogo.FilasVisibles();
+    dialogo.close();
+    return tiempos;
+}
+
+void BM_TeclasEnLista(benchmark::State& state, bool construido) {
     const int n = int(state.range(0));
     const QString buscado = texto(int(state.range(1)), n);
     Empresa& e = empresa(n);
     int filas = 0;
+    double teclaMax = 0;
+    long notados = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto* modelo = new Visor::ModeloConsulta(e.conexion, QString::fromUtf8(kSentencia));
-        Visor::DialogoSeleccion dialogo(QStringLiteral("Artículos"), modelo, 1);
-        dialogo.show();
-        if (!QTest::qWaitForWindowExposed(&dialogo)) state.SkipWithError("la lista no se mostró");
-        auto* caja = dialogo.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
-        state.ResumeTiming();
-        caja->setText(buscado);
-        QCoreApplication::processEvents();
-        filas = dialogo.FilasVisibles();
-        state.PauseTiming();
-        dialogo.close();
-        state.ResumeTiming();
+        std::unique_ptr<Db::ConexionBD> pendiente = construido ? nullptr : e.abrePendiente();
+        const std::vector<double> tiempos = teclea(construido ? e.conexion : *pendiente, buscado, &filas);
+        if (tiempos.size() != size_t(buscado.size())) {
+            state.SkipWithError("la lista no se mostró");
+            break;
+        }
+        double total = 0;
+        for (double t : tiempos) total += t;
+        teclaMax = std::max(teclaMax, *std::max_element(tiempos.begin(), tiempos.end()));
+        state.SetIterationTime(total / 1000.0);
+        if (pendiente) notados = e.notados(*pendiente);
     }
     if (filas == 0) state.SkipWithError("la búsqueda no dio filas");
+    if (!construido && notados == 0) state.SkipWithError("el índice se terminó antes que la última tecla");
     state.counters["filas"] = filas;
-    state.counters["indice_s"] = e.segundosIndice;
+    state.counters["tecla_max_ms"] = teclaMax;
+    if (construido) state.counters["indice_s"] = e.segundosIndice;
+    if (!construido) state.counters["notados"] = double(notados);
 }
 
-// The raw side: the first page of rows holding the text, with the engine's instr.
-void BM_BuscaEnListaCrudo(benchmark::State& state) {
+// The raw side: for each key, the first page of rows holding the text typed
+// so far, with the engine's instr.
+void BM_TeclasEnListaCrudo(benchmark::State& state) {
     const int n = int(state.range(0));
-    const QByteArray buscado = texto(int(state.range(1)), n).toUtf8();
+    const QString buscado = texto(int(state.range(1)), n);
     sqlite3* db = abreCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
@@ -155,30 +243,87 @@ void BM_BuscaEnListaCrudo(benchmark::State& state) {
                        "OR instr(IDARTICULO, ?1) OR instr(codigobarra, ?1)",
                        -1, &st, nullptr);
     int filas = 0;
+    double teclaMax = 0;
+    QElapsedTimer reloj;
     for (auto _ : state) {
-        sqlite3_bind_text(st, 1, buscado.constData(), int(buscado.size()), SQLITE_STATIC);
-        filas = 0;
-        while (filas < Visor::ModeloConsulta::kPagina && sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++filas;
+        double total = 0;
+        for (int largo = 1; largo <= buscado.size(); ++largo) {
+            reloj.start();
+            const QByteArray parte = buscado.left(largo).toUtf8();
+            sqlite3_bind_text(st, 1, parte.constData(), int(parte.size()), SQLITE_STATIC);
+            filas = 0;
+            while (filas < Visor::ModeloConsulta::kPagina && sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                ++filas;
+            }
+            sqlite3_reset(st);
+            const double ms = reloj.nsecsElapsed() / 1e6;
+            total += ms;
+            teclaMax = std::max(teclaMax, ms);
         }
-        sqlite3_reset(st);
+        state.SetIterationTime(total / 1000.0);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
     if (filas == 0) state.SkipWithError("la búsqueda no dio filas");
     state.counters["filas"] = filas;
+    state.counters["tecla_max_ms"] = teclaMax;
+}
+
+// Saves beside the pending index's build: each a transaction of the
+// program's connection that writes an article, at uneven intervals; the wait
+// is the time its transaction took to get the write lock.
+void BM_GrabaDuranteIndice(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Empresa& e = empresa(n);
+    constexpr int kGrabaciones = 30;
+    double esperaMax = 0;
+    long indexados = 0;
+    long notados = 0;
+    QElapsedTimer reloj;
+    for (auto _ : state) {
+        std::unique_ptr<Db::ConexionBD> c = e.abrePendiente();
+        // The build is under way when the first save comes.
+        QThread::msleep(200);
+        double total = 0;
+        for (int i = 0; i < kGrabaciones; ++i) {
+            QThread::msleep(5 + (i * 37) % 61);
+            reloj.start();
+            c->Conexion().BeginTrans();
+            const double espera = reloj.nsecsElapsed() / 1e6;
+            c->Conexion().Execute(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES "
+                                                 "('GRABADO%1', 'Artículo grabado %1')")
+                                      .arg(i));
+            c->Conexion().CommitTrans();
+            total += reloj.nsecsElapsed() / 1e9;
+            esperaMax = std::max(esperaMax, espera);
+        }
+        state.SetIterationTime(total);
+        notados = e.notados(*c);
+        indexados = n + kGrabaciones - notados;
+    }
+    if (notados == 0) state.SkipWithError("el índice se terminó antes que la última grabación");
+    state.counters["espera_grabar_ms"] = esperaMax;
+    state.counters["indexados"] = double(indexados);
 }
 
 void casos(benchmark::internal::Benchmark* b) {
     b->ArgNames({"articulos", "busqueda"});
     for (int n : {200000, 1000000})
         for (int busqueda = 0; busqueda < 4; ++busqueda) b->Args({n, busqueda});
-    b->Unit(benchmark::kMillisecond)->Apply(conMinMax);
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(conMinMax);
 }
 
-BENCHMARK(BM_BuscaEnListaCrudo)->Apply(casos);
-BENCHMARK(BM_BuscaEnLista)->Apply(casos);
+BENCHMARK(BM_TeclasEnListaCrudo)->Apply(casos);
+BENCHMARK_CAPTURE(BM_TeclasEnLista, Construido, true)->Apply(casos);
+BENCHMARK_CAPTURE(BM_TeclasEnLista, Pendiente, false)->Apply(casos);
+BENCHMARK(BM_GrabaDuranteIndice)
+    ->ArgName("articulos")
+    ->Arg(200000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Apply(conMinMax);
 
 }  // namespace
 

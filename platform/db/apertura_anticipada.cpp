@@ -62,6 +62,9 @@ void AbreAnticipada(const QString& servidor, const QStringList& bases) {
             // One that fails ends the thread: the program connects to those
             // after it only once it has connected to that one.
             if (!apertura.backend->open(login, &ignorado)) break;
+            // The article search index is brought up to date from here on,
+            // away from the window's thread.
+            if (!apertura.backend->bloqueada()) apertura.backend->indexaEnFondo();
         }
     });
 }

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QElapsedTimer>
 #include <QHash>
 
 #include "platform/db/conexion_bd.h"
@@ -61,6 +60,9 @@ QByteArray identificador(const QString& nombre) {
 // than these may be shown by a column the index does not hold.
 const QString kDeNumeros = QStringLiteral("0123456789 :./,+-eE");
 
+// The candidates the index is asked to list at most.
+constexpr int kCandidatos = 20000;
+
 }  // namespace
 
 bool alDia(sqlite3* db, const QString& root) {
@@ -96,8 +98,8 @@ bool crea(sqlite3* db, const QString& root) {
     return ejecuta(db, "RELEASE fm_indice_texto");
 }
 
-bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::function<void()>& antes) {
-    // The noted codes of one pass, the same in each statement: nothing else
+int indexaNotados(sqlite3* db, int porVez) {
+    // The noted codes of this pass, the same in each statement: nothing else
     // writes the notes inside the transaction.
     const QByteArray lote = "(SELECT IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND ORDER BY IDARTICULO LIMIT " +
                             QByteArray::number(porVez) + ')';
@@ -106,7 +108,7 @@ bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::functi
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
-        return false;
+        return -1;
     }
     sqlite3_bind_text(st, 1, kIndice, -1, SQLITE_STATIC);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -115,8 +117,11 @@ bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::functi
         plegadas += ", fm_plegado(a." + nombre.mid(int(qstrlen(kPrefijo))) + ')';
     }
     sqlite3_finalize(st);
-    if (columnas.isEmpty()) return false;
+    if (columnas.isEmpty()) return -1;
 
+    const qint64 notados = entero(
+        db, "SELECT count(*) FROM (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND LIMIT " + QByteArray::number(porVez) + ')');
+    if (notados <= 0) return int(notados);
     const QByteArray pasos[] = {
         // The entries of the noted codes leave the index with the texts they were indexed by.
         "INSERT INTO V_MA_ARTICULOS_TEXTO_IDX (V_MA_ARTICULOS_TEXTO_IDX, rowid" + columnas + ") SELECT 'delete', fila" +
@@ -129,24 +134,12 @@ bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::functi
             " FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
         "DELETE FROM V_MA_ARTICULOS_TEXTO_PEND WHERE IDARTICULO IN " + lote,
     };
-    QElapsedTimer reloj;
-    reloj.start();
-    for (;;) {
-        const qint64 quedan = entero(db, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)");
-        if (quedan < 0) return false;
-        if (quedan == 0) return true;
-        if (reloj.elapsed() >= plazoMs) return false;
-        if (antes) antes();
-        if (!ejecuta(db, "SAVEPOINT fm_indice_texto")) return false;
-        bool ok = true;
-        for (const QByteArray& paso : pasos)
-            if (!(ok = ejecuta(db, paso))) break;
-        if (!ok) ejecuta(db, "ROLLBACK TO fm_indice_texto");
-        if (!ejecuta(db, "RELEASE fm_indice_texto") || !ok) return false;
-    }
+    for (const QByteArray& paso : pasos)
+        if (!ejecuta(db, paso)) return -1;
+    return int(notados);
 }
 
-QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, int limite, bool enOrdenDeFilas) {
+QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas) {
     // The index holds every three characters: a shorter text is never found in it.
     if (plegado.toUcs4().size() < 3) return QString();
     const QHash<QString, Columna> maestro = columnasDe(db, "V_MA_ARTICULOS");
@@ -155,7 +148,8 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
     bool soloNumeros = true;
     for (QChar c : plegado)
         if (!kDeNumeros.contains(c)) soloNumeros = false;
-    const bool esBandera = QStringLiteral("true").contains(plegado) || QStringLiteral("false").contains(plegado);
+    // A flag is shown as "Sí" or "No".
+    const bool esBandera = QStringLiteral("si").contains(plegado) || QStringLiteral("no").contains(plegado);
 
     QStringList filtro;  // the index's columns the text is looked for in
     QStringList otras;   // the other columns, each a condition for the rows it may show the text in
@@ -170,7 +164,7 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
             continue;
         }
         // A number, a date or a flag shows only the characters above (a flag
-        // true or false) whatever it holds, unless it holds a text or bytes,
+        // "Sí" or "No") whatever it holds, unless it holds a text or bytes,
         // which are shown as stored.
         if (soloNumeros || (tipo == Kind::Bool && esBandera)) return QString();
         const QString c = QString::fromUtf8(identificador(maestro.value(nombre).nombre));
@@ -184,21 +178,31 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
                    QString(plegado).replace(u'"', QStringLiteral("\"\"")) + u'"';
     const QString literal = ConexionBD::FormateaLiteral(consulta, QStringLiteral("'"));
     if (!filtro.isEmpty()) {
-        // Too many candidates: a plain read finds the first page of them as soon.
-        sqlite3_stmt* st = nullptr;
-        qint64 candidatos = -1;
-        const QByteArray sql = QByteArray("SELECT (SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " +
-                               kIndice +
-                               " MATCH ?1 LIMIT ?2)) + (SELECT count(*) FROM (SELECT 1 FROM "
-                               "V_MA_ARTICULOS_TEXTO_PEND LIMIT ?2))";
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
-            const QByteArray texto = consulta.toUtf8();
-            sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 2, limite);
-            if (sqlite3_step(st) == SQLITE_ROW) candidatos = sqlite3_column_int64(st, 0);
-        }
-        sqlite3_finalize(st);
-        if (candidatos < 0 || candidatos >= limite) return QString();
+        // The candidates the index holds, and the articles still noted, up to `limite`.
+        const auto candidatos = [&](int limite) {
+            sqlite3_stmt* st = nullptr;
+            qint64 cuantos = -1;
+            const QByteArray sql = QByteArray("SELECT (SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " +
+                                   kIndice +
+                                   " MATCH ?1 LIMIT ?2)) + (SELECT count(*) FROM (SELECT 1 FROM "
+                                   "V_MA_ARTICULOS_TEXTO_PEND LIMIT ?2))";
+            if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+                const QByteArray texto = consulta.toUtf8();
+                sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(st, 2, limite);
+                if (sqlite3_step(st) == SQLITE_ROW) cuantos = sqlite3_column_int64(st, 0);
+            }
+            sqlite3_finalize(st);
+            return cuantos;
+        };
+        // The index lists every candidate before the first row is read, in
+        // some tens of milliseconds for kCandidatos of them; a plain read
+        // stops at a page, which past that many it finds as soon, unless the
+        // text is rare among the first rows. Articles still noted count as
+        // candidates, so a large import, or a master whose index is still
+        // being built, is read as without the index.
+        const qint64 todos = candidatos(kCandidatos);
+        if (todos < 0 || todos >= kCandidatos) return QString();
     }
 
     QStringList partes;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 struct sqlite3;
 
@@ -24,22 +23,23 @@ bool alDia(sqlite3* db, const QString& root);
 // nothing, every article noted); false, leaving the database as it was, when
 // it cannot (a read-only file, another workstation's lock).
 bool crea(sqlite3* db, const QString& root);
-// Indexes the noted articles, `porVez` in each transaction, until none is
-// left or `plazoMs` have gone by; `antes` runs before each transaction (none
-// runs when nothing is noted). True when none is left noted. A transaction
-// that fails leaves its articles noted, and the search counts them.
-bool indexaPendientes(sqlite3* db, int porVez, qint64 plazoMs, const std::function<void()>& antes);
+// Indexes the first `porVez` noted articles (by code) inside the caller's
+// transaction: the number indexed, 0 when none is noted, -1 when a statement
+// fails (the caller then rolls its transaction back, and the articles stay
+// noted, which the search counts as candidates).
+int indexaNotados(sqlite3* db, int porVez);
 
 // A condition on the rows of the master, as it stands in the FROM of a query
 // of that table, that holds for every article whose `columnas` may show
 // `plegado` (a text without case or accents) as the pick list shows them,
 // and for few others. Empty when the index cannot tell (a column it does not
-// hold, a text that fewer than three characters or a number could show,
-// more than `limite` candidates, which a plain read finds as soon); the
-// caller then compares every row. With `enOrdenDeFilas` (the query reads the
+// hold, a text that fewer than three characters or a number could show) or
+// when a plain read finds a page as soon (the text common among the first
+// rows, or more than 20,000 candidates, among them the articles still
+// noted); the caller then compares every row. With `enOrdenDeFilas` (the query reads the
 // master straight through, in the order its rows are stored) the engine goes
 // straight to the candidates' rows, which it reads in that same order;
 // otherwise it reads the rows as the query would and checks each.
-QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, int limite, bool enOrdenDeFilas);
+QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas);
 
 }  // namespace Db::BusquedaTexto

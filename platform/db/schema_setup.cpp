@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/db/busqueda_texto.h"
 #include "platform/db/sqlite_extension.h"
 
 namespace Db {
@@ -48,6 +49,18 @@ bool creaArchivo(const QString& archivo, QString* mensaje) {
     return true;
 }
 
+// Whether the database notes articles for the search index (a company's).
+bool hayNotados(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    bool hay = false;
+    if (sqlite3_prepare_v2(db, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)", -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        hay = sqlite3_column_int(st, 0) != 0;
+    sqlite3_finalize(st);
+    return hay;
+}
+
 // Runs the SQL files of the folders, each in name order, on a new (empty) database file.
 bool aplicaScripts(const QString& archivo, const QStringList& carpetas, QString* mensaje) {
     QString local;
@@ -78,6 +91,14 @@ bool aplicaScripts(const QString& archivo, const QStringList& carpetas, QString*
             ok = runFile(db, dir.filePath(file), mensaje);
             if (!ok) break;
         }
+    }
+    // The articles a demo brings are indexed for the pick list's search with
+    // it, so a new database has nothing left for the builder's thread.
+    if (ok && hayNotados(db)) {
+        int indexados;
+        do indexados = BusquedaTexto::indexaNotados(db, 10000);
+        while (indexados > 0);
+        ok = indexados == 0 || falla("V_MA_ARTICULOS_TEXTO");
     }
     if (ok)
         ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || falla("COMMIT");

@@ -17,6 +17,7 @@
 #include "platform/db/batch_runner.h"
 #include "platform/db/busqueda_texto.h"
 #include "platform/db/date_text.h"
+#include "platform/db/indice_en_fondo.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/sqlite_extension.h"
@@ -385,7 +386,9 @@ bool SqliteBackend::pastDeadline() const { return timeoutMs_ > 0 && nowMs() - ca
 // runs out or the user stops the wait.
 bool SqliteBackend::onBusy() {
     if (anticipada_) bloqueada_ = true;
-    if (anticipada_ || cancelled_ || pastDeadline() || !waitsForLocks_) return false;
+    if (anticipada_ || cancelled_ || pastDeadline()) return false;
+    // The search index's builder gives the lock up at once.
+    BusquedaTexto::IndiceEnFondo::conexionEsperando();
     const qint64 waited = nowMs() - callStart_;
     if (waited >= kWaitNoticeMs && gAvisoEspera) {
         waitNotified_ = true;
@@ -519,6 +522,7 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     otherColumns_.clear();
     learnColumns(columnNames(), true);
     searchIndexReady_ = false;
+    file_ = file;
     description_ = QStringLiteral("Provider=SQLite;Data Source=%1").arg(file);
     return true;
 }
@@ -526,6 +530,8 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
 void SqliteBackend::close() {
     // Open streams keep what is left of their rows.
     detachStreams();
+    indice_.reset();
+    file_.clear();
     clearCache();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -631,45 +637,40 @@ QString SqliteBackend::adapt(const QString& sql) const { return dialect_->adaptT
 QString SqliteBackend::searchCondition(const QString& table, const QStringList& columns, const QString& folded,
                                        const QString& query) {
     if (!db_ || table.compare(BusquedaTexto::kTabla, Qt::CaseInsensitive) != 0) return QString();
-    // Articles are indexed this many in each transaction, for about a second
-    // at most in each search: a first build of a large master (or a large
-    // import by another program) is spread over several searches, which
-    // meanwhile read the rows as without the index, and keeps what it did
-    // when a time-out stops it.
-    constexpr int kPorVez = 10000;
-    constexpr qint64 kPlazoMs = 1000;
-    // Past this many candidates the plain read finds a page of them as soon:
-    // reading every row against the list costs about what comparing a
-    // thousandth of them does, whatever the size of the master.
-    constexpr int kCandidatos = 1000;
+    // The search only reads: the index is made and brought up to date by
+    // the builder's thread, which a search wakes when something is left for
+    // it. Until the index stands the rows are read as without it; articles
+    // still noted count as candidates.
     Call call(this);
-    // Before each write: streams read ahead, as for any write, and the
-    // time-out runs afresh.
-    const auto antesDeEscribir = [this] {
-        detachStreams();
-        callStart_ = nowMs();
-    };
-    if (!searchIndexReady_) {
-        // A database without it, or with an older form, gets it built; one
-        // that cannot be written now is searched without it, and asked again
-        // at the next search.
-        searchIndexReady_ = BusquedaTexto::alDia(db_, kRaizBases);
-        if (!searchIndexReady_) {
-            antesDeEscribir();
-            waitsForLocks_ = false;
-            searchIndexReady_ = BusquedaTexto::crea(db_, kRaizBases);
-            waitsForLocks_ = true;
-        }
-        if (!searchIndexReady_) return QString();
+    if (!searchIndexReady_ && !(searchIndexReady_ = BusquedaTexto::alDia(db_, kRaizBases))) {
+        indexaEnFondo();
+        return QString();
     }
-    // A search does not wait for another workstation's write: the articles
-    // it cannot index now count as candidates, and the next search indexes them.
-    waitsForLocks_ = false;
-    BusquedaTexto::indexaPendientes(db_, kPorVez, kPlazoMs, antesDeEscribir);
-    waitsForLocks_ = true;
-    callStart_ = nowMs();
-    timedOut_ = false;
-    return BusquedaTexto::condicion(db_, columns, folded, kCandidatos, readsInRowOrder(query, table));
+    sqlite3_stmt* st = nullptr;
+    bool notados = true;
+    if (sqlite3_prepare_v2(db_, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)", -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        notados = sqlite3_column_int(st, 0) != 0;
+    sqlite3_finalize(st);
+    if (notados) indexaEnFondo();
+    return BusquedaTexto::condicion(db_, columns, folded, readsInRowOrder(query, table));
+}
+
+void SqliteBackend::indexaEnFondo() {
+    if (!db_ || file_.isEmpty()) return;
+    if (indice_) return indice_->despierta();
+    sqlite3_stmt* st = nullptr;
+    bool maestro = false;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'V_MA_ARTICULOS'", -1,
+                           &st, nullptr) == SQLITE_OK)
+        maestro = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (maestro) indice_ = BusquedaTexto::IndiceEnFondo::para(file_, kRaizBases);
+}
+
+void SqliteBackend::esperaIndice(int ms) {
+    if (indice_) indice_->espera(ms);
 }
 
 // Whether the engine reads the query straight through the table, in the

@@ -16,6 +16,9 @@ struct sqlite3_stmt;
 namespace Db {
 
 class SqliteDialect;
+namespace BusquedaTexto {
+class IndiceEnFondo;
+}
 
 // The folder of the embedded databases: FERMIAT_DATA when set, else the
 // "data" folder beside the program.
@@ -109,6 +112,15 @@ public:
 
     sqlite3* handle() const { return db_; }
 
+    // Starts (or wakes) the building of the article search index of a
+    // company database on a thread of its own; nothing for a database
+    // without the article master. The program calls it where it opens its
+    // databases ahead at start-up; a search calls it when something is left
+    // to index.
+    void indexaEnFondo();
+    // Waits, at most `ms`, until that thread has nothing left to do.
+    void esperaIndice(int ms);
+
 private:
     bool runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) override;
     int transactionDepth() const override { return depth_; }
@@ -161,6 +173,9 @@ private:
     // Whether the article search index was found (or built) on this
     // connection as the schema builds it.
     bool searchIndexReady_ = false;
+    QString file_;  // the company file
+    // The builder of the file's search index, once started from here.
+    std::shared_ptr<BusquedaTexto::IndiceEnFondo> indice_;
     qint64 timeoutMs_ = 30000;  // 0: no limit
     int calls_ = 0;             // calls under way (a query may run execute)
     qint64 callStart_ = 0;      // when the outermost call began (steady clock, ms)
@@ -168,7 +183,6 @@ private:
     bool cancelled_ = false;
     bool timedOut_ = false;
     bool rollingBack_ = false;
-    bool waitsForLocks_ = true;  // false while a search brings its index up to date
     bool anticipada_ = false;
     bool bloqueada_ = false;
     std::unique_ptr<SqliteDialect> dialect_;

@@ -575,11 +575,14 @@ constexpr char kLatin1Plain[] = "aaaaaa\0ceeeeiiii\0nooooo\0\0uuuuy\0\0aaaaaa\0c
 // letters beyond ASCII are Latin-1 letters with a mark, or marks alone; false
 // for any other, which takes the general fold.
 bool foldLatin1(const char* p, int n, QByteArray& out) {
-    out.resize(0);
+    // Written through a pointer: the fold is never longer than the text, and
+    // the search folds every row it reads.
+    out.resize(n);
+    char* o = out.data();
     for (int i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(p[i]);
         if (c < 0x80) {
-            out.append(char(asciiLower(c)));
+            *o++ = char(asciiLower(c));
             continue;
         }
         if (i + 1 >= n) return false;
@@ -587,12 +590,13 @@ bool foldLatin1(const char* p, int n, QByteArray& out) {
         if (c == 0xC3 && c2 >= 0x80 && c2 <= 0xBF) {
             const char plain = kLatin1Plain[c2 - 0x80];
             if (!plain) return false;
-            out.append(plain);
+            *o++ = plain;
         } else if (!(c == 0xCC && c2 >= 0x80 && c2 <= 0xBF) && !(c == 0xCD && c2 >= 0x80 && c2 <= 0xAF)) {
             return false;  // not a combining mark (U+0300..U+036F), which the fold drops
         }
         ++i;
     }
+    out.truncate(o - out.data());
     return true;
 }
 
@@ -627,8 +631,8 @@ void containsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         n->ascii = isAscii(utf8.constData(), int(utf8.size()));
         if (n->ascii) n->asciiText = utf8;
         n->separator = textArg(argv[1]).toUtf8();
-        // A flag column is shown as true/false.
-        n->flagWord = QStringLiteral("true").contains(n->folded) || QStringLiteral("false").contains(n->folded);
+        // A flag column is shown as "Sí"/"No" (folded "si"/"no").
+        n->flagWord = QStringLiteral("si").contains(n->folded) || QStringLiteral("no").contains(n->folded);
         sqlite3_set_auxdata(ctx, 0, n, [](void* p) { delete static_cast<SearchNeedle*>(p); });
         n = static_cast<SearchNeedle*>(sqlite3_get_auxdata(ctx, 0));
         if (!n) return sqlite3_result_error_nomem(ctx);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <algorithm>
 #include <cstring>
 
 #include "filas_modelo.h"
 #include "platform/db/conexion_bd.h"
+#include "platform/db/indice_en_fondo.h"
 #include "platform/visor/modelo_consulta.h"
 #include "support/test_database.h"
 
@@ -34,6 +37,8 @@ bool escribeComoOtroPrograma(const TestDatabase& db, const char* sql) {
     sqlite3* c = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(db.file(db.empresa())).constData(), &c, SQLITE_OPEN_READWRITE,
                               nullptr) == SQLITE_OK;
+    // It waits for the write lock, as any program does.
+    sqlite3_busy_timeout(c, 10000);
     for (const char* nombre : {"CI", "Latin1_General_CI_AI"})
         ok = ok && sqlite3_create_collation(c, nombre, SQLITE_UTF8, nullptr, comparaSinCaso) == SQLITE_OK;
     char* error = nullptr;
@@ -56,10 +61,10 @@ const char* const kSentencias[] = {
 
 // Words, accents and case, codes and their starts, bar codes, numbers and
 // dates as shown, flags, quotes, texts too short for the index, nothing.
-const char* const kTextos[] = {"tornillo",  "TORNÍLLO",   "ñandu",      "1000012",   "00010", "7790000000007",
-                               "reforzado", "12,5",       "31/01/2024", "true",      "rue",   "o'hig",
-                               "pulg\"",    "acero galv", "ab",         "e",         "zzz",   "1e+20",
-                               "nueva",     "renombrado", "bronce",     "bisagra 14"};
+const char* const kTextos[] = {"tornillo",  "TORNÍLLO",   "ñandu",      "1000012",    "00010", "7790000000007",
+                               "reforzado", "12,5",       "31/01/2024", "true",       "rue",   "o'hig",
+                               "pulg\"",    "acero galv", "ab",         "e",          "zzz",   "1e+20",
+                               "nueva",     "renombrado", "bronce",     "bisagra 14", "sí",    "No"};
 
 class BusquedaArticulos : public ::testing::Test {
 protected:
@@ -124,6 +129,16 @@ protected:
                     .isEmpty();
     }
 
+    // Waits until the index's builder has nothing left to do.
+    void esperaIndice() {
+        // The schema's scripts as the program carries them.
+        const auto indice =
+            Db::BusquedaTexto::IndiceEnFondo::para(db.file(db.empresa()), QStringLiteral(":/fermiat/db"));
+        ASSERT_TRUE(indice->espera(60000)) << "the index was not built";
+    }
+
+    long notados() { return db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO_PEND").toInt(); }
+
     TestDatabase db;
 };
 
@@ -153,10 +168,12 @@ TEST_F(BusquedaArticulos, FindsTheRowsTheListComparisonKeepsWhoeverWrites) {
         "UPDATE V_MA_ARTICULOS SET codigobarra = NULL WHERE IDARTICULO = '1000010';"
         "DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = '1000003'"));
     compruebaBusquedas("tras escribir otro programa");
-    EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO_PEND").toInt(), 0)
-        << "the search indexes what was written";
+    // The search woke the builder, which indexes what was written.
+    esperaIndice();
+    EXPECT_EQ(notados(), 0);
     EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO").toInt(),
               db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt());
+    compruebaBusquedas("con el índice al día");
 }
 
 // A database whose index is missing or of an older form gets it built at the
@@ -173,6 +190,8 @@ TEST_F(BusquedaArticulos, BuildsAMissingOrOlderIndex) {
         // Written while the index was missing (or not kept).
         db.script("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Bisagra nueva' WHERE IDARTICULO = '1000000'");
         compruebaBusquedas(caso);
+        esperaIndice();
+        compruebaBusquedas(caso);
         EXPECT_TRUE(usaIndice("nueva")) << caso;
         EXPECT_EQ(db.valor("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'TR_V_MA_ARTICULOS_Texto%'").toInt(), 3);
     }
@@ -182,6 +201,7 @@ TEST_F(BusquedaArticulos, BuildsAMissingOrOlderIndex) {
 // for it: the articles it cannot index yet are still found.
 TEST_F(BusquedaArticulos, DoesNotWaitForAnotherWriterAndStillFindsItsArticles) {
     compruebaBusquedas("al empezar");
+    esperaIndice();
     ASSERT_TRUE(escribeComoOtroPrograma(
         db, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('N3', 'Bisagra nueva')"));
     sqlite3* otro = nullptr;
@@ -190,31 +210,104 @@ TEST_F(BusquedaArticulos, DoesNotWaitForAnotherWriterAndStillFindsItsArticles) {
         SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     Visor::ModeloConsulta modelo(db.conexion(), QStringLiteral("select DESCRIPCION, IDARTICULO from V_MA_ARTICULOS"));
+    QElapsedTimer reloj;
+    reloj.start();
     modelo.Busca(QStringLiteral("bisagra"));
     EXPECT_EQ(filasDe(modelo), (QVector<QStringList>{{"Bisagra nueva", "N3"}}));
-    EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO_PEND").toInt(), 1);
+    EXPECT_LT(reloj.elapsed(), 5000) << "the search waited for the lock";
+    EXPECT_EQ(notados(), 1);
     sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otro);
     modelo.Busca(QStringLiteral("bisagra n"));
     EXPECT_EQ(modelo.rowCount(), 1);
-    EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO_PEND").toInt(), 0);
+    esperaIndice();
+    EXPECT_EQ(notados(), 0);
 }
 
 }  // namespace
 
 namespace {
 
-// A text that more than a thousand articles hold is read without the index,
-// and so is every search while another program's import is still noted; the
-// rows are the same either way.
+// A text that more than 20,000 articles hold is read without the index, and
+// so is every search while more than that many articles are noted; a rare
+// text is found through the index once they are indexed. The rows are the
+// same either way.
 TEST_F(BusquedaArticulos, ManyCandidatesAreReadWithoutTheIndex) {
     ASSERT_TRUE(escribeComoOtroPrograma(
         db,
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 21000) "
         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) SELECT 'B' || i, 'Bisagra ' || i FROM n"));
+    const QString sentencia = QString::fromUtf8(kSentencias[0]);
+    Visor::ModeloConsulta todas(db.conexion(), sentencia);
+    const QVector<QStringList> filas = filasDe(todas);
+    const auto compruebaFilas = [&](const char* cuando) {
+        for (const char* texto : {"bisagra 1499", "tornillo", "ab", "B2099"}) {
+            Visor::ModeloConsulta modelo(db.conexion(), sentencia);
+            modelo.Busca(QString::fromUtf8(texto));
+            EXPECT_EQ(filasDe(modelo), conTexto(filas, QString::fromUtf8(texto))) << cuando << " / " << texto;
+        }
+    };
+    EXPECT_FALSE(usaIndice("bisagra 1499")) << "more noted than the index is asked for";
+    compruebaFilas("con muchas notadas");
+    esperaIndice();
     EXPECT_FALSE(usaIndice("bisagra"));
     EXPECT_TRUE(usaIndice("bisagra 1499"));
-    compruebaBusquedas("con muchas");
+    compruebaFilas("con muchas");
+}
+
+// Articles imported by another program, more than a search asks the index
+// for, are indexed by the builder's thread while the list is searched:
+// every search, before, during and after, keeps the very rows the list's own
+// comparison keeps, and the program's saves meanwhile get the write lock
+// within their command time-out of one second.
+TEST_F(BusquedaArticulos, SearchesAndSavesGoOnWhileTheIndexIsBuilt) {
+    ASSERT_TRUE(
+        escribeComoOtroPrograma(db,
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 21000) "
+                                "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) "
+                                "SELECT 'B' || i, 'Bisagra ' || i || ' común', '779' || (100000 + i) FROM n"));
+    const QString sentencia = QStringLiteral("select DESCRIPCION, IDARTICULO, codigobarra from V_MA_ARTICULOS");
+    Visor::ModeloConsulta todas(db.conexion(), sentencia);
+    const QVector<QStringList> filas = filasDe(todas);
+    const char* textos[] = {"bisagra 1199", "ñandu", "7791011", "b1200", "tornillo"};
+    // More noted than the index is asked for: the first search reads as without it.
+    EXPECT_FALSE(usaIndice("bisagra 1199"));
+    db.conexion().Conexion().setCommandTimeout(1);
+
+    // The imported articles still noted (each save notes its own article too).
+    const auto importadosNotados = [&] {
+        return db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO_PEND WHERE IDARTICULO LIKE 'B%'").toInt();
+    };
+    int busquedasDuranteElIndice = 0;
+    int grabacionesDuranteElIndice = 0;
+    for (int vuelta = 0; importadosNotados() > 0; ++vuelta) {
+        ASSERT_LT(vuelta, 2000) << "the index is not being built";
+        for (const char* texto : textos) {
+            Visor::ModeloConsulta modelo(db.conexion(), sentencia);
+            modelo.Busca(QString::fromUtf8(texto));
+            EXPECT_EQ(filasDe(modelo), conTexto(filas, QString::fromUtf8(texto))) << vuelta << " / " << texto;
+        }
+        if (importadosNotados() > 0) ++busquedasDuranteElIndice;
+        // A save of the program: a new article, in a transaction of its own.
+        db.conexion().Conexion().BeginTrans();
+        db.conexion().Conexion().Execute(
+            QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('G%1', 'Grabado')")
+                .arg(vuelta));
+        db.conexion().Conexion().CommitTrans();
+        if (importadosNotados() > 0) ++grabacionesDuranteElIndice;
+        QThread::msleep(20);
+    }
+    EXPECT_GT(busquedasDuranteElIndice, 0);
+    EXPECT_GT(grabacionesDuranteElIndice, 0);
+    esperaIndice();
+    EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO").toInt(),
+              db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt());
+    EXPECT_TRUE(usaIndice("bisagra 1199"));
+    for (const char* texto : textos) {
+        Visor::ModeloConsulta modelo(db.conexion(), sentencia);
+        modelo.Busca(QString::fromUtf8(texto));
+        EXPECT_EQ(filasDe(modelo), conTexto(filas, QString::fromUtf8(texto))) << texto;
+    }
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST(SqliteExtension, CollationsFunctionsAndLike) {
         {"SELECT fm_contiene('1e+20', '.', 1e20) AND fm_contiene('0', ',', -0.0)", "1"},
         {"SELECT fm_contiene('31/01/2024', ',', '2024-01-31 00:00:00')", "1"},
         {"SELECT fm_contiene('05/12/2023 14:30', ',', '2023-12-05 14:30:00')", "1"},
-        {"SELECT fm_contiene('rue', ',', 0)", "1"},  // a flag is shown as true or false
+        {"SELECT fm_contiene('no', ',', 0) AND fm_contiene('si', ',', 1)", "1"},  // a flag is shown as "Sí" or "No"
         {"SELECT fm_contiene('x', ',', x'00')", "1"},
     };
     ExtDb db;
