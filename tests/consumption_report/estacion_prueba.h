@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 #include <cstdio>
 
@@ -15,6 +19,8 @@
 #include "consumption_report/frm_mv_fermiat.h"
 #include "platform/ini/archivo_ini.h"
 #include "platform/ui/check_box.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/text_box.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -75,6 +81,73 @@ inline QStringList salida(QProcess& p) {
     EXPECT_TRUE(termino) << texto.toStdString();
     EXPECT_EQ(p.exitCode(), 0) << texto.toStdString();
     return texto.split(u'\n');
+}
+
+// A cell typed as a user types it: the first key on the grid opens the
+// editor, the rest goes into it, Enter checks it.
+inline void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto) {
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    g.setFocus();
+    g.setRow(fila);
+    g.setCol(columna);
+    QTest::keyClicks(&g, texto.left(1));
+    QTest::keyClicks(w.txtEdit2, texto.mid(1));
+    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+}
+
+// The window shown and active, for technician 1, with "Buscar" pressed, so
+// that its grid takes lines.
+inline void abreParaLineas(FrmMvFermiat& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Campo(QStringLiteral("IdTecnico"))->setText(QStringLiteral("1"));
+    w.CmdBuscar->setEnabled(true);
+    QTest::mouseClick(w.CmdBuscar, Qt::LeftButton);
+}
+
+// Tells the test this workstation is ready, waits for its signal, saves by
+// F5 and tells whether the report was stored and every box it showed. The
+// refused one is told why; the other may be told of another number.
+inline void grabaAlaSenal(FrmMvFermiat& w, ScriptedDialogsScope& dialogos, const QString& senales,
+                          const QString& nombre) {
+    senala(senales + QStringLiteral("/listo-") + nombre);
+    espera(senales + QStringLiteral("/ya"));
+    dialogos->answer(Ui::vbOK);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    dice(QStringLiteral("GRABADO ") + (w.HayError ? QStringLiteral("NO") : QStringLiteral("SI")));
+    for (const auto& b : dialogos->boxes()) dice(QStringLiteral("AVISO ") + b.title + u'|' + b.text);
+}
+
+// Ends a workstation's window and connections.
+inline void cierra(ScriptedDialogsScope& dialogos) {
+    dialogos->clear();
+    FrmMvFermiat::libera();
+    gConexion().Desconecta();
+    gConexionEstadisticas().Desconecta();
+}
+
+// Starts two workstations on the company of `datos`: this test program again,
+// each running only `prueba`, with the signal folder and its own name (0, 1)
+// in the variables `variableSenales` and `variableNombre`.
+inline void lanzaDos(QProcess (&estaciones)[2], const QString& datos, const QString& prueba,
+                     const QString& variableSenales, const QString& senales, const QString& variableNombre) {
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("FERMIAT_DATA"), datos);
+        entorno.insert(variableSenales, senales);
+        entorno.insert(variableNombre, QString::number(i));
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        estaciones[i].setProcessEnvironment(entorno);
+        estaciones[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        estaciones[i].start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba});
+        ASSERT_TRUE(estaciones[i].waitForStarted(30000));
+    }
+    // Both are ready before either saves.
+    for (int i = 0; i < 2; ++i) espera(QDir(senales).filePath(QStringLiteral("listo-%1").arg(i)));
+    senala(QDir(senales).filePath(QStringLiteral("ya")));
 }
 
 // The told lines that begin with `prefijo`, without it.

@@ -19,18 +19,6 @@ namespace {
 
 using namespace EstacionesProceso;
 
-// A cell typed as a user types it: the first key on the grid opens the
-// editor, the rest goes into it, Enter checks it.
-void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto) {
-    Ui::FlexGrid& g = *w.MSFlexGrid2;
-    g.setFocus();
-    g.setRow(fila);
-    g.setCol(columna);
-    QTest::keyClicks(&g, texto.left(1));
-    QTest::keyClicks(w.txtEdit2, texto.mid(1));
-    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
-}
-
 // One workstation: asks for 24 litres of oil, takes the 24 of lot L2026-01
 // that the dialog offers and accepts with F2, tells it is ready, waits for
 // the signal and saves by F5; then tells whether the report was stored, the
@@ -44,12 +32,7 @@ TEST(LoteDosEstaciones, Estacion) {
     ASSERT_NE(ventana, nullptr);
     FrmMvFermiat& w = *ventana;
     auto& dialogos = estacion.dialogos;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.Campo(QStringLiteral("IdTecnico"))->setText(QStringLiteral("1"));
-    w.CmdBuscar->setEnabled(true);
-    QTest::mouseClick(w.CmdBuscar, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(abreParaLineas(w));
 
     tipea(w, 1, 0, QStringLiteral("ACEITE-15W40"));
     QStringList ofrecido;
@@ -68,15 +51,7 @@ TEST(LoteDosEstaciones, Estacion) {
     ASSERT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("24"));
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
 
-    senala(senales + QStringLiteral("/listo-") + nombre);
-    espera(senales + QStringLiteral("/ya"));
-    // The refused one is told why; the other may be told of another number.
-    dialogos->answer(Ui::vbOK);
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-    dice(QStringLiteral("GRABADO ") + (w.HayError ? QStringLiteral("NO") : QStringLiteral("SI")));
-    for (const auto& b : dialogos->boxes()) dice(QStringLiteral("AVISO ") + b.title + u'|' + b.text);
+    ASSERT_NO_FATAL_FAILURE(grabaAlaSenal(w, dialogos, senales, nombre));
     if (w.HayError) {
         Ui::FlexGrid& g = *w.MSFlexGrid2;
         dice(QStringLiteral("CELDA %1,%2 %3|%4|%5")
@@ -84,31 +59,16 @@ TEST(LoteDosEstaciones, Estacion) {
                  .arg(g.Col())
                  .arg(g.TextMatrix(g.Row(), 0), g.TextMatrix(g.Row(), 7), g.TextMatrix(g.Row(), 22)));
     }
-    dialogos->clear();
-    FrmMvFermiat::libera();
-    gConexion().Desconecta();
-    gConexionEstadisticas().Desconecta();
+    cierra(dialogos);
 }
 
 TEST(LoteDosEstacionesTest, TheSecondSaveOfALotIsRefusedAndStoresNothing) {
     TestDatabase db(TestDatabase::Demo);
     TempFolder senales;
     QProcess estaciones[2];
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("FERMIAT_DATA"), db.folder());
-        entorno.insert(QStringLiteral("FERMIAT_LOTE_SENALES"), senales.path());
-        entorno.insert(QStringLiteral("FERMIAT_LOTE_NOMBRE"), QString::number(i));
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        estaciones[i].setProcessEnvironment(entorno);
-        estaciones[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        estaciones[i].start(QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--gtest_filter=LoteDosEstaciones.Estacion")});
-        ASSERT_TRUE(estaciones[i].waitForStarted(30000));
-    }
-    // Both have taken the lot before either saves.
-    for (int i = 0; i < 2; ++i) espera(senales.file(QStringLiteral("listo-%1").arg(i)));
-    senala(senales.file(QStringLiteral("ya")));
+    ASSERT_NO_FATAL_FAILURE(lanzaDos(estaciones, db.folder(), QStringLiteral("LoteDosEstaciones.Estacion"),
+                                     QStringLiteral("FERMIAT_LOTE_SENALES"), senales.path(),
+                                     QStringLiteral("FERMIAT_LOTE_NOMBRE")));
 
     QStringList grabados, avisos, celdas;
     for (QProcess& p : estaciones) {

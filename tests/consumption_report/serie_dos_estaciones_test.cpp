@@ -23,18 +23,6 @@ namespace {
 
 using namespace EstacionesProceso;
 
-// A cell typed as a user types it: the first key on the grid opens the
-// editor, the rest goes into it, Enter checks it.
-void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto) {
-    Ui::FlexGrid& g = *w.MSFlexGrid2;
-    g.setFocus();
-    g.setRow(fila);
-    g.setCol(columna);
-    QTest::keyClicks(&g, texto.left(1));
-    QTest::keyClicks(w.txtEdit2, texto.mid(1));
-    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
-}
-
 // One workstation: picks drill TP650-0001 in the serial dialog, tells it is
 // ready, waits for the signal and saves by F5; then tells whether the report
 // was stored and the messages it showed.
@@ -47,12 +35,7 @@ TEST(SerieDosEstaciones, Estacion) {
     ASSERT_NE(ventana, nullptr);
     FrmMvFermiat& w = *ventana;
     auto& dialogos = estacion.dialogos;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.Campo(QStringLiteral("IdTecnico"))->setText(QStringLiteral("1"));
-    w.CmdBuscar->setEnabled(true);
-    QTest::mouseClick(w.CmdBuscar, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(abreParaLineas(w));
 
     tipea(w, 1, 0, QStringLiteral("TALADRO-650"));
     dialogos->modal([](QWidget& v) {
@@ -69,40 +52,17 @@ TEST(SerieDosEstaciones, Estacion) {
     ASSERT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1"));
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
 
-    senala(senales + QStringLiteral("/listo-") + nombre);
-    espera(senales + QStringLiteral("/ya"));
-    // The refused one is told why; the other may be told of another number.
-    dialogos->answer(Ui::vbOK);
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-    dice(QStringLiteral("GRABADO ") + (w.HayError ? QStringLiteral("NO") : QStringLiteral("SI")));
-    for (const auto& b : dialogos->boxes()) dice(QStringLiteral("AVISO ") + b.title + u'|' + b.text);
-    dialogos->clear();
-    FrmMvFermiat::libera();
-    gConexion().Desconecta();
-    gConexionEstadisticas().Desconecta();
+    ASSERT_NO_FATAL_FAILURE(grabaAlaSenal(w, dialogos, senales, nombre));
+    cierra(dialogos);
 }
 
 TEST(SerieDosEstacionesTest, TheSecondSaveOfASerialNumberIsRefusedAndStoresNothing) {
     TestDatabase db(TestDatabase::Demo);
     TempFolder senales;
     QProcess estaciones[2];
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("FERMIAT_DATA"), db.folder());
-        entorno.insert(QStringLiteral("FERMIAT_SERIE_SENALES"), senales.path());
-        entorno.insert(QStringLiteral("FERMIAT_SERIE_NOMBRE"), QString::number(i));
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        estaciones[i].setProcessEnvironment(entorno);
-        estaciones[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        estaciones[i].start(QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--gtest_filter=SerieDosEstaciones.Estacion")});
-        ASSERT_TRUE(estaciones[i].waitForStarted(30000));
-    }
-    // Both have picked the serial number before either saves.
-    for (int i = 0; i < 2; ++i) espera(senales.file(QStringLiteral("listo-%1").arg(i)));
-    senala(senales.file(QStringLiteral("ya")));
+    ASSERT_NO_FATAL_FAILURE(lanzaDos(estaciones, db.folder(), QStringLiteral("SerieDosEstaciones.Estacion"),
+                                     QStringLiteral("FERMIAT_SERIE_SENALES"), senales.path(),
+                                     QStringLiteral("FERMIAT_SERIE_NOMBRE")));
 
     QStringList grabados, avisos;
     for (QProcess& p : estaciones) {
