@@ -22,7 +22,7 @@
 
 namespace {
 
-class AspectoConsulta : public ConsultaTest, public ::testing::WithParamInterface<const Region*> {
+class AparienciaConsulta : public ConsultaTest, public ::testing::WithParamInterface<const Region*> {
 protected:
     void SetUp() override {
         ConsultaTest::SetUp();
@@ -99,7 +99,7 @@ protected:
 
 // The quantity panel and the quick-search frame, opened by the user over a
 // filled list, hide the rows under them.
-TEST_P(AspectoConsulta, PanelsOverTheListHideItsRows) {
+TEST_P(AparienciaConsulta, PanelsOverTheListHideItsRows) {
     QApplication::setCursorFlashTime(0);  // a steady cursor, the same in both pictures
     FrmConsArticulos& w = conLista();
     Ui::ListView& lista = *w.ListView1;
@@ -127,7 +127,7 @@ TEST_P(AspectoConsulta, PanelsOverTheListHideItsRows) {
 // At 1280x1024 and at the design size no code and no price of the rows in
 // view is cut; at 1280x1024 every column is in view without scrolling, and
 // the columns use the list's width. An empty list keeps the fixed fractions.
-TEST_P(AspectoConsulta, CodesAndPricesReadWhole) {
+TEST_P(AparienciaConsulta, CodesAndPricesReadWhole) {
     FrmConsArticulos& w = abre();
     muestra(w);
     w.resize(1280, 1024);
@@ -164,7 +164,7 @@ TEST_P(AspectoConsulta, CodesAndPricesReadWhole) {
 // An article chosen with the quantity panel marks its row bold: its columns
 // grow to the bold text. In the basket, once it holds the article, every
 // column reads whole and the columns fill the grid's width.
-TEST_P(AspectoConsulta, TheMarkedRowAndTheBasketReadWhole) {
+TEST_P(AparienciaConsulta, TheMarkedRowAndTheBasketReadWhole) {
     FrmConsArticulos& w = conLista();
     Ui::ListView& lista = *w.ListView1;
     QTreeWidgetItem* item = lista.topLevelItem(0);
@@ -222,7 +222,7 @@ TEST(AnchosConContenido, SharesTheRestOrCutsOnlyTheTextColumns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Regiones, AspectoConsulta, ::testing::Values(&kRegionPunto, &kRegionComa),
+INSTANTIATE_TEST_SUITE_P(Regiones, AparienciaConsulta, ::testing::Values(&kRegionPunto, &kRegionComa),
                          [](const ::testing::TestParamInfo<const Region*>& i) { return std::string(i.param->nombre); });
 
 }  // namespace
