@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPalette>
+#include <QScopedValueRollback>
 
 #include "article_basket/borrador_lineas.h"
 #include "article_basket/receptor_borrador.h"
@@ -348,11 +349,7 @@ void FrmConsArticulos::CmdAceptaCierra_Click() {
         CampoValida(*txtEdit2);
         if (ErrorValidacion) return;
     }
-    struct Aceptando {
-        bool& a;
-        explicit Aceptando(bool& v) : a(v) { a = true; }
-        ~Aceptando() { a = false; }
-    } aceptando(aceptando_);
+    const QScopedValueRollback<bool> aceptando(aceptando_, true);
     // The search option in use is remembered for the login user.
     ModGlobal::GrabaDfg(gConexion().Usuario() + QStringLiteral("_Contiene"),
                         OptSearch(1).isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"), QString(), false,

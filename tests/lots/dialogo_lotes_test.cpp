@@ -141,14 +141,10 @@ TEST_F(DialogoLotes, UnLoteEnVariasPosicionesEsUnaFila) {
 // without its lot.
 TEST_F(DialogoLotes, UnLoteOUnaSerieTieneLaSumaDeSusFilas) {
     for (const auto& [lote, posicion, cantidad] :
-         {std::tuple{"S1", "EST-A1", 6}, std::tuple{"S1", "EST-B2", 4}, std::tuple{"S1", "", -8},
-          std::tuple{"S2", "EST-A1", 5}, std::tuple{"S2", "", -5}})
-        exec(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, IdUnidad, Cantidad, "
-                            "CantidadUD, NroLote, IdPosicion) VALUES ('AJP', '000100000001X', 'ACEITE', '   1', 'LT', "
-                            "%1, %1, '%2', %3)")
-                 .arg(cantidad)
-                 .arg(QString::fromLatin1(lote),
-                      *posicion ? u'\'' + QString::fromLatin1(posicion) + u'\'' : QStringLiteral("''")));
+         {std::tuple{"'S1'", "'EST-A1'", 6}, std::tuple{"'S1'", "'EST-B2'", 4}, std::tuple{"'S1'", "''", -8},
+          std::tuple{"'S2'", "'EST-A1'", 5}, std::tuple{"'S2'", "''", -5}})
+        exec(movimientoCon(QStringLiteral("ACEITE"), QString::fromLatin1(lote), QStringLiteral("NULL"),
+                           QString::fromLatin1(posicion), cantidad));
     auto lote = abre(QStringLiteral("ACEITE"), 10);
     EXPECT_EQ(filasGrilla(*lote), (QStringList{"S1||2|2", "|||0"}));
 

@@ -73,12 +73,25 @@ protected:
                     const QString& lote = QString(), const QString& serie = QString(), int anulado = 0) {
         const auto lit = [](const QString& t) { return t.isNull() ? QStringLiteral("NULL") : "'" + t + "'"; };
         exec(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, IdUnidad, Cantidad, "
-                            "CantidadUD, NroLote, NroSerie, Anulado) VALUES ('AJP', '000100000001X', %1, %2, %3, %4, "
+                            "CantidadUD, NroLote, NroSerie, Anulado) VALUES ('AJP ', '000100000001X', %1, %2, %3, %4, "
                             "%4, %5, %6, %7)")
                  .arg(lit(articulo), lit(deposito), lit(unidad))
                  .arg(cantidad)
                  .arg(lit(lote), lit(serie))
                  .arg(anulado));
+    }
+
+    // A movement of an article in depot 1 with its lot, serial number and
+    // position as SQL text ("NULL", "''", "'L1   '"), as the suite's writers
+    // put them.
+    static QString movimientoCon(const QString& articulo, const QString& lote, const QString& serie,
+                                 const QString& posicion, double cantidad) {
+        return QStringLiteral(
+                   "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, IdUnidad, Cantidad, "
+                   "CantidadUD, NroLote, NroSerie, IdPosicion) VALUES ('AJP ', '000100000001X', '%1', '   1', "
+                   "'LT', %5, %5, %2, %3, %4)")
+            .arg(articulo, lote, serie, posicion)
+            .arg(cantidad);
     }
 
     // An article grid of the given data rows (row 0 holds the headers).

@@ -8,18 +8,6 @@ namespace {
 
 using ClaveSaldos = BaseStock;
 
-// A movement of ACEITE in depot 1 with the three key columns as SQL text
-// ("NULL", "''", "'L1   '"), as the suite's writers put them.
-QString movimientoCon(const QString& articulo, const QString& lote, const QString& serie, const QString& posicion,
-                      double cantidad) {
-    return QStringLiteral(
-               "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, IdUnidad, Cantidad, "
-               "CantidadUD, NroLote, NroSerie, IdPosicion) VALUES ('AJP', '000100000001X', '%1', '   1', "
-               "'LT', %5, %5, %2, %3, %4)")
-        .arg(articulo, lote, serie, posicion)
-        .arg(cantidad);
-}
-
 TEST_F(ClaveSaldos, EveryWriterFormOfAKeyLandsOnOneBalanceRow) {
     struct Caso {
         const char* nombre;
