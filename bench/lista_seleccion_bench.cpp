@@ -14,7 +14,9 @@
 // of its own while the keys are typed. Beside them, the raw side: for each
 // key, the first page of rows holding the text typed so far, stepped
 // straight through SQLite with its own (case-sensitive) instr, the fastest
-// search for a contained text the engine has.
+// search for a contained text the engine has, on one thread ("Crudo") and
+// split among as many threads as the program's own read of the master where
+// the index cannot answer ("CrudoHilos").
 //
 // A save (a transaction writing an article, as the program's saves do) runs
 // thirty times beside the pending index's build; "espera_grabar_ms" is the
@@ -36,6 +38,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "base_cruda.h"
 #include "common/utilidades.h"
@@ -231,17 +235,11 @@ void BM_TeclasEnLista(benchmark::State& state, bool construido) {
     if (!construido) state.counters["notados"] = double(notados);
 }
 
-// The raw side: for each key, the first page of rows holding the text typed
-// so far, with the engine's instr.
-void BM_TeclasEnListaCrudo(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const QString buscado = texto(int(state.range(1)), n);
-    sqlite3* db = abreCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT DESCRIPCION, IDARTICULO, codigobarra FROM V_MA_ARTICULOS WHERE instr(DESCRIPCION, ?1) "
-                       "OR instr(IDARTICULO, ?1) OR instr(codigobarra, ?1)",
-                       -1, &st, nullptr);
+// The raw side's keys: for each text typed so far, `primeraPagina` gives
+// the rows of its first page; each key is timed, the slowest is the counter
+// "tecla_max_ms".
+template <typename Pagina>
+void teclasCrudas(benchmark::State& state, const QString& buscado, Pagina primeraPagina) {
     int filas = 0;
     double teclaMax = 0;
     QElapsedTimer reloj;
@@ -249,25 +247,92 @@ void BM_TeclasEnListaCrudo(benchmark::State& state) {
         double total = 0;
         for (int largo = 1; largo <= buscado.size(); ++largo) {
             reloj.start();
-            const QByteArray parte = buscado.left(largo).toUtf8();
-            sqlite3_bind_text(st, 1, parte.constData(), int(parte.size()), SQLITE_STATIC);
-            filas = 0;
-            while (filas < Visor::ModeloConsulta::kPagina && sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                ++filas;
-            }
-            sqlite3_reset(st);
+            filas = primeraPagina(buscado.left(largo).toUtf8());
             const double ms = reloj.nsecsElapsed() / 1e6;
             total += ms;
             teclaMax = std::max(teclaMax, ms);
         }
         state.SetIterationTime(total / 1000.0);
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
     if (filas == 0) state.SkipWithError("la búsqueda no dio filas");
     state.counters["filas"] = filas;
     state.counters["tecla_max_ms"] = teclaMax;
+}
+
+// Steps the statement, with the text as its first parameter, until it has
+// `pagina` rows or ends: the rows it gave.
+int paginaCruda(sqlite3_stmt* st, const QByteArray& parte, int pagina) {
+    sqlite3_bind_text(st, 1, parte.constData(), int(parte.size()), SQLITE_STATIC);
+    int filas = 0;
+    while (filas < pagina && sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        ++filas;
+    }
+    sqlite3_reset(st);
+    return filas;
+}
+
+// The raw side: for each key, the first page of rows holding the text typed
+// so far, with the engine's instr.
+void BM_TeclasEnListaCrudo(benchmark::State& state) {
+    const int n = int(state.range(0));
+    sqlite3* db = abreCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT DESCRIPCION, IDARTICULO, codigobarra FROM V_MA_ARTICULOS WHERE instr(DESCRIPCION, ?1) "
+                       "OR instr(IDARTICULO, ?1) OR instr(codigobarra, ?1)",
+                       -1, &st, nullptr);
+    teclasCrudas(state, texto(int(state.range(1)), n),
+                 [&](const QByteArray& parte) { return paginaCruda(st, parte, Visor::ModeloConsulta::kPagina); });
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// The raw side on as many threads as the program's read where the index
+// cannot answer: for each key, the table split into one stretch of row
+// numbers per thread, each stepped on a read-only connection of its own
+// until it has a page, and the first page taken from them in order.
+void BM_TeclasEnListaCrudoHilos(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int hilos = std::max(2, int(std::thread::hardware_concurrency()));
+    std::vector<sqlite3*> dbs(hilos);
+    std::vector<sqlite3_stmt*> sts(hilos);
+    for (int h = 0; h < hilos; ++h) {
+        dbs[h] = abreCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY);
+        sqlite3_prepare_v2(dbs[h],
+                           "SELECT DESCRIPCION, IDARTICULO, codigobarra FROM V_MA_ARTICULOS WHERE rowid BETWEEN ?2 AND "
+                           "?3 AND (instr(DESCRIPCION, ?1) OR instr(IDARTICULO, ?1) OR instr(codigobarra, ?1))",
+                           -1, &sts[h], nullptr);
+    }
+    sqlite3_stmt* extremos = nullptr;
+    sqlite3_prepare_v2(dbs[0],
+                       "SELECT (SELECT min(rowid) FROM V_MA_ARTICULOS), (SELECT max(rowid) FROM V_MA_ARTICULOS)", -1,
+                       &extremos, nullptr);
+    teclasCrudas(state, texto(int(state.range(1)), n), [&](const QByteArray& parte) {
+        sqlite3_step(extremos);
+        const qint64 primera = sqlite3_column_int64(extremos, 0);
+        const qint64 cuantas = sqlite3_column_int64(extremos, 1) - primera + 1;
+        sqlite3_reset(extremos);
+        std::vector<int> halladas(hilos, 0);
+        const auto lee = [&](int h) {
+            sqlite3_bind_int64(sts[h], 2, primera + cuantas * h / hilos);
+            sqlite3_bind_int64(sts[h], 3, primera + cuantas * (h + 1) / hilos - 1);
+            halladas[h] = paginaCruda(sts[h], parte, Visor::ModeloConsulta::kPagina);
+        };
+        std::vector<std::thread> otros;
+        for (int h = 1; h < hilos; ++h) otros.emplace_back(lee, h);
+        lee(0);
+        for (std::thread& t : otros) t.join();
+        int filas = 0;
+        for (int h = 0; h < hilos; ++h) filas = std::min(filas + halladas[h], int(Visor::ModeloConsulta::kPagina));
+        return filas;
+    });
+    sqlite3_finalize(extremos);
+    for (int h = 0; h < hilos; ++h) {
+        sqlite3_finalize(sts[h]);
+        sqlite3_close(dbs[h]);
+    }
+    state.counters["hilos"] = hilos;
 }
 
 // Saves beside the pending index's build: each a transaction of the
@@ -315,6 +380,7 @@ void casos(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_TeclasEnListaCrudo)->Apply(casos);
+BENCHMARK(BM_TeclasEnListaCrudoHilos)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasEnLista, Construido, true)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasEnLista, Pendiente, false)->Apply(casos);
 BENCHMARK(BM_GrabaDuranteIndice)

@@ -131,14 +131,17 @@ public:
 
     // A condition that narrows the rows of `table`, put in place of the
     // table in `query`'s FROM, to those whose `columns` may show `folded` (a
-    // text without case or accents) as the pick list shows them, leaving
-    // the query's order as it was, where the engine keeps an index for it;
-    // empty where it keeps none, and the list compares every row.
+    // text without case or accents) as the pick list shows them, numbers
+    // with `separator` as the decimal separator, leaving the query's order
+    // as it was, where the engine can find them ahead of the query (an
+    // index, or a read of its own); empty where it cannot, and the list
+    // compares every row.
     virtual QString searchCondition(const QString& table, const QStringList& columns, const QString& folded,
-                                    const QString& query) {
+                                    const QString& separator, const QString& query) {
         Q_UNUSED(table);
         Q_UNUSED(columns);
         Q_UNUSED(folded);
+        Q_UNUSED(separator);
         Q_UNUSED(query);
         return QString();
     }

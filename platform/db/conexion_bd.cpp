@@ -418,8 +418,8 @@ QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimi
 }
 
 QString ConexionBD::CondicionBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado,
-                                      const QString& consulta) {
-    return d->backend ? d->backend->searchCondition(tabla, columnas, plegado, consulta) : QString();
+                                      const QString& separador, const QString& consulta) {
+    return d->backend ? d->backend->searchCondition(tabla, columnas, plegado, separador, consulta) : QString();
 }
 
 QString ConexionBD::AdaptaSQL(const QString& sql) const {

@@ -203,10 +203,10 @@ public:
     void SeleccionaRegistro(const QString& tabla, int& numero, QString& clave, const QString& campoExtra,
                             const QString& campoDescripcion, QString& filtro);
     // The pick list's narrowing of a search over the table a query reads,
-    // where the engine keeps an index for it (see Backend::searchCondition);
-    // empty otherwise.
+    // where the engine can find the rows ahead of the query (see
+    // Backend::searchCondition); empty otherwise.
     QString CondicionBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado,
-                              const QString& consulta);
+                              const QString& separador, const QString& consulta);
     // ---- end of pick list ----
 
 private:

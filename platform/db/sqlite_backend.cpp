@@ -18,6 +18,7 @@
 #include "platform/db/busqueda_texto.h"
 #include "platform/db/date_text.h"
 #include "platform/db/indice_en_fondo.h"
+#include "platform/db/lectura_paralela.h"
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_dialect.h"
 #include "platform/db/sqlite_extension.h"
@@ -531,6 +532,7 @@ void SqliteBackend::close() {
     // Open streams keep what is left of their rows.
     detachStreams();
     indice_.reset();
+    lectura_.reset();
     file_.clear();
     clearCache();
     if (db_) sqlite3_close_v2(db_);
@@ -635,26 +637,37 @@ qint64 SqliteBackend::lastInsertId() const { return db_ ? sqlite3_last_insert_ro
 QString SqliteBackend::adapt(const QString& sql) const { return dialect_->adaptText(sql); }
 
 QString SqliteBackend::searchCondition(const QString& table, const QStringList& columns, const QString& folded,
-                                       const QString& query) {
+                                       const QString& separator, const QString& query) {
     if (!db_ || table.compare(BusquedaTexto::kTabla, Qt::CaseInsensitive) != 0) return QString();
     // The search only reads: the index is made and brought up to date by
     // the builder's thread, which a search wakes when something is left for
-    // it. Until the index stands the rows are read as without it; articles
-    // still noted count as candidates.
+    // it, and articles still noted count as the index's candidates.
     Call call(this);
+    const bool enOrdenDeFilas = readsInRowOrder(query, table);
+    QString condicion;
     if (!searchIndexReady_ && !(searchIndexReady_ = BusquedaTexto::alDia(db_, kRaizBases))) {
         indexaEnFondo();
-        return QString();
+    } else {
+        sqlite3_stmt* st = nullptr;
+        bool notados = true;
+        if (sqlite3_prepare_v2(db_, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)", -1, &st, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            notados = sqlite3_column_int(st, 0) != 0;
+        sqlite3_finalize(st);
+        if (notados) indexaEnFondo();
+        condicion = BusquedaTexto::condicion(db_, columns, folded, enOrdenDeFilas);
     }
-    sqlite3_stmt* st = nullptr;
-    bool notados = true;
-    if (sqlite3_prepare_v2(db_, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)", -1, &st, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        notados = sqlite3_column_int(st, 0) != 0;
-    sqlite3_finalize(st);
-    if (notados) indexaEnFondo();
-    return BusquedaTexto::condicion(db_, columns, folded, readsInRowOrder(query, table));
+    if (!condicion.isEmpty() || folded.isEmpty() || file_.isEmpty()) return condicion;
+    // The index cannot answer: the master's rows are compared on the
+    // threads of the parallel read, unless this connection is inside a
+    // transaction, whose writes the read's own connections do not see.
+    if (!sqlite3_get_autocommit(db_)) return QString();
+    if (!lectura_) lectura_ = std::make_unique<BusquedaTexto::LecturaParalela>(file_);
+    BusquedaTexto::LecturaParalela::Halladas halladas;
+    if (!lectura_->lee(table, columns, folded, separator, BusquedaTexto::LecturaParalela::kPorTramo, &halladas))
+        return QString();
+    return BusquedaTexto::LecturaParalela::condicion(table, halladas, enOrdenDeFilas);
 }
 
 void SqliteBackend::indexaEnFondo() {

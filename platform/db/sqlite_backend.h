@@ -18,6 +18,7 @@ namespace Db {
 class SqliteDialect;
 namespace BusquedaTexto {
 class IndiceEnFondo;
+class LecturaParalela;
 }
 
 // The folder of the embedded databases: FERMIAT_DATA when set, else the
@@ -108,7 +109,7 @@ public:
     qint64 lastInsertId() const override;
     QString describe() const override { return description_; }
     QString searchCondition(const QString& table, const QStringList& columns, const QString& folded,
-                            const QString& query) override;
+                            const QString& separator, const QString& query) override;
 
     sqlite3* handle() const { return db_; }
 
@@ -176,6 +177,9 @@ private:
     QString file_;  // the company file
     // The builder of the file's search index, once started from here.
     std::shared_ptr<BusquedaTexto::IndiceEnFondo> indice_;
+    // The threads' connections that read the master when the index cannot
+    // answer, opened at the first such search.
+    std::unique_ptr<BusquedaTexto::LecturaParalela> lectura_;
     qint64 timeoutMs_ = 30000;  // 0: no limit
     int calls_ = 0;             // calls under way (a query may run execute)
     qint64 callStart_ = 0;      // when the outermost call began (steady clock, ms)

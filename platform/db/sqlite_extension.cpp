@@ -17,6 +17,7 @@ SQLITE_EXTENSION_INIT3
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,7 +39,14 @@ int lengthWithoutTrailingBlanks(const char* p, int n) {
 }
 
 bool isAscii(const char* p, int n) {
-    for (int i = 0; i < n; ++i)
+    // Eight bytes at a time: the pick list's search asks it of every value it reads.
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, p + i, 8);
+        if (ocho & 0x8080808080808080ULL) return false;
+    }
+    for (; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
     return true;
 }
@@ -557,11 +565,15 @@ void autocommitFunction(sqlite3_context* ctx, int, sqlite3_value**) {
 bool asciiContains(const char* text, int n, const QByteArray& needle) {
     const int m = int(needle.size());
     if (m == 0) return true;
-    const char* nd = needle.constData();
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    const auto* nd = reinterpret_cast<const unsigned char*>(needle.constData());
+    // A letter's two cases differ only in bit 0x20: one test finds either.
+    const unsigned char primera = nd[0];
+    const unsigned char mascara = primera >= 'a' && primera <= 'z' ? 0x20 : 0;
     for (int i = 0; i + m <= n; ++i) {
-        if (asciiLower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(nd[0])) continue;
+        if ((t[i] | mascara) != primera) continue;
         int k = 1;
-        while (k < m && asciiLower(static_cast<unsigned char>(text[i + k])) == static_cast<unsigned char>(nd[k])) ++k;
+        while (k < m && asciiLower(t[i + k]) == nd[k]) ++k;
         if (k == m) return true;
     }
     return false;
@@ -606,14 +618,73 @@ bool isDigits(const char* p, int n) {
     return true;
 }
 
+// How the connection's main file stores texts ("UTF-8", "UTF-16le", ...).
+QByteArray encodingOf(sqlite3* db) {
+    QByteArray encoding;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.encoding", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        encoding = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return encoding;
+}
+
 struct SearchNeedle {
     QString folded;
     bool ascii = false;
     QByteArray asciiText;
     QByteArray separator;
     bool flagWord = false;
+    bool utf8 = false;   // the file stores texts as UTF-8
     QByteArray folding;  // room for a value being folded
 };
+
+// Whether a value shown as the bytes p..p+len (UTF-8) holds the needle.
+bool holds(SearchNeedle& n, const char* p, int len) {
+    // The fold keeps every ASCII character of the text, lowered, in its
+    // place among its neighbours, and a byte beyond ASCII never equals one
+    // of an ASCII needle: a match in the text as stored is a match in its
+    // fold, and only a text with other characters needs folding.
+    if (n.ascii && asciiContains(p, len, n.asciiText)) return true;
+    if (isAscii(p, len)) return false;
+    if (n.ascii && foldLatin1(p, len, n.folding))
+        return asciiContains(n.folding.constData(), int(n.folding.size()), n.asciiText);
+    return TextoPlegado(QString::fromUtf8(p, len)).contains(n.folded);
+}
+
+// A number as the list shows it (up to 15 digits, the list's decimal separator).
+[[gnu::noinline]] bool floatHolds(SearchNeedle& n, double d) {
+    char buf[64] = "0";
+    int len = 1;
+    if (d != 0.0 && std::isfinite(d)) {
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+        len = ec == std::errc() ? int(end - buf) : 1;
+        if (len == 2 && std::memcmp(buf, "-0", 2) == 0) len = 1, buf[0] = '0';
+    }
+    QByteArray shown = QByteArray(buf, len).toUpper();
+    shown.replace('.', n.separator);
+    return holds(n, shown.constData(), int(shown.size()));
+}
+
+// A stored date "yyyy-MM-dd[ hh:mm:ss]" is shown day first.
+[[gnu::noinline]] bool dateHolds(SearchNeedle& n, const char* p, int len) {
+    QByteArray shown = QByteArray(p + 8, 2) + '/' + QByteArray(p + 5, 2) + '/' + QByteArray(p, 4);
+    if (len >= 19) shown += ' ' + QByteArray(p + 11, 8);
+    return holds(n, shown.constData(), int(shown.size()));
+}
+
+[[gnu::noinline]] SearchNeedle* newNeedle(sqlite3_context* ctx, sqlite3_value** argv) {
+    auto* n = new SearchNeedle;
+    n->folded = textArg(argv[0]);
+    const QByteArray utf8 = n->folded.toUtf8();
+    n->ascii = isAscii(utf8.constData(), int(utf8.size()));
+    if (n->ascii) n->asciiText = utf8;
+    n->separator = textArg(argv[1]).toUtf8();
+    // A flag column is shown as "Sí"/"No" (folded "si"/"no").
+    n->flagWord = QStringLiteral("si").contains(n->folded) || QStringLiteral("no").contains(n->folded);
+    n->utf8 = encodingOf(sqlite3_context_db_handle(ctx)) == "UTF-8";
+    sqlite3_set_auxdata(ctx, 0, n, [](void* p) { delete static_cast<SearchNeedle*>(p); });
+    return static_cast<SearchNeedle*>(sqlite3_get_auxdata(ctx, 0));
+}
 
 // fm_contiene(needle, separator, v1, v2, ...): 1 when any value, as the pick
 // list shows it, holds the needle (already without case or accents). Numbers
@@ -624,64 +695,31 @@ void containsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc < 2) return sqlite3_result_error(ctx, "fm_contiene needs a text and a separator", -1);
     // The needle is read once per statement, not once per row.
     auto* n = static_cast<SearchNeedle*>(sqlite3_get_auxdata(ctx, 0));
-    if (!n) {
-        n = new SearchNeedle;
-        n->folded = textArg(argv[0]);
-        const QByteArray utf8 = n->folded.toUtf8();
-        n->ascii = isAscii(utf8.constData(), int(utf8.size()));
-        if (n->ascii) n->asciiText = utf8;
-        n->separator = textArg(argv[1]).toUtf8();
-        // A flag column is shown as "Sí"/"No" (folded "si"/"no").
-        n->flagWord = QStringLiteral("si").contains(n->folded) || QStringLiteral("no").contains(n->folded);
-        sqlite3_set_auxdata(ctx, 0, n, [](void* p) { delete static_cast<SearchNeedle*>(p); });
-        n = static_cast<SearchNeedle*>(sqlite3_get_auxdata(ctx, 0));
-        if (!n) return sqlite3_result_error_nomem(ctx);
-    }
-    const QString& needle = n->folded;
-    const QByteArray& separator = n->separator;
-    const bool flagWord = n->flagWord;
-    auto holds = [&](const char* p, int len) {
-        if (isAscii(p, len)) return n->ascii && asciiContains(p, len, n->asciiText);
-        if (n->ascii && foldLatin1(p, len, n->folding))
-            return asciiContains(n->folding.constData(), int(n->folding.size()), n->asciiText);
-        return TextoPlegado(QString::fromUtf8(p, len)).contains(needle);
-    };
+    if (!n && !(n = newNeedle(ctx, argv))) return sqlite3_result_error_nomem(ctx);
     for (int i = 2; i < argc; ++i) {
         sqlite3_value* v = argv[i];
         switch (sqlite3_value_type(v)) {
             case SQLITE_NULL:
                 break;
             case SQLITE_INTEGER: {
-                if (flagWord) return sqlite3_result_int(ctx, 1);
+                if (n->flagWord) return sqlite3_result_int(ctx, 1);
                 const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                if (holds(p, sqlite3_value_bytes(v))) return sqlite3_result_int(ctx, 1);
+                if (holds(*n, p, sqlite3_value_bytes(v))) return sqlite3_result_int(ctx, 1);
                 break;
             }
-            case SQLITE_FLOAT: {
-                const double d = sqlite3_value_double(v);
-                char buf[64] = "0";
-                int len = 1;
-                if (d != 0.0 && std::isfinite(d)) {
-                    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
-                    len = ec == std::errc() ? int(end - buf) : 1;
-                    if (len == 2 && std::memcmp(buf, "-0", 2) == 0) len = 1, buf[0] = '0';
-                }
-                QByteArray shown = QByteArray(buf, len).toUpper();
-                shown.replace('.', separator);
-                if (holds(shown.constData(), int(shown.size()))) return sqlite3_result_int(ctx, 1);
+            case SQLITE_FLOAT:
+                if (floatHolds(*n, sqlite3_value_double(v))) return sqlite3_result_int(ctx, 1);
                 break;
-            }
             case SQLITE_TEXT: {
-                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                // A UTF-8 file's text as stored, without the copy that
+                // ending it with a zero would take.
+                const char* p = n->utf8 ? static_cast<const char*>(sqlite3_value_blob(v))
+                                        : reinterpret_cast<const char*>(sqlite3_value_text(v));
                 const int len = sqlite3_value_bytes(v);
-                if (holds(p, len)) return sqlite3_result_int(ctx, 1);
-                // A stored date "yyyy-MM-dd[ hh:mm:ss]" is shown day first.
+                if (holds(*n, p, len)) return sqlite3_result_int(ctx, 1);
                 if (len >= 10 && p[4] == '-' && p[7] == '-' && isDigits(p, 4) && isDigits(p + 5, 2) &&
-                    isDigits(p + 8, 2)) {
-                    QByteArray shown = QByteArray(p + 8, 2) + '/' + QByteArray(p + 5, 2) + '/' + QByteArray(p, 4);
-                    if (len >= 19) shown += ' ' + QByteArray(p + 11, 8);
-                    if (holds(shown.constData(), int(shown.size()))) return sqlite3_result_int(ctx, 1);
-                }
+                    isDigits(p + 8, 2) && dateHolds(*n, p, len))
+                    return sqlite3_result_int(ctx, 1);
                 break;
             }
             default:  // a blob is left to the list's own comparison

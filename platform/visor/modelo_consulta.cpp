@@ -41,6 +41,9 @@ QString textoDe(const QVariant& valor) {
 
 QString Plegado(const QString& texto) { return Db::TextoPlegado(texto); }
 
+// The decimal separator numbers are shown with, and searched by.
+QString ModeloConsulta::separador() { return QString(AyudaFormulario::SeparadorDecimal().at(0)); }
+
 ModeloConsulta::ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* parent, bool cuenta)
     : QAbstractTableModel(parent), conexion_(conexion), sql_(std::move(sql)) {
     buscaTabla();
@@ -72,9 +75,7 @@ QString ModeloConsulta::condicion() const {
         valores += QStringLiteral(", filas.\"") + QString(columnas_[c]).replace(u'"', QStringLiteral("\"\"")) + u'"';
     }
     return QStringLiteral(" WHERE fm_contiene(") + Db::ConexionBD::FormateaLiteral(busqueda_, QStringLiteral("'")) +
-           QStringLiteral(", ") +
-           Db::ConexionBD::FormateaLiteral(QString(AyudaFormulario::SeparadorDecimal().at(0)), QStringLiteral("'")) +
-           valores + u')';
+           QStringLiteral(", ") + Db::ConexionBD::FormateaLiteral(separador(), QStringLiteral("'")) + valores + u')';
 }
 
 // Where the query is a plain read of one table ("select a, b from t [where
@@ -116,7 +117,7 @@ void ModeloConsulta::abre() {
     QString sql = completa(sql_);
     if (!donde.isEmpty() && !tabla_.isEmpty()) {
         // The engine keeps the order of the rows as this query reads them.
-        const QString candidatas = conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_, sql);
+        const QString candidatas = conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_, separador(), sql);
         if (!candidatas.isEmpty())
             sql = completa(sql_.left(desdeTabla_) + QStringLiteral("(SELECT * FROM ") + tabla_ +
                            QStringLiteral(" WHERE ") + candidatas + QStringLiteral(") AS ") + tabla_ +

@@ -50,6 +50,7 @@ private:
     void buscaTabla();
     void abre();
     QString condicion() const;
+    static QString separador();
     void lee(int cuantas);
 
     Db::ConexionBD& conexion_;

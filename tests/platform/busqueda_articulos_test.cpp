@@ -118,15 +118,19 @@ protected:
         }
     }
 
-    // Whether the search of the text in the three columns of the first
-    // statement asks the index.
-    bool usaIndice(const char* texto) {
-        return !db.conexion()
-                    .CondicionBusqueda(
-                        QStringLiteral("V_MA_ARTICULOS"),
-                        {QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO"), QStringLiteral("codigobarra")},
-                        Visor::Plegado(QString::fromUtf8(texto)), QString::fromUtf8(kSentencias[0]))
-                    .isEmpty();
+    // The narrowing of the search of the text in the three columns of the
+    // first statement: the index's candidates, the rows a read on threads
+    // found, or nothing (the list compares every row).
+    QString condicion(const char* texto) {
+        return db.conexion().CondicionBusqueda(
+            QStringLiteral("V_MA_ARTICULOS"),
+            {QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO"), QStringLiteral("codigobarra")},
+            Visor::Plegado(QString::fromUtf8(texto)), QStringLiteral(","), QString::fromUtf8(kSentencias[0]));
+    }
+    bool usaIndice(const char* texto) { return condicion(texto).contains(QStringLiteral("V_MA_ARTICULOS_TEXTO_IDX")); }
+    bool leeEnHilos(const char* texto) {
+        const QString c = condicion(texto);
+        return !c.isEmpty() && !c.contains(QStringLiteral("V_MA_ARTICULOS_TEXTO_IDX"));
     }
 
     // Waits until the index's builder has nothing left to do.
@@ -308,6 +312,67 @@ TEST_F(BusquedaArticulos, SearchesAndSavesGoOnWhileTheIndexIsBuilt) {
         modelo.Busca(QString::fromUtf8(texto));
         EXPECT_EQ(filasDe(modelo), conTexto(filas, QString::fromUtf8(texto))) << texto;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A master too large to compare on one thread, which the index cannot
+// answer (still being built, a text of two characters, one thousands of
+// articles hold), is read on threads: the list keeps the very rows, in the
+// same order, whether the text is rare and spread, many in the last rows
+// (the read stops there and the list reads on past them as it scrolls), or
+// in every row (the first page).
+TEST_F(BusquedaArticulos, ALargeMasterIsReadOnThreadsWhereTheIndexCannotAnswer) {
+    ASSERT_TRUE(escribeComoOtroPrograma(
+        db,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) "
+        "SELECT 'P' || i, CASE WHEN i % 7919 = 0 THEN 'Zafiro ' WHEN i > 59400 THEN 'Cuarzo ' ELSE 'Bisagra ' END "
+        "|| i, '779' || (100000 + i) FROM n"));
+    const char* sentencias[] = {
+        "select DESCRIPCION,IDARTICULO,codigobarra from V_MA_ARTICULOS",
+        "select IDARTICULO, DESCRIPCION from V_MA_ARTICULOS order by IDARTICULO desc",
+    };
+    const auto comprueba = [&](const char* cuando) {
+        for (const char* sentencia : sentencias) {
+            Visor::ModeloConsulta todas(db.conexion(), QString::fromUtf8(sentencia));
+            const QVector<QStringList> filas = filasDe(todas);
+            for (const char* texto : {"zafiro", "za", "cuarzo", "bisagra 59", "59999"}) {
+                Visor::ModeloConsulta modelo(db.conexion(), QString::fromUtf8(sentencia));
+                modelo.Busca(QString::fromUtf8(texto));
+                EXPECT_EQ(filasDe(modelo), conTexto(filas, QString::fromUtf8(texto)))
+                    << cuando << " / " << sentencia << " / " << texto;
+            }
+            // In every row: the first page, and the next as the list scrolls.
+            Visor::ModeloConsulta modelo(db.conexion(), QString::fromUtf8(sentencia));
+            modelo.Busca(QStringLiteral("p"));
+            modelo.fetchMore(QModelIndex());
+            QVector<QStringList> vistas;
+            for (int f = 0; f < modelo.rowCount(); ++f) {
+                QStringList fila;
+                for (int c = 0; c < modelo.columnCount(); ++c) fila << modelo.Texto(f, c);
+                vistas << fila;
+            }
+            EXPECT_EQ(vistas, conTexto(filas, QStringLiteral("p")).first(2 * Visor::ModeloConsulta::kPagina))
+                << cuando << " / " << sentencia;
+        }
+    };
+    EXPECT_TRUE(leeEnHilos("zafiro")) << "more noted than the index is asked for";
+    comprueba("con el índice por construir");
+    // Written by another program after the first read.
+    ASSERT_TRUE(
+        escribeComoOtroPrograma(db,
+                                "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('Z1', 'Zafiro nuevo');"
+                                "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Zafiro cambiado' WHERE IDARTICULO = 'P3';"
+                                "DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = 'P7919'"));
+    comprueba("tras escribir otro programa");
+    esperaIndice();
+    EXPECT_TRUE(usaIndice("zafiro"));
+    EXPECT_TRUE(leeEnHilos("za")) << "two characters";
+    EXPECT_TRUE(leeEnHilos("bisagra")) << "more candidates than the index is asked for";
+    comprueba("con el índice construido");
 }
 
 }  // namespace

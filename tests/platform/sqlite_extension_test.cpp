@@ -128,6 +128,13 @@ TEST(SqliteExtension, CollationsFunctionsAndLike) {
         {"SELECT fm_contiene('05/12/2023 14:30', ',', '2023-12-05 14:30:00')", "1"},
         {"SELECT fm_contiene('no', ',', 0) AND fm_contiene('si', ',', 1)", "1"},  // a flag is shown as "Sí" or "No"
         {"SELECT fm_contiene('x', ',', x'00')", "1"},
+        // An accent past the first eight bytes, case found by one bit, and
+        // the characters that differ from a letter by that bit.
+        {"SELECT fm_contiene('ano 2', ',', 'Repuestos del AÑO 2024') AND fm_contiene('zz', ',', 'ABCDEFGHIJKLZZñ')",
+         "1"},
+        {"SELECT fm_contiene('`b', ',', '@B') OR fm_contiene('a', ',', 'Ñ@!') OR fm_contiene('xyz', ',', "
+         "'abcdefghñxyy')",
+         "0"},
     };
     ExtDb db;
     for (const Case& c : cases) EXPECT_EQ(db.value(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;

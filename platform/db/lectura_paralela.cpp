@@ -1,0 +1,181 @@
+#include "platform/db/lectura_paralela.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "platform/db/sqlite_extension.h"
+
+namespace Db::BusquedaTexto {
+
+namespace {
+
+// At most this many threads, whatever the processors.
+constexpr int kMaximoTramos = 16;
+// The stretches of each thread.
+constexpr int kPiezasPorHilo = 4;
+
+QByteArray identificador(const QString& nombre) {
+    return '"' + QString(nombre).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
+}
+
+// What one stretch's thread reads and finds.
+struct Tramo {
+    qint64 desde = 0;
+    qint64 hasta = 0;
+    int numero = 0;
+    const std::atomic<int>* corte = nullptr;  // the first stretch that found all it was asked for
+    QVector<qint64> filas;
+    bool fallo = false;
+};
+
+// The first stretch that found all it was asked for becomes the cut unless
+// one before it already is.
+void corta(std::atomic<int>& corte, int tramo) {
+    int actual = corte.load();
+    while (tramo < actual && !corte.compare_exchange_weak(actual, tramo)) {
+    }
+}
+
+}  // namespace
+
+LecturaParalela::LecturaParalela(QString archivo) : archivo_(std::move(archivo)) {}
+
+LecturaParalela::~LecturaParalela() {
+    for (sqlite3* db : conexiones_) sqlite3_close_v2(db);
+}
+
+bool LecturaParalela::abre(int cuantas) {
+    const QByteArray ruta = QFile::encodeName(archivo_);
+    while (int(conexiones_.size()) < cuantas) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+            registerSqliteExtension(db) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return false;
+        }
+        // Reads never wait long: a read that cannot start leaves the
+        // comparison to the list. The file's pages are read through the
+        // memory map; each connection's own cache stays small.
+        sqlite3_busy_timeout(db, 200);
+        sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA cache_size = -2048", nullptr, nullptr, nullptr);
+        conexiones_.push_back(db);
+    }
+    return true;
+}
+
+bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, const QString& plegado,
+                          const QString& separador, int porTramo, Halladas* halladas) {
+    const int tramos = std::min<int>(int(std::thread::hardware_concurrency()), kMaximoTramos);
+    if (tramos < 2 || columnas.isEmpty() || porTramo < 1) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!abre(tramos)) return false;
+
+    // The table's row numbers, first and last, as the file stands now.
+    const QByteArray nombre = "main." + identificador(tabla);
+    qint64 primera = 0, ultima = 0;
+    {
+        sqlite3_stmt* st = nullptr;
+        // Each alone, so that each is read from an end of the table.
+        const QByteArray sql =
+            "SELECT (SELECT min(rowid) FROM " + nombre + "), (SELECT max(rowid) FROM " + nombre + ')';
+        bool hay = sqlite3_prepare_v2(conexiones_[0], sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
+                   sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL;
+        if (hay) {
+            primera = sqlite3_column_int64(st, 0);
+            ultima = sqlite3_column_int64(st, 1);
+        }
+        sqlite3_finalize(st);
+        if (!hay || static_cast<__int128>(ultima) - primera + 1 < kFilasMinimas) return false;
+    }
+
+    QByteArray sql = "SELECT rowid FROM " + nombre + " WHERE rowid BETWEEN ?1 AND ?2 AND fm_contiene(?3, ?4";
+    for (const QString& columna : columnas) sql += ", " + identificador(columna);
+    sql += ')';
+    const QByteArray texto = plegado.toUtf8();
+    const QByteArray decimal = separador.toUtf8();
+
+    // More stretches than threads, taken in order as each thread is free,
+    // so that a thread slowed by other work delays the read by a short one.
+    const int piezas = tramos * kPiezasPorHilo;
+    std::atomic<int> corte{piezas};
+    std::atomic<int> siguiente{0};
+    std::vector<Tramo> partes(piezas);
+    const auto cuantas = static_cast<__int128>(ultima) - primera + 1;
+    for (int h = 0; h < piezas; ++h) {
+        partes[h].numero = h;
+        partes[h].corte = &corte;
+        partes[h].desde = qint64(primera + cuantas * h / piezas);
+        partes[h].hasta = qint64(primera + cuantas * (h + 1) / piezas - 1);
+    }
+
+    const auto lectura = [&](Tramo& tramo, sqlite3* db) {
+        // A stretch past the cut is no longer needed: it stops at once.
+        sqlite3_progress_handler(
+            db, 1000,
+            [](void* p) {
+                const auto* t = static_cast<const Tramo*>(p);
+                return t->numero > t->corte->load() ? 1 : 0;
+            },
+            &tramo);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int64(st, 1, tramo.desde);
+            sqlite3_bind_int64(st, 2, tramo.hasta);
+            sqlite3_bind_text(st, 3, texto.constData(), int(texto.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 4, decimal.constData(), int(decimal.size()), SQLITE_STATIC);
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                tramo.filas.push_back(sqlite3_column_int64(st, 0));
+                if (tramo.filas.size() >= porTramo) {
+                    corta(corte, tramo.numero);
+                    rc = SQLITE_DONE;
+                    break;
+                }
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        tramo.fallo = rc != SQLITE_DONE;
+    };
+    const auto hilo = [&](sqlite3* db) {
+        for (int h; (h = siguiente++) < piezas;)
+            if (h <= corte.load()) lectura(partes[h], db);
+    };
+    std::vector<std::thread> hilos;
+    hilos.reserve(tramos - 1);
+    for (int h = 1; h < tramos; ++h) hilos.emplace_back(hilo, conexiones_[h]);
+    hilo(conexiones_[0]);
+    for (std::thread& t : hilos) t.join();
+
+    const int hastaTramo = std::min(corte.load(), piezas - 1);
+    Halladas resultado;
+    for (int h = 0; h <= hastaTramo; ++h) {
+        if (partes[h].fallo) return false;
+        resultado.filas += partes[h].filas;
+    }
+    resultado.cortada = corte.load() < piezas;
+    resultado.comparadasHasta = resultado.cortada ? resultado.filas.last() : ultima;
+    *halladas = std::move(resultado);
+    return true;
+}
+
+QString LecturaParalela::condicion(const QString& tabla, const Halladas& halladas, bool enOrdenDeFilas) {
+    const QString fila = QString::fromUtf8(identificador(tabla)) + QStringLiteral(".rowid") +
+                         (enOrdenDeFilas ? QString() : QStringLiteral(" + 0"));
+    QStringList partes;
+    if (!halladas.filas.isEmpty()) {
+        QStringList numeros;
+        numeros.reserve(halladas.filas.size());
+        for (qint64 f : halladas.filas) numeros << QString::number(f);
+        partes << fila + QStringLiteral(" IN (") + numeros.join(u',') + u')';
+    }
+    partes << fila + QStringLiteral(" > ") + QString::number(halladas.comparadasHasta);
+    return u'(' + partes.join(QStringLiteral(" OR ")) + u')';
+}
+
+}  // namespace Db::BusquedaTexto

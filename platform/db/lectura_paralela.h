@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <mutex>
+#include <vector>
+
+struct sqlite3;
+
+// A search of the article master that the text index cannot answer (the
+// index still being built, a text shorter than three characters or common
+// to many articles) reads every row: at a million articles one thread takes
+// several tenths of a second for it. This read splits the table into
+// stretches of row numbers, compared on a thread per processor, each with a
+// read-only connection of its own to the same file, and gives the rows
+// found so that the list's query reads only those.
+namespace Db::BusquedaTexto {
+
+class LecturaParalela {
+public:
+    // Tables of fewer rows are read whole faster than the threads start.
+    static constexpr qint64 kFilasMinimas = 50000;
+    // The rows a stretch looks for at most: more than the list shows at first.
+    static constexpr int kPorTramo = 250;
+
+    // What a read found.
+    struct Halladas {
+        // The row numbers, in order, of the rows that show the text.
+        QVector<qint64> filas;
+        // Every row up to this row number was compared: those beyond were
+        // not (written after the read began, or past a stretch that found
+        // as many rows as it was asked for, see `cortada`).
+        qint64 comparadasHasta = 0;
+        // A stretch found all it was asked for: the list has its first page
+        // among `filas`, and rows past `comparadasHasta` were not compared.
+        bool cortada = false;
+    };
+
+    explicit LecturaParalela(QString archivo);
+    ~LecturaParalela();
+    LecturaParalela(const LecturaParalela&) = delete;
+    LecturaParalela& operator=(const LecturaParalela&) = delete;
+
+    // The rows of `tabla` (a table of the file, of at least kFilasMinimas
+    // rows) whose `columnas` show `plegado` (a text without case or
+    // accents) as the pick list shows them, with `separador` as the decimal
+    // separator: every one up to `comparadasHasta`, or, once a stretch finds
+    // `porTramo` of them, those of the stretches before it and its first
+    // `porTramo`. False when it cannot be read so (a smaller table, one
+    // processor, a failure), and the caller compares every row itself.
+    bool lee(const QString& tabla, const QStringList& columnas, const QString& plegado, const QString& separador,
+             int porTramo, Halladas* halladas);
+
+    // What was found as a condition on the rows of `tabla`, as it stands in
+    // the FROM of the list's query: the rows found and those not compared.
+    // With `enOrdenDeFilas` (the query reads the table straight through, in
+    // the order its rows are stored) the engine goes straight to those rows;
+    // otherwise it reads the rows as the query would and checks each.
+    static QString condicion(const QString& tabla, const Halladas& halladas, bool enOrdenDeFilas);
+
+private:
+    bool abre(int cuantas);
+
+    const QString archivo_;
+    std::mutex mutex_;  // one read at a time on the connections
+    std::vector<sqlite3*> conexiones_;
+};
+
+}  // namespace Db::BusquedaTexto
