@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "filas_modelo.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/indice_en_fondo.h"
+#include "platform/visor/dialogo_seleccion.h"
 #include "platform/visor/modelo_consulta.h"
 #include "support/test_database.h"
 
@@ -324,13 +327,19 @@ namespace {
 // same order, whether the text is rare and spread, many in the last rows
 // (the read stops there and the list reads on past them as it scrolls), or
 // in every row (the first page).
-TEST_F(BusquedaArticulos, ALargeMasterIsReadOnThreadsWhereTheIndexCannotAnswer) {
-    ASSERT_TRUE(escribeComoOtroPrograma(
+// 60,000 articles imported by another program, none indexed: "Zafiro" in
+// seven spread over them, "Cuarzo" in the last 600, "Bisagra" in the others.
+bool importaMaestroGrande(const TestDatabase& db) {
+    return escribeComoOtroPrograma(
         db,
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) "
         "SELECT 'P' || i, CASE WHEN i % 7919 = 0 THEN 'Zafiro ' WHEN i > 59400 THEN 'Cuarzo ' ELSE 'Bisagra ' END "
-        "|| i, '779' || (100000 + i) FROM n"));
+        "|| i, '779' || (100000 + i) FROM n");
+}
+
+TEST_F(BusquedaArticulos, ALargeMasterIsReadOnThreadsWhereTheIndexCannotAnswer) {
+    ASSERT_TRUE(importaMaestroGrande(db));
     const char* sentencias[] = {
         "select DESCRIPCION,IDARTICULO,codigobarra from V_MA_ARTICULOS",
         "select IDARTICULO, DESCRIPCION from V_MA_ARTICULOS order by IDARTICULO desc",
@@ -373,6 +382,31 @@ TEST_F(BusquedaArticulos, ALargeMasterIsReadOnThreadsWhereTheIndexCannotAnswer) 
     EXPECT_TRUE(leeEnHilos("za")) << "two characters";
     EXPECT_TRUE(leeEnHilos("bisagra")) << "more candidates than the index is asked for";
     comprueba("con el índice construido");
+}
+
+// Typed into the shown list over that master, a text many of the last rows
+// hold shows them in order, and the list's keys walk on past the first page
+// to the row picked.
+TEST_F(BusquedaArticulos, TheShownListWalksPastTheFirstPageOfALargeMaster) {
+    ASSERT_TRUE(importaMaestroGrande(db));
+    const QString sentencia = QString::fromUtf8(kSentencias[0]);
+    // The rows the list's own comparison keeps (a statement the search does not narrow).
+    Visor::ModeloConsulta comparadas(db.conexion(), sentencia + QStringLiteral(" /* sin índice */"));
+    comparadas.Busca(QStringLiteral("cuarzo"));
+    const QVector<QStringList> esperadas = filasDe(comparadas);
+    ASSERT_EQ(esperadas.size(), 600);
+
+    Visor::DialogoSeleccion lista(QStringLiteral("Artículos"), new Visor::ModeloConsulta(db.conexion(), sentencia), 1);
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+    QTest::keyClicks(buscar, QStringLiteral("CUARZO"));
+    ASSERT_GT(lista.FilasVisibles(), 0);
+    for (int f = 0; f < lista.FilasVisibles(); ++f)
+        EXPECT_EQ((QStringList{lista.Texto(f, 0), lista.Texto(f, 1), lista.Texto(f, 2)}), esperadas[f]) << f;
+    for (int i = 0; i < 35; ++i) QTest::keyClick(buscar, Qt::Key_PageDown);
+    QTest::keyClick(buscar, Qt::Key_Return);
+    EXPECT_EQ(lista.Seleccion(), esperadas[350][1]);
 }
 
 }  // namespace
