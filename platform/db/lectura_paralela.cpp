@@ -14,9 +14,9 @@ namespace Db::BusquedaTexto {
 namespace {
 
 // At most this many threads, whatever the processors.
-constexpr int kMaximoTramos = 16;
+constexpr int kMaximoHilos = 16;
 // The stretches of each thread.
-constexpr int kPiezasPorHilo = 4;
+constexpr int kTramosPorHilo = 4;
 
 QByteArray identificador(const QString& nombre) {
     return '"' + QString(nombre).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
@@ -70,10 +70,10 @@ bool LecturaParalela::abre(int cuantas) {
 
 bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, const QString& plegado,
                           const QString& separador, int porTramo, Halladas* halladas) {
-    const int tramos = std::min<int>(int(std::thread::hardware_concurrency()), kMaximoTramos);
-    if (tramos < 2 || columnas.isEmpty() || porTramo < 1) return false;
+    const int hilos = std::min<int>(int(std::thread::hardware_concurrency()), kMaximoHilos);
+    if (hilos < 2 || columnas.isEmpty() || porTramo < 1) return false;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!abre(tramos)) return false;
+    if (!abre(hilos)) return false;
 
     // The table's row numbers, first and last, as the file stands now.
     const QByteArray nombre = "main." + identificador(tabla);
@@ -101,16 +101,16 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
 
     // More stretches than threads, taken in order as each thread is free,
     // so that a thread slowed by other work delays the read by a short one.
-    const int piezas = tramos * kPiezasPorHilo;
-    std::atomic<int> corte{piezas};
+    const int tramos = hilos * kTramosPorHilo;
+    std::atomic<int> corte{tramos};
     std::atomic<int> siguiente{0};
-    std::vector<Tramo> partes(piezas);
+    std::vector<Tramo> partes(tramos);
     const auto cuantas = static_cast<__int128>(ultima) - primera + 1;
-    for (int h = 0; h < piezas; ++h) {
-        partes[h].numero = h;
-        partes[h].corte = &corte;
-        partes[h].desde = qint64(primera + cuantas * h / piezas);
-        partes[h].hasta = qint64(primera + cuantas * (h + 1) / piezas - 1);
+    for (int t = 0; t < tramos; ++t) {
+        partes[t].numero = t;
+        partes[t].corte = &corte;
+        partes[t].desde = qint64(primera + cuantas * t / tramos);
+        partes[t].hasta = qint64(primera + cuantas * (t + 1) / tramos - 1);
     }
 
     const auto lectura = [&](Tramo& tramo, sqlite3* db) {
@@ -143,22 +143,23 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
         tramo.fallo = rc != SQLITE_DONE;
     };
     const auto hilo = [&](sqlite3* db) {
-        for (int h; (h = siguiente++) < piezas;)
-            if (h <= corte.load()) lectura(partes[h], db);
+        for (int t; (t = siguiente++) < tramos;)
+            if (t <= corte.load()) lectura(partes[t], db);
     };
-    std::vector<std::thread> hilos;
-    hilos.reserve(tramos - 1);
-    for (int h = 1; h < tramos; ++h) hilos.emplace_back(hilo, conexiones_[h]);
+    std::vector<std::thread> otros;
+    otros.reserve(hilos - 1);
+    for (int h = 1; h < hilos; ++h) otros.emplace_back(hilo, conexiones_[h]);
     hilo(conexiones_[0]);
-    for (std::thread& t : hilos) t.join();
+    for (std::thread& otro : otros) otro.join();
 
-    const int hastaTramo = std::min(corte.load(), piezas - 1);
+    // Every stretch up to the cut was read whole (or to its rows asked for).
+    const int hastaTramo = std::min(corte.load(), tramos - 1);
     Halladas resultado;
-    for (int h = 0; h <= hastaTramo; ++h) {
-        if (partes[h].fallo) return false;
-        resultado.filas += partes[h].filas;
+    for (int t = 0; t <= hastaTramo; ++t) {
+        if (partes[t].fallo) return false;
+        resultado.filas += partes[t].filas;
     }
-    resultado.cortada = corte.load() < piezas;
+    resultado.cortada = corte.load() < tramos;
     resultado.comparadasHasta = resultado.cortada ? resultado.filas.last() : ultima;
     *halladas = std::move(resultado);
     return true;
