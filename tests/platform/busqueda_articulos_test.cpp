@@ -370,6 +370,17 @@ TEST_F(BusquedaArticulos, ALargeMasterIsReadOnThreadsWhereTheIndexCannotAnswer) 
     };
     EXPECT_TRUE(leeEnHilos("zafiro")) << "more noted than the index is asked for";
     comprueba("con el índice por construir");
+    // Inside a transaction the search sees its own writes, which the
+    // threads' connections would not.
+    db.conexion().Conexion().BeginTrans();
+    db.conexion().Conexion().Execute(
+        QStringLiteral("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Zafiro sin confirmar' WHERE IDARTICULO = 'P100'"));
+    {
+        Visor::ModeloConsulta modelo(db.conexion(), QString::fromUtf8(sentencias[0]));
+        modelo.Busca(QStringLiteral("zafiro sin"));
+        EXPECT_EQ(filasDe(modelo), (QVector<QStringList>{{"Zafiro sin confirmar", "P100", "779100100"}}));
+    }
+    db.conexion().Conexion().RollbackTrans();
     // Written by another program after the first read.
     ASSERT_TRUE(
         escribeComoOtroPrograma(db,
