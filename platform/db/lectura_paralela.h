@@ -19,7 +19,8 @@ namespace Db::BusquedaTexto {
 
 class LecturaParalela {
 public:
-    // Tables of fewer rows are read whole faster than the threads start.
+    // A smaller table is read whole on one thread in a few tens of
+    // milliseconds: not worth a connection for each thread.
     static constexpr qint64 kFilasMinimas = 50000;
     // The rows a stretch looks for at most: more than the list shows at first.
     static constexpr int kPorTramo = 250;
