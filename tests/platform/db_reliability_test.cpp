@@ -60,6 +60,44 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// The error log, QVERR.LOG, kept in a folder of the test's own while it lives.
+class LogDePrueba {
+public:
+    LogDePrueba() {
+        for (const char* v : {"temp", "tmp", "TEMP", "TMP"}) entorno_.quita(v);
+        entorno_.fija("temp", "x");
+        entorno_.fija("tmp", carpeta_.path().toLocal8Bit());
+    }
+    QString texto() const {
+        QFile f(carpeta_.file(QStringLiteral("QVERR.LOG")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    EntornoDePrueba entorno_;
+    TempFolder carpeta_;
+};
+
+// Connects to the databases with the file `ruta` as it stands: the
+// connection is refused (`motivo` checks its reason), and neither the file
+// nor the folder's list of files changes.
+void compruebaRechazo(TestDatabase& db, const QString& ruta, const std::function<void(const QString&)>& motivo) {
+    Db::ConexionBD& c = db.conexion();
+    QFile leido(ruta);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    const QByteArray antes = leido.readAll();
+    leido.close();
+    const QStringList archivos = QDir(db.folder()).entryList(QDir::Files, QDir::Name);
+
+    c.Conecta(false);
+    EXPECT_FALSE(c.EstaConectada());
+    motivo(c.ErrorConexion());
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(leido.readAll(), antes);
+    EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files, QDir::Name), archivos);
+    EXPECT_TRUE(scriptedDialogs().boxes().empty());
+}
+
 QStringList descriptions(Db::ConexionBD& c) {
     QStringList out;
     const Db::Errors& e = c.Conexion().errors();
@@ -469,8 +507,7 @@ TEST(DbReliability, AFileWithoutTheTablesIsRefusedAndLeftUnchanged) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         TestDatabase db;
-        Db::ConexionBD& c = db.conexion();
-        c.Desconecta();
+        db.conexion().Desconecta();
         const QString ruta = db.file(QString::fromLatin1(caso.base));
         ASSERT_TRUE(QFile::remove(ruta));
         if (caso.ajeno) {
@@ -482,36 +519,51 @@ TEST(DbReliability, AFileWithoutTheTablesIsRefusedAndLeftUnchanged) {
             QFile f(ruta);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
-        QFile leido(ruta);
-        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
-        const QByteArray antes = leido.readAll();
-        leido.close();
-        const QStringList archivos = QDir(db.folder()).entryList(QDir::Files, QDir::Name);
+        compruebaRechazo(db, ruta, [&](const QString& motivo) {
+            EXPECT_TRUE(motivo.contains(ruta)) << motivo.toStdString();
+            EXPECT_TRUE(motivo.startsWith(QStringLiteral("No se pudo abrir "))) << motivo.toStdString();
+        });
+    }
+}
 
-        c.Conecta(false);
-        EXPECT_FALSE(c.EstaConectada());
-        EXPECT_TRUE(c.ErrorConexion().contains(ruta)) << c.ErrorConexion().toStdString();
-        EXPECT_TRUE(c.ErrorConexion().startsWith(QStringLiteral("No se pudo abrir ")))
-            << c.ErrorConexion().toStdString();
-        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
-        EXPECT_EQ(leido.readAll(), antes);
-        EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files, QDir::Name), archivos);
-        EXPECT_TRUE(scriptedDialogs().boxes().empty());
+// An administration file without the tables a start reads from it (another
+// program's database, or one that lacks the access log) is refused as an
+// empty one is, names the file, and is left exactly as it was.
+TEST(DbNombresAusentes, AnAdministrationFileWithoutTheSuitesTablesIsRefusedAndLeftUnchanged) {
+    const struct {
+        const char* nombre;
+        const char* sql;  // makes admin.db what the case says
+        bool nueva;       // a new file, else the suite's with the statement run on it
+    } casos[] = {
+        {"another program's file", "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT)", true},
+        {"without the access log", "DROP TABLE Control_Acceso", false},
+        {"without the users", "DROP TABLE TA_Usuarios", false},
+        {"without the accounting entries", "DROP TABLE MV_ASIENTOS", false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TestDatabase db;
+        db.conexion().Desconecta();
+        const QString ruta = db.file(QStringLiteral("admin"));
+        if (caso.nueva) {
+            ASSERT_TRUE(QFile::remove(ruta));
+        }
+        sqlite3* otro = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otro), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(otro, caso.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(otro);
+        compruebaRechazo(db, ruta, [&](const QString& motivo) {
+            EXPECT_EQ(motivo,
+                      QStringLiteral("No se pudo abrir %1: el archivo no contiene las tablas de la base de datos.")
+                          .arg(ruta));
+        });
     }
 }
 
 // The engine's common failures reach the user in Spanish; its own words
 // stay in the error log, QVERR.LOG, for whoever looks into it.
 TEST(DbReliability, TheEnginesCommonFailuresAreToldInSpanishAndLoggedAsTheEngineGaveThem) {
-    EntornoDePrueba entorno;
-    TempFolder carpeta;
-    for (const char* v : {"temp", "tmp", "TEMP", "TMP"}) entorno.quita(v);
-    entorno.fija("temp", "x");
-    entorno.fija("tmp", carpeta.path().toLocal8Bit());
-    auto log = [&] {
-        QFile f(carpeta.file(QStringLiteral("QVERR.LOG")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    };
+    const LogDePrueba log;
 
     struct Caso {
         const char* nombre;
@@ -554,7 +606,7 @@ TEST(DbReliability, TheEnginesCommonFailuresAreToldInSpanishAndLoggedAsTheEngine
         TestDatabase db;
         createTable(db);
         caso.prepara(db);
-        const QString antes = log();
+        const QString antes = log.texto();
         Db::ConexionBD& c = db.conexion();
         EXPECT_FALSE(c.Ejecuta(caso.sentencia));
         ASSERT_EQ(c.Conexion().errors().Count(), 1) << descriptions(c).join(u'\n').toStdString();
@@ -566,8 +618,48 @@ TEST(DbReliability, TheEnginesCommonFailuresAreToldInSpanishAndLoggedAsTheEngine
         } catch (const AppError& e) {
             EXPECT_EQ(e.description(), caso.espanol);
         }
-        const QString nuevas = log().mid(antes.size());
+        const QString nuevas = log.texto().mid(antes.size());
         EXPECT_TRUE(nuevas.contains(QString::fromLatin1(caso.motor))) << nuevas.toStdString();
         EXPECT_TRUE(nuevas.contains(caso.espanol)) << nuevas.toStdString();
     }
+}
+
+// A table or column the engine cannot find reaches the user in Spanish,
+// naming it; the error log keeps the engine's own words beside them.
+TEST(DbNombresAusentes, AMissingTableOrColumnIsToldInSpanishAndLoggedAsTheEngineGaveIt) {
+    const LogDePrueba log;
+    const struct {
+        const char* nombre;
+        const char* sentencia;
+        const char* espanol;
+        const char* motor;
+    } casos[] = {
+        {"table", "SELECT * FROM NO_HAY_TABLA", "No existe la tabla NO_HAY_TABLA en la base de datos.",
+         "no such table: NO_HAY_TABLA"},
+        {"administration table", "SELECT * FROM @ADMIN_NO_HAY", "No existe la tabla admin.NO_HAY en la base de datos.",
+         "no such table: admin.NO_HAY"},
+        {"column", "SELECT NO_HAY_COLUMNA FROM TA_CONFIGURACION",
+         "No existe la columna NO_HAY_COLUMNA en la base de datos.", "no such column: NO_HAY_COLUMNA"},
+    };
+    TestDatabase db;
+    Db::ConexionBD& c = db.conexion();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString espanol = QString::fromUtf8(caso.espanol);
+        const QString antes = log.texto();
+        EXPECT_FALSE(c.Ejecuta(QString::fromLatin1(caso.sentencia)));
+        ASSERT_EQ(c.Conexion().errors().Count(), 1);
+        EXPECT_EQ(c.Conexion().errors().Item(0).Description, espanol);
+        try {
+            Db::RecordsetPtr rs;
+            c.AbreRecordset(QString::fromLatin1(caso.sentencia), rs);
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.description(), espanol);
+        }
+        const QString nuevas = log.texto().mid(antes.size());
+        EXPECT_TRUE(nuevas.contains(QString::fromLatin1(caso.motor))) << nuevas.toStdString();
+        EXPECT_TRUE(nuevas.contains(espanol)) << nuevas.toStdString();
+    }
+    EXPECT_TRUE(scriptedDialogs().boxes().empty());
 }
