@@ -17,6 +17,7 @@
 #include "common/inicia_sistema.h"
 #include "common/regional.h"
 #include "consumption_report/frm_mv_fermiat.h"
+#include "parte_por_teclado.h"
 #include "platform/ini/archivo_ini.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/flex_grid.h"
@@ -83,27 +84,13 @@ inline QStringList salida(QProcess& p) {
     return texto.split(u'\n');
 }
 
-// A cell typed as a user types it: the first key on the grid opens the
-// editor, the rest goes into it, Enter checks it.
-inline void tipea(FrmMvFermiat& w, int fila, int columna, const QString& texto) {
-    Ui::FlexGrid& g = *w.MSFlexGrid2;
-    g.setFocus();
-    g.setRow(fila);
-    g.setCol(columna);
-    QTest::keyClicks(&g, texto.left(1));
-    QTest::keyClicks(w.txtEdit2, texto.mid(1));
-    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
-}
-
-// The window shown and active, for technician 1, with "Buscar" pressed, so
+// The window shown and active, its header typed and "Buscar" clicked, so
 // that its grid takes lines.
 inline void abreParaLineas(FrmMvFermiat& w) {
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.Campo(QStringLiteral("IdTecnico"))->setText(QStringLiteral("1"));
-    w.CmdBuscar->setEnabled(true);
-    QTest::mouseClick(w.CmdBuscar, Qt::LeftButton);
+    ParteTeclado::Cabecera(w);
 }
 
 // Tells the test this workstation is ready, waits for its signal, saves by

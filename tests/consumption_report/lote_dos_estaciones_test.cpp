@@ -34,19 +34,16 @@ TEST(LoteDosEstaciones, Estacion) {
     auto& dialogos = estacion.dialogos;
     ASSERT_NO_FATAL_FAILURE(abreParaLineas(w));
 
-    tipea(w, 1, 0, QStringLiteral("ACEITE-15W40"));
+    ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("ACEITE-15W40"));
     QStringList ofrecido;
     dialogos->modal([&](QWidget& v) {
         auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::LotesOfrecidos(d, &ofrecido));
         Ui::FlexGrid& g = *d.MSFlexGrid1;
-        for (int r = 1; r < g.Rows(); ++r)
-            ofrecido << g.TextMatrix(r, 0) + u'|' + g.TextMatrix(r, 2) + u'|' + g.TextMatrix(r, 3);
         g.setFocus();
         QTest::keyClick(&g, Qt::Key_F2);
     });
-    tipea(w, 1, 7, QStringLiteral("24"));
+    ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("24"));
     ASSERT_EQ(ofrecido, QStringList({"L2026-01|24|24", "L2026-02|16|0", "L2026-03|12|0", "||0"}));
     ASSERT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("24"));
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();

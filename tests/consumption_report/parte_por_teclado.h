@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "consumption_report/frm_mv_fermiat.h"
+#include "lots/frm_carga_lotes_y_series.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/text_box.h"
@@ -48,6 +49,15 @@ inline void MarcaOrden(FrmMvFermiat& w, const QString& clave) {
     QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, QPoint(x, fila.center().y()));
     QTest::keyClick(&lista, Qt::Key_Space);
     ASSERT_TRUE(lista.ListItems().Item(clave).Checked());
+}
+
+// The lot dialog made active, and the rows it offers, each as lot|stock|quantity.
+inline void LotesOfrecidos(FrmCargaLotesySeries& d, QStringList* ofrecido) {
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    Ui::FlexGrid& g = *d.MSFlexGrid1;
+    for (int r = 1; r < g.Rows(); ++r)
+        *ofrecido << g.TextMatrix(r, 0) + u'|' + g.TextMatrix(r, 2) + u'|' + g.TextMatrix(r, 3);
 }
 
 // A click on a grid cell, the text typed into its editor and Enter.

@@ -162,11 +162,8 @@ TEST_F(LoteEnPosiciones, TheNextReportIsOfferedOnlyWhatIsLeftOfTheLot) {
     QStringList ofrecido;
     dialogos->modal([&](QWidget& v) {
         auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::LotesOfrecidos(d, &ofrecido));
         Ui::FlexGrid& g = *d.MSFlexGrid1;
-        for (int r = 1; r < g.Rows(); ++r)
-            ofrecido << g.TextMatrix(r, 0) + u'|' + g.TextMatrix(r, 2) + u'|' + g.TextMatrix(r, 3);
         g.setFocus();
         g.setRow(1);
         g.setCol(FrmCargaLotesySeries::ColCantidad);

@@ -37,7 +37,7 @@ TEST(SerieDosEstaciones, Estacion) {
     auto& dialogos = estacion.dialogos;
     ASSERT_NO_FATAL_FAILURE(abreParaLineas(w));
 
-    tipea(w, 1, 0, QStringLiteral("TALADRO-650"));
+    ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("TALADRO-650"));
     dialogos->modal([](QWidget& v) {
         auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
         Ui::FlexGrid& g = *d.MSFlexGrid1;
@@ -48,7 +48,7 @@ TEST(SerieDosEstaciones, Estacion) {
         QTest::keyClick(d.TxtEdit, Qt::Key_Return);
         QTest::mouseClick(d.CmdAceptar, Qt::LeftButton);
     });
-    tipea(w, 1, 7, QStringLiteral("1"));
+    ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1"));
     ASSERT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1"));
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
 
