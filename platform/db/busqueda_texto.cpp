@@ -51,10 +51,6 @@ qint64 entero(sqlite3* db, const QByteArray& sql) {
     return valor;
 }
 
-QByteArray identificador(const QString& nombre) {
-    return '"' + QString(nombre).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
-}
-
 // The characters a number, a date or a flag can show (numbers as
 // 1,5 / -2.5E+20, dates as 31/12/2024 23:59:00): a text with none other
 // than these may be shown by a column the index does not hold.
@@ -87,8 +83,7 @@ bool alDia(sqlite3* db, const QString& root) {
 bool crea(sqlite3* db, const QString& root) {
     QByteArray script;
     if (!LeeScript(root, kScript, &script)) return false;
-    if (entero(db, "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'V_MA_ARTICULOS'") != 1)
-        return false;
+    if (!tieneMaestro(db)) return false;
     if (!ejecuta(db, "SAVEPOINT fm_indice_texto")) return false;
     if (!ejecuta(db, script)) {
         ejecuta(db, "ROLLBACK TO fm_indice_texto");
@@ -139,6 +134,16 @@ int indexaNotados(sqlite3* db, int porVez) {
     return int(notados);
 }
 
+bool hayNotados(sqlite3* db) { return entero(db, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)") == 1; }
+
+bool tieneMaestro(sqlite3* db) {
+    return entero(db, "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'V_MA_ARTICULOS'") == 1;
+}
+
+QByteArray identificador(const QString& nombre) {
+    return '"' + QString(nombre).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
+}
+
 QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas) {
     // The index holds every three characters: a shorter text is never found in it.
     if (plegado.toUcs4().size() < 3) return QString();
@@ -178,30 +183,24 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
                    QString(plegado).replace(u'"', QStringLiteral("\"\"")) + u'"';
     const QString literal = ConexionBD::FormateaLiteral(consulta, QStringLiteral("'"));
     if (!filtro.isEmpty()) {
-        // The candidates the index holds, and the articles still noted, up to `limite`.
-        const auto candidatos = [&](int limite) {
-            sqlite3_stmt* st = nullptr;
-            qint64 cuantos = -1;
-            const QByteArray sql = QByteArray("SELECT (SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " +
-                                   kIndice +
-                                   " MATCH ?1 LIMIT ?2)) + (SELECT count(*) FROM (SELECT 1 FROM "
-                                   "V_MA_ARTICULOS_TEXTO_PEND LIMIT ?2))";
-            if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
-                const QByteArray texto = consulta.toUtf8();
-                sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_int(st, 2, limite);
-                if (sqlite3_step(st) == SQLITE_ROW) cuantos = sqlite3_column_int64(st, 0);
-            }
-            sqlite3_finalize(st);
-            return cuantos;
-        };
         // The index lists every candidate before the first row is read, in
-        // some tens of milliseconds for kCandidatos of them; a plain read
-        // stops at a page, which past that many it finds as soon, unless the
-        // text is rare among the first rows. Articles still noted count as
+        // some tens of milliseconds for kCandidatos of them; past that many
+        // the caller compares the rows itself. Articles still noted count as
         // candidates, so a large import, or a master whose index is still
         // being built, is read as without the index.
-        const qint64 todos = candidatos(kCandidatos);
+        sqlite3_stmt* st = nullptr;
+        qint64 todos = -1;
+        const QByteArray sql = QByteArray("SELECT (SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " +
+                               kIndice +
+                               " MATCH ?1 LIMIT ?2)) + (SELECT count(*) FROM (SELECT 1 FROM "
+                               "V_MA_ARTICULOS_TEXTO_PEND LIMIT ?2))";
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+            const QByteArray texto = consulta.toUtf8();
+            sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, kCandidatos);
+            if (sqlite3_step(st) == SQLITE_ROW) todos = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
         if (todos < 0 || todos >= kCandidatos) return QString();
     }
 

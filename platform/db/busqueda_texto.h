@@ -28,18 +28,24 @@ bool crea(sqlite3* db, const QString& root);
 // fails (the caller then rolls its transaction back, and the articles stay
 // noted, which the search counts as candidates).
 int indexaNotados(sqlite3* db, int porVez);
+// Whether any article is noted (false too when the notes cannot be read).
+bool hayNotados(sqlite3* db);
+// Whether the database's main file holds the article master.
+bool tieneMaestro(sqlite3* db);
+// A name as an SQL identifier, in double quotes.
+QByteArray identificador(const QString& nombre);
 
 // A condition on the rows of the master, as it stands in the FROM of a query
 // of that table, that holds for every article whose `columnas` may show
 // `plegado` (a text without case or accents) as the pick list shows them,
 // and for few others. Empty when the index cannot tell (a column it does not
 // hold, a text that fewer than three characters or a number could show) or
-// when a plain read finds a page as soon (the text common among the first
-// rows, or more than 20,000 candidates, among them the articles still
-// noted); the caller then compares every row. With `enOrdenDeFilas` (the query reads the
-// master straight through, in the order its rows are stored) the engine goes
-// straight to the candidates' rows, which it reads in that same order;
-// otherwise it reads the rows as the query would and checks each.
+// when it would list more than 20,000 candidates, among them the articles
+// still noted; the caller then compares every row. With `enOrdenDeFilas`
+// (the query reads the master straight through, in the order its rows are
+// stored) the engine goes straight to the candidates' rows, which it reads
+// in that same order; otherwise it reads the rows as the query would and
+// checks each.
 QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas);
 
 }  // namespace Db::BusquedaTexto

@@ -44,15 +44,6 @@ std::atomic<qint64> gUltimaEspera{0};
 
 bool ejecuta(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-bool hay(sqlite3* db, const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    bool fila = false;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        fila = sqlite3_column_int(st, 0) != 0;
-    sqlite3_finalize(st);
-    return fila;
-}
-
 }  // namespace
 
 std::shared_ptr<IndiceEnFondo> IndiceEnFondo::para(const QString& archivo, const QString& raiz) {
@@ -157,8 +148,7 @@ void IndiceEnFondo::trabaja() {
 // One step: the index's tables made (or remade, for an older form), or one
 // short transaction of noted articles indexed.
 IndiceEnFondo::Paso IndiceEnFondo::paso(sqlite3* db, int* porVez) {
-    if (!hay(db, "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'V_MA_ARTICULOS'"))
-        return Paso::Nada;
+    if (!tieneMaestro(db)) return Paso::Nada;
     if (!listo_ && !(listo_ = alDia(db, raiz_))) {
         // Made in one transaction; another workstation may have made it meanwhile.
         if (!ejecuta(db, "BEGIN IMMEDIATE")) return sqlite3_errcode(db) == SQLITE_BUSY ? Paso::Ocupada : Paso::Fallo;
@@ -170,7 +160,7 @@ IndiceEnFondo::Paso IndiceEnFondo::paso(sqlite3* db, int* porVez) {
         listo_ = true;
         return Paso::Hecho;
     }
-    if (!hay(db, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)")) return Paso::Nada;
+    if (!hayNotados(db)) return Paso::Nada;
     QElapsedTimer reloj;
     reloj.start();
     if (!ejecuta(db, "BEGIN IMMEDIATE")) return sqlite3_errcode(db) == SQLITE_BUSY ? Paso::Ocupada : Paso::Fallo;

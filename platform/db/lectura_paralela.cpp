@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/db/busqueda_texto.h"
 #include "platform/db/sqlite_extension.h"
 
 namespace Db::BusquedaTexto {
@@ -17,10 +18,6 @@ namespace {
 constexpr int kMaximoHilos = 16;
 // The stretches of each thread.
 constexpr int kTramosPorHilo = 4;
-
-QByteArray identificador(const QString& nombre) {
-    return '"' + QString(nombre).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
-}
 
 // What one stretch's thread reads and finds.
 struct Tramo {
@@ -159,8 +156,7 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
         if (partes[t].fallo) return false;
         resultado.filas += partes[t].filas;
     }
-    resultado.cortada = corte.load() < tramos;
-    resultado.comparadasHasta = resultado.cortada ? resultado.filas.last() : ultima;
+    resultado.comparadasHasta = corte.load() < tramos ? resultado.filas.last() : ultima;
     *halladas = std::move(resultado);
     return true;
 }

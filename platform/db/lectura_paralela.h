@@ -30,12 +30,9 @@ public:
         // The row numbers, in order, of the rows that show the text.
         QVector<qint64> filas;
         // Every row up to this row number was compared: those beyond were
-        // not (written after the read began, or past a stretch that found
-        // as many rows as it was asked for, see `cortada`).
+        // not (written after the read began, or past the first stretch that
+        // found as many rows as it was asked for, whose last row this is).
         qint64 comparadasHasta = 0;
-        // A stretch found all it was asked for: the list has its first page
-        // among `filas`, and rows past `comparadasHasta` were not compared.
-        bool cortada = false;
     };
 
     explicit LecturaParalela(QString archivo);

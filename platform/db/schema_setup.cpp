@@ -49,18 +49,6 @@ bool creaArchivo(const QString& archivo, QString* mensaje) {
     return true;
 }
 
-// Whether the database notes articles for the search index (a company's).
-bool hayNotados(sqlite3* db) {
-    sqlite3_stmt* st = nullptr;
-    bool hay = false;
-    if (sqlite3_prepare_v2(db, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)", -1, &st, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        hay = sqlite3_column_int(st, 0) != 0;
-    sqlite3_finalize(st);
-    return hay;
-}
-
 // Runs the SQL files of the folders, each in name order, on a new (empty) database file.
 bool aplicaScripts(const QString& archivo, const QStringList& carpetas, QString* mensaje) {
     QString local;
@@ -94,7 +82,7 @@ bool aplicaScripts(const QString& archivo, const QStringList& carpetas, QString*
     }
     // The articles a demo brings are indexed for the pick list's search with
     // it, so a new database has nothing left for the builder's thread.
-    if (ok && hayNotados(db)) {
+    if (ok && BusquedaTexto::hayNotados(db)) {
         int indexados;
         do indexados = BusquedaTexto::indexaNotados(db, 10000);
         while (indexados > 0);

@@ -648,14 +648,7 @@ QString SqliteBackend::searchCondition(const QString& table, const QStringList& 
     if (!searchIndexReady_ && !(searchIndexReady_ = BusquedaTexto::alDia(db_, kRaizBases))) {
         indexaEnFondo();
     } else {
-        sqlite3_stmt* st = nullptr;
-        bool notados = true;
-        if (sqlite3_prepare_v2(db_, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)", -1, &st, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            notados = sqlite3_column_int(st, 0) != 0;
-        sqlite3_finalize(st);
-        if (notados) indexaEnFondo();
+        if (BusquedaTexto::hayNotados(db_)) indexaEnFondo();
         condicion = BusquedaTexto::condicion(db_, columns, folded, enOrdenDeFilas);
     }
     if (!condicion.isEmpty() || folded.isEmpty() || file_.isEmpty()) return condicion;
@@ -673,13 +666,7 @@ QString SqliteBackend::searchCondition(const QString& table, const QStringList& 
 void SqliteBackend::indexaEnFondo() {
     if (!db_ || file_.isEmpty()) return;
     if (indice_) return indice_->despierta();
-    sqlite3_stmt* st = nullptr;
-    bool maestro = false;
-    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'V_MA_ARTICULOS'", -1,
-                           &st, nullptr) == SQLITE_OK)
-        maestro = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    if (maestro) indice_ = BusquedaTexto::IndiceEnFondo::para(file_, kRaizBases);
+    if (BusquedaTexto::tieneMaestro(db_)) indice_ = BusquedaTexto::IndiceEnFondo::para(file_, kRaizBases);
 }
 
 void SqliteBackend::esperaIndice(int ms) {
