@@ -25,12 +25,8 @@ TEST_F(Planilla, FlagsReadSiAndNo) {
         "WHERE rowid = (SELECT min(rowid) FROM V_MV_STOCK)");
     abre();
     tecla(Qt::Key_F7);
-    const QList<QWidget*> listados = ReporteFormulario::VentanasAbiertas();
-    ASSERT_EQ(listados.size(), 1);
-    auto* filas = listados[0]->findChild<QTableView*>(QStringLiteral("grdFilas"));
-    ASSERT_NE(filas, nullptr);
-    QAbstractItemModel* m = filas->model();
-    while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+    QAbstractItemModel* m = nullptr;
+    ASSERT_NO_FATAL_FAILURE(planillaAbierta(&m));
     ASSERT_GT(m->rowCount(), 1);
     for (const char* nombre : {"Oferta", "EnComodato", "Revisado"}) {
         SCOPED_TRACE(nombre);

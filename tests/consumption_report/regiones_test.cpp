@@ -131,12 +131,8 @@ TEST_P(RegionesTest, TheSavedQuantityIsANumberAndThePlanillaShowsItInTheRegionsF
               QStringList({"-2.25"}));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
-    const QList<QWidget*> listados = ReporteFormulario::VentanasAbiertas();
-    ASSERT_EQ(listados.size(), 1);
-    auto* filas = listados[0]->findChild<QTableView*>(QStringLiteral("grdFilas"));
-    ASSERT_NE(filas, nullptr);
-    QAbstractItemModel* m = filas->model();
-    while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+    QAbstractItemModel* m = nullptr;
+    ASSERT_NO_FATAL_FAILURE(planillaAbierta(&m));
     int cantidad = -1, costo = -1, tc = -1, id = -1;
     for (int c = 0; c < m->columnCount(); ++c) {
         const QString nombre = m->headerData(c, Qt::Horizontal).toString();

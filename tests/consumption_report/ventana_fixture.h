@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "platform/report/motor_reportes.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/list_view.h"
+#include "platform/ui/reporte_formulario.h"
 #include "platform/ui/text_box.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -107,6 +109,17 @@ protected:
         ASSERT_FALSE(w.txtEdit2->isHidden()) << "no editor on " << fila << "," << columna;
         QTest::keyClicks(w.txtEdit2, texto.mid(1));
         QTest::keyClick(w.txtEdit2, final);
+    }
+
+    // The listing F7 opened (the one listing window open), every row of it read.
+    static void planillaAbierta(QAbstractItemModel** modelo) {
+        const QList<QWidget*> listados = ReporteFormulario::VentanasAbiertas();
+        ASSERT_EQ(listados.size(), 1);
+        auto* filas = listados[0]->findChild<QTableView*>(QStringLiteral("grdFilas"));
+        ASSERT_NE(filas, nullptr);
+        QAbstractItemModel* m = filas->model();
+        while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        *modelo = m;
     }
 
     // The text of a header box by its DataField.
