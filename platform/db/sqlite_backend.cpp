@@ -48,11 +48,13 @@ constexpr qint64 kCacheBytesLimit = 32 * 1024 * 1024;
 // settings, which every start reads first. The administration file, which
 // holds many of the suite's shared tables, needs only hold tables.
 constexpr const char* kDatabaseTable = "TA_CONFIGURACION";
-// The tables of the administration file that every start reads: the access
-// log, the users (the technicians' among them) and the accounting tables the
-// report number is checked against. A file without them is another
-// program's, however many tables it holds.
-constexpr const char* kAdminTables[] = {"Control_Acceso", "TA_Usuarios", "MA_CUENTAS", "MV_ASIENTOS"};
+// The tables that mark a file as the suite's administration database: the
+// users (the technicians' among them) and the accounting tables the report
+// number is checked against. A file without them is another program's,
+// however many tables it holds. The access log is left out on purpose: a
+// real administration file that lacks it still opens, and the start records
+// the failed access row and tells the operator, as when the row is refused.
+constexpr const char* kAdminTables[] = {"TA_Usuarios", "MA_CUENTAS", "MV_ASIENTOS"};
 // A lock wait shorter than this is not worth a notice.
 constexpr qint64 kWaitNoticeMs = 500;
 

@@ -94,6 +94,29 @@ TEST(FermiatBinario, StartsOnTheDatabasesAndStaysOpen) {
     proceso.waitForFinished(10000);
 }
 
+// A real administration file that lacks only its access log is no foreign
+// file: the start records the failed access row, tells the operator (the box
+// then waits for an answer) and goes on, where a refused file ends at once.
+TEST(FermiatBinario, AnAdministrationFileWithoutTheAccessLogStillOpens) {
+    if (!QFileInfo(kPrograma).isExecutable()) GTEST_SKIP() << "fermiat is not built";
+    TestDatabase base(TestDatabase::Demo);
+    base.exec(QStringLiteral("ALTER TABLE admin.Control_Acceso RENAME TO Control_Acceso_Viejo"));
+
+    QProcess proceso;
+    prepara(proceso, base.folder());
+    proceso.start(kPrograma, {linea(QStringLiteral("demo"))});
+    ASSERT_TRUE(proceso.waitForStarted(10000));
+    auto errores = [&] { return base.valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")).toInt(); };
+    QDeadlineTimer limite(30000);
+    while (errores() == 0 && !limite.hasExpired() && proceso.state() == QProcess::Running) QThread::msleep(100);
+    EXPECT_EQ(errores(), 1) << QString::fromUtf8(proceso.readAllStandardError()).toStdString();
+    EXPECT_TRUE(base.valor(QStringLiteral("SELECT sql FROM AUX_ERR")).toString().contains(u"Control_Acceso"));
+    EXPECT_FALSE(proceso.waitForFinished(1000)) << QString::fromUtf8(proceso.readAllStandardError()).toStdString();
+    EXPECT_EQ(proceso.state(), QProcess::Running);
+    proceso.kill();
+    proceso.waitForFinished(10000);
+}
+
 }  // namespace
 
 namespace {

@@ -461,21 +461,47 @@ TEST_F(IniciaSistemaTest, ApostrophesAreLeftOutOfTheRow) {
     EXPECT_EQ(valor(QStringLiteral("SELECT NombreUsuario FROM Control_Acceso")).toString(), QStringLiteral("OBrien"));
 }
 
+// The access row refused by the database, or a real administration file
+// that lacks the access log altogether: the batch is rolled back, one error
+// row keeps its text, the operator is told and the start goes on.
 TEST_F(IniciaSistemaTest, FailingAccessRowIsLoggedShownAndTheStartGoesOn) {
-    sqliteAdmin(
-        "CREATE TRIGGER no_acceso BEFORE INSERT ON Control_Acceso "
-        "BEGIN SELECT RAISE(ABORT, 'acceso bloqueado'); END;");
-    dialogos->answer(Ui::vbOK);
-    EXPECT_TRUE(inicia(linea()));
-    ASSERT_EQ(dialogos->boxes().size(), 1u);
-    EXPECT_EQ(dialogos->boxes()[0].title, QStringLiteral("Aviso al Operador!"));
-    EXPECT_TRUE(dialogos->boxes()[0].text.contains(QStringLiteral("acceso bloqueado")));
-    EXPECT_FALSE(dialogos->boxes()[0].text.contains(QStringLiteral("secreto")));
-    EXPECT_EQ(filasAcceso(), 0);
-    EXPECT_EQ(gIdControlAcceso, 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")).toInt(), 1);
-    EXPECT_TRUE(valor(QStringLiteral("SELECT sql FROM AUX_ERR")).toString().contains(QStringLiteral("Control_Acceso")));
-    EXPECT_TRUE(gConexion().EstaConectada());
+    const struct {
+        const char* nombre;
+        const char* sql;      // makes the access row fail
+        const char* deshace;  // puts the file back for the next case
+        const char* mensaje;  // what the box tells of it
+    } casos[] = {
+        {"refused by a trigger",
+         "CREATE TRIGGER no_acceso BEFORE INSERT ON Control_Acceso "
+         "BEGIN SELECT RAISE(ABORT, 'acceso bloqueado'); END;",
+         "DROP TRIGGER no_acceso", "acceso bloqueado"},
+        {"the access log missing", "ALTER TABLE Control_Acceso RENAME TO Control_Acceso_Viejo",
+         "ALTER TABLE Control_Acceso_Viejo RENAME TO Control_Acceso", "Control_Acceso"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        sqliteAdmin(caso.sql);
+        dialogos->answer(Ui::vbOK);
+        EXPECT_TRUE(inicia(linea()));
+        ASSERT_EQ(dialogos->boxes().size(), 1u);
+        EXPECT_EQ(dialogos->boxes()[0].title, QStringLiteral("Aviso al Operador!"));
+        EXPECT_TRUE(dialogos->boxes()[0].text.contains(QString::fromUtf8(caso.mensaje)))
+            << dialogos->boxes()[0].text.toStdString();
+        EXPECT_FALSE(dialogos->boxes()[0].text.contains(QStringLiteral("secreto")));
+        EXPECT_EQ(gIdControlAcceso, 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")).toInt(), 1);
+        EXPECT_TRUE(
+            valor(QStringLiteral("SELECT sql FROM AUX_ERR")).toString().contains(QStringLiteral("Control_Acceso")));
+        EXPECT_TRUE(gConexion().EstaConectada());
+
+        gConexion().Desconecta();
+        gConexionEstadisticas().Desconecta();
+        sqliteAdmin(caso.deshace);
+        sqliteAdmin("DELETE FROM AUX_ERR");
+        EXPECT_EQ(filasAcceso(), 0);
+        dialogos->clear();
+        reiniciaGlobales();
+    }
 }
 
 TEST_F(IniciaSistemaTest, AccessRowWithoutConnectionFailsSilently) {

@@ -526,9 +526,9 @@ TEST(DbReliability, AFileWithoutTheTablesIsRefusedAndLeftUnchanged) {
     }
 }
 
-// An administration file without the tables a start reads from it (another
-// program's database, or one that lacks the access log) is refused as an
-// empty one is, names the file, and is left exactly as it was.
+// An administration file without the suite's users and accounting tables
+// (another program's database) is refused as an empty one is, names the
+// file, and is left exactly as it was.
 TEST(DbNombresAusentes, AnAdministrationFileWithoutTheSuitesTablesIsRefusedAndLeftUnchanged) {
     const struct {
         const char* nombre;
@@ -536,8 +536,8 @@ TEST(DbNombresAusentes, AnAdministrationFileWithoutTheSuitesTablesIsRefusedAndLe
         bool nueva;       // a new file, else the suite's with the statement run on it
     } casos[] = {
         {"another program's file", "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT)", true},
-        {"without the access log", "DROP TABLE Control_Acceso", false},
         {"without the users", "DROP TABLE TA_Usuarios", false},
+        {"without the chart of accounts", "DROP TABLE MA_CUENTAS", false},
         {"without the accounting entries", "DROP TABLE MV_ASIENTOS", false},
     };
     for (const auto& caso : casos) {
