@@ -198,6 +198,8 @@ void FrmMvFermiat::ActualizarDatos() {
     double saldoExcedido = 0;
     // A lot that another workstation issued meanwhile, and its article.
     QString loteSinStock, articuloDelLote;
+    // What the stored report took of each lot and serial number, before the save replaced it.
+    GrabacionParte::Tomado tomadoAntes;
     ClsCmnCptes::ArgumentosStock args;
 
     const std::vector<Steps::Step> pasos = {
@@ -213,9 +215,11 @@ void FrmMvFermiat::ActualizarDatos() {
             if (Nuevo && numeroOcupado(id)) id = numeroLibreDesde(id);
         },
         // The report's own stored rows go by its key; a kit's component
-        // voucher, stored under a number of its own, stays.
+        // voucher, stored under a number of its own, stays. What they took
+        // of each lot and serial number is kept for the stock checks below.
         [&] {
             if (!Nuevo && !Modifica) return;
+            tomadoAntes = GrabacionParte::LoTomado(kTipo, id);
             bd.Conexion().Execute(
                 QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = ") + literal(Utilidades::FormateaCodigo(kTipo, 4)) +
                 QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id) + QStringLiteral(" AND IDCOMPLEMENTO = 0"));
@@ -262,13 +266,13 @@ void FrmMvFermiat::ActualizarDatos() {
         // A serial number another workstation issued since the dialog
         // offered it is not issued twice: the user is told, nothing is stored.
         [&] {
-            if (GrabacionParte::SeriesEnStock(kTipo, id)) return;
+            if (GrabacionParte::SeriesEnStock(kTipo, id, tomadoAntes)) return;
             posteoFallido = true;
             throw AppError(0, QString());
         },
         // Nor a lot: what the dialog offered may have been taken since.
         [&] {
-            if (GrabacionParte::LotesEnStock(kTipo, id, articuloDelLote, loteSinStock)) return;
+            if (GrabacionParte::LotesEnStock(kTipo, id, tomadoAntes, articuloDelLote, loteSinStock)) return;
             posteoFallido = true;
             throw AppError(0, QString());
         },

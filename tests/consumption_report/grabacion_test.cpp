@@ -206,6 +206,76 @@ TEST_F(GrabacionTest, ALineOverTwoLotsPostsTwoMovementRows) {
     EXPECT_EQ(auditoria("000100000001X").size(), 1);
 }
 
+// A lot another program of the suite has already taken below zero does not
+// block the correction of a stored report that takes no more of it; one
+// that takes more is refused and leaves the stored report as it was. The
+// line holds its lot as the lot dialog leaves it.
+TEST_F(GrabacionTest, ACorrectionOnALotAlreadyBelowZeroIsJudgedOnWhatItChanges) {
+    auto lineaDeAceite = [](FrmMvFermiat& w, const char* cantidad) {
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        g.setTextMatrix(1, 0, QStringLiteral("ACEITE-15W40"));
+        g.setTextMatrix(1, 7, QString::fromLatin1(cantidad));
+        g.setTextMatrix(1, 21, QStringLiteral("|L2026-01|"));
+        g.setTextMatrix(1, 22, QStringLiteral("|") + QString::fromLatin1(cantidad) + u'|');
+    };
+    auto saldo = [&] {
+        return base()
+            .valor(QStringLiteral("SELECT ROUND(SUM(CANTIDAD), 6) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = "
+                                  "'ACEITE-15W40' AND IDDEPOSITO = '   1' AND NROLOTE = 'L2026-01'"))
+            .toDouble();
+    };
+    {
+        FrmMvFermiat& w = enLineas();
+        lineaDeAceite(w, "4");
+        boton(w, "GRABAR");
+        ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        FrmMvFermiat::libera();
+    }
+    ASSERT_EQ(saldo(), 20);
+    // A stock adjustment of another program takes 25 litres of the lot.
+    base().exec(QStringLiteral(
+        "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, IdArticulo, "
+        "Descripcion, NroLote, NroSerie, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, IdMotivoStock, "
+        "Costo, UNEGOCIO, ARTMONEDA, ARTCOTIZACION) VALUES ('AJN ', '000100000001X', 0, 1, '2026-01-03 00:00:00', "
+        "'   1', 'ACEITE-15W40', 'Aceite 15W40', 'L2026-01', NULL, 'LT', -25, -25, 'LT', 1, NULL, 5100, '   1', "
+        "'   1', 1)"));
+    ASSERT_EQ(saldo(), -5);
+
+    const struct {
+        const char* nombre;
+        const char* cantidad;
+        bool grabado;
+        double saldo;  // the lot's total after the save
+    } casos[] = {
+        {"raised", "5", false, -5},
+        {"kept", "4", true, -5},
+        {"lowered", "2", true, -3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmMvFermiat& w = enLineas();
+        numero(w, "0001", "00000001");
+        lineaDeAceite(w, c.cantidad);
+        dialogos->answer(Ui::vbYes);
+        if (!c.grabado) dialogos->answer(Ui::vbOK);
+        boton(w, "GRABAR");
+        const QStringList avisos = dialogos->texts();
+        ASSERT_FALSE(avisos.isEmpty());
+        if (c.grabado) {
+            EXPECT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+            EXPECT_EQ(movimientos("000100000001X"),
+                      QStringList({QStringLiteral("ACEITE-15W40|-%1|L2026-01|||").arg(c.cantidad)}));
+        } else {
+            EXPECT_EQ(avisos.last(), QStringLiteral("El lote L2026-01 del artículo ACEITE-15W40 ya no tiene stock "
+                                                    "suficiente en el depósito 1."));
+            EXPECT_EQ(movimientos("000100000001X"), QStringList({"ACEITE-15W40|-4|L2026-01|||"}));
+        }
+        EXPECT_EQ(saldo(), c.saldo);
+        FrmMvFermiat::libera();
+        dialogos->clear();
+    }
+}
+
 void GrabacionTest::parteReemplazado() {
     const struct {
         const char* nombre;
