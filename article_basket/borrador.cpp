@@ -3,9 +3,11 @@
 // from the article master, the hand-over with the consumption report and the
 // accept-and-close command.
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPalette>
 #include <QScopedValueRollback>
+#include <QShortcut>
 
 #include "article_basket/borrador_lineas.h"
 #include "article_basket/receptor_borrador.h"
@@ -82,6 +84,11 @@ void FrmConsArticulos::preparaBorrador() {
     QWidget::setTabOrder(CmdAceptarCantidad, CmdCerrarCantidad);
     connect(CmdAceptarCantidad, &QPushButton::clicked, this, [this] { CmdAceptarCantidad_Click(); });
     connect(CmdCerrarCantidad, &QPushButton::clicked, this, [this] { CmdCerrarCantidad_Click(); });
+    // Esc cancels the open panel as its "Cancelar" does, wherever the focus
+    // stands in the window; a hidden panel leaves Esc to the other controls.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), FrmCantidad);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, [this] { CmdCerrarCantidad_Click(); });
     connect(TxtCantidad, &Ui::TextBox::KeyPress, this, [this](int& keyAscii) { TxtCantidad_KeyPress(keyAscii); });
 
     // The basket grid and its editor.
@@ -274,6 +281,14 @@ void FrmConsArticulos::CmdAceptarCantidad_Click() {
 
 void FrmConsArticulos::CmdCerrarCantidad_Click() {
     Steps::runSkipping({[&] { FrmCantidad->hide(); }, [&] { ListView1->setFocus(); }});
+}
+
+void FrmConsArticulos::cierraCantidad() {
+    if (FrmCantidad->isHidden()) return;
+    if (FrmCantidad->isAncestorOf(QApplication::focusWidget()))
+        CmdCerrarCantidad_Click();
+    else
+        FrmCantidad->hide();
 }
 
 // ---------------------------------------------------------------- insertion

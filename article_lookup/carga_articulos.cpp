@@ -289,6 +289,9 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
                     nivel = 5;
             },
             [&] {
+                if (!terminar) cierraCantidad();
+            },
+            [&] {
                 if (!terminar) Encolumnar(nivel);
             },
             [&] {

@@ -139,6 +139,7 @@ void FrmConsArticulos::ListView1_KeyDown(int& KeyCode, int Shift) {
 }
 
 void FrmConsArticulos::ListView1_ColumnClick(int ColumnIndex) {
+    cierraCantidad();
     ListView1->setSorted(true);
     ListView1->setSortKey(ColumnIndex - 1);
     ListView1->setSortOrder(ListView1->SortOrder() == Ui::lvwAscending ? Ui::lvwDescending : Ui::lvwAscending);

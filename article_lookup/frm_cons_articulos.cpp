@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 #include "common/barra_estado.h"
 #include "common/carga_skin.h"
@@ -71,6 +74,39 @@ const std::pair<int, const char*> kAtajos[] = {
     {'A', "Codigo"},          {'D', "DescripcionArticulo"}, {'F', "DescripcionFamilia"}, {'M', "DescripcionTipo"},
     {'N', "NombreProveedor"}, {'P', "CodigoArtProveedor"},  {'R', "DescripcionRubro"},
 };
+
+// The command buttons of the top band, from the right edge: name, caption,
+// design left and width.
+struct DefBoton {
+    const char* nombre;
+    const char* titulo;
+    int izquierda;
+    int ancho;
+};
+const DefBoton kBotonesSuperiores[] = {
+    {"CmdCancelar", "&Cerrar", 9300, 1140},
+    {"CmdExpExcel", "&Exportar Excel", 7800, 1500},
+    {"CmdConsultar", "F5 C&onsulta", 6500, 1300},
+    {"CmdAceptaCierra", "F2-Aceptar y Cerrar", 4600, 1900},
+    {"cmdDescargar", "Descargar Imagenes", 2700, 1900},
+};
+// Where the price context's descriptions begin, and the least room they keep
+// beside the buttons before the buttons' captions take two lines.
+constexpr int kDescripciones = 2490;
+constexpr int kLugarDescripciones = 1500;
+
+// A caption broken into two lines at the blank nearest its middle (a caption
+// without blanks stays as it is).
+QString enDosLineas(const QString& titulo) {
+    int corte = -1;
+    for (int i = 0; i < titulo.size(); ++i)
+        if (titulo[i] == u' ' && (corte < 0 || std::abs(2 * i - titulo.size()) < std::abs(2 * corte - titulo.size())))
+            corte = i;
+    if (corte < 0) return titulo;
+    QString partido = titulo;
+    partido[corte] = u'\n';
+    return partido;
+}
 
 // The boxes of the price context, whose leaving repeats the last load.
 bool esContextoPrecio(int indice) { return indice == 7 || indice == 3 || indice == 8; }
@@ -226,20 +262,22 @@ void FrmConsArticulos::creaControles() {
     caja(this, 8, 1830, 720, 600);
     QFont negrita = font();
     negrita.setBold(true);
-    LblDescLPrecios = etiqueta(this, QStringLiteral("..."), 2490, 90, 3000, QStringLiteral("LblDescLPrecios"));
-    LblDescClasePrecio = etiqueta(this, QStringLiteral("..."), 2490, 420, 3000, QStringLiteral("LblDescClasePrecio"));
+    LblDescLPrecios =
+        etiqueta(this, QStringLiteral("..."), kDescripciones, 90, 3000, QStringLiteral("LblDescLPrecios"));
+    LblDescClasePrecio =
+        etiqueta(this, QStringLiteral("..."), kDescripciones, 420, 3000, QStringLiteral("LblDescClasePrecio"));
     LblDescCondicionVenta =
-        etiqueta(this, QStringLiteral("..."), 2490, 750, 3000, QStringLiteral("LblDescCondicionVenta"));
+        etiqueta(this, QStringLiteral("..."), kDescripciones, 750, 3000, QStringLiteral("LblDescCondicionVenta"));
     for (QLabel* l : {LblDescLPrecios, LblDescClasePrecio, LblDescCondicionVenta}) l->setFont(negrita);
 
-    CmdCancelar = boton(this, "CmdCancelar", QStringLiteral("&Cerrar"), 9300, 60, 1140, 855);
+    QPushButton** botones[] = {&CmdCancelar, &CmdExpExcel, &CmdConsultar, &CmdAceptaCierra, &cmdDescargar};
+    for (int i = 0; i < int(std::size(botones)); ++i) {
+        const DefBoton& def = kBotonesSuperiores[i];
+        *botones[i] = boton(this, def.nombre, QString::fromUtf8(def.titulo), def.izquierda, 60, def.ancho, 855);
+    }
     CmdCancelar->setIcon(Ui::IconoEstandar(QStyle::SP_DialogCloseButton, this));
-    CmdExpExcel = boton(this, "CmdExpExcel", QStringLiteral("&Exportar Excel"), 7800, 60, 1500, 855);
     CmdExpExcel->setToolTip(QStringLiteral("Exportar a Excel"));
-    CmdConsultar = boton(this, "CmdConsultar", QStringLiteral("F5 C&onsulta"), 6500, 60, 1300, 855);
-    CmdAceptaCierra = boton(this, "CmdAceptaCierra", QStringLiteral("F2-Aceptar y Cerrar"), 4600, 60, 1900, 855);
     CmdAceptaCierra->setToolTip(QStringLiteral("Acepta y Cierra"));
-    cmdDescargar = boton(this, "cmdDescargar", QStringLiteral("Descargar Imagenes"), 2700, 60, 1900, 855);
     chkImagenes = new Ui::CheckBox(QStringLiteral("Ver imagenes"), this);
     chkImagenes->setObjectName(QStringLiteral("chkImagenes"));
     ubica(chkImagenes, 7800, 935, 1500, 240);
@@ -643,13 +681,34 @@ void FrmConsArticulos::Form_Resize() {
         [&] { ponWidth(D, anchoDe(ListView1)); },
         [&] { ponTop(D, arribaDe(S2) + altoDe(S2) + 50 + (similar ? altoDe(L) + altoDe(G) - 100 : 0)); },
         [&] {
+            // The command buttons stand in one row from the right edge, each
+            // as wide as its design or its caption. Where that row would
+            // leave the price context's descriptions too little room (the
+            // design size on a desktop whose font is wider than the
+            // design's), every caption takes two lines, as the buttons are
+            // tall enough for, and each button is as wide as that needs.
+            QPushButton* fila[] = {CmdCancelar, CmdExpExcel, CmdConsultar, CmdAceptaCierra, cmdDescargar};
+            auto titula = [&](bool dosLineas) {
+                int total = 0;
+                for (int i = 0; i < int(std::size(fila)); ++i) {
+                    const QString titulo = QString::fromUtf8(kBotonesSuperiores[i].titulo);
+                    fila[i]->setText(dosLineas ? enDosLineas(titulo) : titulo);
+                    const int necesario = tw(fila[i]->sizeHint().width());
+                    const int ancho = dosLineas ? necesario : std::max(kBotonesSuperiores[i].ancho, necesario);
+                    ponWidth(fila[i], ancho);
+                    total += anchoDe(fila[i]);
+                }
+                return total;
+            };
+            if (W - 100 - titula(false) < kDescripciones + kLugarDescripciones) titula(true);
             ponLeft(CmdCancelar, W - anchoDe(CmdCancelar) - 100);
-            QWidget* previo = CmdCancelar;
-            for (QWidget* b : {static_cast<QWidget*>(CmdExpExcel), static_cast<QWidget*>(CmdConsultar),
-                               static_cast<QWidget*>(CmdAceptaCierra), static_cast<QWidget*>(cmdDescargar)}) {
-                ponLeft(b, izqDe(previo) - anchoDe(b));
-                previo = b;
-            }
+            for (int i = 1; i < int(std::size(fila)); ++i) ponLeft(fila[i], izqDe(fila[i - 1]) - anchoDe(fila[i]));
+        },
+        [&] {
+            // The descriptions end short of the buttons.
+            const int hasta = izqDe(cmdDescargar) - 60;
+            for (QLabel* l : {LblDescLPrecios, LblDescClasePrecio, LblDescCondicionVenta})
+                ponWidth(l, std::clamp(hasta - izqDe(l), 0, 3000));
         },
         [&] {
             ponLeft(chkImagenes, izqDe(CmdExpExcel));

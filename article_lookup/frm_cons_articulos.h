@@ -370,6 +370,10 @@ private:
     void preparaBorrador();
     // Places the quantity panel's heading, boxes and buttons for its width.
     void disponeCantidad();
+    // A new load or a new order of the list closes the quantity panel, which
+    // was opened for an article of the list as it stood: as "Cancelar" does
+    // when the focus is in the panel, else leaving the focus where it is.
+    void cierraCantidad();
     // A quantity typed into the basket or the quantity panel: digits and one
     // decimal separator, a point or a comma. The refusal's text, or an empty
     // text when it is one; then the box holds it in the region's form.

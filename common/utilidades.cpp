@@ -19,6 +19,7 @@
 #include "common/regional.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/texto.h"
+#include "platform/ui/traduccion.h"
 
 namespace Utilidades {
 
@@ -260,6 +261,8 @@ bool PideFecha(QString& fecha) {
     auto* calendario = new QCalendarWidget(&dialogo);
     calendario->setObjectName(QStringLiteral("Calendario"));
     calendario->setSelectedDate(inicial);
+    // Month and day names in Spanish, as every other text, whatever the desktop.
+    calendario->setLocale(Ui::LocaleDeNombres());
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
     botones->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("CmdAceptar"));
     botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Aceptar"));

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace Ui {
 
@@ -63,10 +67,32 @@ int closedAnswer(int style) {
     }
 }
 
+// The width a window needs for its title bar to show the title whole: the
+// title in the title bar's font, made bold as many window managers draw it,
+// beside the window's icon and its three buttons (each about as wide as the
+// bar is tall) and a margin on either side.
+int anchoParaTitulo(const QString& titulo) {
+    QFont letra = QApplication::font("QMdiSubWindowTitleBar");
+    letra.setBold(true);
+    const QFontMetrics medida(letra);
+    const int alto = medida.height() + 10;
+    const int ancho = medida.horizontalAdvance(titulo) + 4 * alto + 2 * alto;
+    // A title longer than the screen is cut all the same.
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    return pantalla ? std::min(ancho, pantalla->availableGeometry().width()) : ancho;
+}
+
 class DesktopDialogs final : public DialogService {
 public:
     int msgBox(const QString& prompt, int style, const QString& title) override {
         QMessageBox box(iconFor(style), title.isEmpty() ? QApplication::applicationName() : title, prompt);
+        // The box sizes itself to its text and buttons: a short text would
+        // leave the title cut in the title bar. A strut across the box's grid
+        // keeps it at least that wide.
+        if (auto* rejilla = qobject_cast<QGridLayout*>(box.layout()))
+            rejilla->addItem(
+                new QSpacerItem(anchoParaTitulo(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                rejilla->rowCount(), 0, 1, rejilla->columnCount());
         const auto choices = buttonsFor(style);
         for (const auto& c : choices) box.addButton(c.button)->setText(textoBoton(c.button));
         const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;

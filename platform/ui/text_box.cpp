@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <utility>
 
 #include "platform/ui/keys.h"
 #include "platform/ui/twips.h"
@@ -65,16 +66,26 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 void TextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     emit GotFocus();
+    // A click gives the focus before it reaches the box; the box selects
+    // nothing of its own then, so a selection now is the handlers'.
+    seleccionDelFoco_ = event->reason() == Qt::MouseFocusReason && hasSelectedText();
 }
 
 void TextBox::focusOutEvent(QFocusEvent* event) {
+    seleccionDelFoco_ = false;
     QLineEdit::focusOutEvent(event);
     emit LostFocus();
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {
+    const bool conservaSeleccion = std::exchange(seleccionDelFoco_, false) && event->button() == Qt::LeftButton &&
+                                   !(event->modifiers() & Qt::ShiftModifier);
     const QPoint p = event->position().toPoint();
     emit MouseDown(BotonRaton(event->button()), EstadoShift(event->modifiers()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
+    if (conservaSeleccion && hasSelectedText()) {
+        event->accept();
+        return;
+    }
     QLineEdit::mousePressEvent(event);
 }
 

@@ -73,6 +73,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The click that gave the box the focus found a selection made by the
+    // box's GotFocus handlers: that click keeps it instead of placing the
+    // cursor, so the box behaves as when the focus came by a key.
+    bool seleccionDelFoco_ = false;
     QString dataField_;
     QString tag_;
     int index_ = -1;

@@ -18,4 +18,9 @@ bool InstalaTraduccionToolkit(QCoreApplication& app) {
     return hallada;
 }
 
+QLocale LocaleDeNombres() {
+    const QLocale escritorio;
+    return escritorio.language() == QLocale::Spanish ? escritorio : QLocale(QLocale::Spanish);
+}
+
 }  // namespace Ui

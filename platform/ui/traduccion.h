@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLocale>
+
 class QCoreApplication;
 
 namespace Ui {
@@ -8,5 +10,10 @@ namespace Ui {
 // dialogs) in Spanish, as the rest of the interface: loads the toolkit's
 // Spanish translation when the system has it. Returns whether it was found.
 bool InstalaTraduccionToolkit(QCoreApplication& app);
+
+// The locale whose names (months, days) a control shows: the desktop's when
+// it is a Spanish one, else Spanish. Numbers and dates keep the regional
+// settings; this only names things.
+QLocale LocaleDeNombres();
 
 }  // namespace Ui

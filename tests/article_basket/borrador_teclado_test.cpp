@@ -4,6 +4,7 @@
 // a model voucher of another type, and lines kept aside under a comma region.
 #include <QScrollBar>
 #include <QTabBar>
+#include <functional>
 
 #include "borrador_fixture.h"
 #include "platform/ui/dialogs.h"
@@ -64,6 +65,66 @@ TEST_F(BorradorTeclado, ThePanelOverAnEmptyListClosesWithoutALine) {
     EXPECT_TRUE(lineas(w, {0}).isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), w.ListView1);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+}
+
+// Esc cancels the quantity panel as its "Cancelar" does, from its boxes or
+// its buttons; a sort or a new load of the list closes it too. Nothing is
+// added or marked, and the next opening is for the article then chosen.
+TEST_F(BorradorTeclado, EscASortOrALoadClosesThePanel) {
+    const struct {
+        const char* como;
+        std::function<void(FrmConsArticulos&)> cierra;
+        bool alaLista;  // the focus goes back to the list
+    } casos[] = {
+        {"Esc in the quantity", [](FrmConsArticulos&) { tecla(Qt::Key_Escape); }, true},
+        {"Esc in the unit",
+         [](FrmConsArticulos& w) {
+             enCaja(w.TxtUnidad);
+             tecla(Qt::Key_Escape);
+         },
+         true},
+        {"Esc on Aceptar",
+         [](FrmConsArticulos& w) {
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), w.CmdAceptarCantidad);
+             tecla(Qt::Key_Escape);
+         },
+         true},
+        {"a sort", [](FrmConsArticulos& w) { Clics::EnEncabezado(*w.ListView1, 1); }, false},
+        {"a load", [](FrmConsArticulos& w) { pulsa(w, "CmdBuscar"); }, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        FrmConsArticulos& w = abre();
+        muestra(w);
+        Ui::ListItem cable = eligeEnLista(w, QStringLiteral("B2"));
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w.TxtCantidad);
+        teclea(QStringLiteral("7"));
+        c.cierra(w);
+        EXPECT_TRUE(w.FrmCantidad->isHidden());
+        if (c.alaLista) {
+            EXPECT_EQ(QApplication::focusWidget(), w.ListView1);
+        }
+        EXPECT_TRUE(lineas(w, {0}).isEmpty());
+        if (!c.alaLista) cable = item(w, QStringLiteral("B2"));
+        EXPECT_FALSE(cable.item()->font(0).bold());
+
+        // Opened again, on another article: its own description and a
+        // quantity of 1, which accepted adds that article.
+        muestra(w);
+        Ui::ListItem filtro = item(w, QStringLiteral("4711"));
+        Clics::EnItem(*w.ListView1, filtro.item());
+        tecla(Qt::Key_Return);
+        ASSERT_FALSE(w.FrmCantidad->isHidden());
+        EXPECT_EQ(w.TxtCantidad->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.LblDescripcion->text().trimmed(), QStringLiteral("Filtro"));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(lineas(w, {0, 7}), QStringList{QStringLiteral("4711|1")});
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+        FrmConsArticulos::libera();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Shift+letter types a capital in the basket, its cell editor, the

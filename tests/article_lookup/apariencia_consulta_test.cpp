@@ -19,6 +19,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/twips.h"
+#include "support/captura.h"
 
 namespace {
 
@@ -158,6 +159,21 @@ TEST_P(AparienciaConsulta, CodesAndPricesReadWhole) {
         EXPECT_LE(total, lista.viewport()->width());
         EXPECT_GE(total, lista.viewport()->width() - 12);
         EXPECT_EQ(lista.horizontalScrollBar()->maximum(), 0);
+    }
+}
+
+// Restored from maximized to its design size, with its lists filled, no
+// control of the window lies over another; nor at 1280x1024.
+TEST_P(AparienciaConsulta, AtTheDesignSizeNoControlLiesOverAnother) {
+    FrmConsArticulos& w = conLista();
+    const QSize tamanos[] = {{Ui::TwipsToPixels(10560), Ui::TwipsToPixels(7770)}, {1280, 1024}};
+    for (const QSize& tamano : tamanos) {
+        SCOPED_TRACE(std::to_string(tamano.width()) + "x" + std::to_string(tamano.height()));
+        w.resize(tamano);
+        QApplication::processEvents();
+        guarda(w, tamano.width() == 1280 ? "grande" : "diseno");
+        EXPECT_EQ(Captura::Superpuestos(w).join(u'\n').toStdString(), "");
+        EXPECT_EQ(Captura::textosCortados(w).join(u'\n').toStdString(), "");
     }
 }
 

@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <ostream>
 
 #include "common/numeros.h"
 #include "filas_consulta.h"
@@ -20,6 +24,9 @@
 #include "support/clics.h"
 #include "ventana_fixture.h"
 #include "voucher_lookup/frm_cons_comprobantes.h"
+
+// Texts in failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -738,6 +745,38 @@ TEST_F(EdicionTest, APickedDateFillsTheDateAndMovesOn) {
     dialogos->modal([](QWidget& ventana) { dynamic_cast<QDialog&>(ventana).reject(); });
     QTest::mouseClick(fecha, Qt::RightButton);
     EXPECT_EQ(campo(w, "FECHA"), QStringLiteral("03/12/2026"));
+}
+
+// F3 in the date opens the picker with Spanish month and day names whatever
+// the desktop's language.
+TEST_F(EdicionTest, TheDatePickerNamesMonthsAndDaysInSpanish) {
+    const auto restaura = qScopeGuard([anterior = QLocale()] { QLocale::setDefault(anterior); });
+    FrmMvFermiat& w = abre();
+    for (const char* escritorio : {"C", "en_US", "de_DE", "es_AR"}) {
+        SCOPED_TRACE(escritorio);
+        QLocale::setDefault(QLocale(QString::fromLatin1(escritorio)));
+        QString mes;
+        QStringList dias;
+        dialogos->modal([&](QWidget& ventana) {
+            auto* calendario = ventana.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+            calendario->setSelectedDate(QDate(2026, 12, 3));
+            mes = ventana.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text();
+            // The heading row of the days (beside the week numbers' empty corner).
+            QAbstractItemModel* modelo =
+                ventana.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))->model();
+            for (int columna = 0; columna < modelo->columnCount(); ++columna) {
+                const QString dia = modelo->index(0, columna).data().toString();
+                if (!dia.isEmpty()) dias << dia.toLower().remove(u'.');
+            }
+            dynamic_cast<QDialog&>(ventana).reject();
+        });
+        Ui::TextBox* fecha = box(w, "FECHA");
+        QTest::mouseClick(fecha, Qt::LeftButton);
+        tecla(Qt::Key_F3);
+        EXPECT_EQ(mes.toLower(), QStringLiteral("diciembre"));
+        dias.sort();
+        EXPECT_EQ(dias, QStringList({"dom", "jue", "lun", "mar", "mié", "sáb", "vie"}));
+    }
 }
 
 TEST_F(EdicionTest, TheWorkOrderLookUpWithoutAChoiceLeavesEveryBox) {

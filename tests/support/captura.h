@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -24,10 +25,13 @@
 // (black), and each row a list holds drawn where it lies.
 namespace Captura {
 
-// The width a text takes in a control's font, its mnemonic mark left out.
+// The width a text takes in a control's font, its mnemonic mark left out:
+// that of its widest line.
 inline int anchoTexto(const QWidget& w, QString texto, bool mnemonico) {
     if (mnemonico) texto.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    return w.fontMetrics().horizontalAdvance(texto);
+    int ancho = 0;
+    for (const QString& linea : texto.split(u'\n')) ancho = qMax(ancho, w.fontMetrics().horizontalAdvance(linea));
+    return ancho;
 }
 
 // The room a control gives its text, in its style; -1 for controls whose
@@ -116,7 +120,9 @@ inline QStringList textosCortados(QWidget& ventana) {
         const int ancho = anchoTexto(*w, texto, mnemonico);
         if (ancho > lugar)
             cortados << QStringLiteral("%1 \"%2\": %3 px in %4").arg(w->objectName(), texto).arg(ancho).arg(lugar);
-        const int alto = w->fontMetrics().height(), lugarAlto = alturaTexto(*w);
+        const int lineas = int(texto.count(u'\n')) + 1;
+        const int alto = w->fontMetrics().height() + (lineas - 1) * w->fontMetrics().lineSpacing();
+        const int lugarAlto = alturaTexto(*w);
         if (lugarAlto >= 0 && alto > lugarAlto)
             cortados
                 << QStringLiteral("%1 \"%2\": %3 px high in %4").arg(w->objectName(), texto).arg(alto).arg(lugarAlto);
@@ -158,6 +164,37 @@ inline QStringList AreasNegras(QWidget& ventana, const QImage& foto) {
             negras << QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
     }
     return negras;
+}
+
+// The shown controls of a window that lie over another control beside them
+// (of the same window, group box or tab page), each pair as "a / b". The
+// parts a control is made of (a list's scroll bars and header, a tab box's
+// pages) are not controls of their own here.
+inline QStringList Superpuestos(QWidget& ventana) {
+    auto nombre = [](const QWidget* w) {
+        QString texto;
+        if (auto* b = qobject_cast<const QAbstractButton*>(w)) texto = b->text();
+        if (auto* l = qobject_cast<const QLabel*>(w)) texto = l->text();
+        if (auto* g = qobject_cast<const QGroupBox*>(w)) texto = g->title();
+        return QStringLiteral("%1 \"%2\"").arg(w->objectName(), texto.left(30));
+    };
+    QList<QWidget*> contenedores = ventana.findChildren<QWidget*>();
+    contenedores.prepend(&ventana);
+    QStringList pares;
+    for (QWidget* c : contenedores) {
+        const bool pagina = qobject_cast<QStackedWidget*>(c->parentWidget()) != nullptr;
+        if (c != &ventana && !pagina && !qobject_cast<QGroupBox*>(c)) continue;
+        if (c != &ventana && !c->isVisibleTo(&ventana)) continue;
+        QList<QWidget*> hijos;
+        for (QWidget* h : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (h->isVisibleTo(&ventana) && !h->isWindow() && !h->objectName().startsWith(QLatin1String("qt_")))
+                hijos << h;
+        for (int i = 0; i < hijos.size(); ++i)
+            for (int j = i + 1; j < hijos.size(); ++j)
+                if (hijos[i]->geometry().intersects(hijos[j]->geometry()))
+                    pares << nombre(hijos[i]) + QStringLiteral(" / ") + nombre(hijos[j]);
+    }
+    return pares;
 }
 
 }  // namespace Captura

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
+#include <ostream>
 
 #include "fixture.h"
 #include "platform/ui/image_list.h"
@@ -14,6 +16,9 @@
 #include "usuario.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_lookup/frm_cons_comprobantes.h"
+
+// Texts in failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -321,8 +326,8 @@ TEST_F(ConsultaComprobantes, DoubleClickAndEnterAcceptEnterInTheBoxesMovesOn) {
         Usuario::tecla(d, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), d.CmdBuscar);
         EXPECT_EQ(d.ListView1->ListItems().Count(), 3);
-        // Back into the name box from the keyboard: a click would place the
-        // cursor where it lands.
+        // Back into the name box: what it selects is its text without the
+        // blanks at its end.
         d.TxtNombre->setText(QStringLiteral("  GARCIA "));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
@@ -332,6 +337,63 @@ TEST_F(ConsultaComprobantes, DoubleClickAndEnterAcceptEnterInTheBoxesMovesOn) {
         Usuario::pulsa(d, "CmdCancelar");
     });
     EXPECT_EQ(numero, QString());
+}
+
+// The search boxes select their hint however they get the focus (a click,
+// Tab or Shift+Tab, Enter from the name box): what is typed replaces it and
+// "Buscar" finds it. A click into a box that has the focus already places
+// the cursor where it lands.
+TEST_F(ConsultaComprobantes, TypingIntoASearchBoxReplacesItsHintHoweverTheFocusCame) {
+    const auto tab = [](FrmConsComprobantes& d) {
+        Clics::EnItem(*d.ListView1, d.ListView1->ListItems().Item(1).item());
+        // The list, "Aceptar", "Cancelar", then the name box.
+        for (int i = 0; i < 3; ++i) Usuario::tecla(d, Qt::Key_Tab);
+    };
+    const auto atras = [](FrmConsComprobantes& d) {
+        Usuario::entraEn(d, *d.TxtNumero);
+        Usuario::tecla(d, Qt::Key_Backtab);
+    };
+    const auto enter = [](FrmConsComprobantes& d) {
+        Usuario::entraEn(d, *d.TxtNombre);
+        Usuario::tecla(d, Qt::Key_Return);
+    };
+    const QStringList garcia{"000100000050A", "000100000010A"};
+    const struct {
+        const char* como;
+        bool nombre;  // the name box, else the number box
+        std::function<void(FrmConsComprobantes&)> llega;
+        const char* tecleado;
+        QStringList numeros;
+    } casos[] = {
+        {"a click", true, [](FrmConsComprobantes& d) { Usuario::entraEn(d, *d.TxtNombre); }, "garcia", garcia},
+        {"Tab", true, tab, "garcia", garcia},
+        {"Shift+Tab", true, atras, "garcia", garcia},
+        {"a click", false, [](FrmConsComprobantes& d) { Usuario::entraEn(d, *d.TxtNumero); }, "123", {"000100000123A"}},
+        {"Enter", false, enter, "123", {"000100000123A"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nombre ? "name box, " : "number box, ") + c.como);
+        QString texto;
+        QStringList vistos;
+        bool seleccionTrasClic = true;
+        consulta(QStringLiteral("OT"), [&](FrmConsComprobantes& d) {
+            Ui::TextBox* caja = c.nombre ? d.TxtNombre : d.TxtNumero;
+            c.llega(d);
+            ASSERT_EQ(QApplication::focusWidget(), caja);
+            QTest::keyClicks(caja, QString::fromLatin1(c.tecleado));
+            texto = caja->text();
+            Usuario::entraEn(d, *caja);
+            seleccionTrasClic = caja->hasSelectedText();
+            Usuario::pulsa(d, "CmdBuscar");
+            for (int i = 1; i <= d.ListView1->ListItems().Count(); ++i)
+                vistos << d.ListView1->ListItems().Item(i).SubItems(1);
+            Usuario::pulsa(d, "CmdCancelar");
+        });
+        EXPECT_EQ(texto, QString::fromLatin1(c.tecleado));
+        EXPECT_FALSE(seleccionTrasClic);
+        EXPECT_EQ(vistos, c.numeros);
+    }
+    EXPECT_TRUE(dialogos_->boxes().empty());
 }
 
 TEST_F(ConsultaComprobantes, PurchaseOrdersReturnTheTickedNumbers) {
