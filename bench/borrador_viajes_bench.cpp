@@ -5,8 +5,10 @@
 // heap the process holds outside SQLite's page caches (the allocator's
 // in-use bytes), per trip over the last 40 trips after 10 that warm the
 // program's caches, and the anonymous memory the system counts for the
-// process over the same trips. Goal: under 4 KB a trip; when a repetition
-// leaves more, the run says so and ends with a failing status.
+// process over the same trips. Goal: under 4 KB a trip; when the median of
+// a closing's repetitions leaves more, the run says so and ends with a
+// failing status. One repetition alone may catch a cache of the toolkit
+// growing once, which is no growth per trip.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -16,7 +18,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "base_cruda.h"
@@ -34,8 +39,8 @@ namespace {
 constexpr int kViajes = 50, kCalentamiento = 10;
 constexpr double kLimite = 4096;
 
-// The repetitions that left 4 KB a trip or more.
-int excedidas = 0;
+// What each repetition left per trip, by closing.
+std::map<int, std::vector<double>> porCierre;
 
 // The heap in use outside SQLite, in bytes.
 double heap() { return double(mallinfo2().uordblks) - double(sqlite3_memory_used()); }
@@ -125,7 +130,7 @@ void BM_Borrador_IdaYVuelta(benchmark::State& state) {
         const double porViaje = (heap() - heapInicio) / medidos;
         state.counters["heap_por_viaje"] = porViaje;
         state.counters["anonima_por_viaje"] = (anonima() - anonInicio) / medidos;
-        if (porViaje >= kLimite) ++excedidas;
+        porCierre[int(cierre)].push_back(porViaje);
     }
 }
 
@@ -148,13 +153,24 @@ int main(int argc, char** argv) {
     SinCuadros::instala();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    parte();
+    // The first trips of each closing fill the toolkit's caches once (the
+    // fonts, styles and pictures the lookup's first showing needs).
+    FrmMvFermiat& w = parte();
+    for (Cierre cierre : {Cierre::TeclaF2, Cierre::BotonAceptar, Cierre::Cerrar})
+        for (int i = 0; i < kCalentamiento; ++i)
+            if (!viaje(w, cierre)) qFatal("la consulta no se abrió o no se cerró");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     FrmConsArticulos::libera();
     FrmMvFermiat::libera();
     gConexion().Desconecta();
-    if (excedidas == 0) return 0;
-    std::fprintf(stderr, "%d repeticiones dejaron 4 KB o más por viaje\n", excedidas);
-    return 1;
+    int excedidos = 0;
+    for (auto& [cierre, medidas] : porCierre) {
+        std::sort(medidas.begin(), medidas.end());
+        const double mediana = medidas[medidas.size() / 2];
+        if (mediana < kLimite) continue;
+        std::fprintf(stderr, "el cierre %d dejó %.0f bytes por viaje (mediana)\n", cierre, mediana);
+        ++excedidos;
+    }
+    return excedidos == 0 ? 0 : 1;
 }
