@@ -364,6 +364,9 @@ void FrmConsArticulos::CmdAceptaCierra_Click() {
         CampoValida(*txtEdit2);
         if (ErrorValidacion) return;
     }
+    // A window that takes no lines now (its header still being filled)
+    // says why; the basket waits here until it does.
+    if (DesdeForm && Receptor && !Receptor->AceptaBorrador()) return;
     const QScopedValueRollback<bool> aceptando(aceptando_, true);
     // The search option in use is remembered for the login user.
     ModGlobal::GrabaDfg(gConexion().Usuario() + QStringLiteral("_Contiene"),

@@ -21,6 +21,9 @@ public:
 
     // Give me yours: the window's lines that have an article code, in order.
     virtual QList<Linea> LineasParaBorrador() = 0;
+    // Whether the window takes the basket's lines now. When it does not, it
+    // has told the user why, and the lookup stays open with its basket.
+    virtual bool AceptaBorrador() = 0;
     // Take these: the basket's lines replace the window's.
     virtual void TomaBorrador() = 0;
 

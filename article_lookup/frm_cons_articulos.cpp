@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -190,6 +191,12 @@ FrmConsArticulos::~FrmConsArticulos() {
     // has the focus then loses it, and its events must not reach a window
     // that is no longer whole.
     for (QObject* control : findChildren<QObject*>()) QObject::disconnect(control, nullptr, this, nullptr);
+    // The toolkit keeps the pictures it drew for this window's controls
+    // (their frames, gradients and icons under the skin's colours), named
+    // after this window's own palettes: no later window draws with those
+    // again, and the report opens a new lookup on every "Borrador". They go
+    // with it; what the other windows need is drawn again when they next paint.
+    QPixmapCache::clear();
 }
 
 ClsCmnCptes& FrmConsArticulos::Clase() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "article_basket/stuff_borrador.h"
 #include "article_lookup/frm_cons_articulos.h"
@@ -13,6 +14,7 @@
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "platform/steps.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
@@ -56,6 +58,42 @@ QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador() {
             {codigo, g.TextMatrix(r, ColUnidad), g.TextMatrix(r, ColCantidad), int(lineasEnBorrador_.size())});
     }
     return lineas;
+}
+
+bool FrmMvFermiat::AceptaBorrador() {
+    if (!Grabando && MSFlexGrid2->isEnabled()) return true;
+    Ui::MsgBox(Grabando ? QStringLiteral("El parte se está grabando: espere a que termine y vuelva a aceptar el "
+                                         "borrador.")
+                        : QStringLiteral("El parte todavía no recibe renglones: complete su cabecera y pulse "
+                                         "\"Buscar\"; luego acepte el borrador."),
+               Ui::vbOKOnly | Ui::vbInformation, QStringLiteral("Aviso al operador..."));
+    return false;
+}
+
+void FrmMvFermiat::sueltaLineasEnBorrador() {
+    const QList<QStringList> enviadas = std::exchange(lineasEnBorrador_, {});
+    if (enviadas.isEmpty() || !FrmConsArticulos::existe()) return;
+    FrmConsArticulos& consulta = FrmConsArticulos::instancia();
+    if (consulta.Receptor != this) return;
+    Ui::FlexGrid& cesta = *consulta.MSFlexGrid2;
+    // An edit open in the basket goes into its cell first, as any move of
+    // the basket's cursor puts it there.
+    if (!consulta.txtEdit2->isHidden()) cesta.setRow(0);
+    for (int r = cesta.Rows() - 1; r >= cesta.FixedRows(); --r) {
+        const int origen = cesta.TextMatrix(r, ColSecuenciaOrigen).trimmed().toInt();
+        if (origen < 1 || origen > enviadas.size()) continue;
+        const QString codigo = Utilidades::LimpiaTexto(cesta.TextMatrix(r, ColArticulo)).trimmed();
+        if (enviadas[origen - 1].value(ColArticulo).trimmed().compare(codigo, Qt::CaseInsensitive) != 0) {
+            cesta.setTextMatrix(r, ColSecuenciaOrigen, QString());
+            continue;
+        }
+        if (cesta.Rows() > cesta.FixedRows() + 1)
+            cesta.RemoveItem(r);
+        else
+            for (int c = 0; c < cesta.Cols(); ++c) cesta.setTextMatrix(r, c, QString());
+    }
+    // The basket still ends with its empty line.
+    if (!cesta.TextMatrix(cesta.Rows() - 1, ColArticulo).trimmed().isEmpty()) cesta.setRows(cesta.Rows() + 1);
 }
 
 bool FrmMvFermiat::cantidadDeBorrador(int fila, const QString& texto) {

@@ -664,8 +664,8 @@ void FrmMvFermiat::escribeLinea(const Db::Recordset& linea, const QString& Orden
 
 void FrmMvFermiat::InicializaGrids() {
     Ui::FlexGrid& g = *MSFlexGrid2;
-    // The lines given to an open basket are gone: they come back as new ones.
-    lineasEnBorrador_.clear();
+    // The lines this report gave an open basket go with the report.
+    sueltaLineasEnBorrador();
     Steps::run(
         {
             [&] { Clase().InicializaGrids(nullptr, &g, nullptr, nullptr, txtEdit2, nullptr, *this, QString()); },

@@ -75,6 +75,9 @@ public:
     // (the grid's cursor passing over each, as on any move), and the basket's
     // lines taken back.
     QList<Linea> LineasParaBorrador() override;
+    // The grid takes lines only in line mode and when no save is running;
+    // otherwise the user is told to accept the header first.
+    bool AceptaBorrador() override;
     void TomaBorrador() override { ObtieneBorrador(); }
     // The window's key preview: the toolbar sees every key first.
     void Form_KeyDown(int& KeyCode, int Shift);
@@ -266,6 +269,11 @@ private:
     // The lines last given to the basket, every cell as it stood, in the
     // order given: a basket line names its line here by its place.
     QList<QStringList> lineasEnBorrador_;
+    // The report those lines came from is gone (stored, abandoned or
+    // replaced): an open basket lets go of them, so that they are never
+    // handed to the next report as lines of its own. A line whose code was
+    // changed in the basket, like one added there, is the user's and stays.
+    void sueltaLineasEnBorrador();
     // Checks a quantity that comes back from the basket on its line, as a
     // typed one is checked, and writes it into the line: as checked when it
     // passes, as given when it is refused. False when refused.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 namespace Ui {
@@ -35,10 +37,44 @@ bool imagenesDelToolkit(const QStyle* estilo) {
            QIcon::themeName().isEmpty() && qApp->devicePixelRatio() <= 1.0;
 }
 
-}  // namespace
+// The icons of the application's own style, made once. A window made anew
+// each time it opens (the article lookup beside the report) then shows the
+// same icons every time: the toolkit keeps each icon's drawn pictures by the
+// icon, and new icons on every opening would add new pictures every time.
+// They are made again when the style, the icon theme or the screen's pixel
+// ratio changes, and let go with the application.
+struct IconosHechos {
+    QPointer<QStyle> estilo;
+    QString tema;
+    qreal escala = 0;
+    QHash<int, QIcon> iconos;
+    bool conSalida = false;
+};
 
-QIcon IconoEstandar(QStyle::StandardPixmap cual, const QWidget* widget) {
-    QStyle* estilo = widget ? widget->style() : QApplication::style();
+IconosHechos& hechos() {
+    static IconosHechos h;
+    return h;
+}
+
+// The made icon, or null when this style's icons are not kept: a style
+// sheet's style gives each widget the icon its own rules name.
+QIcon* iconoHecho(QStyle::StandardPixmap cual, const QStyle* estilo) {
+    if (!qApp || estilo != QApplication::style() || estilo->inherits("QStyleSheetStyle")) return nullptr;
+    IconosHechos& h = hechos();
+    if (h.estilo != estilo || h.tema != QIcon::themeName() || h.escala != qApp->devicePixelRatio()) {
+        if (!h.conSalida) {
+            qAddPostRoutine([] { hechos() = IconosHechos(); });
+            h.conSalida = true;
+        }
+        h.iconos.clear();
+        h.estilo = const_cast<QStyle*>(estilo);
+        h.tema = QIcon::themeName();
+        h.escala = qApp->devicePixelRatio();
+    }
+    return &h.iconos[int(cual)];
+}
+
+QIcon iconoNuevo(QStyle::StandardPixmap cual, QStyle* estilo, const QWidget* widget) {
     const char* nombre = nombreImagen(cual);
     if (nombre && imagenesDelToolkit(estilo)) {
         const QString base = QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QLatin1String(nombre);
@@ -53,6 +89,16 @@ QIcon IconoEstandar(QStyle::StandardPixmap cual, const QWidget* widget) {
         }
     }
     return estilo->standardIcon(cual, nullptr, widget);
+}
+
+}  // namespace
+
+QIcon IconoEstandar(QStyle::StandardPixmap cual, const QWidget* widget) {
+    QStyle* estilo = widget ? widget->style() : QApplication::style();
+    QIcon* hecho = iconoHecho(cual, estilo);
+    if (!hecho) return iconoNuevo(cual, estilo, widget);
+    if (hecho->isNull()) *hecho = iconoNuevo(cual, estilo, widget);
+    return *hecho;
 }
 
 }  // namespace Ui

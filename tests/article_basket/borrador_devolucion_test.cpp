@@ -320,6 +320,103 @@ TEST_P(BorradorDevolucionRegion, AFractionOfALotArticleStaysOnItsOwnLine) {
 INSTANTIATE_TEST_SUITE_P(Regiones, BorradorDevolucionRegion, ::testing::Values(&kRegionPunto, &kRegionComa),
                          [](const ::testing::TestParamInfo<const Region*>& i) { return std::string(i.param->nombre); });
 
+// A basket left open across the end of its report: the report stored (F5),
+// abandoned (F9), or abandoned and a new one asked for ("Nuevo", F2). The
+// basket lets go of the report's lines and keeps the line the user added
+// there; F2 while the next report's header is being filled waits with a
+// message, leaving the report untouched; once the header is accepted F2
+// brings the user's line, and the save issues no order line twice and no
+// order article without its order.
+TEST_F(BorradorDevolucion, ABasketLeftOpenLetsGoOfTheLinesOfAReportThatIsGone) {
+    const struct {
+        const char* caso;
+        bool graba;
+        bool nuevo;
+        QStringList guardadas;
+    } casos[] = {
+        {"stored",
+         true,
+         false,
+         {"000100000001X|CABLE-2.5|-34|5", "000100000001X|LAMP-LED-9W|-4|6", "000100000002X|4711|-2|0"}},
+        {"abandoned", false, false, {"000100000001X|4711|-2|0"}},
+        {"abandoned, then Nuevo", false, true, {"000100000001X|4711|-2|0"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        reinicia();
+        FrmMvFermiat& w = parteConOrden();
+        FrmConsArticulos& c = borrador(w);
+        agrega(c, QStringLiteral("4711"), QStringLiteral("2"));
+        // A quantity changed in the basket keeps the line the report's.
+        celda(c, 2, 7);
+        teclea(QStringLiteral("30"));
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4", "4711|2"}));
+        sinAvisos();
+
+        activa(w);
+        if (caso.graba) {
+            ParteTeclado::Graba(w);
+            sinAvisos();
+        } else {
+            dialogos->answer(Ui::vbYes);
+            tecla(Qt::Key_F9);
+            unAviso("¿Realmente desea abandonar la carga de datos?");
+        }
+        if (caso.nuevo) tecla(Qt::Key_F2);
+        ASSERT_FALSE(w.MSFlexGrid2->isEnabled());
+        ASSERT_TRUE(FrmConsArticulos::existe());
+        EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7, 95}), QStringList{"4711|2|"});
+        EXPECT_TRUE(c.MSFlexGrid2->TextMatrix(c.MSFlexGrid2->Rows() - 1, 0).isEmpty());
+
+        // F2 in the lookup while the next report's header is being filled.
+        activa(c);
+        dialogos->answer(Ui::vbOK);
+        tecla(Qt::Key_F2);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unAviso(
+            "El parte todavía no recibe renglones: complete su cabecera y pulse \"Buscar\"; luego acepte el "
+            "borrador.");
+        ASSERT_TRUE(FrmConsArticulos::existe());
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList{"4711|2"});
+        EXPECT_TRUE(filas(w, {0}).isEmpty());
+        EXPECT_TRUE(w.txtEdit2->isHidden());
+        EXPECT_FALSE(w.MSFlexGrid2->isEnabled());
+
+        // The header accepted, F2 brings the user's line as a plain one.
+        activa(w);
+        ParteTeclado::Cabecera(w);
+        activa(c);
+        acepta(c, true);
+        sinAvisos();
+        EXPECT_EQ(filas(w, {0, 7, 34}), QStringList{"4711|2|"});
+        graba(w);
+        sinAvisos();
+
+        EXPECT_EQ(filasConsulta(base().conexion(),
+                                QStringLiteral("SELECT IdComprobante, TRIM(IdArticulo), Cantidad, IFNULL(Id_Origen, 0) "
+                                               "FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante LIKE '0001%' "
+                                               "ORDER BY ID")),
+                  caso.guardadas);
+        // No order line issued beyond the balance it showed before the
+        // first report (the lines of ids 4, 5 and 6), no order article stored
+        // without its order.
+        const QHash<int, double> aplicable = {{4, 2}, {5, 34}, {6, 4}};
+        for (const QString& emitido :
+             filasConsulta(base().conexion(),
+                           QStringLiteral("SELECT Id_Origen, SUM(-Cantidad) FROM V_MV_STOCK WHERE TC = 'PE' "
+                                          "AND IdComprobante LIKE '0001%' AND Id_Origen > 0 GROUP BY Id_Origen")))
+            EXPECT_LE(emitido.section(u'|', 1).toDouble(), aplicable.value(emitido.section(u'|', 0, 0).toInt(), 0))
+                << emitido.toStdString();
+        EXPECT_EQ(
+            base().valor(QStringLiteral(
+                "SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND IFNULL(Id_Origen, 0) = 0 AND TRIM(IdArticulo) "
+                "IN (SELECT TRIM(IdArticulo) FROM V_MV_CpteInsumos WHERE IDCOMPROBANTE = '000100000102X')")),
+            0);
+    }
+}
+
 // Letters are no quantity in the basket's cell: refused with a message, the
 // cell keeps its quantity, and F2 with such an edit open hands nothing back.
 TEST_F(BorradorDevolucion, LettersAreNoQuantityInTheBasket) {

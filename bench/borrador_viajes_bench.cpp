@@ -1,0 +1,176 @@
+// What a "&Borrador" round trip leaves behind: the report shown as the
+// storekeeper sees it (its skin, work order 0001-00000102-X ticked), the
+// lookup opened with "&Borrador" and closed again by F2, by its button
+// "F2-Aceptar y Cerrar" or by "&Cerrar", 50 times in a run. The figure is the
+// heap the process holds outside SQLite's page caches (the allocator's
+// in-use bytes), per trip over the last 40 trips after 10 that warm the
+// program's caches, and the anonymous memory the system counts for the
+// process over the same trips. Goal: under 4 KB a trip; when the median of
+// a closing's repetitions leaves more, the run says so and ends with a
+// failing status. One repetition alone may catch a cache of the toolkit
+// growing once, which is no growth per trip.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "article_lookup/frm_cons_articulos.h"
+#include "base_cruda.h"
+#include "common/carpeta_programa.h"
+#include "common/globals.h"
+#include "common/inicia_sistema.h"
+#include "consumption_report/frm_mv_fermiat.h"
+#include "min_max.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/list_view.h"
+#include "sin_cuadros.h"
+
+namespace {
+
+constexpr int kViajes = 50, kCalentamiento = 10;
+constexpr double kLimite = 4096;
+
+// What each repetition left per trip, by closing.
+std::map<int, std::vector<double>> porCierre;
+
+// The heap in use outside SQLite, in bytes.
+double heap() { return double(mallinfo2().uordblks) - double(sqlite3_memory_used()); }
+
+// The process's anonymous memory as the system counts it, in bytes.
+double anonima() {
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("Anonymous:")) return linea.mid(10).trimmed().split(' ').value(0).toDouble() * 1024;
+    return 0;
+}
+
+// The program's folder with its skins, and the demo company.
+struct Programa {
+    QTemporaryDir carpeta, datos;
+    Programa() {
+        const QDir origen(QStringLiteral(FERMIAT_SOURCE_DIR "/Styles"));
+        QDir(carpeta.path()).mkpath(QStringLiteral("Styles"));
+        for (const QString& f : origen.entryList(QDir::Files))
+            QFile::copy(origen.filePath(f), QDir(carpeta.path()).filePath(QStringLiteral("Styles/") + f));
+        ModGlobal::setCarpetaPrograma(carpeta.path());
+        creaBasesDemoBench(datos.path());
+    }
+};
+
+// The report started as the launch with the work order starts it, and shown.
+FrmMvFermiat& parte() {
+    static Programa programa;
+    if (!FrmMvFermiat::existe()) {
+        ModGlobal::setLineaComandoProceso(
+            QStringLiteral("@Server=local;@DbName=demo;@Usuario=demo;@Password=demo;@UsuarioLogeado=DEMO;@Caja=1;"
+                           "@ParametroAdicional=000100000102X0;"));
+        FrmMvFermiat& w = FrmMvFermiat::instancia();
+        if (!w.Form_Load()) qFatal("la ventana no arrancó");
+        w.show();
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w)) qFatal("la ventana no se mostró");
+    }
+    return FrmMvFermiat::instancia();
+}
+
+enum class Cierre { TeclaF2, BotonAceptar, Cerrar };
+
+// One trip: "&Borrador" clicked, the lookup shown and active, then closed.
+bool viaje(FrmMvFermiat& w, Cierre cierre) {
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w)) return false;
+    QTest::mouseClick(w.CmdBorrador, Qt::LeftButton);
+    if (!FrmConsArticulos::existe()) return false;
+    FrmConsArticulos& c = FrmConsArticulos::instancia();
+    c.activateWindow();
+    if (!QTest::qWaitForWindowActive(&c)) return false;
+    switch (cierre) {
+        case Cierre::TeclaF2: {
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco ? foco : &c, Qt::Key_F2);
+            break;
+        }
+        case Cierre::BotonAceptar:
+            QTest::mouseClick(c.CmdAceptaCierra, Qt::LeftButton);
+            break;
+        case Cierre::Cerrar:
+            QTest::mouseClick(c.CmdCancelar, Qt::LeftButton);
+            break;
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !FrmConsArticulos::existe();
+}
+
+void BM_Borrador_IdaYVuelta(benchmark::State& state) {
+    FrmMvFermiat& w = parte();
+    const Cierre cierre = Cierre(state.range(0));
+    for (auto _ : state) {
+        double heapInicio = 0, anonInicio = 0;
+        for (int i = 0; i < kViajes; ++i) {
+            if (!viaje(w, cierre)) {
+                state.SkipWithError("la consulta no se abrió o no se cerró");
+                return;
+            }
+            if (i == kCalentamiento - 1) {
+                heapInicio = heap();
+                anonInicio = anonima();
+            }
+        }
+        const int medidos = kViajes - kCalentamiento;
+        const double porViaje = (heap() - heapInicio) / medidos;
+        state.counters["heap_por_viaje"] = porViaje;
+        state.counters["anonima_por_viaje"] = (anonima() - anonInicio) / medidos;
+        porCierre[int(cierre)].push_back(porViaje);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Borrador_IdaYVuelta)
+    ->ArgName("cierre")
+    ->Arg(int(Cierre::TeclaF2))
+    ->Arg(int(Cierre::BotonAceptar))
+    ->Arg(int(Cierre::Cerrar))
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(conMinMax);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SinCuadros::instala();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The first trips of each closing fill the toolkit's caches once (the
+    // fonts, styles and pictures the lookup's first showing needs).
+    FrmMvFermiat& w = parte();
+    for (Cierre cierre : {Cierre::TeclaF2, Cierre::BotonAceptar, Cierre::Cerrar})
+        for (int i = 0; i < kCalentamiento; ++i)
+            if (!viaje(w, cierre)) qFatal("la consulta no se abrió o no se cerró");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FrmConsArticulos::libera();
+    FrmMvFermiat::libera();
+    gConexion().Desconecta();
+    int excedidos = 0;
+    for (auto& [cierre, medidas] : porCierre) {
+        std::sort(medidas.begin(), medidas.end());
+        const double mediana = medidas[medidas.size() / 2];
+        if (mediana < kLimite) continue;
+        std::fprintf(stderr, "el cierre %d dejó %.0f bytes por viaje (mediana)\n", cierre, mediana);
+        ++excedidos;
+    }
+    return excedidos == 0 ? 0 : 1;
+}
