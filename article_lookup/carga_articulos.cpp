@@ -252,6 +252,13 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
         bool& b;
         ~Fin() { b = false; }
     } fin{cargando_};
+    // Set while the rows go in (below); the list is drawn again as the load
+    // ends, however it ends.
+    struct SinDibujar {
+        QWidget* w;
+        const bool antes = w->updatesEnabled();
+        ~SinDibujar() { w->setUpdatesEnabled(antes); }
+    } sinDibujar{ListView1};
 
     const Steps::Reporter base = Utilidades::ReportaCon(QStringLiteral("CargarArticulos"));
     const Steps::Reporter reporta = [&base](const AppError& e) {
@@ -412,6 +419,12 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
         if (!listo) return;
     }
 
+    // The emptied list has been drawn; the rows are drawn once, with the
+    // columns fitted to them, when the load ends. Drawn at each progress
+    // tick they would show a half-filled list for a moment, at the cost of
+    // the whole list and its frame each time; the progress box still shows
+    // the load going on and takes its cancel.
+    ListView1->setUpdatesEnabled(false);
     QElapsedTimer reloj;
     while (hayFilas && !rs->Eof()) {
         QString codigo;
