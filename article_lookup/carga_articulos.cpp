@@ -63,16 +63,53 @@ QVector<double> AnchosColumnas(double anchoTabs) {
     return anchos;
 }
 
+namespace {
+
+// The width the shown columns take, each `ancho(i)`.
+template <class Ancho>
+double sumaAnchos(const QVector<double>& fijos, Ancho ancho) {
+    double s = 0;
+    for (int i = 0; i < fijos.size(); ++i)
+        if (fijos[i] > 0) s += ancho(i);
+    return s;
+}
+
+// The highest level, between `bajo` and `alto`, at which the shown columns,
+// each `ancho(i, nivel)` wide (growing with the level), take no more than
+// `limite`.
+template <class Ancho>
+double nivelQueCabe(const QVector<double>& fijos, Ancho ancho, double limite, double bajo, double alto) {
+    auto suma = [&](double nivel) { return sumaAnchos(fijos, [&](int i) { return ancho(i, nivel); }); };
+    for (int paso = 0; paso < 60 && suma(bajo) < limite; ++paso) {
+        const double medio = (bajo + alto) / 2;
+        (suma(medio) <= limite ? bajo : alto) = medio;
+    }
+    return bajo;
+}
+
+}  // namespace
+
+QVector<double> AnchosSinFilas(const QVector<double>& fijos, const QVector<double>& titulos, double disponible) {
+    const int n = int(fijos.size());
+    const double limite = std::min(sumaAnchos(fijos, [&](int i) { return fijos[i]; }), disponible);
+    // Each column its fixed width, scaled by a level of at most 1, and never
+    // narrower than its caption: at the level where the whole list fits,
+    // what the captions wider than their widths take comes from the others.
+    auto ancho = [&](int i, double nivel) { return std::max(titulos.value(i), nivel * fijos[i]); };
+    const double nivel =
+        sumaAnchos(fijos, [&](int i) { return ancho(i, 1); }) <= limite ? 1 : nivelQueCabe(fijos, ancho, limite, 0, 1);
+    QVector<double> anchos(n, 0.0);
+    for (int i = 0; i < n; ++i)
+        if (fijos[i] > 0) anchos[i] = ancho(i, nivel);
+    return anchos;
+}
+
 QVector<double> AnchosConContenido(const QVector<double>& fijos, const QVector<double>& titulos,
                                    const QVector<double>& minimos, const QVector<bool>& recortables,
                                    double disponible) {
     const int n = int(fijos.size());
-    double total = 0, necesario = 0;
-    for (int i = 0; i < n; ++i) {
-        if (fijos[i] <= 0) continue;
-        total += fijos[i];
-        necesario += minimos.value(i);
-    }
+    const double total = sumaAnchos(fijos, [&](int i) { return fijos[i]; });
+    const double necesario = sumaAnchos(fijos, [&](int i) { return minimos.value(i); });
     const double limite = std::min(total, disponible);
     QVector<double> anchos(n, 0.0);
     if (necesario <= limite) {
@@ -89,21 +126,12 @@ QVector<double> AnchosConContenido(const QVector<double>& fijos, const QVector<d
         const double titulo = titulos.value(i);
         return std::max(titulo, std::min(minimos.value(i), nivel * fijos[i]));
     };
-    auto suma = [&](double nivel) {
-        double s = 0;
-        for (int i = 0; i < n; ++i)
-            if (fijos[i] > 0) s += ancho(i, nivel);
-        return s;
-    };
-    double bajo = 0, alto = 1;
+    double alto = 1;
     for (int i = 0; i < n; ++i)
         if (fijos[i] > 0) alto = std::max(alto, minimos.value(i) / fijos[i]);
-    for (int paso = 0; paso < 60 && suma(bajo) < limite; ++paso) {
-        const double medio = (bajo + alto) / 2;
-        (suma(medio) <= limite ? bajo : alto) = medio;
-    }
+    const double nivel = nivelQueCabe(fijos, ancho, limite, 0, alto);
     for (int i = 0; i < n; ++i)
-        if (fijos[i] > 0) anchos[i] = ancho(i, bajo);
+        if (fijos[i] > 0) anchos[i] = ancho(i, nivel);
     return anchos;
 }
 
@@ -165,11 +193,11 @@ void FrmConsArticulos::Encolumnar(qint16& Tipo) {
 void FrmConsArticulos::AjustaColumnas() {
     Ui::ListView::Headers columnas = ListView1->ColumnHeaders();
     const QVector<double> fijos = ListaArticulos::AnchosColumnas(Ui::PixelsToTwips(SSTab2->width()));
-    QVector<double> anchos = fijos;
-    // An empty list keeps the fixed fractions, each shown column at least as
-    // wide as its caption. Rows loaded widen each column to its widest cell
-    // too, and the rest of the width goes by the same fractions, so a code,
-    // a price or a date is never cut while the list has room for it.
+    // Each shown column at least as wide as its caption, and once rows are
+    // loaded as its widest cell too; the rest of the list's width goes by
+    // the fixed fractions, so a code, a price or a date is never cut while
+    // the list has room for it. Captions and cells are measured as the
+    // header and the list draw them, once per load.
     const int n = std::min<int>(int(fijos.size()), columnas.Count());
     QVector<double> titulos(fijos.size(), 0.0), minimos(fijos.size(), 0.0);
     QVector<bool> recortables(fijos.size(), false);
@@ -181,14 +209,12 @@ void FrmConsArticulos::AjustaColumnas() {
             recortables[i] = ListaArticulos::ColumnaRecortable(i + 1);
         }
     }});
-    if (ListView1->ListItems().Count() > 0) {
-        // Measured after the cells, which settle the scroll bars.
-        const double visible = Ui::PixelsToTwips(ListView1->viewport()->width());
-        anchos = ListaArticulos::AnchosConContenido(fijos, titulos, minimos, recortables, visible);
-    } else {
-        for (int i = 0; i < n; ++i)
-            if (fijos[i] > 0) anchos[i] = std::max(fijos[i], titulos[i]);
-    }
+    // The width the rows leave beside the vertical scroll bar they need.
+    const double visible = ListView1->ViewWidth();
+    const QVector<double> anchos =
+        ListView1->ListItems().Count() > 0
+            ? ListaArticulos::AnchosConContenido(fijos, titulos, minimos, recortables, visible)
+            : ListaArticulos::AnchosSinFilas(fijos, titulos, visible);
     for (int i = 0; i < n; ++i)
         Steps::runSkipping({[&] {
             const double piso = recortables[i] ? titulos[i] : minimos[i];
@@ -226,6 +252,13 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
         bool& b;
         ~Fin() { b = false; }
     } fin{cargando_};
+    // Set while the rows go in (below); the list is drawn again as the load
+    // ends, however it ends.
+    struct SinDibujar {
+        QWidget* w;
+        const bool antes = w->updatesEnabled();
+        ~SinDibujar() { w->setUpdatesEnabled(antes); }
+    } sinDibujar{ListView1};
 
     const Steps::Reporter base = Utilidades::ReportaCon(QStringLiteral("CargarArticulos"));
     const Steps::Reporter reporta = [&base](const AppError& e) {
@@ -389,6 +422,12 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
         if (!listo) return;
     }
 
+    // The emptied list has been drawn; the rows are drawn once, with the
+    // columns fitted to them, when the load ends. Drawn at each progress
+    // tick they would show a half-filled list for a moment, at the cost of
+    // the whole list and its frame each time; the progress box still shows
+    // the load going on and takes its cancel.
+    ListView1->setUpdatesEnabled(false);
     QElapsedTimer reloj;
     while (hayFilas && !rs->Eof()) {
         QString codigo;

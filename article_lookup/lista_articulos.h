@@ -12,6 +12,15 @@ namespace ListaArticulos {
 // fractions of it (the third column always hidden).
 QVector<double> AnchosColumnas(double anchoTabs);
 
+// The widths of the columns of an empty list. `fijos` are the widths from
+// AnchosColumnas, `titulos` what each caption needs, `disponible` the width
+// the list shows. Each column gets its fixed width, or its caption's where
+// that is wider; when that leaves the total over the fixed widths' total
+// (or over `disponible`, when narrower), the columns wider than their
+// captions give up the excess in proportion to their fixed widths, none
+// narrower than its caption. A column with no fixed width stays hidden.
+QVector<double> AnchosSinFilas(const QVector<double>& fijos, const QVector<double>& titulos, double disponible);
+
 // The widths of the columns once the list holds rows. `fijos` are the
 // widths from AnchosColumnas, `titulos` what each caption needs, `minimos`
 // what its caption and its widest cell need, and `disponible` the width the

@@ -1,9 +1,17 @@
 #include "platform/ui/list_view.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
@@ -33,6 +41,42 @@ Qt::Alignment alineacion(int alignment) {
     }
 }
 
+// The advances of a font's characters, each asked of the font once: the sum
+// over a text estimates its width without laying the text out.
+class CharacterAdvances {
+public:
+    explicit CharacterAdvances(const QFont& font) : font_(font), metrics_(font) {}
+    const QFont& font() const { return font_; }
+    qreal width(const QString& text) {
+        qreal width = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < kKept) {
+                if (latin_[u] < 0) latin_[u] = metrics_.horizontalAdvance(c);
+                width += latin_[u];
+            } else {
+                auto it = others_.constFind(u);
+                if (it == others_.cend()) it = others_.insert(u, metrics_.horizontalAdvance(c));
+                width += *it;
+            }
+        }
+        return width;
+    }
+
+private:
+    // Latin-1 and Latin Extended-A, where nearly every character of the
+    // lists falls, kept in an array.
+    static constexpr char16_t kKept = 0x180;
+    QFont font_;
+    QFontMetricsF metrics_;
+    std::array<qreal, kKept> latin_ = [] {
+        std::array<qreal, kKept> a;
+        a.fill(-1);
+        return a;
+    }();
+    QHash<char16_t, qreal> others_;
+};
+
 }  // namespace
 
 // ---- ListItem ----
@@ -59,7 +103,7 @@ void ListItem::setSubItems(int index, const QString& text) {
     if (isNull() || index < 0) return;
     if (index >= view_->columnCount() && index > 0) throw AppError(35600, QStringLiteral("Index out of bounds"));
     item_->setText(index, text);
-    item_->setTextAlignment(index, Qt::Alignment(view_->headerItem()->textAlignment(index)));
+    view_->alignLikeHeader(item_, index);
     if (view_->sorted_ && index == view_->sortKey_) view_->replace(item_);
 }
 
@@ -127,6 +171,8 @@ int ListView::Headers::Add(const QString& caption, int width, int alignment) {
     view_->setColumnCount(column + 1);
     view_->headerItem()->setText(column, caption);
     view_->headerItem()->setTextAlignment(column, alineacion(alignment));
+    view_->alignments_.resize(column + 1);
+    view_->alignments_[column] = int(alineacion(alignment));
     if (width >= 0) view_->setColumnWidth(column, TwipsToPixels(width));
     return column + 1;
 }
@@ -134,6 +180,7 @@ int ListView::Headers::Add(const QString& caption, int width, int alignment) {
 void ListView::Headers::Clear() {
     view_->setColumnCount(1);
     view_->headerItem()->setText(0, QString());
+    view_->alignments_.clear();
     view_->noHeaders_ = true;
 }
 
@@ -161,21 +208,35 @@ void ListView::Headers::setWidth(int index, int twips) {
 
 int ListView::Headers::CaptionWidth(int index) const {
     if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
-    // The header's own measure of the caption with its margins.
-    return PixelsToTwips(view_->header()->sectionSizeHint(index - 1));
+    // The style's measure of the section with the caption in the font the
+    // header draws it in. The header's own size hint measures every caption
+    // bold, as a highlighted section would show it; this list never
+    // highlights its sections, and that hint would ask for room the caption
+    // never takes.
+    const QHeaderView* header = view_->header();
+    const QTreeWidgetItem* titulos = view_->headerItem();
+    QStyleOptionHeader opcion;
+    opcion.initFrom(header);
+    opcion.state |= QStyle::State_Horizontal | QStyle::State_Raised;
+    opcion.orientation = Qt::Horizontal;
+    opcion.section = index - 1;
+    opcion.text = titulos->text(index - 1);
+    opcion.icon = titulos->icon(index - 1);
+    opcion.textAlignment = Qt::Alignment(titulos->textAlignment(index - 1));
+    const QVariant letra = titulos->data(index - 1, Qt::FontRole);
+    opcion.fontMetrics = letra.canConvert<QFont>() ? QFontMetrics(letra.value<QFont>()) : header->fontMetrics();
+    QSize medida = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opcion, QSize(), header);
+    // A header that shows the sort arrow keeps room for it on every section.
+    if (header->isSortIndicatorShown())
+        medida.rwidth() += medida.height() + header->style()->pixelMetric(QStyle::PM_HeaderMargin, &opcion, header);
+    return PixelsToTwips(medida.width());
 }
 
 int ListView::Headers::ContentWidth(int index) const {
     if (index < 1 || index > Count()) throw AppError(35600, QStringLiteral("Index out of bounds"));
     if (view_->topLevelItemCount() == 0) return 0;
-    auto medido = view_->contentWidths_.constFind(index);
-    if (medido == view_->contentWidths_.cend()) {
-        // The view's own measure of each cell (text, icon, font, margins),
-        // over all rows rather than those near the view.
-        view_->header()->setResizeContentsPrecision(-1);
-        medido = view_->contentWidths_.insert(index, std::max(0, view_->sizeHintForColumn(index - 1)));
-    }
-    return PixelsToTwips(*medido);
+    if (view_->contentWidths_.size() != view_->columnCount()) view_->contentWidths_ = view_->measureCells();
+    return PixelsToTwips(view_->contentWidths_.value(index - 1));
 }
 
 int ListView::Headers::Position(int index) const {
@@ -198,7 +259,7 @@ ListItem ListView::Items::Add(const QString& key, const QString& text, int small
                    (view_->checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     item->setData(0, kKeyRole, key);
     item->setText(0, text);
-    item->setTextAlignment(0, Qt::Alignment(view_->headerItem()->textAlignment(0)));
+    view_->alignLikeHeader(item, 0);
     ++view_->codeTicks_;
     if (view_->checkboxes_) {
         item->setCheckState(0, Qt::Unchecked);
@@ -284,6 +345,17 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
 // must not hear of it.
 ListView::~ListView() { disconnect(model(), nullptr, this, nullptr); }
 
+int ListView::ViewWidth() const {
+    const QSize inner = maximumViewportSize();
+    bool bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && topLevelItemCount() > 0) {
+        // Every row is as high as the first.
+        const qint64 rows = qint64(topLevelItemCount()) * std::max(1, sizeHintForRow(0));
+        bar = rows > inner.height();
+    }
+    return PixelsToTwips(inner.width() - (bar ? verticalScrollBar()->sizeHint().width() : 0));
+}
+
 ListItem ListView::SelectedItem() const {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     QTreeWidgetItem* item = selected.isEmpty() ? currentItem() : selected.first();
@@ -363,6 +435,16 @@ void ListView::replace(QTreeWidgetItem* item) {
     --codeTicks_;
 }
 
+// A cell takes its column's alignment. A left-aligned column is what the
+// list draws for a cell that has none: its cells are left as they are,
+// which spares each new cell a second change of the item.
+void ListView::alignLikeHeader(QTreeWidgetItem* item, int column) const {
+    const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    const int alignment = alignments_.value(column, left);
+    if (alignment == left && !item->data(column, Qt::TextAlignmentRole).isValid()) return;
+    item->setTextAlignment(column, Qt::Alignment(alignment));
+}
+
 QTreeWidgetItem* ListView::findKey(const QString& key) const {
     if (key.isEmpty()) return nullptr;
     return keys_.value(key.toCaseFolded(), nullptr);
@@ -389,6 +471,86 @@ void ListView::onItemChanged(QTreeWidgetItem* item, int column) {
     item->setData(0, kTickRole, state);
     --codeTicks_;
     if (byUser) emit ItemCheck(ListItem(this, item));
+}
+
+// The widest cell of each column as the view draws it. Asking the view's
+// delegate for every cell shapes every text and costs more than filling the
+// list; so each cell's width is first estimated from its characters'
+// advances in its own font, in one pass over the rows for all columns, and
+// in each column only the cells whose estimate comes near the widest are
+// measured as drawn, the widest estimates first. The measures stop once no
+// estimate left can reach the widest measured cell, allowing for what
+// laying a text out adds to or takes from the sum of its characters
+// (kerning, margins); past a few measures the rest is bounded from above.
+QVector<int> ListView::measureCells() const {
+    const int rows = topLevelItemCount();
+    const int columns = columnCount();
+    QVector<int> widths(columns, 0);
+    if (rows == 0) return widths;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const qreal icon = option.decorationSize.width() + 4;
+    const QFont plain = font();
+    std::vector<CharacterAdvances> fonts;
+    fonts.emplace_back(plain);
+    auto advancesFor = [&](const QVariant& fontData) -> CharacterAdvances& {
+        if (!fontData.isValid()) return fonts.front();
+        const QFont f = fontData.value<QFont>().resolve(plain);
+        for (CharacterAdvances& a : fonts)
+            if (a.font() == f) return a;
+        return fonts.emplace_back(f);
+    };
+    struct Cell {
+        qreal estimate;
+        int row;
+    };
+    std::vector<std::vector<Cell>> cells(static_cast<size_t>(columns));
+    for (auto& c : cells) c.reserve(size_t(rows));
+    for (int row = 0; row < rows; ++row) {
+        const QTreeWidgetItem* item = topLevelItem(row);
+        for (int column = 0; column < columns; ++column) {
+            const QVariant display = item->data(column, Qt::DisplayRole);
+            const QString* text = display.metaType().id() == QMetaType::QString
+                                      ? static_cast<const QString*>(display.constData())
+                                      : nullptr;
+            const QString converted = text ? QString() : display.toString();
+            if (!text) text = &converted;
+            const bool hasIcon = item->data(column, Qt::DecorationRole).isValid();
+            if (text->isEmpty() && !hasIcon) continue;
+            qreal estimate = advancesFor(item->data(column, Qt::FontRole)).width(*text);
+            if (hasIcon) estimate += icon;
+            cells[size_t(column)].push_back({estimate, row});
+        }
+    }
+    // Enough measures to find the widest cell among those of nearly the same
+    // estimate, however many rows the list holds.
+    constexpr size_t kMeasures = 24;
+    // How far a laid-out cell may exceed its estimate beyond the margins
+    // the measured cells showed.
+    const auto allowance = [](qreal estimate) { return 2 + estimate * 0.04; };
+    for (int column = 0; column < columns; ++column) {
+        std::vector<Cell>& columnCells = cells[size_t(column)];
+        const size_t sorted = std::min(columnCells.size(), kMeasures + 1);
+        std::partial_sort(columnCells.begin(), columnCells.begin() + std::ptrdiff_t(sorted), columnCells.end(),
+                          [](const Cell& a, const Cell& b) { return a.estimate > b.estimate; });
+        int widest = 0;
+        qreal margins = -std::numeric_limits<qreal>::infinity();
+        for (size_t i = 0; i < sorted; ++i) {
+            const Cell& cell = columnCells[i];
+            const qreal bound = cell.estimate + margins + allowance(cell.estimate);
+            if (i > 0 && bound <= widest) break;
+            if (i == kMeasures) {
+                widest = std::max(widest, int(std::ceil(bound)));
+                break;
+            }
+            const QModelIndex index = indexFromItem(topLevelItem(cell.row), column);
+            const int drawn = itemDelegateForIndex(index)->sizeHint(option, index).width();
+            widest = std::max(widest, drawn);
+            margins = std::max(margins, drawn - cell.estimate);
+        }
+        widths[column] = widest;
+    }
+    return widths;
 }
 
 void ListView::changeEvent(QEvent* event) {

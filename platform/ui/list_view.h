@@ -82,11 +82,14 @@ public:
         void setText(int index, const QString& caption);
         int Width(int index) const;
         void setWidth(int index, int twips);
-        // The width in twips the column needs to show its whole caption.
+        // The width in twips the column needs to show its whole caption, as
+        // the header draws it (its font, margins and sort arrow).
         int CaptionWidth(int index) const;
         // The width in twips the column needs to show its widest cell whole,
-        // over every item of the list (not only those in view); 0 for a
-        // list without items.
+        // as the list draws it (text, font, icon, margins), over every item
+        // of the list (not only those in view); 0 for a list without items.
+        // Measured once and kept until an item, a cell, a font or a column
+        // changes.
         int ContentWidth(int index) const;
         // Where the column is shown, from 1 (the user may drag columns
         // into another order); moving one shifts those between.
@@ -121,6 +124,12 @@ public:
     ~ListView() override;
 
     Headers ColumnHeaders() { return Headers(this); }
+    // The width in twips the columns have in view without a horizontal
+    // scroll bar, once the rows are laid out: the list's inner width, less
+    // the vertical scroll bar where the rows need more than its height. The
+    // view lays its rows out and shows its scroll bars a moment after they
+    // change; this width is already theirs.
+    int ViewWidth() const;
     Items ListItems() { return Items(this); }
     ListItem SelectedItem() const;
 
@@ -163,13 +172,17 @@ private:
     void replace(QTreeWidgetItem* item);
     QTreeWidgetItem* findKey(const QString& key) const;
     void indexKeys(int first, int last, bool add);
+    void alignLikeHeader(QTreeWidgetItem* item, int column) const;
+    QVector<int> measureCells() const;
 
     // The items by their key (case-folded), kept as rows come and go, so a
     // key is found without walking the list.
     QHash<QString, QTreeWidgetItem*> keys_;
-    // The cells' widths by column, in pixels, measured when asked and kept
-    // until an item, a cell, a font or a column changes.
-    mutable QHash<int, int> contentWidths_;
+    // The cells' widths by column, in pixels, measured when first asked and
+    // kept until an item, a cell, a font or a column changes (empty then).
+    mutable QVector<int> contentWidths_;
+    // Each column's alignment, as its header was added with.
+    QVector<int> alignments_;
     bool checkboxes_ = false;
     bool noHeaders_ = true;
     bool sorted_ = false;

@@ -1,15 +1,17 @@
-// The shown lookup as a user sees it on a 1280x1024 desktop, under a comma
-// region and a point one, with the suite's default skin: the panels that lie
-// over the article list paint their own background, and the list's cells
-// read whole.
+// The shown lookup as a user sees it on a 1280x1024 desktop and at its
+// design size, under a comma region and a point one, with the suite's
+// default skin: the panels that lie over the article list paint their own
+// background, and the list's captions and cells read whole where it has
+// room.
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "article_lookup/lista_articulos.h"
@@ -20,6 +22,8 @@
 #include "platform/ui/tab_control.h"
 #include "platform/ui/twips.h"
 #include "support/captura.h"
+#include "support/ancho_celda.h"
+#include "support/clics.h"
 
 namespace {
 
@@ -82,18 +86,85 @@ protected:
         EXPECT_TRUE(conLista == sinLista) << panel->objectName().toStdString() << " lets the list show through";
     }
 
-    // The width a list cell needs to read whole, as the list's own delegate
-    // measures it with the cell's text, font and icon.
     static int anchoCelda(Ui::ListView& lista, QTreeWidgetItem* item, int columna) {
-        QStyleOptionViewItem opcion;
-        opcion.initFrom(lista.viewport());
-        opcion.font = lista.font();
-        opcion.fontMetrics = lista.fontMetrics();
-        opcion.widget = &lista;
-        opcion.decorationSize = lista.iconSize();
-        const QModelIndex indice = lista.model()->index(lista.indexOfTopLevelItem(item), columna);
-        return lista.itemDelegate()->sizeHint(opcion, indice).width();
+        return AnchoCelda::De(lista, lista.model()->index(lista.indexOfTopLevelItem(item), columna));
     }
+
+    // Whether the header shows a column's caption whole, judged on its
+    // picture: with the column 300 px wider the caption must look the same
+    // over the width the column has, and its letters end before the edge
+    // that the column draws there (a cut caption is clipped or ends in "...").
+    static bool tituloEntero(Ui::ListView& lista, int columna) {
+        QHeaderView* h = lista.header();
+        const int ancho = lista.columnWidth(columna);
+        if (h->sectionViewportPosition(columna) < 0 || h->sectionViewportPosition(columna) + ancho > h->width())
+            lista.horizontalScrollBar()->setValue(h->sectionPosition(columna));
+        const QPoint origen(h->sectionViewportPosition(columna), 0);
+        const QImage antes = h->viewport()->grab(QRect(origen, QSize(ancho, h->height()))).toImage();
+        lista.setColumnWidth(columna, ancho + 300);
+        const QImage despues = h->viewport()->grab(QRect(origen, QSize(ancho + 300, h->height()))).toImage();
+        lista.setColumnWidth(columna, ancho);
+        lista.horizontalScrollBar()->setValue(0);
+        // The wider section's background, a column of pixels well past its
+        // caption; the caption's letters are the columns that differ from it.
+        auto columnaPixeles = [&](int x) {
+            QVector<QRgb> c;
+            for (int y = 0; y < despues.height(); ++y) c.append(despues.pixel(x, y));
+            return c;
+        };
+        const QVector<QRgb> fondo = columnaPixeles(ancho + 290);
+        int ultimaLetra = -1;
+        for (int x = 0; x < ancho + 290; ++x)
+            if (columnaPixeles(x) != fondo) ultimaLetra = x;
+        const int borde = ancho - 2;  // where the narrower section draws its edge
+        return ultimaLetra < borde &&
+               antes.copy(0, 0, borde, antes.height()) == despues.copy(0, 0, borde, antes.height());
+    }
+
+    // The columns the list shows (the third one is always hidden).
+    static QVector<int> columnasVisibles(Ui::ListView& lista) {
+        QVector<int> c;
+        for (int i = 0; i < lista.columnCount(); ++i)
+            if (lista.columnWidth(i) > 0) c.append(i);
+        return c;
+    }
+    static int anchoTotal(Ui::ListView& lista) {
+        int total = 0;
+        for (int c = 0; c < lista.columnCount(); ++c) total += lista.columnWidth(c);
+        return total;
+    }
+
+    // At the size given: every shown caption reads whole; every cell reads
+    // whole unless the list has no room left, and then only the text
+    // columns give way. At 1280x1024 nothing scrolls and the columns use
+    // the list's width; `todoEntero`, nothing is cut there either.
+    static void compruebaColumnas(FrmConsArticulos& w, QSize tamano, bool todoEntero) {
+        SCOPED_TRACE(std::to_string(tamano.width()) + "x" + std::to_string(tamano.height()));
+        w.resize(tamano);
+        QApplication::processEvents();
+        Ui::ListView& lista = *w.ListView1;
+        const int visible = lista.viewport()->width();
+        const bool lleno = anchoTotal(lista) >= visible - 12;
+        for (int c : columnasVisibles(lista)) {
+            const std::string titulo = lista.headerItem()->text(c).toStdString();
+            EXPECT_TRUE(tituloEntero(lista, c)) << "caption \"" << titulo << "\" cut at " << lista.columnWidth(c);
+            const int celda = AnchoCelda::MasAncha(lista, c);
+            if (celda <= lista.columnWidth(c)) continue;
+            EXPECT_TRUE(ListaArticulos::ColumnaRecortable(c + 1))
+                << "\"" << titulo << "\" cut: " << lista.columnWidth(c) << " of " << celda;
+            EXPECT_TRUE(lleno) << "\"" << titulo << "\" cut (" << lista.columnWidth(c) << " of " << celda
+                               << ") while the list has room: " << anchoTotal(lista) << " of " << visible;
+            EXPECT_FALSE(todoEntero && tamano.width() == 1280)
+                << "\"" << titulo << "\" cut: " << lista.columnWidth(c) << " of " << celda;
+        }
+        if (tamano.width() != 1280) return;
+        EXPECT_LE(anchoTotal(lista), visible);
+        EXPECT_GE(anchoTotal(lista), visible - 12);
+        EXPECT_EQ(lista.horizontalScrollBar()->maximum(), 0);
+    }
+
+    // The design size of the window, where it is restored to from maximized.
+    static QSize tamanoDiseno() { return {Ui::TwipsToPixels(10560), Ui::TwipsToPixels(7770)}; }
 
     std::unique_ptr<ProcesoEnRegion> proceso_;
 };
@@ -127,21 +198,17 @@ TEST_P(AparienciaConsulta, PanelsOverTheListHideItsRows) {
 
 // At 1280x1024 and at the design size no code and no price of the rows in
 // view is cut; at 1280x1024 every column is in view without scrolling, and
-// the columns use the list's width. An empty list keeps the fixed fractions.
+// the columns use the list's width.
 TEST_P(AparienciaConsulta, CodesAndPricesReadWhole) {
     FrmConsArticulos& w = abre();
     muestra(w);
     w.resize(1280, 1024);
     QApplication::processEvents();
     Ui::ListView& lista = *w.ListView1;
-    ASSERT_EQ(lista.topLevelItemCount(), 0);
-    EXPECT_NEAR(lista.columnWidth(1), 0.22 * w.SSTab2->width(), 1.0);
-    EXPECT_NEAR(lista.columnWidth(0), 0.10 * w.SSTab2->width(), 1.0);
-
     pulsa(w, "CmdBuscar");
     ASSERT_GT(lista.topLevelItemCount(), 5);
     guarda(w, "lista");
-    const QSize tamanos[] = {{1280, 1024}, {Ui::TwipsToPixels(10560), Ui::TwipsToPixels(7770)}};
+    const QSize tamanos[] = {{1280, 1024}, tamanoDiseno()};
     for (const QSize& tamano : tamanos) {
         SCOPED_TRACE(std::to_string(tamano.width()) + "x" + std::to_string(tamano.height()));
         w.resize(tamano);
@@ -154,10 +221,8 @@ TEST_P(AparienciaConsulta, CodesAndPricesReadWhole) {
                     << "\"" << item->text(columna).toStdString() << "\"";
         }
         if (tamano.width() != 1280) continue;
-        int total = 0;
-        for (int c = 0; c < lista.columnCount(); ++c) total += lista.columnWidth(c);
-        EXPECT_LE(total, lista.viewport()->width());
-        EXPECT_GE(total, lista.viewport()->width() - 12);
+        EXPECT_LE(anchoTotal(lista), lista.viewport()->width());
+        EXPECT_GE(anchoTotal(lista), lista.viewport()->width() - 12);
         EXPECT_EQ(lista.horizontalScrollBar()->maximum(), 0);
     }
 }
@@ -174,6 +239,106 @@ TEST_P(AparienciaConsulta, AtTheDesignSizeNoControlLiesOverAnother) {
         guarda(w, tamano.width() == 1280 ? "grande" : "diseno");
         EXPECT_EQ(Captura::Superpuestos(w).join(u'\n').toStdString(), "");
         EXPECT_EQ(Captura::textosCortados(w).join(u'\n').toStdString(), "");
+    }
+}
+
+// The list as the window opens, before any load: at 1280x1024 every heading
+// reads whole without a horizontal scroll bar, what the captions wider than
+// their share need taken from the wider columns; at the design size too
+// every heading reads whole.
+TEST_P(AparienciaConsulta, TheEmptyListShowsEveryHeadingWhole) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    Ui::ListView& lista = *w.ListView1;
+    for (const QSize& tamano : {QSize(1280, 1024), tamanoDiseno()}) {
+        SCOPED_TRACE(std::to_string(tamano.width()) + "x" + std::to_string(tamano.height()));
+        w.resize(tamano);
+        QApplication::processEvents();
+        ASSERT_EQ(lista.topLevelItemCount(), 0);
+        for (int c : columnasVisibles(lista))
+            EXPECT_TRUE(tituloEntero(lista, c))
+                << "\"" << lista.headerItem()->text(c).toStdString() << "\" cut at " << lista.columnWidth(c);
+        if (tamano.width() != 1280) continue;
+        guarda(w, "vacia");
+        // The picture check sees a cut caption.
+        const int stock = lista.columnWidth(10);
+        lista.setColumnWidth(10, stock / 2);
+        EXPECT_FALSE(tituloEntero(lista, 10));
+        lista.setColumnWidth(10, stock);
+        EXPECT_LE(anchoTotal(lista), lista.viewport()->width());
+        EXPECT_EQ(lista.horizontalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(lista.horizontalScrollBar()->isVisible());
+    }
+}
+
+// Loaded lists at 1280x1024 and at the design size, each column against its
+// caption and its widest cell as the list draws them: the three articles of
+// brand 1 in rubro 1, one of them in the basket so that its row is bold
+// (its brand cell the widest of the column), every article of the demo, and
+// more articles than the list shows at once (its vertical scroll bar takes
+// from the columns' width).
+TEST_P(AparienciaConsulta, EachColumnHoldsItsCaptionAndCellsWhereThereIsRoom) {
+    const struct {
+        const char* caso;
+        const char* captura;
+        std::function<void(FrmConsArticulos&)> carga;
+        int filas;                        // -1: every article not suspended
+        bool cabe;                        // whether every cell fits whole at 1280x1024
+        const char* articulos = nullptr;  // articles added to the demo's
+    } casos[] = {
+        {"a brand of three articles, one in the basket", "marca",
+         [](FrmConsArticulos& w) {
+             Clics::EnItem(*w.TreeView1, w.TreeView1->Nodes().Item(QStringLiteral("D|1|")).item());
+             Ui::ListView& lista = *w.ListView1;
+             ASSERT_EQ(lista.topLevelItemCount(), 3);
+             Clics::DobleEnItem(lista, lista.topLevelItem(0));
+             ASSERT_TRUE(w.FrmCantidad->isVisible());
+             QTest::keyClicks(w.TxtCantidad, QStringLiteral("3"));
+             QTest::keyClick(w.TxtCantidad, Qt::Key_Return);
+             Clics::EnItem(*w.TreeView1, w.TreeView1->Nodes().Item(QStringLiteral("D|1|1|")).item());
+             QTreeWidgetItem* enCesta = nullptr;
+             for (int i = 0; i < lista.topLevelItemCount(); ++i)
+                 if (lista.topLevelItem(i)->font(4).bold()) enCesta = lista.topLevelItem(i);
+             ASSERT_NE(enCesta, nullptr) << "no row shows its brand bold";
+             EXPECT_EQ(enCesta->text(4).trimmed(), QStringLiteral("1-Servicio técnico"));
+         },
+         3, true},
+        {"every article of the demo", "demo", [](FrmConsArticulos& w) { pulsa(w, "CmdBuscar"); }, -1, false},
+        {"more articles than the list shows at once", "larga",
+         [](FrmConsArticulos& w) {
+             Clics::EnItem(*w.TreeView1, w.TreeView1->Nodes().Item(QStringLiteral("D|")).item());
+             QApplication::processEvents();
+             ASSERT_TRUE(w.ListView1->verticalScrollBar()->isVisible()) << w.ListView1->topLevelItemCount();
+         },
+         -1, false,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120)"
+         " INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Presentacion, IDUNIDAD, idrubro, idTipo, Costo,"
+         " suspendido) SELECT printf('%25d', 50000 + i), 'Arandela ' || i, 'x 1', 'UN', '   1', '   1', 10 + i, 0"
+         " FROM n;"
+         "INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, idunidad, TIPOLISTA, ConIVA, Precio1) SELECT '   1',"
+         " IDARTICULO, 'UN', 'C', 0, Costo * 1.3 FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'Arandela %';"
+         "INSERT INTO STK_STOCK_UDKG (IDARTICULO, IDDEPOSITO, CantidadUd) SELECT IDARTICULO, '   1', 12"
+         " FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'Arandela %';"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.articulos) base().script(QString::fromUtf8(c.articulos));
+        FrmConsArticulos& w = abre();
+        muestra(w);
+        w.resize(1280, 1024);
+        QApplication::processEvents();
+        c.carga(w);
+        if (::testing::Test::HasFatalFailure()) return;
+        const int esperadas =
+            c.filas >= 0
+                ? c.filas
+                : base().valor(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE suspendido = 0")).toInt();
+        ASSERT_EQ(w.ListView1->topLevelItemCount(), esperadas);
+        guarda(w, c.captura);
+        compruebaColumnas(w, {1280, 1024}, c.cabe);
+        compruebaColumnas(w, tamanoDiseno(), false);
+        FrmConsArticulos::libera();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -233,6 +398,30 @@ TEST(AnchosConContenido, SharesTheRestOrCutsOnlyTheTextColumns) {
         SCOPED_TRACE(c.caso);
         const QVector<double> anchos =
             ListaArticulos::AnchosConContenido(fijos, titulos, c.minimos, recortables, c.disponible);
+        ASSERT_EQ(anchos.size(), c.esperado.size());
+        for (int i = 0; i < anchos.size(); ++i) EXPECT_NEAR(anchos[i], c.esperado[i], 0.01) << "column " << i;
+    }
+}
+
+// An empty list keeps the fixed widths while its captions fit them; a
+// caption wider than its width takes what it lacks from the others, in
+// proportion to their widths and never below their own captions.
+TEST(AnchosSinFilas, CaptionsTakeFromTheWiderColumns) {
+    const QVector<double> fijos = {100, 200, 0, 100};
+    const struct {
+        const char* caso;
+        QVector<double> titulos;
+        double disponible;
+        QVector<double> esperado;
+    } casos[] = {
+        {"captions within their widths", {40, 50, 0, 30}, 1000, {100, 200, 0, 100}},
+        {"a caption wider than its width", {40, 50, 0, 160}, 400, {80, 160, 0, 160}},
+        {"the view narrower than the fixed widths", {40, 50, 0, 30}, 300, {75, 150, 0, 75}},
+        {"captions wider than the view: each its caption", {150, 200, 0, 100}, 400, {150, 200, 0, 100}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QVector<double> anchos = ListaArticulos::AnchosSinFilas(fijos, c.titulos, c.disponible);
         ASSERT_EQ(anchos.size(), c.esperado.size());
         for (int i = 0; i < anchos.size(); ++i) EXPECT_NEAR(anchos[i], c.esperado[i], 0.01) << "column " << i;
     }

@@ -8,7 +8,8 @@
 #include "platform/error.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/list_view.h"
-
+#include "platform/ui/twips.h"
+#include "support/ancho_celda.h"
 #include "support/error_number.h"
 
 namespace {
@@ -153,4 +154,49 @@ TEST(ListView, SmallIconsComeFromTheImageListByIndexOrKey) {
     EXPECT_EQ(b.SmallIcon(), 1);
     EXPECT_FALSE(a.item()->icon(0).isNull());
     EXPECT_TRUE(list.ListItems().Add(QString(), QStringLiteral("c")).item()->icon(0).isNull());
+}
+
+// What a column needs for its widest cell, as the list draws it, over a
+// thousand rows: among many texts of nearly the same width, a short text of
+// wide letters, a long one of narrow letters, a bold cell and cells with an
+// icon. The measure follows the cells as they change and as rows go.
+TEST(ListView, ContentWidthIsTheWidestCellAsDrawn) {
+    Ui::ImageList images;
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    images.Add(QIcon(icon));
+    Ui::ListView list;
+    list.setSmallIcons(&images);
+    list.ColumnHeaders().Add(QStringLiteral("Código"));
+    list.ColumnHeaders().Add(QStringLiteral("Descripción"));
+    list.ColumnHeaders().Add(QStringLiteral("Stock"), -1, Ui::lvwColumnRight);
+    for (int i = 0; i < 1000; ++i) {
+        Ui::ListItem item = list.ListItems().Add(QString(), QString::number(100000 + i), i % 3 == 0 ? 1 : 0);
+        item.setSubItems(1, QStringLiteral("Artículo de prueba %1 (x 1)").arg(100000 + i));
+        if (i % 100 == 0) item.setSubItems(2, QString::number(i * 2.5));
+    }
+    list.ListItems().Item(500).setText(QStringLiteral("WWWWWW"));
+    list.ListItems().Item(501).setText(QStringLiteral("iiiiiiiiiiiiiiiiii"));
+    // The same letters as its neighbours, wider only by its bold font.
+    list.ListItems().Item(700).setBold(1, true);
+    list.resize(800, 400);
+    list.show();
+
+    const auto expectWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int c = 0; c < 3; ++c) {
+            const int widest = AnchoCelda::MasAncha(list, c);
+            const int measured = Ui::TwipsToPixels(list.ColumnHeaders().ContentWidth(c + 1));
+            EXPECT_GE(measured, widest) << "column " << c;
+            // Never much more than the widest cell: a few pixels of allowance.
+            EXPECT_LE(measured, widest + 4 + widest / 20) << "column " << c;
+        }
+    };
+    expectWhole("as filled");
+    list.ListItems().Item(900).setSubItems(1, QStringLiteral("Artículo de prueba 900 (x 1) con una nota más larga"));
+    expectWhole("a longer cell written");
+    list.ListItems().Remove(900);
+    expectWhole("its row removed");
+    list.ListItems().Clear();
+    EXPECT_EQ(list.ColumnHeaders().ContentWidth(2), 0);
 }
