@@ -3,8 +3,10 @@
 // limit of 1,000 rows, each with its total stock) without and with a price
 // list, and a quick search by a word of the description that 140 articles
 // hold. Each runs beside its raw SQLite counterpart: the same statements on
-// the same rows, prepared once and stepped directly, every column read as
-// text.
+// the same rows (the list's own, then the one that sums the stock of the
+// articles it lists), prepared once and stepped directly, every column read
+// as text, on a connection kept for the run; each side works once before it
+// is timed. Goal: a load within 4x its raw statements.
 //
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
@@ -131,18 +133,19 @@ int recorre(sqlite3_stmt* st, size_t& bytes) {
 void BM_CargarRubros(benchmark::State& state) {
     FrmConsArticulos* w = ventana(state);
     if (!w) return;
+    w->CargarRubros();
     for (auto _ : state) w->CargarRubros();
     if (w->TreeView1->Nodes().Count() != 1 + 40 + 400) state.SkipWithError("el árbol no tiene los nodos esperados");
 }
 
 void BM_CargarRubrosCrudo(benchmark::State& state) {
-    sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3* db = conexionCruda(empresa().archivo());
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM VT_RubroTipoDescripciones ORDER BY IDRubro,IdTipo", -1, &st, nullptr);
     size_t bytes = 0;
+    recorre(st, bytes);
     for (auto _ : state) benchmark::DoNotOptimize(recorre(st, bytes));
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 // ---- One load of the list ---------------------------------------------------
@@ -152,45 +155,60 @@ void BM_CargaArticulos(benchmark::State& state) {
     FrmConsArticulos* w = ventana(state);
     if (!w) return;
     w->Campo(QStringLiteral("LISTA"))->setText(state.range(0) ? QStringLiteral("1") : QString());
-    for (auto _ : state) {
+    auto carga = [w] {
         QString rubro, tipo, familia, proveedor, where;
         bool busqueda = false, repetir = false;
         w->cargarArticulos(rubro, tipo, familia, proveedor, where, busqueda, repetir);
-    }
+    };
+    // One load before the timing, as the raw side's one pass.
+    carga();
+    for (auto _ : state) carga();
     if (w->ListView1->ListItems().Count() != 1000) state.SkipWithError("la lista no tiene 1000 artículos");
 }
 
 // The raw side of a list load: the list's statement stepped directly, every
-// column read, and each article's stock summed by a prepared statement, as the
-// list reads it per row.
+// column read, then the total stock of the articles listed by one statement
+// over their codes (bound), as the list reads it. The connection is the run's
+// own, kept warm as the program's, and one pass before the timing warms
+// this statement's pages.
 void pasadaCruda(benchmark::State& state, const char* sql, int esperadas, const char* error) {
-    sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3* db = conexionCruda(empresa().archivo());
     sqlite3_stmt* st = nullptr;
     sqlite3_stmt* stock = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    sqlite3_prepare_v2(db, "SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO = ?1 group by idarticulo",
-                       -1, &stock, nullptr);
+    QByteArray stockSql = "SELECT IDARTICULO, sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO IN (";
+    for (int i = 1; i <= esperadas; ++i) stockSql += (i > 1 ? ",?" : "?") + QByteArray::number(i);
+    stockSql += ") group by idarticulo";
+    sqlite3_prepare_v2(db, stockSql.constData(), -1, &stock, nullptr);
     size_t bytes = 0;
-    for (auto _ : state) {
+    auto pasada = [&] {
         int filas = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++filas;
             for (int i = 0; i < sqlite3_column_count(st); ++i)
                 if (sqlite3_column_text(st, i)) bytes += size_t(sqlite3_column_bytes(st, i));
-            sqlite3_bind_text(stock, 1, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                              sqlite3_column_bytes(st, 0), SQLITE_TRANSIENT);
-            while (sqlite3_step(stock) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(stock, 0));
-            sqlite3_reset(stock);
+            if (filas <= esperadas)
+                sqlite3_bind_text(stock, filas, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                  sqlite3_column_bytes(st, 0), SQLITE_TRANSIENT);
         }
         sqlite3_reset(st);
-        if (filas != esperadas) {
+        while (sqlite3_step(stock) == SQLITE_ROW) {
+            bytes += size_t(sqlite3_column_bytes(stock, 0));
+            benchmark::DoNotOptimize(sqlite3_column_double(stock, 1));
+        }
+        sqlite3_reset(stock);
+        return filas;
+    };
+    pasada();
+    for (auto _ : state) {
+        if (pasada() != esperadas) {
             state.SkipWithError(error);
             break;
         }
     }
+    benchmark::DoNotOptimize(bytes);
     sqlite3_finalize(stock);
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 void BM_CargaArticulosCrudo(benchmark::State& state) {
@@ -214,10 +232,12 @@ void BM_BuscaTornillos(benchmark::State& state) {
     FrmConsArticulos* w = ventana(state);
     if (!w) return;
     w->Campo(QStringLiteral("LISTA"))->setText(QString());
-    for (auto _ : state) {
+    auto busca = [w] {
         w->TxtBusqueda->setText(QStringLiteral("tornillo"));
         w->CmdAceptarBusqueda_Click();
-    }
+    };
+    busca();
+    for (auto _ : state) busca();
     if (w->ListView1->ListItems().Count() != kTornillos) state.SkipWithError("la búsqueda no dio 140 artículos");
 }
 
