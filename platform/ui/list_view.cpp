@@ -252,53 +252,29 @@ ListItem ListView::Items::Add(const QString& key, const QString& text, int small
 }
 
 ListItem ListView::Items::Add(const QString& key, const QStringList& texts, int smallIcon) {
-    return Add(QList<ListRow>{ListRow{key, texts, smallIcon}}).constFirst();
+    view_->checkNewRow(key, texts);
+    QTreeWidgetItem* item = view_->newRow(key, texts, smallIcon);
+    ++view_->codeTicks_;
+    if (view_->sorted_)
+        view_->placeSorted(item);
+    else
+        view_->addTopLevelItem(item);
+    --view_->codeTicks_;
+    return ListItem(view_, item);
 }
 
 QList<ListItem> ListView::Items::Add(const QList<ListRow>& rows) {
     QSet<QString> newKeys;
     for (const ListRow& row : rows) {
-        if (!row.key.isEmpty()) {
-            const QString folded = row.key.toCaseFolded();
-            if (view_->findKey(row.key) || newKeys.contains(folded))
-                throw AppError(35602, QStringLiteral("Key is not unique in collection"));
-            newKeys.insert(folded);
-        }
-        if (row.texts.size() > 1 && row.texts.size() > view_->columnCount())
-            throw AppError(35600, QStringLiteral("Index out of bounds"));
+        view_->checkNewRow(row.key, row.texts);
+        if (row.key.isEmpty()) continue;
+        const QString folded = row.key.toCaseFolded();
+        if (newKeys.contains(folded)) throw AppError(35602, QStringLiteral("Key is not unique in collection"));
+        newKeys.insert(folded);
     }
-    const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    for (const ListRow& row : rows) {
-        auto* item = new QTreeWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
-                       (view_->checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
-        item->setData(0, kKeyRole, row.key);
-        // The last cell first: the item makes room for its cells once. A new
-        // item has no alignment of its own; only a column not aligned left
-        // gives it one.
-        for (qsizetype i = row.texts.size() - 1; i >= 0; --i) {
-            if (i > 0 && row.texts[i].isNull()) continue;
-            item->setText(int(i), row.texts[i]);
-            if (view_->alignments_.value(i, left) != left)
-                item->setTextAlignment(int(i), Qt::Alignment(view_->alignments_[i]));
-        }
-        if (row.texts.isEmpty()) {
-            item->setText(0, QString());
-            if (view_->alignments_.value(0, left) != left)
-                item->setTextAlignment(0, Qt::Alignment(view_->alignments_[0]));
-        }
-        if (view_->checkboxes_) {
-            item->setCheckState(0, Qt::Unchecked);
-            item->setData(0, kTickRole, int(Qt::Unchecked));
-        }
-        if (row.smallIcon > 0) {
-            item->setData(0, kIconRole, row.smallIcon);
-            item->setIcon(0, view_->smallIcons_ ? view_->smallIcons_->Icon(row.smallIcon) : QIcon());
-        }
-        items.append(item);
-    }
+    for (const ListRow& row : rows) items.append(view_->newRow(row.key, row.texts, row.smallIcon));
     ++view_->codeTicks_;
     if (view_->sorted_)
         for (QTreeWidgetItem* item : std::as_const(items)) view_->placeSorted(item);
@@ -383,6 +359,40 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
 // The base class empties the model after this part is gone: the key index
 // must not hear of it.
 ListView::~ListView() { disconnect(model(), nullptr, this, nullptr); }
+
+void ListView::checkNewRow(const QString& key, const QStringList& texts) const {
+    if (!key.isEmpty() && findKey(key)) throw AppError(35602, QStringLiteral("Key is not unique in collection"));
+    if (texts.size() > 1 && texts.size() > columnCount()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+}
+
+QTreeWidgetItem* ListView::newRow(const QString& key, const QStringList& texts, int smallIcon) const {
+    const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* item = new QTreeWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                   (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    item->setData(0, kKeyRole, key);
+    // The last cell first: the item makes room for its cells once. A new
+    // item has no alignment of its own; only a column not aligned left
+    // gives it one.
+    for (qsizetype i = texts.size() - 1; i >= 0; --i) {
+        if (i > 0 && texts[i].isNull()) continue;
+        item->setText(int(i), texts[i]);
+        if (alignments_.value(i, left) != left) item->setTextAlignment(int(i), Qt::Alignment(alignments_[i]));
+    }
+    if (texts.isEmpty()) {
+        item->setText(0, QString());
+        if (alignments_.value(0, left) != left) item->setTextAlignment(0, Qt::Alignment(alignments_[0]));
+    }
+    if (checkboxes_) {
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, kTickRole, int(Qt::Unchecked));
+    }
+    if (smallIcon > 0) {
+        item->setData(0, kIconRole, smallIcon);
+        item->setIcon(0, smallIcons_ ? smallIcons_->Icon(smallIcon) : QIcon());
+    }
+    return item;
+}
 
 int ListView::ViewWidth() const {
     const QSize inner = maximumViewportSize();

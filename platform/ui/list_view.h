@@ -191,6 +191,10 @@ private:
     void placeSorted(QTreeWidgetItem* item);
     void replace(QTreeWidgetItem* item);
     QTreeWidgetItem* findKey(const QString& key) const;
+    // A new row's key not yet in the list and its texts within the columns,
+    // or the error that says otherwise; the row's item, made whole.
+    void checkNewRow(const QString& key, const QStringList& texts) const;
+    QTreeWidgetItem* newRow(const QString& key, const QStringList& texts, int smallIcon) const;
     void indexRows(int first, int last, bool add);
     void alignLikeHeader(QTreeWidgetItem* item, int column) const;
     QVector<int> measureCells() const;
