@@ -525,6 +525,7 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
         bool enCesta = false;
     };
     QList<Fila> filas;
+    filas.reserve(int(std::clamp(Numeros::Val(gTopDefault), 0.0, 10000.0)));
     auto ponFilas = [&] {
         const bool seguir = Steps::run({[&] {
                                            QStringList claves;
@@ -569,70 +570,73 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
         const QString clave = QStringLiteral("ART_") + codigo;
         return existeEnImage(clave) ? ImageArticulos->IndexOf(clave) : 0;
     };
+    // The row being read; its steps are made once for the whole load.
+    Fila fila;
+    QStringList& celdas = fila.celdas.texts;
+    QString codigo;
+    bool leido = false;
+    const std::vector<Steps::Step> pasosFila = {
+        [&] {
+            codigo = texto(*rs, col.idArticulo).trimmed();
+            fila.enCesta = !enBorrador.isEmpty() && enBorrador.contains(codigo.toCaseFolded());
+            celdas[0] = codigo;
+            fila.celdas.smallIcon = miniaturas ? miniatura(codigo) : (fila.enCesta ? 3 : 4);
+            leido = true;
+        },
+        [&] {
+            celdas[1] = texto(*rs, col.descripcion).trimmed() + QStringLiteral(" (") +
+                        texto(*rs, col.presentacion).trimmed() + u')';
+        },
+        [&] {
+            const QVariant valor = (conLista ? col.precioUltimo : col.precio).de(*rs);
+            const Moneda precio = Utilidades::ValorNumerico(Utilidades::ValorCampo(valor, 0));
+            // A repeat of a load made without price list has no VAT mark to read.
+            const bool conIva =
+                conLista && col.conIva.existe() && Utilidades::ValorCampo(col.conIva.de(*rs), false).toBool();
+            celdas[3] = ListaArticulos::TextoPrecio(precio, recargo, conLista, conIva);
+        },
+        [&] {
+            auto par = [&](const Columna& cod, const Columna& desc) -> QString {
+                return texto(*rs, cod) + u'-' + texto(*rs, desc);
+            };
+            if (nivel >= 2) celdas[4] = par(col.idTipo, col.descrTipo);
+            if (nivel >= 3) celdas[5] = par(col.idRubro, col.descrRubros);
+            if (nivel >= 4) celdas[6] = par(col.idFamilia, col.descrFamilia);
+            if (nivel >= 5) celdas[7] = par(col.proveedor, col.nombreProveedor);
+        },
+        [&] {
+            if (fila.enCesta) celdas[8] = enBorrador.value(codigo.toCaseFolded());
+        },
+        [&] { celdas[9] = Numeros::TextoDeValor(Utilidades::ValorCampo(col.fhUltimoCosto.de(*rs))); },
+        [&] {
+            fila.claveStock = Utilidades::FormateaCodigo(col.idArticulo.de(*rs).toString(), 25);
+            fila.comparada = claveComparada(fila.claveStock);
+            filas.append(std::move(fila));
+            leido = false;
+        },
+        [&] {
+            rs->MoveNext();
+            // A cancel pressed while the progress window showed its
+            // first line stops the load after its first row. Each
+            // tick shows the next code and lets the window's events
+            // run (a cancel among them) a few times a second, never
+            // once per row: a load shorter than that shows the
+            // window's first line until it ends.
+            if (!reloj.hasExpired(kIntervaloAvance)) {
+                cancelado = gDisplay().Cancelado();
+                return;
+            }
+            reloj.start();
+            const QVariant linea = rs->Eof() ? QVariant(QString()) : QVariant(texto(*rs, col.idArticulo));
+            gDisplay().CartelMostrar(cancelado, linea);
+        },
+    };
     while (hayFilas && !rs->Eof()) {
-        Fila fila;
-        fila.celdas.texts = QStringList(11);
-        QStringList& celdas = fila.celdas.texts;
-        QString codigo;
-        bool leido = false;
-        const bool sigue = Steps::run(
-            {
-                [&] {
-                    codigo = texto(*rs, col.idArticulo).trimmed();
-                    fila.enCesta = enBorrador.contains(codigo.toCaseFolded());
-                    celdas[0] = codigo;
-                    fila.celdas.smallIcon = miniaturas ? miniatura(codigo) : (fila.enCesta ? 3 : 4);
-                    leido = true;
-                },
-                [&] {
-                    celdas[1] = texto(*rs, col.descripcion).trimmed() + QStringLiteral(" (") +
-                                texto(*rs, col.presentacion).trimmed() + u')';
-                },
-                [&] {
-                    const QVariant valor = (conLista ? col.precioUltimo : col.precio).de(*rs);
-                    const Moneda precio = Utilidades::ValorNumerico(Utilidades::ValorCampo(valor, 0));
-                    // A repeat of a load made without price list has no VAT mark to read.
-                    const bool conIva =
-                        conLista && col.conIva.existe() && Utilidades::ValorCampo(col.conIva.de(*rs), false).toBool();
-                    celdas[3] = ListaArticulos::TextoPrecio(precio, recargo, conLista, conIva);
-                },
-                [&] {
-                    auto par = [&](const Columna& cod, const Columna& desc) -> QString {
-                        return texto(*rs, cod) + u'-' + texto(*rs, desc);
-                    };
-                    if (nivel >= 2) celdas[4] = par(col.idTipo, col.descrTipo);
-                    if (nivel >= 3) celdas[5] = par(col.idRubro, col.descrRubros);
-                    if (nivel >= 4) celdas[6] = par(col.idFamilia, col.descrFamilia);
-                    if (nivel >= 5) celdas[7] = par(col.proveedor, col.nombreProveedor);
-                },
-                [&] {
-                    if (fila.enCesta) celdas[8] = enBorrador.value(codigo.toCaseFolded());
-                },
-                [&] { celdas[9] = Numeros::TextoDeValor(Utilidades::ValorCampo(col.fhUltimoCosto.de(*rs))); },
-                [&] {
-                    fila.claveStock = Utilidades::FormateaCodigo(col.idArticulo.de(*rs).toString(), 25);
-                    fila.comparada = claveComparada(fila.claveStock);
-                    filas.append(std::move(fila));
-                    leido = false;
-                },
-                [&] {
-                    rs->MoveNext();
-                    // A cancel pressed while the progress window showed its
-                    // first line stops the load after its first row. Each
-                    // tick shows the next code and lets the window's events
-                    // run (a cancel among them) a few times a second, never
-                    // once per row: a load shorter than that shows the
-                    // window's first line until it ends.
-                    if (!reloj.hasExpired(kIntervaloAvance)) {
-                        cancelado = gDisplay().Cancelado();
-                        return;
-                    }
-                    reloj.start();
-                    const QVariant linea = rs->Eof() ? QVariant(QString()) : QVariant(texto(*rs, col.idArticulo));
-                    gDisplay().CartelMostrar(cancelado, linea);
-                },
-            },
-            reporta);
+        fila = Fila{};
+        celdas = QStringList(11);
+        codigo.clear();
+        leido = false;
+        const bool sigue = Steps::run(pasosFila, reporta);
         if (!sigue) {
             // Left on an error: the row being read stays in the list with
             // the cells filled before the error.
