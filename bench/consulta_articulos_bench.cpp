@@ -47,13 +47,7 @@ QString codigoArticulo(int i) { return Utilidades::FormateaCodigo(QString::numbe
 class Empresa {
 public:
     Empresa() {
-        if (qEnvironmentVariableIsSet("PROF_DIR")) {
-            ruta_ = qEnvironmentVariable("PROF_DIR");
-            qputenv("FERMIAT_DATA", QFile::encodeName(ruta_));
-            if (QFile::exists(archivo())) return;
-        } else
-            ruta_ = dir_.path();
-        creaBasesBench(ruta_, QStringLiteral("consulta"));
+        creaBasesBench(dir_.path(), QStringLiteral("consulta"));
         sqlite3* db = abreCruda(archivo());
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
@@ -107,8 +101,7 @@ public:
         sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    QString archivo() const { return ruta_ + QStringLiteral("/consulta.db"); }
-    QString ruta_;
+    QString archivo() const { return dir_.filePath(QStringLiteral("consulta.db")); }
 
 private:
     QTemporaryDir dir_;
@@ -170,7 +163,6 @@ void BM_CargaArticulos(benchmark::State& state) {
     // One load before the timing, as the raw side's one pass.
     carga();
     for (auto _ : state) carga();
-    if (qEnvironmentVariableIsSet("PROF_DIR")) qWarning("%s", qPrintable(w->ultimaConsulta()));
     if (w->ListView1->ListItems().Count() != 1000) state.SkipWithError("la lista no tiene 1000 artículos");
 }
 
