@@ -552,6 +552,50 @@ TEST_F(BorradorDevolucion, OfALineChangedInBothWindowsTheLaterChangeStands) {
     }
 }
 
+// A quantity left open in the report's cell editor when F2 is pressed in
+// the lookup is checked first, as leaving the cell checks it: refused, its
+// message shows and the lookup stays open with its basket; taken, it goes
+// into its line before the basket's line is added, and the save stores both.
+TEST_F(BorradorDevolucion, AnEditLeftOpenInTheReportIsCheckedBeforeTheBasketComesBack) {
+    FrmMvFermiat& w = parteConOrden();
+    FrmConsArticulos& c = borrador(w);
+    agrega(c, QStringLiteral("4711"), QStringLiteral("2"));
+    // The cable's quantity opened and retyped, left without Enter.
+    activa(w);
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(2, 7).center());
+    QTest::keyClick(&g, Qt::Key_Space);
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    QTest::keyClick(w.txtEdit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.txtEdit2, QStringLiteral("99"));
+    activa(c);
+    dialogos->answer(Ui::vbOK);
+    tecla(Qt::Key_F2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unAviso("La Cantidad Informada supera lo Aplicable");
+    ASSERT_TRUE(FrmConsArticulos::existe());
+    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4712|0", "CABLE-2.5|34", "LAMP-LED-9W|4", "4711|2"}));
+    EXPECT_EQ(filas(w, {0, 7}), QStringList({"4712|0", "CABLE-2.5|34", "LAMP-LED-9W|4"}));
+    // The refused quantity is open again in the report, as typed; the
+    // storekeeper mends it there and presses F2 again in the lookup.
+    activa(w);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.txtEdit2->text(), "99");
+    QTest::keyClick(w.txtEdit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.txtEdit2, QStringLiteral("30"));
+    activa(c);
+    acepta(c, true);
+    sinAvisos();
+    EXPECT_EQ(filas(w, {0, 7}), QStringList({"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4", "4711|2"}));
+    graba(w);
+    sinAvisos();
+    EXPECT_EQ(filasConsulta(base().conexion(),
+                            QStringLiteral("SELECT TRIM(IdArticulo), Cantidad, IFNULL(Id_Origen, 0) FROM V_MV_STOCK "
+                                           "WHERE TC = 'PE' AND IdComprobante = '000100000001X' ORDER BY ID")),
+              QStringList({"CABLE-2.5|-30|5", "LAMP-LED-9W|-4|6", "4711|-2|0"}));
+}
+
 // F2 with nothing in the basket while the report's header is being filled:
 // a new report whose "&Borrador" opened an empty basket, and a stored report
 // whose lines the basket let go. No message: the lookup closes and the
