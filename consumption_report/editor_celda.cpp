@@ -152,6 +152,7 @@ bool FrmMvFermiat::confirmaEditor() {
     }
     g.setTextMatrix(fila, columna, txtEdit2->text());
     txtEdit2->hide();
+    sigueBorrador();
     return true;
 }
 
@@ -304,6 +305,7 @@ void FrmMvFermiat::MsflexKey(Ui::FlexGrid& Grilla, int& KeyCode) {
             pasos.push_back([&] {
                 if (Grilla.Rows() > 2 && Grilla.Row() >= Grilla.FixedRows()) Grilla.RemoveItem(Grilla.Row());
             });
+            pasos.push_back([&] { sigueBorrador(); });
             break;
         case Ui::vbKeyInsert:
             pasos.push_back([&] { Grilla.AddItem(QString(), Grilla.Row()); });

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QtMath>
 
+#include "article_basket/stuff_borrador.h"
 #include "article_lookup/frm_cons_articulos.h"
 #include "common/carga_skin.h"
 #include "common/globals.h"
@@ -572,6 +573,7 @@ void FrmMvFermiat::AgregarItem(bool Agrega, const QString& Orden) {
                     for (int c = 0; c < grilla.Cols(); ++c) grilla.setTextMatrix(fila, c, QString());
             });
         }
+        sigueBorrador();
         return;
     }
 
@@ -665,7 +667,7 @@ void FrmMvFermiat::escribeLinea(const Db::Recordset& linea, const QString& Orden
 void FrmMvFermiat::InicializaGrids() {
     Ui::FlexGrid& g = *MSFlexGrid2;
     // The lines this report gave an open basket go with the report.
-    sueltaLineasEnBorrador();
+    StuffBorrador::SueltaLineas(*this);
     Steps::run(
         {
             [&] { Clase().InicializaGrids(nullptr, &g, nullptr, nullptr, txtEdit2, nullptr, *this, QString()); },
