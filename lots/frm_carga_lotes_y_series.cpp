@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -101,7 +102,18 @@ void FrmCargaLotesySeries::CargaDatos() {
         [&] { VerificaAnteriores(); },
         [&] { VerificaExistenciasEnGrilla(); },
         [&] { AjustaAnchoColumnas(); },
+        [&] { celdaInicial(); },
     });
+}
+
+void FrmCargaLotesySeries::celdaInicial() {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    if (g.Rows() <= g.FixedRows()) return;
+    const int columna = EsConsultaDeSerieLote ? int(ColCantidad) : 1;
+    if (columna >= g.Cols()) return;
+    const QSignalBlocker sinEventos(g);
+    g.setRow(g.FixedRows());
+    g.setCol(columna);
 }
 
 void FrmCargaLotesySeries::InicializaGrid() {

@@ -76,4 +76,7 @@ private:
     // in the order it took them.
     QVector<double> tomadoFila_;
     QVector<int> filasTomadas_;
+    // The first data row's editable cell becomes current, so that a key
+    // typed as the dialog opens goes where a user means it to.
+    void celdaInicial();
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -454,6 +455,55 @@ TEST_F(DialogoLotes, LaSerieQueElComprobanteReemplazadoEmitioVuelveAOfrecerse) {
     dialogos_->answer(Ui::vbOK);
     enter(*d);
     EXPECT_EQ(dialogos_->texts(), QStringList{"La Cantidad supera a la cantidad disponible en Stock"});
+}
+
+// The headings take no typed text: a digit typed as the dialog opens goes
+// into the first row's quantity, or nowhere when there is no row.
+TEST_F(DialogoLotes, LosEncabezadosNoTomanLoTipeado) {
+    struct Caso {
+        const char* nombre;
+        const char* articulo;
+        bool conStock;
+        QStringList filas;  // after the digit and Enter
+    };
+    const Caso casos[] = {
+        {"lotes", "ACEITE", true, {"A||5|3", "B||4|4", "|||0"}},
+        {"series", "TALADRO", true, {"|SN1||1", "|||0"}},
+        {"sin filas", "ACEITE", false, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db_->exec(QStringLiteral("DELETE FROM V_MV_STOCK"));
+        if (c.conStock) {
+            lotesAyB();
+            movimiento(QStringLiteral("TALADRO"), QStringLiteral("   1"), QStringLiteral("UN"), 1, QString(),
+                       QStringLiteral("SN1"));
+        }
+        auto g = grilla({{{0, c.articulo}}});
+        g->setRow(1);
+        QStringList encabezados, filas;
+        dialogos_->modal([&](QWidget& w) {
+            auto& d = dynamic_cast<FrmCargaLotesySeries&>(w);
+            muestra(d);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            QTest::keyClicks(foco, c.articulo == QLatin1String("TALADRO") ? QStringLiteral("1") : QStringLiteral("3"));
+            if (!d.TxtEdit->isHidden()) QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+            Ui::FlexGrid& grid = *d.MSFlexGrid1;
+            for (int col = 0; col < grid.Cols(); ++col) encabezados << grid.TextMatrix(0, col);
+            filas = filasGrilla(d);
+            cancela(d);
+        });
+        double cantidad = 9;
+        QString claves, cantidades, deposito = QStringLiteral("1");
+        ClsCmnCptes().PideSerieLote_Salidas(*g, QString::fromLatin1(c.articulo), QString(), cantidad, QString(),
+                                            QString(), claves, cantidades, c.articulo == QLatin1String("ACEITE"),
+                                            c.articulo == QLatin1String("TALADRO"), false, deposito, true);
+        EXPECT_EQ(encabezados, (QStringList{"LOTE", "SERIE", "CANT. STOCK", "CANT. "}));
+        EXPECT_EQ(filas, c.filas);
+    }
 }
 
 // ---------------------------------------------------------------- the requests
