@@ -58,22 +58,22 @@ TomadoComprobante TomadoComprobante::Lee(const QString& tc, const QString& idCom
     return t;
 }
 
-double TomadoComprobante::deLote(const QString& articulo, const QString& deposito, const QString& lote) const {
+double TomadoComprobante::deClave(const QString& articulo, const QString& deposito, QString Entrada::*campo,
+                                  const QString& clave) const {
     double suma = 0;
     for (const Entrada& e : entradas_)
         if (mismo(e.articulo, articulo.trimmed()) && mismo(e.deposito, deposito.trimmed()) &&
-            mismo(e.lote, lote.trimmed()))
+            mismo(e.*campo, clave.trimmed()))
             suma += e.cantidad;
     return suma;
 }
 
+double TomadoComprobante::deLote(const QString& articulo, const QString& deposito, const QString& lote) const {
+    return deClave(articulo, deposito, &Entrada::lote, lote);
+}
+
 double TomadoComprobante::deSerie(const QString& articulo, const QString& deposito, const QString& serie) const {
-    double suma = 0;
-    for (const Entrada& e : entradas_)
-        if (mismo(e.articulo, articulo.trimmed()) && mismo(e.deposito, deposito.trimmed()) &&
-            mismo(e.serie, serie.trimmed()))
-            suma += e.cantidad;
-    return suma;
+    return deClave(articulo, deposito, &Entrada::serie, serie);
 }
 
 double TomadoComprobante::deSaldo(const QString& deposito, const QString& articulo, const QString& unidad) const {

@@ -47,6 +47,10 @@ public:
     QVector<LoteSerie> delArticulo(const QString& articulo, const QString& deposito) const;
 
 private:
+    // What it takes of the article in the depot under one lot or serial number.
+    double deClave(const QString& articulo, const QString& deposito, QString Entrada::*campo,
+                   const QString& clave) const;
+
     QVector<Entrada> entradas_;
 };
 

@@ -7,6 +7,7 @@
 // the transaction is rolled back.
 #include <QApplication>
 #include <QTest>
+#include <functional>
 
 #include "filas_consulta.h"
 #include "lots/frm_carga_lotes_y_series.h"
@@ -36,10 +37,11 @@ protected:
         QTest::keyClick(d.TxtEdit, Qt::Key_Return);
     }
 
-    // The next lot dialog: what it offers is noted, the quantities given
-    // (row, text) are typed, and F2 accepts it.
-    void enElDialogo(std::vector<std::pair<int, QString>> cantidades = {}) {
-        dialogos->modal([this, cantidades](QWidget& v) {
+    // The next lot dialog: what it offers is noted, `antes` acts on it, the
+    // quantities given (row, text) are typed, and F2 accepts it.
+    void enElDialogo(std::vector<std::pair<int, QString>> cantidades = {},
+                     std::function<void(FrmCargaLotesySeries&)> antes = {}) {
+        dialogos->modal([this, cantidades, antes](QWidget& v) {
             auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
             d.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -48,9 +50,26 @@ protected:
             for (int r = 1; r < g.Rows(); ++r)
                 ofrecido << QStringList{g.TextMatrix(r, 0), g.TextMatrix(r, 1), g.TextMatrix(r, 2), g.TextMatrix(r, 3)}
                                 .join(u'|');
+            if (antes) ASSERT_NO_FATAL_FAILURE(antes(d));
             for (const auto& [fila, texto] : cantidades) ASSERT_NO_FATAL_FAILURE(cantidadEnDialogo(d, fila, texto));
             QTest::keyClick(&g, Qt::Key_F2);
         });
+    }
+
+    // Report 1 stored by keys: the header, one line whose lot dialog takes
+    // the quantities given, F5; then reopened for its correction: its
+    // number, the header, "Buscar".
+    void parteUnoYSuCorreccion(FrmMvFermiat& w, const QString& articulo, const QString& cantidad,
+                               std::vector<std::pair<int, QString>> enDialogo, const QString& guardado) {
+        ParteTeclado::Cabecera(w);
+        enElDialogo(std::move(enDialogo));
+        linea(w, articulo, cantidad);
+        graba(w, false);
+        ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        ASSERT_EQ(movimientos("000100000001X"), QStringList({guardado}));
+        ASSERT_NO_FATAL_FAILURE(aNumero(w, QStringLiteral("1")));
+        ASSERT_TRUE(w.Modifica);
+        ParteTeclado::Cabecera(w);
     }
 
     // The report's number typed into its box and each box left with Enter.
@@ -121,19 +140,13 @@ protected:
 // only the 2 litres left of the lot.
 TEST_F(CorreccionLotesTest, ACorrectionOfAReportThatEmptiedALotKeepsThatLot) {
     FrmMvFermiat& w = abre();
-    ParteTeclado::Cabecera(w);
-    enElDialogo({{1, QStringLiteral("0")}, {3, QStringLiteral("12")}});
-    linea(w, kAceite, QStringLiteral("12"));
+    ASSERT_NO_FATAL_FAILURE(parteUnoYSuCorreccion(w, kAceite, QStringLiteral("12"),
+                                                  {{1, QStringLiteral("0")}, {3, QStringLiteral("12")}},
+                                                  QStringLiteral("ACEITE-15W40|-12|L2026-03|")));
     ASSERT_EQ(ofrecido, QStringList({"L2026-01||24|12", "L2026-02||16|0", "L2026-03||12|0", "|||0"}));
-    graba(w, false);
-    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    ASSERT_EQ(movimientos("000100000001X"), QStringList({"ACEITE-15W40|-12|L2026-03|"}));
     ASSERT_EQ(saldo(kAceite, "NROLOTE", "L2026-03"), 0);
+    // What the depot holds with report 1 stored.
     const double enDeposito = saldoArticulo(kAceite);
-
-    ASSERT_NO_FATAL_FAILURE(aNumero(w, QStringLiteral("1")));
-    ASSERT_TRUE(w.Modifica);
-    ParteTeclado::Cabecera(w);
     ParteTeclado::TipeaCelda(w, 1, 0, kAceite);
     EXPECT_EQ(GrillaParte::numeroCelda(w.MSFlexGrid2->TextMatrix(1, 31)), enDeposito + 12);
     enElDialogo();
@@ -161,16 +174,9 @@ TEST_F(CorreccionLotesTest, ACorrectionOfAReportThatEmptiedALotKeepsThatLot) {
 // proposed that serial number again, and stores it.
 TEST_F(CorreccionLotesTest, ACorrectionOfAReportThatIssuedASerialNumberKeepsIt) {
     FrmMvFermiat& w = abre();
-    ParteTeclado::Cabecera(w);
-    enElDialogo({{1, QStringLiteral("1")}});
-    linea(w, kTaladro, QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(parteUnoYSuCorreccion(w, kTaladro, QStringLiteral("1"), {{1, QStringLiteral("1")}},
+                                                  QStringLiteral("TALADRO-650|-1||TP650-0001")));
     ASSERT_EQ(ofrecido, QStringList({"|TP650-0001||0", "|TP650-0002||0", "|TP650-0003||0", "|TP650-0004||0", "|||0"}));
-    graba(w, false);
-    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    ASSERT_EQ(movimientos("000100000001X"), QStringList({"TALADRO-650|-1||TP650-0001"}));
-
-    ASSERT_NO_FATAL_FAILURE(aNumero(w, QStringLiteral("1")));
-    ParteTeclado::Cabecera(w);
     enElDialogo();
     linea(w, kTaladro, QStringLiteral("1"));
     EXPECT_EQ(ofrecido, QStringList({"|TP650-0001||1", "|TP650-0002||0", "|TP650-0003||0", "|TP650-0004||0", "|||0"}));
@@ -189,15 +195,8 @@ TEST_F(CorreccionLotesTest, ACorrectionOfAReportThatIssuedASerialNumberKeepsIt) 
 // (more is refused there), and keeping the 4 is stored.
 TEST_F(CorreccionLotesTest, ACorrectionOnALotTakenBelowZeroKeepsWhatItTookAndNoMore) {
     FrmMvFermiat& w = abre();
-    ParteTeclado::Cabecera(w);
-    enElDialogo();
-    linea(w, kAceite, QStringLiteral("4"));
-    graba(w, false);
-    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    ASSERT_EQ(movimientos("000100000001X"), QStringList({"ACEITE-15W40|-4|L2026-01|"}));
-
-    ASSERT_NO_FATAL_FAILURE(aNumero(w, QStringLiteral("1")));
-    ParteTeclado::Cabecera(w);
+    ASSERT_NO_FATAL_FAILURE(
+        parteUnoYSuCorreccion(w, kAceite, QStringLiteral("4"), {}, QStringLiteral("ACEITE-15W40|-4|L2026-01|")));
     enElDialogo();
     linea(w, kAceite, QStringLiteral("5"));
     ASSERT_EQ(ofrecido, QStringList({"L2026-01||24|5", "L2026-02||16|0", "L2026-03||12|0", "|||0"}));
@@ -223,23 +222,14 @@ TEST_F(CorreccionLotesTest, ACorrectionOnALotTakenBelowZeroKeepsWhatItTookAndNoM
 
     // The quantity typed again: the lot is offered up to what the report took.
     dialogos->clear();
-    dialogos->modal([&](QWidget& v) {
-        auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-        Ui::FlexGrid& g = *d.MSFlexGrid1;
-        ofrecido.clear();
-        for (int r = 1; r < g.Rows(); ++r) ofrecido << g.TextMatrix(r, 0) + u'|' + g.TextMatrix(r, 2);
+    enElDialogo({{1, QStringLiteral("4")}, {2, QStringLiteral("0")}}, [&](FrmCargaLotesySeries& d) {
         dialogos->answer(Ui::vbOK);
         ASSERT_NO_FATAL_FAILURE(cantidadEnDialogo(d, 1, QStringLiteral("5")));
         EXPECT_EQ(dialogos->texts(), QStringList({"La Cantidad supera a la cantidad disponible en Stock"}));
         QTest::keyClick(d.TxtEdit, Qt::Key_Escape);
-        ASSERT_NO_FATAL_FAILURE(cantidadEnDialogo(d, 1, QStringLiteral("4")));
-        ASSERT_NO_FATAL_FAILURE(cantidadEnDialogo(d, 2, QStringLiteral("0")));
-        QTest::keyClick(&g, Qt::Key_F2);
     });
     ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("4"));
-    EXPECT_EQ(ofrecido, QStringList({"L2026-01|4", "L2026-02|16", "L2026-03|12", "|"}));
+    EXPECT_EQ(ofrecido, QStringList({"L2026-01||4|5", "L2026-02||16|0", "L2026-03||12|0", "|||0"}));
     dialogos->clear();
     graba(w, true);
     ASSERT_EQ(dialogos->boxes().size(), 1u) << dialogos->texts().join(u'\n').toStdString();
