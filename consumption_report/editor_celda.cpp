@@ -14,6 +14,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/text_box.h"
 #include "stock_posting/stock.h"
+#include "stock_posting/tomado_comprobante.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/grilla_parte.h"
 
@@ -284,11 +285,21 @@ void FrmMvFermiat::MSFlexGrid2_EnterCell() {
     ControlActivo = txtEdit2;
     TextPropiedades(*txtEdit2, g.Col());
     // Every cell entered reads the row's stock afresh: nothing is kept between cells.
-    double stock = 0;
-    Stock::ControlStock(deposito, g.TextMatrix(fila, ColArticulo).trimmed(), g.TextMatrix(fila, ColUnidad).trimmed(),
-                        stock);
-    g.setTextMatrix(fila, ColStock, textoNumero(stock));
+    g.setTextMatrix(fila, ColStock,
+                    textoNumero(stockDeLinea(deposito, g.TextMatrix(fila, ColArticulo).trimmed(),
+                                             g.TextMatrix(fila, ColUnidad).trimmed())));
     muestraDetalle();
+}
+
+double FrmMvFermiat::tomadoDeLinea(const QString& deposito, const QString& articulo, const QString& unidad) {
+    const Stock::TomadoComprobante* reemplazado = Modifica ? Clase().ComprobanteReemplazado.get() : nullptr;
+    return reemplazado ? reemplazado->deSaldo(deposito, articulo, unidad) : 0;
+}
+
+double FrmMvFermiat::stockDeLinea(const QString& deposito, const QString& articulo, const QString& unidad) {
+    double stock = 0;
+    Stock::ControlStock(deposito, articulo, unidad, stock);
+    return stock + tomadoDeLinea(deposito, articulo, unidad);
 }
 
 void FrmMvFermiat::MSFlexGrid2_KeyDown(int& KeyCode, int) {

@@ -380,7 +380,10 @@ bool FrmMvFermiat::Form_Load() {
 void FrmMvFermiat::Inicializa() {
     Steps::run(
         {
-            [&] { Nuevo = Baja = Modifica = false; },
+            [&] {
+                Nuevo = Baja = Modifica = false;
+                Clase().ComprobanteReemplazado.reset();
+            },
             [&] { AbrirRecordset(TablaActiva); },
             [&] {
                 AyudaFormulario::InicializaCampos(txtFields, TablaActiva, gConexion().CadenaConexion());

@@ -302,6 +302,13 @@ private:
     // this unchanged number keeps the report new, never replacing a report
     // another workstation has since stored under it.
     QString numeroPropuesto_;
+    // What a line's stock adds, while the report replaces a stored one, of
+    // what that one took (0 for a new report): its correction may take it
+    // again.
+    double tomadoDeLinea(const QString& deposito, const QString& articulo, const QString& unidad);
+    // The stock a line shows: the balance of its depot, article and unit,
+    // and what tomadoDeLinea gives back.
+    double stockDeLinea(const QString& deposito, const QString& articulo, const QString& unidad);
     // The save's pass over the grid is running: it reads the lines' stock
     // itself, once for all of them.
     bool pasadaGrilla_ = false;
