@@ -109,8 +109,9 @@ void FrmConsArticulos::MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, 
 // ---------------------------------------------------------------- keys in the editor
 
 void FrmConsArticulos::txtEdit2_KeyPress(int& KeyAscii) {
-    // Codes keep what is typed; elsewhere both decimal keys give the
-    // region's separator, once.
+    // Codes keep what is typed; elsewhere the first decimal key, point or
+    // comma, gives the region's separator (a second one is kept, so that the
+    // cell's check refuses the text).
     if (MSFlexGrid2->Col() == ColArticulo) return;
     AyudaFormulario::TeclaDecimal(txtEdit2->text(), KeyAscii);
 }

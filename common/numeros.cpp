@@ -175,10 +175,10 @@ QString TextoDeValor(const QVariant& valor) {
         case QMetaType::Float:
             return TextoPorDefecto(valor.toDouble());
         case QMetaType::QDate:
-            return valor.toDate().toString(Regional::FormatoFechaCorta());
+            return Regional::TextoFechaCorta(valor.toDate());
         case QMetaType::QDateTime: {
             const QDateTime dt = valor.toDateTime();
-            const QString fecha = dt.date().toString(Regional::FormatoFechaCorta());
+            const QString fecha = Regional::TextoFechaCorta(dt.date());
             if (dt.time() == QTime(0, 0)) return fecha;
             const QString hora = dt.time().toString(QStringLiteral("HH:mm:ss"));
             // The zero date carries only a time.

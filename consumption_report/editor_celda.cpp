@@ -239,8 +239,9 @@ void FrmMvFermiat::txtEdit2_KeyDown(int& KeyCode, int) {
 }
 
 void FrmMvFermiat::txtEdit2_KeyPress(int& KeyAscii) {
-    // Codes keep what is typed; on the other columns both decimal keys give
-    // the region's separator, once.
+    // Codes keep what is typed; on the other columns the first decimal key,
+    // point or comma, gives the region's separator (a second one is kept, so
+    // that the cell's check refuses the text).
     if (MSFlexGrid2->Col() == ColArticulo) return;
     AyudaFormulario::TeclaDecimal(txtEdit2->text(), KeyAscii);
 }

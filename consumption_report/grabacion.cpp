@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <optional>
 
+#include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/settings.h"
 #include "common/utilidades.h"
@@ -246,7 +247,8 @@ void FrmMvFermiat::ActualizarDatos() {
             args.TC = kTipo;
             args.SucNroLetra = id;
             args.IdComplemento = QStringLiteral("0");
-            args.fecha = caja("Fecha");
+            // The date as the box shows it, written as statements take dates.
+            args.fecha = ModGlobal::FechaDeSentencia(caja("Fecha"));
             args.IdDeposito = oDefecto("iddeposito", "DEPOSITODEFAULT");
             args.IdDepositoDestino = QString();
             args.IdMotivoStock = oDefecto("IdMotivoStock", "MOTIVOSTOCKDEFAULT");
