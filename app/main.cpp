@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "common/oculta_clave.h"
 #include "common/regional.h"
 #include "consumption_report/frm_mv_fermiat.h"
+#include "platform/equipo/datos_equipo.h"
 #include "platform/ui/espera_bloqueo.h"
 #include "platform/ui/traduccion.h"
 
@@ -82,7 +82,8 @@ void sinPantallaAlCrear(QtMsgType tipo, const QMessageLogContext&, const QString
 // names none (a plain terminal, Xvfb): give it one of the user's own.
 void carpetaDeEjecucion() {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
-    const QByteArray carpeta = QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray::number(::geteuid());
+    const QByteArray carpeta =
+        QFile::encodeName(DatosEquipo::TemporalDelSistema()) + "/runtime-" + QByteArray::number(::geteuid());
     ::mkdir(carpeta.constData(), 0700);
     struct stat datos {};
     if (::stat(carpeta.constData(), &datos) != 0 || datos.st_uid != ::geteuid()) return;

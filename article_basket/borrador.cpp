@@ -319,41 +319,60 @@ void FrmConsArticulos::Insertar(const QString& IdArticulo) {
         g.setRow(g.Rows() - 1);
     }
     txtEdit2->setText(codigo);
-    const int fila = g.Row();
-    g.setTextMatrix(fila, ColArticulo, codigo);
-    g.setTextMatrix(fila, ColDescripcion, campoTexto(*rs, "Descripcion").trimmed());
-    g.setTextMatrix(fila, ColCantidad, cantidad);
-    g.setTextMatrix(fila, ColUnidad, TxtUnidad->text());
-    g.setTextMatrix(fila, ColImpuestos, campoTexto(*rs, "Impuestos"));
-    const std::pair<int, const char*> banderas[] = {{ColExento, "Exento"},         {ColSerie, "UsaSerie"},
-                                                    {ColLote, "UsaLote"},          {ColPerecedero, "Perecedero"},
-                                                    {ColTalle, "UsaTalle"},        {ColInsumosPorcentaje, "InsumosPorPorcentaje"}};
-    for (const auto& [columna, campo] : banderas)
-        g.setTextMatrix(fila, columna, textoBandera(rs->Fields(QString::fromLatin1(campo))));
+    escribeArticulo(g.Row(), *rs, cantidad, TxtUnidad->text());
     gConexion().CierraRecordset(rs);
     g.setRows(g.Rows() + 1);
 }
 
+void FrmConsArticulos::escribeArticulo(int fila, Db::Recordset& rs, const QString& cantidad, const QString& unidad) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    // A line written here is new: the row names no line it came from, even
+    // when it held a received line removed in the basket.
+    g.setRowData(fila, 0);
+    g.setTextMatrix(fila, ColArticulo, campoTexto(rs, "IdArticulo").trimmed());
+    g.setTextMatrix(fila, ColDescripcion, campoTexto(rs, "Descripcion").trimmed());
+    g.setTextMatrix(fila, ColCantidad, cantidad);
+    g.setTextMatrix(fila, ColUnidad, unidad);
+    g.setTextMatrix(fila, ColImpuestos, campoTexto(rs, "Impuestos"));
+    const std::pair<int, const char*> banderas[] = {{ColExento, "Exento"},         {ColSerie, "UsaSerie"},
+                                                    {ColLote, "UsaLote"},          {ColPerecedero, "Perecedero"},
+                                                    {ColTalle, "UsaTalle"},        {ColInsumosPorcentaje, "InsumosPorPorcentaje"}};
+    for (const auto& [columna, campo] : banderas)
+        g.setTextMatrix(fila, columna, textoBandera(rs.Fields(QString::fromLatin1(campo))));
+}
+
 // ---------------------------------------------------------------- hand-over with the report
 
-void StuffBorrador::EnviaItemsABorrador() {
-    FrmConsArticulos& consulta = FrmConsArticulos::instancia();
-    consulta.InicializaGrids();
-    if (!consulta.Receptor) return;
-    Ui::FlexGrid& cesta = *consulta.MSFlexGrid2;
-    for (const ReceptorBorrador::Linea& linea : consulta.Receptor->LineasParaBorrador()) {
-        consulta.TxtCantidad->setText(linea.cantidad);
-        consulta.TxtUnidad->setText(linea.unidad);
-        const int antes = cesta.Rows();
-        consulta.Insertar(linea.articulo);
-        // The line just written (an unknown code writes none) remembers where it came from.
-        if (cesta.Rows() > antes && linea.origen > 0)
-            cesta.setTextMatrix(cesta.Rows() - 2, ColSecuenciaOrigen, QString::number(linea.origen));
-    }
-}
+void StuffBorrador::EnviaItemsABorrador() { FrmConsArticulos::instancia().RecibeLineas(); }
 
 void StuffBorrador::RecuperaBorrador() {
     if (ReceptorBorrador* receptor = FrmConsArticulos::instancia().Receptor) receptor->TomaBorrador();
+}
+
+namespace {
+
+// The open lookup whose basket was filled from that window, if any.
+FrmConsArticulos* consultaDe(const ReceptorBorrador& receptor) {
+    if (!FrmConsArticulos::existe()) return nullptr;
+    FrmConsArticulos& consulta = FrmConsArticulos::instancia();
+    return consulta.Receptor == &receptor ? &consulta : nullptr;
+}
+
+}  // namespace
+
+void StuffBorrador::SigueLineas(const ReceptorBorrador& receptor) {
+    // While the basket is handed back the window's changes are its own doing.
+    if (FrmConsArticulos* consulta = consultaDe(receptor); consulta && !consulta->devolviendo())
+        consulta->SigueAlReceptor();
+}
+
+void StuffBorrador::SueltaLineas(const ReceptorBorrador& receptor) {
+    if (FrmConsArticulos* consulta = consultaDe(receptor)) consulta->SueltaRecibidas();
+}
+
+DevolucionBorrador StuffBorrador::Devolucion() {
+    if (!FrmConsArticulos::existe()) return {};
+    return FrmConsArticulos::instancia().Devolucion();
 }
 
 void FrmConsArticulos::CmdAceptaCierra_Click() {
@@ -364,16 +383,21 @@ void FrmConsArticulos::CmdAceptaCierra_Click() {
         CampoValida(*txtEdit2);
         if (ErrorValidacion) return;
     }
-    // A window that takes no lines now (its header still being filled)
-    // says why; the basket waits here until it does.
-    if (DesdeForm && Receptor && !Receptor->AceptaBorrador()) return;
+    // A basket that would change nothing in the window just closes, in any
+    // mode of the window. Otherwise a window that takes no lines now (its
+    // header still being filled) says why, and the basket waits here.
+    bool devuelve = false;
+    if (DesdeForm && Receptor) {
+        devuelve = !Devolucion().sinEfecto();
+        if (devuelve && !Receptor->AceptaBorrador()) return;
+    }
     const QScopedValueRollback<bool> aceptando(aceptando_, true);
     // The search option in use is remembered for the login user.
     ModGlobal::GrabaDfg(gConexion().Usuario() + QStringLiteral("_Contiene"),
                         OptSearch(1).isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"), QString(), false,
                         QStringLiteral("DATOS"), true);
     if (DesdeForm) {
-        StuffBorrador::RecuperaBorrador();
+        if (devuelve) StuffBorrador::RecuperaBorrador();
     } else {
         pIdArticulo.clear();
         pDescripcion.clear();

@@ -58,6 +58,9 @@ void FrmConsArticulos::InicializaGrids() {
                                         QStringLiteral("IR"));
             },
             [&] { txtEdit2->hide(); },
+            // No row names a line it came from any more: the lines received
+            // and not written again count as removed from the basket.
+            [&] { for (int r = 0; r < MSFlexGrid2->Rows(); ++r) MSFlexGrid2->setRowData(r, 0); },
         },
         Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
 }
@@ -106,8 +109,9 @@ void FrmConsArticulos::MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, 
 // ---------------------------------------------------------------- keys in the editor
 
 void FrmConsArticulos::txtEdit2_KeyPress(int& KeyAscii) {
-    // Codes keep what is typed; elsewhere both decimal keys give the
-    // region's separator, once.
+    // Codes keep what is typed; elsewhere the first decimal key, point or
+    // comma, gives the region's separator (a second one is kept, so that the
+    // cell's check refuses the text).
     if (MSFlexGrid2->Col() == ColArticulo) return;
     AyudaFormulario::TeclaDecimal(txtEdit2->text(), KeyAscii);
 }

@@ -24,6 +24,7 @@
 #include "platform/skins/skin_framework.h"
 #include "platform/steps.h"
 #include "platform/ui/check_box.h"
+#include "platform/ui/etiqueta_recortada.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/iconos.h"
@@ -272,13 +273,18 @@ void FrmConsArticulos::creaControles() {
     caja(this, 8, 1830, 720, 600);
     QFont negrita = font();
     negrita.setBold(true);
-    LblDescLPrecios =
-        etiqueta(this, QStringLiteral("..."), kDescripciones, 90, 3000, QStringLiteral("LblDescLPrecios"));
-    LblDescClasePrecio =
-        etiqueta(this, QStringLiteral("..."), kDescripciones, 420, 3000, QStringLiteral("LblDescClasePrecio"));
-    LblDescCondicionVenta =
-        etiqueta(this, QStringLiteral("..."), kDescripciones, 750, 3000, QStringLiteral("LblDescCondicionVenta"));
-    for (QLabel* l : {LblDescLPrecios, LblDescClasePrecio, LblDescCondicionVenta}) l->setFont(negrita);
+    // The descriptions read whole where the window gives them room, cut
+    // with an ellipsis where it does not.
+    auto descripcion = [&](int t, const char* nombre) {
+        auto* l = new Ui::EtiquetaRecortada(QStringLiteral("..."), this);
+        l->setObjectName(QString::fromLatin1(nombre));
+        ubica(l, kDescripciones, t, 3000, 285);
+        l->setFont(negrita);
+        return l;
+    };
+    LblDescLPrecios = descripcion(90, "LblDescLPrecios");
+    LblDescClasePrecio = descripcion(420, "LblDescClasePrecio");
+    LblDescCondicionVenta = descripcion(750, "LblDescCondicionVenta");
 
     QPushButton** botones[] = {&CmdCancelar, &CmdExpExcel, &CmdConsultar, &CmdAceptaCierra, &cmdDescargar};
     for (int i = 0; i < int(std::size(botones)); ++i) {
@@ -715,10 +721,10 @@ void FrmConsArticulos::Form_Resize() {
             for (int i = 1; i < int(std::size(fila)); ++i) ponLeft(fila[i], izqDe(fila[i - 1]) - anchoDe(fila[i]));
         },
         [&] {
-            // The descriptions end short of the buttons.
+            // The descriptions take the room up to the buttons.
             const int hasta = izqDe(cmdDescargar) - 60;
             for (QLabel* l : {LblDescLPrecios, LblDescClasePrecio, LblDescCondicionVenta})
-                ponWidth(l, std::clamp(hasta - izqDe(l), 0, 3000));
+                ponWidth(l, std::max(hasta - izqDe(l), 0));
         },
         [&] {
             ponLeft(chkImagenes, izqDe(CmdExpExcel));

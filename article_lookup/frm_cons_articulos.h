@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -13,13 +14,13 @@
 #include <functional>
 #include <memory>
 
+#include "article_basket/receptor_borrador.h"
 #include "common/moneda.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/ui/control_array.h"
 
 class ClsCmnCptes;
-class ReceptorBorrador;
 class SkinFramework;
 
 namespace Ui {
@@ -271,6 +272,7 @@ private:
     void abreProgramaRelacionado(const QString& programa, const QString& clave);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -364,6 +366,26 @@ public:
     // The sale condition's surcharge in force (a percentage).
     Moneda recargoCondicion() const { return RecargoCondicion; }
 
+    // The lines received from Receptor (borrador_recibidas.cpp). Each basket
+    // line keeps the window's number of the line it came from (its grid
+    // row's RowData), and the basket answers for what became of it.
+    // Empties the basket and fills it with the window's lines that have an
+    // article code, in the window's order, each with its unit and quantity.
+    void RecibeLineas();
+    // The basket follows the window: a received line takes the window's
+    // code, unit and quantity when they changed there since the basket last
+    // followed it, so the later of a change in the window and one in the
+    // basket stands; one the window no longer holds goes from the basket.
+    void SigueAlReceptor();
+    // The window's report is gone: the received lines whose code the basket
+    // kept go, those whose code it changed stay as lines of its own.
+    void SueltaRecibidas();
+    // What the basket hands back, once an edit open in it is in its cell
+    // and it has followed the window.
+    DevolucionBorrador Devolucion();
+    // The basket is being handed back.
+    bool devolviendo() const { return aceptando_; }
+
 private:
     // Connects the basket's and the quantity panel's events and gives the
     // panel its look.
@@ -384,4 +406,26 @@ private:
     // kept and as the cells held them (a quantity may hold a decimal comma).
     QStringList ListaArticulos;
     QStringList ListaCantidades;
+
+    // Writes the article's line into a basket row, as an insertion writes
+    // it, from its row of the article master.
+    void escribeArticulo(int fila, Db::Recordset& rs, const QString& cantidad, const QString& unidad);
+    // A line received from the window: its code, unit and quantity there
+    // when the basket last followed it, and the code and quantity the
+    // basket wrote into its own line then.
+    struct Recibida {
+        ReceptorBorrador::Linea enVentana;
+        QString codigo;
+        QString cantidad;
+    };
+    // By the window's number of the line. A number whose basket line has no
+    // code any more names a line removed in the basket.
+    QHash<int, Recibida> recibidas_;
+    // The basket row of each received line that still has one.
+    QHash<int, int> filasRecibidas() const;
+    // Writes the window's line into the basket row of a received line (a
+    // new row when it has none); false when no article has its code.
+    bool escribeRecibida(int fila, const ReceptorBorrador::Linea& linea);
+    // Removes basket rows (the basket keeps one line and its empty last row).
+    void quitaFilas(QList<int> filas);
 };

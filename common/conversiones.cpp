@@ -67,22 +67,11 @@ bool leeFechaOHora(const QString& texto, QTime* hora) {
             return true;
         }
     }
-    QStringList fechas = {Regional::FormatoFechaCorta(), QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy"),
-                          QStringLiteral("d-M-yyyy"), QStringLiteral("yyyy-M-d")};
-    for (const QString& f : fechas) {
-        if (QDate::fromString(t, f).isValid()) {
-            *hora = QTime(0, 0);
-            return true;
-        }
-        for (const char* h : horas) {
-            const QDateTime dt = QDateTime::fromString(t, f + QLatin1Char(' ') + QLatin1String(h));
-            if (dt.isValid()) {
-                *hora = dt.time();
-                return true;
-            }
-        }
-    }
-    return false;
+    // A date, read as every typed date is, with its time when it has one.
+    const QDateTime fecha = LeeFecha(t);
+    if (!fecha.isValid()) return false;
+    *hora = fecha.time();
+    return true;
 }
 
 double lecturaSimple(const QString& hora) {
@@ -125,10 +114,28 @@ QString FmtMoneda(Moneda importe, int codigoDecimales, bool separadorMiles) {
 
 QDateTime LeeFecha(const QString& texto) {
     if (!texto.contains(u'/') && !texto.contains(u'-') && !texto.contains(u'.')) return {};
-    const bool mesPrimero = Regional::FormatoFechaCorta().trimmed().startsWith(u'M', Qt::CaseInsensitive);
-    const QString iso = Db::isoDateText(texto, mesPrimero);
+    const Regional::OrdenFecha orden = Regional::OrdenFechaCorta();
+    QString t = texto.trimmed();
+    // A year written first with four digits ("2026/12/15", "2026.12.15")
+    // is read as the ISO form, whatever separates its parts.
+    if (t.size() > 4 && (t.at(4) == u'/' || t.at(4) == u'.')) {
+        const QChar separador = t.at(4);
+        const qsizetype segundo = t.indexOf(separador, 5);
+        if (segundo > 0) {
+            t[4] = u'-';
+            t[segundo] = u'-';
+        }
+    }
+    const QString iso = Db::isoDateText(t, orden == Regional::OrdenFecha::MesDiaAnio);
     if (iso.isNull()) return {};
     return QDateTime::fromString(iso, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString FechaDeSentencia(const QString& texto) {
+    const QDateTime fecha = LeeFecha(texto);
+    if (!fecha.isValid()) return texto;
+    return fecha.time() == QTime(0, 0) ? fecha.toString(QStringLiteral("dd/MM/yyyy"))
+                                       : fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 bool EsFecha(const QString& texto) { return LeeFecha(texto).isValid(); }

@@ -40,12 +40,20 @@ QString FmtMoneda(const QString& importe, int codigoDecimales, bool separadorMil
 // default text (Numeros::TextoPorDefecto), without writing and reading it.
 QString FmtMoneda(Moneda importe, int codigoDecimales, bool separadorMiles);
 
-// The date (and time) a text shows as the workstation writes dates: day,
-// month and year (two or four digits) in the order of its short date form,
-// with "/", "-" or "." between them, a time after it allowed; ISO
-// "yyyy-mm-dd" too. Invalid when the text is no date.
+// The one reading of a typed date, for every date box and every reader of
+// one (checks, look-ups, the save): the date (and time) a text shows as the
+// workstation writes dates: day, month and year (two or four digits) in the
+// order of its short date form, with "/", "-" or "." between them, a time
+// after it allowed; a four-digit year first ("yyyy-mm-dd") too. A two-digit
+// year is read in the century the server reads it in (Db::fullYear).
+// Invalid when the text is no date.
 QDateTime LeeFecha(const QString& texto);
 bool EsFecha(const QString& texto);
+
+// The date a box shows as statement texts write dates, whatever the
+// desktop: "dd/MM/yyyy" (with " HH:mm:ss" when it has a time), which the
+// database class reads day first. A text that is no date comes back as it is.
+QString FechaDeSentencia(const QString& texto);
 
 // A yes/no text: upper-cased, not trimmed. With `porDefectoVerdadero` false
 // only for "FALSE", "FALSO", "0", "NO", "N"; without it true only for "TRUE",

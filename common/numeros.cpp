@@ -9,6 +9,7 @@
 
 #include "common/decimal_exacto.h"
 #include "common/regional.h"
+#include "platform/db/date_text.h"
 #include "platform/error.h"
 #include "platform/texto.h"
 
@@ -166,10 +167,12 @@ QString TextoPorDefecto(Moneda valor) {
 
 namespace {
 
-// A date in the short form of the region. The usual forms (days, months
-// and years in digits between separators, as "dd/MM/yyyy" or "d-M-yy") are
-// written straight, the form read once; any other goes to the toolkit,
-// which writes those the same.
+// A date in the short form of the region, as the windows show it
+// (Regional::TextoFechaCorta). The usual forms (days, months and years in
+// digits between separators, as "dd/MM/yyyy" or "d-M-yy") are written
+// straight, the form read once; any other, and a two-digit year that would
+// read as another century, go to Regional::TextoFechaCorta, which writes
+// those the same.
 QString FechaCorta(QDate fecha) {
     struct Forma {
         QString texto;
@@ -203,7 +206,8 @@ QString FechaCorta(QDate fecha) {
             }
         }
     }
-    if (!forma.directa || !fecha.isValid() || fecha.year() < 1 || fecha.year() > 9999) return fecha.toString(texto);
+    if (!forma.directa || !fecha.isValid() || fecha.year() < 1 || fecha.year() > 9999)
+        return Regional::TextoFechaCorta(fecha);
     QString resultado;
     resultado.reserve(texto.size() + 2);
     auto cifras = [&](int valor, int cuantas) {
@@ -225,6 +229,8 @@ QString FechaCorta(QDate fecha) {
                 cifras(fecha.month(), parte.cifras);
                 break;
             case 'y':
+                if (parte.cifras == 2 && Db::fullYear(fecha.year() % 100) != fecha.year())
+                    return Regional::TextoFechaCorta(fecha);
                 cifras(parte.cifras == 2 ? fecha.year() % 100 : fecha.year(), parte.cifras);
                 break;
             default:

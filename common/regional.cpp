@@ -4,6 +4,7 @@
 #include <clocale>
 #include <optional>
 
+#include "platform/db/date_text.h"
 #include "platform/forms/ayuda_formulario.h"
 
 namespace Regional {
@@ -42,8 +43,9 @@ Ajustes Ajustes::ComaDecimal() { return {QLatin1Char(','), QLatin1Char('.'), QSt
 
 Ajustes Ajustes::PuntoDecimal() { return {QLatin1Char('.'), QLatin1Char(','), QStringLiteral("dd/MM/yyyy"), 2}; }
 
-Ajustes DelSistema() {
-    const QLocale locale = QLocale::system();
+Ajustes DelSistema() { return DeLocale(QLocale::system()); }
+
+Ajustes DeLocale(const QLocale& locale) {
     Ajustes a;
     a.separadorDecimal = primerCaracter(locale.decimalPoint(), QLatin1Char('.'));
     a.separadorMiles = primerCaracter(locale.groupSeparator(),
@@ -69,6 +71,37 @@ QString FormatoFechaCorta() { return Actuales().formatoFechaCorta; }
 int DecimalesMoneda() { return Actuales().decimalesMoneda; }
 QChar SeparadorFecha() { return separadorDe(Actuales().formatoFechaCorta, QLatin1Char('/')); }
 QChar SeparadorHora() { return Actuales().separadorHora; }
+
+OrdenFecha OrdenFechaCorta() {
+    for (QChar c : Actuales().formatoFechaCorta) {
+        if (c == u'd') return OrdenFecha::DiaMesAnio;
+        if (c == u'M') return OrdenFecha::MesDiaAnio;
+        if (c == u'y') return OrdenFecha::AnioMesDia;
+    }
+    return OrdenFecha::DiaMesAnio;
+}
+
+QString OrdenFechaEnPalabras() {
+    const QString s = SeparadorFecha();
+    switch (OrdenFechaCorta()) {
+        case OrdenFecha::MesDiaAnio:
+            return QStringLiteral("mes") + s + QStringLiteral("día") + s + QStringLiteral("año");
+        case OrdenFecha::AnioMesDia:
+            return QStringLiteral("año") + s + QStringLiteral("mes") + s + QStringLiteral("día");
+        case OrdenFecha::DiaMesAnio:
+            break;
+    }
+    return QStringLiteral("día") + s + QStringLiteral("mes") + s + QStringLiteral("año");
+}
+
+QString TextoFechaCorta(const QDate& fecha) {
+    QString formato = Actuales().formatoFechaCorta;
+    // "yy" alone, not part of "yyyy": the year as two digits.
+    const bool dosCifras = formato.contains(QLatin1String("yy")) && !formato.contains(QLatin1String("yyyy"));
+    if (dosCifras && Db::fullYear(fecha.year() % 100) != fecha.year())
+        formato.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return fecha.toString(formato);
+}
 
 // The platform's boxes and lists read and show numbers with the same separator.
 void Fija(const Ajustes& ajustes) {

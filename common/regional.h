@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QChar>
+#include <QDate>
 #include <QString>
+
+class QLocale;
 
 // The workstation's regional settings that numbers, amounts and dates follow.
 // They are read once from the system locale at first use; tests pin them so a
@@ -23,8 +26,10 @@ struct Ajustes {
     static Ajustes PuntoDecimal();
 };
 
-// The settings the system locale gives.
+// The settings the system locale gives, and those a desktop set to the
+// given locale gives.
 Ajustes DelSistema();
+Ajustes DeLocale(const QLocale& locale);
 
 // The settings in force.
 const Ajustes& Actuales();
@@ -36,6 +41,17 @@ int DecimalesMoneda();
 // letter; "/" when it has none) and the one of times.
 QChar SeparadorFecha();
 QChar SeparadorHora();
+
+// The order of day, month and year in the short date form, as a date is
+// typed and shown.
+enum class OrdenFecha { DiaMesAnio, MesDiaAnio, AnioMesDia };
+OrdenFecha OrdenFechaCorta();
+// The order in words, with the form's separator ("día/mes/año").
+QString OrdenFechaEnPalabras();
+
+// A date as the windows show it: the short date form, with the year in four
+// digits when the form's two would be read back as another century.
+QString TextoFechaCorta(const QDate& fecha);
 
 // Pins the settings in force (tests, or a caller that knows better); the
 // platform's boxes and lists follow them.

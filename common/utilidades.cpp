@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/conversiones.h"
 #include "common/numeros.h"
 #include "common/oculta_clave.h"
 #include "common/regional.h"
@@ -251,8 +252,9 @@ void CursorEspera(int encender) {
 }
 
 bool PideFecha(QString& fecha) {
-    const QString formato = Regional::FormatoFechaCorta();
-    QDate inicial = QDate::fromString(fecha.trimmed(), formato);
+    // The date the box shows, read as a typed one is (its order and the
+    // century of a two-digit year).
+    QDate inicial = ModGlobal::LeeFecha(fecha).date();
     if (!inicial.isValid()) inicial = QDate::currentDate();
 
     QDialog dialogo;
@@ -277,7 +279,7 @@ bool PideFecha(QString& fecha) {
     PreparaFormulario(dialogo);
 
     if (Ui::ShowModal(dialogo) != QDialog::Accepted) return false;
-    fecha = calendario->selectedDate().toString(formato);
+    fecha = Regional::TextoFechaCorta(calendario->selectedDate());
     return true;
 }
 

@@ -117,9 +117,11 @@ Db::Recordset& Abierto(const std::shared_ptr<Db::Recordset>& rs);
 // The busy cursor on (1) or off (0). Turning it on twice needs one off.
 void CursorEspera(int encender);
 
-// A small date picker. It starts on the date the text holds (short date form)
-// or on today; when the user accepts, the chosen date is written into `fecha`
-// in the short date form and true is returned; otherwise `fecha` is unchanged.
+// A small date picker. It opens on the month of the date the text shows,
+// read as a typed date is (ModGlobal::LeeFecha), with that day selected, or
+// on today; when the user accepts, the chosen date is written into `fecha`
+// as the windows show dates (Regional::TextoFechaCorta) and true is
+// returned; otherwise `fecha` is unchanged.
 bool PideFecha(QString& fecha);
 
 }  // namespace Utilidades

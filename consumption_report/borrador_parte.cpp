@@ -1,12 +1,9 @@
 // The report and the article lookup's basket: "Borrador" opens the lookup
-// with the report's lines in its basket, and the basket's accept brings its
-// lines back into the report's grid.
+// with the report's lines in its basket, each line numbered so the basket
+// can follow it, and the basket's accept brings back what the storekeeper
+// did there: lines removed, quantities and articles changed, lines added.
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <cmath>
-#include <optional>
-#include <utility>
 
 #include "article_basket/stuff_borrador.h"
 #include "article_lookup/frm_cons_articulos.h"
@@ -39,7 +36,6 @@ void FrmMvFermiat::CmdBorrador_Click() {
 
 QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador() {
     QList<Linea> lineas;
-    lineasEnBorrador_.clear();
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int n = g.Rows() - 1;
     for (int r = 1; r <= n; ++r) {
@@ -47,21 +43,27 @@ QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador() {
         g.setRow(r);
         g.setCol(ColCantidad);
         const QString codigo = g.TextMatrix(r, ColArticulo);
+        // Numbers given before name lines of a basket that is being filled anew.
+        g.setRowData(r, codigo.isEmpty() ? 0 : ++numeroBorrador_);
         if (codigo.isEmpty()) continue;
-        // The whole line is kept: the basket carries only its code, unit and
-        // quantity, and the line comes back from here.
-        QStringList celdas;
-        celdas.reserve(g.Cols());
-        for (int c = 0; c < g.Cols(); ++c) celdas << g.TextMatrix(r, c);
-        lineasEnBorrador_.append(celdas);
-        lineas.append(
-            {codigo, g.TextMatrix(r, ColUnidad), g.TextMatrix(r, ColCantidad), int(lineasEnBorrador_.size())});
+        lineas.append({codigo, g.TextMatrix(r, ColUnidad), g.TextMatrix(r, ColCantidad), numeroBorrador_});
+    }
+    return lineas;
+}
+
+QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasNumeradas() const {
+    QList<Linea> lineas;
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        const int numero = g.RowData(r);
+        if (numero <= 0 || g.TextMatrix(r, ColArticulo).trimmed().isEmpty()) continue;
+        lineas.append({g.TextMatrix(r, ColArticulo), g.TextMatrix(r, ColUnidad), g.TextMatrix(r, ColCantidad), numero});
     }
     return lineas;
 }
 
 bool FrmMvFermiat::AceptaBorrador() {
-    if (!Grabando && MSFlexGrid2->isEnabled()) return true;
+    if (!Grabando && MSFlexGrid2->isEnabled()) return confirmaEditor();
     Ui::MsgBox(Grabando ? QStringLiteral("El parte se está grabando: espere a que termine y vuelva a aceptar el "
                                          "borrador.")
                         : QStringLiteral("El parte todavía no recibe renglones: complete su cabecera y pulse "
@@ -70,30 +72,13 @@ bool FrmMvFermiat::AceptaBorrador() {
     return false;
 }
 
-void FrmMvFermiat::sueltaLineasEnBorrador() {
-    const QList<QStringList> enviadas = std::exchange(lineasEnBorrador_, {});
-    if (enviadas.isEmpty() || !FrmConsArticulos::existe()) return;
-    FrmConsArticulos& consulta = FrmConsArticulos::instancia();
-    if (consulta.Receptor != this) return;
-    Ui::FlexGrid& cesta = *consulta.MSFlexGrid2;
-    // An edit open in the basket goes into its cell first, as any move of
-    // the basket's cursor puts it there.
-    if (!consulta.txtEdit2->isHidden()) cesta.setRow(0);
-    for (int r = cesta.Rows() - 1; r >= cesta.FixedRows(); --r) {
-        const int origen = cesta.TextMatrix(r, ColSecuenciaOrigen).trimmed().toInt();
-        if (origen < 1 || origen > enviadas.size()) continue;
-        const QString codigo = Utilidades::LimpiaTexto(cesta.TextMatrix(r, ColArticulo)).trimmed();
-        if (enviadas[origen - 1].value(ColArticulo).trimmed().compare(codigo, Qt::CaseInsensitive) != 0) {
-            cesta.setTextMatrix(r, ColSecuenciaOrigen, QString());
-            continue;
-        }
-        if (cesta.Rows() > cesta.FixedRows() + 1)
-            cesta.RemoveItem(r);
-        else
-            for (int c = 0; c < cesta.Cols(); ++c) cesta.setTextMatrix(r, c, QString());
-    }
-    // The basket still ends with its empty line.
-    if (!cesta.TextMatrix(cesta.Rows() - 1, ColArticulo).trimmed().isEmpty()) cesta.setRows(cesta.Rows() + 1);
+void FrmMvFermiat::sigueBorrador() { StuffBorrador::SigueLineas(*this); }
+
+int FrmMvFermiat::filaDeBorrador(int numero) const {
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (g.RowData(r) == numero) return r;
+    return -1;
 }
 
 bool FrmMvFermiat::cantidadDeBorrador(int fila, const QString& texto) {
@@ -109,16 +94,31 @@ bool FrmMvFermiat::cantidadDeBorrador(int fila, const QString& texto) {
     return !HayError;
 }
 
-namespace {
-
-// Quantities the basket gives back as the number they were sent as: the
-// basket keeps four decimals of what it is given.
-bool mismaCantidad(double a, double b) { return std::abs(a - b) < 0.00005; }
-
-}  // namespace
+bool FrmMvFermiat::tipeaDeBorrador(int fila, const QString& codigo, const QString& cantidad) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    g.setRow(fila);
+    g.setTextMatrix(fila, ColArticulo, codigo);
+    g.setTextMatrix(fila, ColDescripcion, QString());
+    g.setTextMatrix(fila, ColCantidad, cantidad);
+    g.setCol(ColArticulo);
+    MSFlexGrid2_DblClick();
+    txtEdit2->setText(codigo);
+    int tecla = Ui::vbKeyReturn;
+    txtEdit2_KeyDown(tecla, 0);
+    txtEdit2->hide();
+    if (HayError) {
+        // A refused code stays in its line as it came, without being checked
+        // (and refused) a second time.
+        g.setTextMatrix(fila, ColArticulo, codigo);
+        return false;
+    }
+    // Its quantity, 1 for none, checked as a typed one is.
+    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(cantidad);
+    return cantidadDeBorrador(fila, leida.esNumero && leida.valor == 0 ? QStringLiteral("1") : cantidad);
+}
 
 void FrmMvFermiat::ObtieneBorrador() {
-    QPointer<FrmConsArticulos> consulta = &FrmConsArticulos::instancia();
+    const DevolucionBorrador devuelto = StuffBorrador::Devolucion();
     Ui::FlexGrid& g = *MSFlexGrid2;
     const Steps::Reporter reporta = [](const AppError& e) {
         Utilidades::CursorEspera(0);
@@ -126,99 +126,71 @@ void FrmMvFermiat::ObtieneBorrador() {
         return Utilidades::MuestraError(e, Ui::vbAbortRetryIgnore | Ui::vbCritical, QStringLiteral("Especial"));
     };
     ++tomasDeBorrador_;
-    // Each line given to the basket comes back once at most.
-    QList<bool> devuelta(lineasEnBorrador_.size(), false);
     // Where the editor is left open, as after typing the last line.
     int filaEditor = -1;
     bool sigue = Steps::run({
-                                // The basket's lines replace the report's, all of them: an edit
-                                // still open on the old lines goes with them.
+                                // An edit left open went into its line before the basket was taken.
                                 [&] { txtEdit2->hide(); },
-                                [&] {
-                                    g.setRows(g.FixedRows());
-                                    g.setRows(g.FixedRows() + 1);
-                                },
                                 [&] { Utilidades::CursorEspera(1); },
-                                // Moving the basket's cursor puts an edit still open there into its cell.
-                                [&] { consulta->MSFlexGrid2->setRow(0); },
                             },
                             reporta);
-    while (sigue && consulta) {
-        Ui::FlexGrid& cesta = *consulta->MSFlexGrid2;
-        if (cesta.Rows() == cesta.Row() + 1) break;
-        QString codigo, cantidad;
-        int fila = 0;
-        // The report's own line, when the basket kept its code.
-        std::optional<QStringList> propia;
+    // The lines removed in the basket go; the grid keeps one data row.
+    for (int i = 0; sigue && i < devuelto.quitadas.size(); ++i) {
+        const Steps::Step quita = [&] {
+            const int fila = filaDeBorrador(devuelto.quitadas[i]);
+            if (fila < 0) return;
+            if (g.Rows() > g.FixedRows() + 1) {
+                g.RemoveItem(fila);
+                return;
+            }
+            for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(fila, c, QString());
+            g.setRowData(fila, 0);
+        };
+        sigue = Steps::run({quita}, reporta);
+    }
+    // In the basket's order: a line the basket changed takes the change on
+    // its own row, a line new to the report is typed after the last line.
+    // Every other line stays as the report has it.
+    using Cambio = DevolucionBorrador::Cambio;
+    for (int i = 0; sigue && i < devuelto.lineas.size(); ++i) {
+        const DevolucionBorrador::Linea& linea = devuelto.lineas[i];
+        if (linea.origen > 0 && linea.cambio == Cambio::Ninguno) continue;
+        int fila = -1;
         bool aceptado = false;
-        sigue = Steps::run(
-            {
-                [&] { cesta.setRow(cesta.Row() + 1); },
-                [&] {
-                    const int r = cesta.Row();
-                    codigo = Utilidades::LimpiaTexto(cesta.TextMatrix(r, ColArticulo)).trimmed();
-                    cantidad = Utilidades::LimpiaTexto(cesta.TextMatrix(r, ColCantidad));
-                    const int origen = cesta.TextMatrix(r, ColSecuenciaOrigen).trimmed().toInt();
-                    if (origen < 1 || origen > lineasEnBorrador_.size() || devuelta[origen - 1]) return;
-                    const QStringList& celdas = lineasEnBorrador_[origen - 1];
-                    if (celdas.value(ColArticulo).trimmed().compare(codigo, Qt::CaseInsensitive) != 0) return;
-                    devuelta[origen - 1] = true;
-                    propia = celdas;
-                },
-                [&] {
-                    if (codigo.isEmpty()) return;
-                    fila = g.Rows() - 1;
-                    g.setRow(fila);
-                    if (!propia) return;
-                    // Back whole, with the basket's quantity: a quantity it
-                    // kept is the one that was checked on this line.
-                    for (int c = 0; c < g.Cols() && c < propia->size(); ++c) g.setTextMatrix(fila, c, (*propia)[c]);
-                    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(cantidad);
-                    if (leida.esNumero && mismaCantidad(leida.valor, numeroCelda(propia->value(ColCantidad))))
-                        aceptado = true;
-                    else
-                        aceptado = cantidadDeBorrador(fila, cantidad);
-                },
-                [&] {
-                    if (codigo.isEmpty() || propia.has_value()) return;
-                    // A line new to the report is typed in: its code, checked
-                    // and completed as a typed code is.
-                    g.setTextMatrix(fila, ColArticulo, codigo);
-                    g.setTextMatrix(fila, ColDescripcion, QString());
-                    g.setTextMatrix(fila, ColCantidad, cantidad);
-                    g.setCol(ColArticulo);
-                    MSFlexGrid2_DblClick();
-                    txtEdit2->setText(codigo);
-                    int tecla = Ui::vbKeyReturn;
-                    txtEdit2_KeyDown(tecla, 0);
-                    if (!HayError) return;
-                    // A refused code stays in its line as it came, without
-                    // being checked (and refused) a second time.
-                    g.setTextMatrix(fila, ColArticulo, codigo);
-                    txtEdit2->hide();
-                    codigo.clear();
-                },
-                [&] {
-                    if (codigo.isEmpty() || propia.has_value()) return;
-                    // Its quantity, 1 for none, checked as a typed one is.
-                    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(cantidad);
-                    txtEdit2->hide();
-                    aceptado =
-                        cantidadDeBorrador(fila, leida.esNumero && leida.valor == 0 ? QStringLiteral("1") : cantidad);
-                },
-                [&] {
-                    // The next basket line goes on the next row, whatever became of this one.
-                    if (fila == 0) return;
-                    g.setRows(g.Rows() + 1);
-                    filaEditor = aceptado ? fila : -1;
-                },
-                [&] { QCoreApplication::processEvents(); },
-            },
-            reporta);
+        const Steps::Step ubica = [&] {
+            if (linea.origen > 0) {
+                fila = filaDeBorrador(linea.origen);
+                return;
+            }
+            fila = g.Rows() - 1;
+            if (!g.TextMatrix(fila, ColArticulo).trimmed().isEmpty()) {
+                g.setRows(g.Rows() + 1);
+                fila = g.Rows() - 1;
+            }
+        };
+        const Steps::Step escribe = [&] {
+            if (fila < g.FixedRows()) return;
+            if (linea.cambio == Cambio::Cantidad) {
+                aceptado = cantidadDeBorrador(fila, linea.cantidad);
+                return;
+            }
+            // Another article is another line: nothing of the old one
+            // (work-order origin, lots) stays with it.
+            if (linea.cambio == Cambio::Articulo)
+                for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(fila, c, QString());
+            aceptado = tipeaDeBorrador(fila, linea.articulo, linea.cantidad);
+        };
+        const Steps::Step despues = [&] {
+            if (fila < g.FixedRows()) return;
+            // The next new line goes on the next row, whatever became of this one.
+            if (linea.origen == 0) g.setRows(g.Rows() + 1);
+            filaEditor = aceptado ? fila : -1;
+        };
+        sigue = Steps::run({ubica, escribe, despues, [&] { QCoreApplication::processEvents(); }}, reporta);
     }
     if (!sigue) return;
     Utilidades::CursorEspera(0);
-    // The last line's quantity stays open for a change, as after typing it.
+    // The last line typed or changed keeps its quantity open for a change.
     if (filaEditor > 0 && filaEditor < g.Rows()) {
         g.setRow(filaEditor);
         g.setCol(ColCantidad);

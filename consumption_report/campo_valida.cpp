@@ -261,7 +261,10 @@ bool FrmMvFermiat::Datosvalidos() {
     }
 
     const QVector<double> saldos = Stock::ControlStockLineas(claves);
-    for (int i = 0; i < filasLeidas.size(); ++i) g.setTextMatrix(filasLeidas[i], ColStock, textoNumero(saldos[i]));
+    for (int i = 0; i < filasLeidas.size(); ++i)
+        g.setTextMatrix(
+            filasLeidas[i], ColStock,
+            textoNumero(saldos[i] + tomadoDeLinea(claves[i].IdDeposito, claves[i].IdArticulo, claves[i].IdUnidad)));
     ControlActivo = txtEdit2;
     muestraDetalle();
     return !HayError;

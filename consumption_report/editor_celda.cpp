@@ -14,6 +14,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/text_box.h"
 #include "stock_posting/stock.h"
+#include "stock_posting/tomado_comprobante.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/grilla_parte.h"
 
@@ -152,6 +153,7 @@ bool FrmMvFermiat::confirmaEditor() {
     }
     g.setTextMatrix(fila, columna, txtEdit2->text());
     txtEdit2->hide();
+    sigueBorrador();
     return true;
 }
 
@@ -237,8 +239,9 @@ void FrmMvFermiat::txtEdit2_KeyDown(int& KeyCode, int) {
 }
 
 void FrmMvFermiat::txtEdit2_KeyPress(int& KeyAscii) {
-    // Codes keep what is typed; on the other columns both decimal keys give
-    // the region's separator, once.
+    // Codes keep what is typed; on the other columns the first decimal key,
+    // point or comma, gives the region's separator (a second one is kept, so
+    // that the cell's check refuses the text).
     if (MSFlexGrid2->Col() == ColArticulo) return;
     AyudaFormulario::TeclaDecimal(txtEdit2->text(), KeyAscii);
 }
@@ -283,11 +286,21 @@ void FrmMvFermiat::MSFlexGrid2_EnterCell() {
     ControlActivo = txtEdit2;
     TextPropiedades(*txtEdit2, g.Col());
     // Every cell entered reads the row's stock afresh: nothing is kept between cells.
-    double stock = 0;
-    Stock::ControlStock(deposito, g.TextMatrix(fila, ColArticulo).trimmed(), g.TextMatrix(fila, ColUnidad).trimmed(),
-                        stock);
-    g.setTextMatrix(fila, ColStock, textoNumero(stock));
+    g.setTextMatrix(fila, ColStock,
+                    textoNumero(stockDeLinea(deposito, g.TextMatrix(fila, ColArticulo).trimmed(),
+                                             g.TextMatrix(fila, ColUnidad).trimmed())));
     muestraDetalle();
+}
+
+double FrmMvFermiat::tomadoDeLinea(const QString& deposito, const QString& articulo, const QString& unidad) {
+    const Stock::TomadoComprobante* reemplazado = Modifica ? Clase().ComprobanteReemplazado.get() : nullptr;
+    return reemplazado ? reemplazado->deSaldo(deposito, articulo, unidad) : 0;
+}
+
+double FrmMvFermiat::stockDeLinea(const QString& deposito, const QString& articulo, const QString& unidad) {
+    double stock = 0;
+    Stock::ControlStock(deposito, articulo, unidad, stock);
+    return stock + tomadoDeLinea(deposito, articulo, unidad);
 }
 
 void FrmMvFermiat::MSFlexGrid2_KeyDown(int& KeyCode, int) {
@@ -304,6 +317,7 @@ void FrmMvFermiat::MsflexKey(Ui::FlexGrid& Grilla, int& KeyCode) {
             pasos.push_back([&] {
                 if (Grilla.Rows() > 2 && Grilla.Row() >= Grilla.FixedRows()) Grilla.RemoveItem(Grilla.Row());
             });
+            pasos.push_back([&] { sigueBorrador(); });
             break;
         case Ui::vbKeyInsert:
             pasos.push_back([&] { Grilla.AddItem(QString(), Grilla.Row()); });

@@ -11,8 +11,10 @@
 #include <QToolButton>
 #include <QtMath>
 
+#include "article_basket/stuff_borrador.h"
 #include "article_lookup/frm_cons_articulos.h"
 #include "common/carga_skin.h"
+#include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/inicia_sistema.h"
 #include "common/numeros.h"
@@ -83,22 +85,6 @@ const std::pair<QString, int> kColumnasLista[] = {
     {QStringLiteral("Cliente"), 3400},
     {QStringLiteral("Fecha"), 1100},
 };
-
-// The from-date of the search, typed day first: "d/m/yy" or "d/m/yyyy"
-// ("-" or "." also separate). An invalid date gives a null date.
-QDate fechaTipeada(const QString& texto) {
-    QString t = texto.trimmed();
-    t.replace(u'-', u'/').replace(u'.', u'/');
-    const QStringList partes = t.split(u'/');
-    if (partes.size() != 3) return {};
-    bool okD = false, okM = false, okA = false;
-    const int d = partes[0].toInt(&okD), m = partes[1].toInt(&okM);
-    int a = partes[2].toInt(&okA);
-    if (!okD || !okM || !okA || partes[2].size() > 4) return {};
-    // Two-digit years as the workstation reads them: up to 29 in this century.
-    if (partes[2].size() <= 2) a += a < 30 ? 2000 : 1900;
-    return QDate(a, m, d);
-}
 
 }  // namespace
 
@@ -379,7 +365,10 @@ bool FrmMvFermiat::Form_Load() {
 void FrmMvFermiat::Inicializa() {
     Steps::run(
         {
-            [&] { Nuevo = Baja = Modifica = false; },
+            [&] {
+                Nuevo = Baja = Modifica = false;
+                Clase().ComprobanteReemplazado.reset();
+            },
             [&] { AbrirRecordset(TablaActiva); },
             [&] {
                 AyudaFormulario::InicializaCampos(txtFields, TablaActiva, gConexion().CadenaConexion());
@@ -403,7 +392,7 @@ void FrmMvFermiat::Inicializa() {
                 g.setLeftCol(0);
             },
             [&] {
-                Campo(QStringLiteral("FECHA"))->setText(QDate::currentDate().toString(Regional::FormatoFechaCorta()));
+                Campo(QStringLiteral("FECHA"))->setText(Regional::TextoFechaCorta(QDate::currentDate()));
             },
             [&] { DetalleOn(false); },
             [&] { lvwDB->ListItems().Clear(); },
@@ -464,14 +453,15 @@ bool FrmMvFermiat::CargarListV() {
     }
     const QString desde = Campo(QStringLiteral("FechaDesde"))->text().trimmed();
     if (!desde.isEmpty()) {
-        const QDate fecha = fechaTipeada(desde);
-        if (!fecha.isValid()) {
-            Ui::MsgBox(QStringLiteral("La fecha \"%1\" no es válida: escríbala como día/mes/año.").arg(desde),
+        // Read as the box shows it, as every date box is.
+        if (!ModGlobal::EsFecha(desde)) {
+            Ui::MsgBox(QStringLiteral("La fecha \"%1\" no es válida: escríbala como %2.")
+                           .arg(desde, Regional::OrdenFechaEnPalabras()),
                        Ui::vbOKOnly | Ui::vbCritical, kTituloAviso);
             return false;
         }
         filtro += QStringLiteral(" AND V_MV_Cpte.Fecha >= ") +
-                  Db::ConexionBD::FormateaLiteral(fecha.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("'"));
+                  Db::ConexionBD::FormateaLiteral(ModGlobal::FechaDeSentencia(desde), QStringLiteral("'"));
     }
 
     lvwDB->ColumnHeaders().Clear();
@@ -572,6 +562,7 @@ void FrmMvFermiat::AgregarItem(bool Agrega, const QString& Orden) {
                     for (int c = 0; c < grilla.Cols(); ++c) grilla.setTextMatrix(fila, c, QString());
             });
         }
+        sigueBorrador();
         return;
     }
 
@@ -665,7 +656,7 @@ void FrmMvFermiat::escribeLinea(const Db::Recordset& linea, const QString& Orden
 void FrmMvFermiat::InicializaGrids() {
     Ui::FlexGrid& g = *MSFlexGrid2;
     // The lines this report gave an open basket go with the report.
-    sueltaLineasEnBorrador();
+    StuffBorrador::SueltaLineas(*this);
     Steps::run(
         {
             [&] { Clase().InicializaGrids(nullptr, &g, nullptr, nullptr, txtEdit2, nullptr, *this, QString()); },

@@ -64,19 +64,24 @@ public:
     void DetalleOn(bool On);
     void CmdBuscar_Click();
     void CmdBorrador_Click();
-    // Replaces the grid's lines by the lines of the article lookup's basket,
-    // in the basket's order. A line that came from this grid with its code
-    // unchanged comes back whole (work-order origin, applicable balance,
-    // lots); a line added in the basket is typed through the cell editor. A
-    // quantity new to its line is checked as a typed one; a refused line
-    // keeps its own code and the quantity as given, and the save refuses it.
+    // Takes the article lookup's basket back. The grid keeps every line as
+    // it stands (work-order origin, applicable balance, lots, and any change
+    // made here after "Borrador"), but for what the basket did to the lines
+    // it received: a line removed there goes, a quantity changed there is
+    // checked on its line as a typed one, and an article changed there
+    // replaces the line, typed through the cell editor. The basket's lines
+    // new to the report are typed after the last line. A refused line keeps
+    // its own code and the quantity as given, and the save refuses it.
     void ObtieneBorrador();
     // The hand-over with the article lookup's basket: the lines with a code
-    // (the grid's cursor passing over each, as on any move), and the basket's
-    // lines taken back.
+    // (the grid's cursor passing over each, as on any move), each numbered
+    // afresh; the numbered lines as they stand; and the basket taken back.
     QList<Linea> LineasParaBorrador() override;
+    QList<Linea> LineasNumeradas() const override;
     // The grid takes lines only in line mode and when no save is running;
-    // otherwise the user is told to accept the header first.
+    // otherwise the user is told to accept the header first. An edit left
+    // open in the grid goes into its line first, checked as a move of the
+    // cursor checks it: a refused one takes no lines.
     bool AceptaBorrador() override;
     void TomaBorrador() override { ObtieneBorrador(); }
     // The window's key preview: the toolbar sees every key first.
@@ -266,20 +271,23 @@ private:
     // whose DataFields are the prefix and SUCURSAL, NUMERO and LETRA.
     void consultaComprobantes(const QString& TC, const QString& prefijo);
 
-    // The lines last given to the basket, every cell as it stood, in the
-    // order given: a basket line names its line here by its place.
-    QList<QStringList> lineasEnBorrador_;
-    // The report those lines came from is gone (stored, abandoned or
-    // replaced): an open basket lets go of them, so that they are never
-    // handed to the next report as lines of its own. A line whose code was
-    // changed in the basket, like one added there, is the user's and stays.
-    void sueltaLineasEnBorrador();
+    // The last number given to a line sent to the basket (the grid row's
+    // RowData names the line; 0 a line never sent).
+    int numeroBorrador_ = 0;
+    // The grid's lines changed: an open basket filled from them follows.
+    void sigueBorrador();
+    // The row of the line of that number; -1 when the grid holds none.
+    int filaDeBorrador(int numero) const;
+    // Types a line of the basket into an empty row through the cell editor,
+    // as a user types it: the code, checked and completed as a typed code
+    // is, then its quantity (1 for none). False when either was refused.
+    bool tipeaDeBorrador(int fila, const QString& codigo, const QString& cantidad);
     // Checks a quantity that comes back from the basket on its line, as a
     // typed one is checked, and writes it into the line: as checked when it
     // passes, as given when it is refused. False when refused.
     bool cantidadDeBorrador(int fila, const QString& texto);
     // Counts the hand-backs: a cell refused before one does not reopen its
-    // editor over the lines that replaced it.
+    // editor over the lines the hand-back changed.
     int tomasDeBorrador_ = 0;
 
     // The editor's text as its last validation passed it, and where.
@@ -294,6 +302,13 @@ private:
     // this unchanged number keeps the report new, never replacing a report
     // another workstation has since stored under it.
     QString numeroPropuesto_;
+    // What a line's stock adds, while the report replaces a stored one, of
+    // what that one took (0 for a new report): its correction may take it
+    // again.
+    double tomadoDeLinea(const QString& deposito, const QString& articulo, const QString& unidad);
+    // The stock a line shows: the balance of its depot, article and unit,
+    // and what tomadoDeLinea gives back.
+    double stockDeLinea(const QString& deposito, const QString& articulo, const QString& unidad);
     // The save's pass over the grid is running: it reads the lines' stock
     // itself, once for all of them.
     bool pasadaGrilla_ = false;

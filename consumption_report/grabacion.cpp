@@ -2,7 +2,9 @@
 // and the advance of its voucher book, all in one transaction.
 
 #include <QDateTime>
+#include <optional>
 
+#include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/settings.h"
 #include "common/utilidades.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
+#include "stock_posting/tomado_comprobante.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/grilla_parte.h"
 
@@ -84,17 +87,20 @@ QHash<qint64, double> saldosDeOrden(const QString& orden) {
     return saldos;
 }
 
-// The first line of the grid that issues some of the lot of the article, or
-// -1 when none does.
-int filaDelLote(ClsCmnCptes& clase, const Ui::FlexGrid& g, const QString& articulo, const QString& lote) {
+// The first line of the grid that issues some of the lot or serial number
+// of the article, or -1 when none does.
+int filaDeLaClave(ClsCmnCptes& clase, const Ui::FlexGrid& g, const QString& articulo, const QString& clave) {
     for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
         if (g.TextMatrix(fila, ColArticulo).trimmed().compare(articulo, Qt::CaseInsensitive) != 0) continue;
         QStringList claves, cantidades;
         clase.DescomponeSerieLote(g.TextMatrix(fila, ColClavesLote), claves);
         clase.DescomponeSerieLote(g.TextMatrix(fila, ColCantidadesLote), cantidades);
         for (qsizetype i = 0; i < claves.size() && i < cantidades.size(); ++i) {
-            const QString deLaClave = claves[i].section(Lotes::SeparadorClave, 0, 0).trimmed();
-            if (deLaClave.compare(lote, Qt::CaseInsensitive) == 0 && numeroCelda(cantidades[i]) != 0) return fila;
+            if (numeroCelda(cantidades[i]) == 0) continue;
+            const QString lote = claves[i].section(Lotes::SeparadorClave, 0, 0).trimmed();
+            const QString serie = claves[i].section(Lotes::SeparadorClave, 1).trimmed();
+            if (lote.compare(clave, Qt::CaseInsensitive) == 0 || serie.compare(clave, Qt::CaseInsensitive) == 0)
+                return fila;
         }
     }
     return -1;
@@ -183,31 +189,37 @@ void FrmMvFermiat::ActualizarDatos() {
     };
 
     Db::ConexionBD& bd = gConexion();
-    // The posting and the commit are not repeated: a posting broken off
-    // half-way would post its first rows twice, and a failed commit has
-    // already been undone by the database.
-    bool sinReintento = false;
+    // Nothing waits on the user while the write lock is held: every other
+    // workstation would wait behind it. From the moment the transaction is
+    // open, the boxes of whatever runs inside (the posting, the numbering,
+    // the accounting entries, the error reporters) are kept and shown once
+    // it is committed or rolled back, and a question is answered at once:
+    // an error reporter's by "leave", so that no failing step is repeated
+    // while the lock is held, nor passed over to store part of a report.
+    std::optional<Ui::AvisosRetenidos> retenidos;
+    // The write transaction is open: an error inside ends the save, which
+    // the user then runs again whole.
+    bool dentro = false;
     bool posteoFallido = false;
     // A step that told the user why it stopped (the book refused the number,
     // or a look-up reported an error): the save only adds that nothing was stored.
     bool yaAvisado = false;
-    // The errors the database class's reporter had shown when the save began.
-    qint64 erroresAntes = 0;
     // A work-order line that asks for more than its order has left now.
     int filaExcedida = -1;
     double saldoExcedido = 0;
-    // A lot that another workstation issued meanwhile, and its article.
-    QString loteSinStock, articuloDelLote;
+    // A lot or serial number another workstation issued meanwhile.
+    GrabacionParte::SinStock sinStock;
     // What the stored report took of each lot and serial number, before the save replaced it.
-    GrabacionParte::Tomado tomadoAntes;
+    Stock::TomadoComprobante tomadoAntes;
     ClsCmnCptes::ArgumentosStock args;
 
     const std::vector<Steps::Step> pasos = {
         // The write lock is taken at the start, so that the number chosen
         // below cannot be taken by another workstation before the commit.
         [&] {
-            erroresAntes = bd.ErroresNoReintentados();
             bd.Conexion().BeginTrans();
+            dentro = true;
+            retenidos.emplace();
         },
         // A new report whose number another workstation has saved meanwhile
         // takes the next free number of its branch and letter.
@@ -219,7 +231,7 @@ void FrmMvFermiat::ActualizarDatos() {
         // of each lot and serial number is kept for the stock checks below.
         [&] {
             if (!Nuevo && !Modifica) return;
-            tomadoAntes = GrabacionParte::LoTomado(kTipo, id);
+            tomadoAntes = Stock::TomadoComprobante::Lee(kTipo, id);
             bd.Conexion().Execute(
                 QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = ") + literal(Utilidades::FormateaCodigo(kTipo, 4)) +
                 QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id) + QStringLiteral(" AND IDCOMPLEMENTO = 0"));
@@ -231,12 +243,12 @@ void FrmMvFermiat::ActualizarDatos() {
             if (filaExcedida >= 0) throw AppError(0, QString());
         },
         [&] {
-            sinReintento = true;
             args = ClsCmnCptes::ArgumentosStock{};
             args.TC = kTipo;
             args.SucNroLetra = id;
             args.IdComplemento = QStringLiteral("0");
-            args.fecha = caja("Fecha");
+            // The date as the box shows it, written as statements take dates.
+            args.fecha = ModGlobal::FechaDeSentencia(caja("Fecha"));
             args.IdDeposito = oDefecto("iddeposito", "DEPOSITODEFAULT");
             args.IdDepositoDestino = QString();
             args.IdMotivoStock = oDefecto("IdMotivoStock", "MOTIVOSTOCKDEFAULT");
@@ -261,20 +273,18 @@ void FrmMvFermiat::ActualizarDatos() {
                 posteoFallido = true;
                 throw AppError(0, QString());
             }
-            sinReintento = false;
         },
         // A serial number another workstation issued since the dialog
-        // offered it is not issued twice: the user is told, nothing is stored.
+        // offered it is not issued twice: nothing is stored, and the user is
+        // told once the lock is released.
         [&] {
-            if (GrabacionParte::SeriesEnStock(kTipo, id, tomadoAntes)) return;
-            posteoFallido = true;
-            throw AppError(0, QString());
+            sinStock = GrabacionParte::SeriesEnStock(kTipo, id, tomadoAntes);
+            if (sinStock.hay()) throw AppError(0, QString());
         },
         // Nor a lot: what the dialog offered may have been taken since.
         [&] {
-            if (GrabacionParte::LotesEnStock(kTipo, id, tomadoAntes, articuloDelLote, loteSinStock)) return;
-            posteoFallido = true;
-            throw AppError(0, QString());
+            sinStock = GrabacionParte::LotesEnStock(kTipo, id, tomadoAntes);
+            if (sinStock.hay()) throw AppError(0, QString());
         },
         [&] {
             Db::RecordsetPtr auditoria;
@@ -318,59 +328,65 @@ void FrmMvFermiat::ActualizarDatos() {
         },
         // The look-ups of the posting and of the book report their own errors
         // and go on with an empty answer (a kit without its components, a line
-        // without its lots): after one the operator did not retry, what this
-        // save holds may be short, and nothing of it is committed.
+        // without its lots): after one, what this save holds may be short,
+        // and nothing of it is committed.
         [&] {
-            if (bd.ErroresNoReintentados() == erroresAntes) return;
+            if (retenidos->Respondidas() == 0) return;
             yaAvisado = true;
             throw AppError(0, QString());
         },
-        [&] {
-            sinReintento = true;
-            bd.Conexion().CommitTrans();
-        },
+        [&] { bd.Conexion().CommitTrans(); },
     };
 
     const bool grabado = Steps::run(pasos, [&](const AppError& e) {
-        if (posteoFallido || filaExcedida >= 0 || yaAvisado) return 0;
-        if (sinReintento) {
+        if (posteoFallido || filaExcedida >= 0 || yaAvisado || sinStock.hay()) return 0;
+        // Inside the transaction the error is told, and the save ends: going
+        // on past a failed statement would store a part of the report, and
+        // repeating it would hold every other workstation while the user
+        // decides. The user saves again once the lock is released.
+        if (dentro) {
             Utilidades::MuestraError(e, Ui::vbOKOnly | Ui::vbCritical, kRutina);
             return 0;
         }
         const int respuesta = Utilidades::MuestraError(e, Ui::vbAbortRetryIgnore | Ui::vbCritical, kRutina);
-        // Going on past a failed statement would store a part of the report.
         return respuesta == Steps::AnswerRetry ? respuesta : 0;
     });
     if (!grabado) {
         // Whatever the transaction holds goes (nothing, when it never began
-        // or its commit failed).
+        // or its commit failed); only then is the user told why.
         Steps::runSkipping({[&] { bd.Conexion().RollbackTrans(); }});
         HayError = true;
+        Ui::FlexGrid& g = *MSFlexGrid2;
         if (filaExcedida >= 0) {
             // The line shows what it may still issue, ready to be lowered.
-            Ui::FlexGrid& g = *MSFlexGrid2;
             g.setTextMatrix(filaExcedida, ColAplicable, textoNumero(saldoExcedido));
             g.setRow(filaExcedida);
             g.setCol(ColCantidad);
+            if (retenidos) retenidos->Muestra();
             Ui::MsgBox(QStringLiteral("La Cantidad Informada supera lo Aplicable"), Ui::vbOKOnly | Ui::vbCritical,
                        QStringLiteral("Aviso al operador..."));
             return;
         }
-        if (!loteSinStock.isEmpty()) {
-            // The line that issues the lot is current, ready for another choice.
-            Ui::FlexGrid& g = *MSFlexGrid2;
-            const int fila = filaDelLote(Clase(), g, articuloDelLote, loteSinStock);
+        if (sinStock.hay()) {
+            // The line that issues the lot or serial number is current, ready
+            // for another choice.
+            const int fila = filaDeLaClave(Clase(), g, sinStock.articulo, sinStock.clave);
             if (fila >= 0) {
                 g.setRow(fila);
                 g.setCol(ColCantidad);
             }
+            if (retenidos) retenidos->Muestra();
+            Ui::MsgBox(sinStock.mensaje, Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador..."));
             return;
         }
+        if (retenidos) retenidos->Muestra();
         if (!posteoFallido)
             Ui::MsgBox(QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."),
                        Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
         return;
     }
+    // What the posting told while the lock was held (a warning that stopped nothing).
+    if (retenidos) retenidos->Muestra();
 
     // The header shows the number the report was stored under, so whatever
     // follows (its print among them) is of this report.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <cmath>
+#include <memory>
 
 #include "common/conversiones.h"
 #include "common/globals.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
+#include "stock_posting/tomado_comprobante.h"
+#include "voucher_class/cls_cmn_cptes.h"
 
 namespace {
 
@@ -124,6 +127,7 @@ QString FrmMvFermiat::validaNumeroParte() {
     const QString numero = numeroDeCabecera();
     // Until the look-up has answered, the window replaces no stored report.
     Modifica = false;
+    Clase().ComprobanteReemplazado.reset();
     // The number the window proposed stays a new report's: another
     // workstation that has saved under it since is no report to replace
     // (the save then takes the next free number).
@@ -154,6 +158,9 @@ QString FrmMvFermiat::validaNumeroParte() {
                u'-' + parte.mid(12) + QStringLiteral(": no es un parte. Informe otro número.");
     }
     RsFormulario->MoveFirst();
+    // What the stored report took is stock its correction may take again.
+    Clase().ComprobanteReemplazado =
+        std::make_shared<const Stock::TomadoComprobante>(Stock::TomadoComprobante::Lee(QStringLiteral("PE"), numero));
     Modifica = true;
     Nuevo = false;
     Baja = false;

@@ -134,12 +134,10 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
                         textoNumero(Utilidades::ValorMoneda(g.TextMatrix(fila, ColImporte)) *
                                     numeroCelda(g.TextMatrix(fila, ColCantidad))));
     }
-    if (!pasadaGrilla_) {
-        double stock = 0;
-        Stock::ControlStock(g.TextMatrix(fila, ColDeposito).trimmed(), codigo, g.TextMatrix(fila, ColUnidad).trimmed(),
-                            stock);
-        g.setTextMatrix(fila, ColStock, textoNumero(stock));
-    }
+    if (!pasadaGrilla_)
+        g.setTextMatrix(fila, ColStock,
+                        textoNumero(stockDeLinea(g.TextMatrix(fila, ColDeposito).trimmed(), codigo,
+                                                 g.TextMatrix(fila, ColUnidad).trimmed())));
     muestraDetalle();
     return {};
 }

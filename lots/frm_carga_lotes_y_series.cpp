@@ -4,9 +4,11 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "common/globals.h"
 #include "common/numeros.h"
@@ -100,7 +102,18 @@ void FrmCargaLotesySeries::CargaDatos() {
         [&] { VerificaAnteriores(); },
         [&] { VerificaExistenciasEnGrilla(); },
         [&] { AjustaAnchoColumnas(); },
+        [&] { celdaInicial(); },
     });
+}
+
+void FrmCargaLotesySeries::celdaInicial() {
+    Ui::FlexGrid& g = *MSFlexGrid1;
+    if (g.Rows() <= g.FixedRows()) return;
+    const int columna = EsConsultaDeSerieLote ? int(ColCantidad) : 1;
+    if (columna >= g.Cols()) return;
+    const QSignalBlocker sinEventos(g);
+    g.setRow(g.FixedRows());
+    g.setCol(columna);
 }
 
 void FrmCargaLotesySeries::InicializaGrid() {
@@ -157,37 +170,79 @@ void FrmCargaLotesySeries::VerificaAnteriores() {
                                   "NROSERIE ")
                  : QStringLiteral(" GROUP BY NROLOTE, NROSERIE HAVING ROUND(SUM(CANTIDAD), 6) > 0 ORDER BY NROLOTE, "
                                   "NROSERIE "));
+    struct FilaStock {
+        QString lote, serie;
+        double stock = 0;
+        double tomado = 0;
+    };
+    QVector<FilaStock> filas;
+    QHash<QString, int> filaDeClave;
+    // A serial article's rows go by serial number alone, whatever the lot.
+    const auto claveDe = [&](const QString& lote, const QString& serie) {
+        return (EsSerie ? Lotes::ClaveLoteSerie(QString(), serie) : Lotes::ClaveLoteSerie(lote, serie)).toCaseFolded();
+    };
     Db::RecordsetPtr rs;
     gConexion().AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
-    QHash<QString, int> filaDeClave;
-    stockSerie_ = QVector<double>(1, 0.0);
-    bool hubo = false;
     for (; !rs->Eof(); rs->MoveNext()) {
-        hubo = true;
         const QString lote = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("NroLote"))).trimmed();
         const QString serie = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("NroSerie"))).trimmed();
         const double stock = Utilidades::ValorCampoNumero(rs->Fields(QStringLiteral("Cantidad")));
-        const QString clave = (EsSerie ? Lotes::ClaveLoteSerie(QString(), serie) : Lotes::ClaveLoteSerie(lote, serie))
-                                  .toCaseFolded();
+        const QString clave = claveDe(lote, serie);
         if (const auto it = filaDeClave.constFind(clave); it != filaDeClave.constEnd()) {
-            const int fila = it.value();
-            stockSerie_[fila] += stock;
-            if (!EsSerie) g.setTextMatrix(fila, ColStock, escribe(lee(g.TextMatrix(fila, ColStock)) + stock));
+            filas[it.value()].stock += stock;
             continue;
         }
-        const int fila = g.Rows();
-        g.setRows(fila + 1);
-        stockSerie_.append(stock);
-        filaDeClave.insert(clave, fila);
-        if (EsSerie) {
-            g.setTextMatrix(fila, ColSerie, serie);
-        } else {
-            g.setTextMatrix(fila, ColLote, lote);
-            g.setTextMatrix(fila, ColSerie, serie);
-            g.setTextMatrix(fila, ColStock, escribe(stock));
-        }
+        filaDeClave.insert(clave, int(filas.size()));
+        filas.append({lote, serie, stock});
     }
     gConexion().CierraRecordset(rs);
+
+    // What the stored voucher this one replaces took is stock it may take
+    // again: a key above zero offers its stock and that; one the voucher
+    // emptied, or that other movements have since taken below zero, offers
+    // what the voucher took, as its save accepts a correction that takes
+    // no more of it. Such a key takes its place in lot order.
+    QVector<int> ordenTomado;
+    for (const Stock::TomadoComprobante::LoteSerie& t : TomadoReemplazado) {
+        if (t.cantidad <= 0 || (EsSerie ? t.serie : t.lote).isEmpty()) continue;
+        const QString clave = claveDe(t.lote, t.serie);
+        int indice = filaDeClave.value(clave, -1);
+        if (indice < 0) {
+            const auto antes = [&](const FilaStock& f) {
+                const int porLote = t.lote.compare(f.lote, Qt::CaseInsensitive);
+                return porLote < 0 || (porLote == 0 && t.serie.compare(f.serie, Qt::CaseInsensitive) < 0);
+            };
+            indice = int(std::find_if(filas.cbegin(), filas.cend(), antes) - filas.cbegin());
+            filas.insert(indice, {t.lote, t.serie, 0});
+            for (int& i : filaDeClave)
+                if (i >= indice) ++i;
+            for (int& i : ordenTomado)
+                if (i >= indice) ++i;
+            filaDeClave.insert(clave, indice);
+        }
+        filas[indice].stock += t.cantidad;
+        if (filas[indice].tomado == 0) ordenTomado.append(indice);
+        filas[indice].tomado += t.cantidad;
+    }
+
+    stockSerie_ = QVector<double>(1, 0.0);
+    tomadoFila_ = QVector<double>(1, 0.0);
+    filasTomadas_.clear();
+    for (const FilaStock& f : filas) {
+        const int fila = g.Rows();
+        g.setRows(fila + 1);
+        stockSerie_.append(f.stock);
+        tomadoFila_.append(f.tomado);
+        if (EsSerie) {
+            g.setTextMatrix(fila, ColSerie, f.serie);
+        } else {
+            g.setTextMatrix(fila, ColLote, f.lote);
+            g.setTextMatrix(fila, ColSerie, f.serie);
+            g.setTextMatrix(fila, ColStock, escribe(f.stock));
+        }
+    }
+    for (int i : ordenTomado) filasTomadas_.append(i + 1);
+    const bool hubo = !filas.isEmpty();
 
     // An earlier choice whose stock has gone stays on the list, with its lot
     // and serial number where they belong.
@@ -201,6 +256,7 @@ void FrmCargaLotesySeries::VerificaAnteriores() {
         const int fila = g.Rows();
         g.setRows(fila + 1);
         stockSerie_.append(0);
+        tomadoFila_.append(0);
         const qsizetype corte = clave.indexOf(Lotes::SeparadorClave);
         g.setTextMatrix(fila, ColLote, corte < 0 ? clave : clave.left(corte));
         g.setTextMatrix(fila, ColSerie, corte < 0 ? QString() : clave.mid(corte + 1));
@@ -213,6 +269,7 @@ void FrmCargaLotesySeries::VerificaAnteriores() {
     // The blank row: units issued without lot or serial number.
     g.setRows(g.Rows() + 1);
     stockSerie_.append(0);
+    tomadoFila_.append(0);
     if (Lotes.isEmpty()) return;
     for (int fila = 1; fila < g.Rows(); ++fila) {
         const qint32 posicion = CmnCptes().Busca_Lotes_Series(Lotes, ClaveFila(fila));
@@ -261,10 +318,25 @@ void FrmCargaLotesySeries::VerificaExistenciasEnGrilla() {
 void FrmCargaLotesySeries::ProponeCantidades() {
     Ui::FlexGrid& g = *MSFlexGrid1;
     double resto = Cantidad;
-    for (int fila = 1; fila < g.Rows() && resto != 0; ++fila) {
+    // What the replaced voucher took comes first, in the order it took it
+    // and up to what it took, as far as the row still offers it.
+    for (int fila : filasTomadas_) {
+        if (resto <= 0) break;
+        if (fila >= g.Rows() || fila >= tomadoFila_.size()) continue;
         const double tomada = lee(g.TextMatrix(fila, ColCantidad));
-        // A row whose stock the other lines have used up offers nothing.
-        const double stock = std::max(0.0, lee(g.TextMatrix(fila, ColStock)));
+        const double ofrece =
+            esFilaSerie(fila) && fila < stockSerie_.size() ? stockSerie_[fila] : lee(g.TextMatrix(fila, ColStock));
+        const double q = std::min({tomadoFila_[fila], ofrece - tomada, resto});
+        if (q <= 0) continue;
+        g.setTextMatrix(fila, ColCantidad, escribe(tomada + q));
+        resto -= q;
+    }
+    // Then the rows in their order.
+    for (int fila = 1; fila < g.Rows() && resto > 0; ++fila) {
+        const double tomada = lee(g.TextMatrix(fila, ColCantidad));
+        // A row whose stock the other lines have used up offers nothing; what
+        // is proposed on it already stays.
+        const double stock = std::max({0.0, lee(g.TextMatrix(fila, ColStock)), tomada});
         if (tomada + resto <= stock) {
             g.setTextMatrix(fila, ColCantidad, escribe(tomada + resto));
             resto = 0;

@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include "lots/dialogo_grilla_lotes.h"
+#include "stock_posting/tomado_comprobante.h"
 
 // The lot and serial dialog of one voucher line. In query mode it lists the
 // article's stock rows in one depot (one row per lot and serial number, its
@@ -33,6 +34,12 @@ public:
     QString Series;  // query mode: quantities in and out; entry mode: serial numbers out
     QString LotesExistentes;  // keys the voucher's other lines of the article hold
     QString SeriesExistentes;
+    // Query mode: what the stored voucher that this one replaces took of the
+    // article in the depot, in the order it took it. It is stock this
+    // voucher may take again: each of its lots and serial numbers is offered
+    // with it added (up to it alone where other movements have since left
+    // the key at or below zero), and proposed first, up to what it took.
+    QVector<Stock::TomadoComprobante::LoteSerie> TomadoReemplazado;
 
     // ---- Loading ------------------------------------------------------------
     void Form_Load() override;
@@ -65,4 +72,11 @@ private:
     // The stock of each serial-number row (by grid row); the stock column of
     // those rows stays empty unless another line holds the serial number.
     QVector<double> stockSerie_;
+    // What the replaced voucher took of each row (by grid row), and its rows
+    // in the order it took them.
+    QVector<double> tomadoFila_;
+    QVector<int> filasTomadas_;
+    // The first data row's editable cell becomes current, so that a key
+    // typed as the dialog opens goes where a user means it to.
+    void celdaInicial();
 };

@@ -61,8 +61,11 @@ void FrmCargaLotesySeries::Text_Propiedades() {
 void FrmCargaLotesySeries::MsflexGridEdt(int KeyAscii) {
     Ui::FlexGrid& g = *MSFlexGrid1;
     if (g.Rows() <= g.FixedRows()) return;
+    // The headings (the header row, and the lot and serial number a stock
+    // row stands for) are never typed over.
+    if (g.Row() < g.FixedRows() || g.Col() < g.FixedCols()) return;
     Text_Propiedades();
-    // The stock is never typed over.
+    // Nor is the stock.
     if (EsConsultaDeSerieLote && g.Col() == ColStock) return;
     olvidaValidado();
     Ui::AbreEditorEnCelda(*TxtEdit, g, KeyAscii);

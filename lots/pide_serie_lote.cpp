@@ -10,6 +10,7 @@
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
+#include "stock_posting/tomado_comprobante.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/errores_cptes.h"
 
@@ -56,6 +57,11 @@ void ClsCmnCptes::PideSerieLote_Salidas(Ui::FlexGrid& Grilla, const QString& Art
              d.Deposito = Utilidades::FormateaCodigo(Deposito.trimmed(), 4);
              d.Lotes = SeriesLoteAnt;
              d.Series = CantidadANT;
+         },
+         // A voucher that replaces a stored one may take again what that one took.
+         [&] {
+             if (ComprobanteReemplazado)
+                 dialogo->TomadoReemplazado = ComprobanteReemplazado->delArticulo(Articulo, dialogo->Deposito);
          },
          [&] {
              // The line being edited is not among the lines that hold stock:

@@ -15,6 +15,10 @@ namespace Db {
 class Recordset;
 }
 
+namespace Stock {
+class TomadoComprobante;
+}
+
 namespace Ui {
 class FlexGrid;
 class StatusBar;
@@ -59,6 +63,11 @@ public:
     // An electronic voucher has no printed line limit.
     bool esElectronica = false;
     bool esCreditoElectronica = false;
+    // What the stored voucher that the one being entered replaces took out
+    // of stock (nullptr for a new voucher): stock its lines may take again.
+    // The window that decides it replaces a stored voucher sets it; the lot
+    // and serial request offers it as available.
+    std::shared_ptr<const Stock::TomadoComprobante> ComprobanteReemplazado;
 
     // ---- Settings read at creation (read-only views of the private state) --
     double porcentajeIVA() const { return PorcentajeIVA; }

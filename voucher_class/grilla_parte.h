@@ -24,9 +24,6 @@ enum Col : int {
     ColStock = 31,
     ColOrden = 34,
     ColLinea = 35,
-    // In the lookup's basket: the report line a basket line was sent from
-    // (its place among the lines sent, from 1); empty on a line added there.
-    ColSecuenciaOrigen = 95,
 };
 
 // A cell read as the number the window or the user wrote into it: a number

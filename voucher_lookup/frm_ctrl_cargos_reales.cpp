@@ -39,7 +39,7 @@ QString textoFecha(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid()) throw AppError(94, QStringLiteral("Uso no válido de Null"));
     const QDateTime fecha = valor.toDateTime();
     if (!fecha.isValid()) return valor.toString();
-    QString texto = fecha.date().toString(Regional::FormatoFechaCorta());
+    QString texto = Regional::TextoFechaCorta(fecha.date());
     if (fecha.time() != QTime(0, 0)) texto += u' ' + fecha.time().toString(QStringLiteral("HH:mm:ss"));
     return texto;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/numeros.h"
-#include "common/regional.h"
 #include "common/utilidades.h"
 #include "platform/db/conexion_bd.h"
 #include "voucher_lookup/tipos.h"
@@ -34,7 +33,9 @@ QString LimiteVigencia(const QString& vigencia, const QDateTime& servidor) {
     const double dias = std::nearbyint(Numeros::Val(vigencia));
     if (!(dias > 0)) return QString();
     const QDate desde = servidor.date().addDays(-qint64(dias));
-    return QStringLiteral(" and fecha >= ") + literal(desde.toString(Regional::FormatoFechaCorta())) + u' ';
+    // Written as statements take dates, day first, whatever the desktop's
+    // short form: a month-first date would be read as another day.
+    return QStringLiteral(" and fecha >= ") + literal(desde.toString(QStringLiteral("dd/MM/yyyy"))) + u' ';
 }
 
 QString SinWhere(const QString& filtro) {

@@ -201,7 +201,6 @@ struct ConexionBD::Impl {
     std::shared_ptr<Errors> errors = std::make_shared<Errors>();
     std::unique_ptr<ConnectionImpl> connection;
     QString connectError;
-    qint64 erroresNoReintentados = 0;
 };
 
 ConexionBD::ConexionBD() : d(std::make_unique<Impl>()) {}
@@ -431,12 +430,8 @@ QString ConexionBD::AdaptaSQL(const QString& sql) const {
 int ConexionBD::RegistraError(const AppError& error, const QString& rutina) {
     const QString titulo = rutina.isEmpty() ? kSource : QStringLiteral("Error en %1").arg(rutina);
     const QString texto = QStringLiteral("Error %1: %2").arg(error.number()).arg(error.description());
-    const int respuesta = Ui::MsgBox(texto, Ui::vbAbortRetryIgnore | Ui::vbCritical, titulo);
-    if (respuesta != Ui::vbRetry) ++d->erroresNoReintentados;
-    return respuesta;
+    return Ui::MsgBox(texto, Ui::vbAbortRetryIgnore | Ui::vbCritical, titulo);
 }
-
-qint64 ConexionBD::ErroresNoReintentados() const { return d->erroresNoReintentados; }
 
 qint64 ConexionBD::UltimoId() const { return d->backend ? d->backend->lastInsertId() : 0; }
 

@@ -181,12 +181,6 @@ public:
 
     // Shows the error and returns the answer: 4 retry, 5 ignore, any other leave.
     int RegistraError(const AppError& error, const QString& rutina = QString());
-    // How many errors RegistraError has shown that the operator did not
-    // retry (passed over, or left the routine on). Routines that trap their
-    // own errors go on with a default value after one: a caller that writes
-    // inside its own transaction compares the count before and after a step
-    // so that it commits nothing such a step could not finish.
-    qint64 ErroresNoReintentados() const;
 
     // The id of the row just inserted on this connection.
     qint64 UltimoId() const;

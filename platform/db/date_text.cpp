@@ -147,7 +147,7 @@ QString isoDateText(QStringView text, bool monthFirst) {
         const int yearDigits = countDigits(s, pos);
         if (yearDigits != 2 && yearDigits != 4) return {};
         year = readNumber(s, pos, 4);
-        if (yearDigits == 2) year += year < 50 ? 2000 : 1900;
+        if (yearDigits == 2) year = fullYear(year);
         day = monthFirst ? second : first;
         month = monthFirst ? first : second;
     } else {
@@ -159,6 +159,8 @@ QString isoDateText(QStringView text, bool monthFirst) {
     if (!readTime(s, pos, time)) return {};
     return isoText(year, month, day, time);
 }
+
+int fullYear(int twoDigitYear) { return twoDigitYear + (twoDigitYear < 50 ? 2000 : 1900); }
 
 QString storedDateText(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 

@@ -17,6 +17,10 @@ namespace Db {
 // gives a null QString.
 QString isoDateText(QStringView text, bool monthFirst = false);
 
+// The year a two-digit year stands for, as the server reads it and every
+// typed date is read: 00-49 are 2000-2049, 50-99 are 1950-1999.
+int fullYear(int twoDigitYear);
+
 // The stored form "yyyy-MM-dd hh:mm:ss" of a date and time.
 QString storedDateText(const QDateTime& at);
 

@@ -90,6 +90,9 @@ QString spanishText(int primary) {
             return QStringLiteral("No hay memoria suficiente.");
         case SQLITE_TOOBIG:
             return QStringLiteral("El texto o el dato es demasiado grande.");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral("Otro puesto de trabajo está usando la base de datos; vuelva a intentarlo.");
         default:
             return QString();
     }
@@ -108,7 +111,20 @@ QString spanishNotFound(const QString& engineText) {
     for (const auto& k : kinds)
         if (engineText.startsWith(k.engine))
             return QString::fromUtf8(k.spanish).arg(engineText.mid(k.engine.size()).trimmed());
+    // A row written with a column its table lacks: "table T has no column named C".
+    static const QLatin1String tabla("table "), sinColumna(" has no column named ");
+    const qsizetype donde = engineText.indexOf(sinColumna);
+    if (engineText.startsWith(tabla) && donde > tabla.size())
+        return QStringLiteral("La tabla %1 no tiene la columna %2.")
+            .arg(engineText.mid(tabla.size(), donde - tabla.size()).trimmed(),
+                 engineText.mid(donde + sinColumna.size()).trimmed());
     return QString();
+}
+
+// The user's words for a failure of the engine, from its extended result
+// code and its own text; empty for the failures that keep the engine's text.
+QString spanishFor(int extendedCode, const QString& engineText) {
+    return (extendedCode & 0xff) == SQLITE_ERROR ? spanishNotFound(engineText) : spanishText(extendedCode & 0xff);
 }
 
 ErrorItem timeoutError() {
@@ -430,10 +446,8 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
     if (!QFileInfo(admin).isFile()) return fail(QStringLiteral("No existe la base de datos %1").arg(admin));
 
     const QByteArray path = QFile::encodeName(file);
-    if (sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sin memoria");
-        return fail(QStringLiteral("No se pudo abrir %1: %2").arg(file, text));
-    }
+    if (sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        return fail(openFailure(file));
     sqlite3_extended_result_codes(db_, 1);
     if (registerSqliteExtension(db_) != SQLITE_OK)
         return fail(QStringLiteral("No se pudo preparar la base de datos %1").arg(file));
@@ -448,8 +462,7 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
         const QByteArray sql = QByteArray("SELECT count(*) FROM ") + schema + ".sqlite_master";
         return sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     };
-    if (!readable("main"))
-        return fail(QStringLiteral("No se pudo abrir %1: %2").arg(file, QString::fromUtf8(sqlite3_errmsg(db_))));
+    if (!readable("main")) return fail(openFailure(file));
     // A readable file without the tables of its database (an empty file,
     // another program's database) is refused as a damaged one is, before
     // anything is written to it: opened, it would become a database of its
@@ -487,8 +500,7 @@ bool SqliteBackend::open(const LoginInfo& login, QString* message) {
         sqlite3_bind_text(st, 1, adminPath.constData(), int(adminPath.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(st);
         sqlite3_finalize(st);
-        if (rc != SQLITE_DONE || !readable("admin"))
-            return fail(QStringLiteral("No se pudo abrir %1: %2").arg(admin, QString::fromUtf8(sqlite3_errmsg(db_))));
+        if (rc != SQLITE_DONE || !readable("admin")) return fail(openFailure(admin));
         if (!hasAdminTables("admin")) return fail(withoutTables(admin));
     }
     // Foreign keys hold as on the server.
@@ -715,19 +727,28 @@ void SqliteBackend::addError(Errors& errors, int rc) const {
     } else {
         item.NativeError = ext;
         item.SQLState = QStringLiteral("HY000");
-        // The common failures are told in Spanish; the engine's own words
-        // are kept in the error log.
-        const QString spanish =
-            (ext & 0xff) == SQLITE_ERROR ? spanishNotFound(item.Description) : spanishText(ext & 0xff);
-        if (!spanish.isEmpty()) {
-            if (!anticipada_)
-                RegistroErrores::anota(
-                    QStringLiteral("ConexionBD"),
-                    QStringLiteral("%1 (SQLite %2: %3)").arg(spanish).arg(ext).arg(item.Description));
-            item.Description = spanish;
-        }
+        item.Description = inUserWords(ext, item.Description);
     }
     errors.Add(item);
+}
+
+// The common failures are told in Spanish; the engine's own words are kept
+// in the error log beside them. An opening ahead logs nothing: when it
+// fails, the opening done again where the program reports it logs it.
+QString SqliteBackend::inUserWords(int extendedCode, const QString& engineText, const QString& context) const {
+    const QString spanish = spanishFor(extendedCode, engineText);
+    if (spanish.isEmpty()) return engineText;
+    if (!anticipada_)
+        RegistroErrores::anota(
+            QStringLiteral("ConexionBD"),
+            QStringLiteral("%1%2 (SQLite %3: %4)").arg(context, spanish, QString::number(extendedCode), engineText));
+    return spanish;
+}
+
+QString SqliteBackend::openFailure(const QString& file) const {
+    if (!db_) return QStringLiteral("No se pudo abrir %1: sin memoria").arg(file);
+    const QString context = QStringLiteral("No se pudo abrir %1: ").arg(file);
+    return context + inUserWords(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), context);
 }
 
 sqlite3_stmt* SqliteBackend::prepared(const QString& sql, Errors& errors) {

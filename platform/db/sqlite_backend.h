@@ -152,6 +152,11 @@ private:
     bool exec(const char* sql, Errors& errors);
     bool rollback(Errors& errors);
     void addError(Errors& errors, int rc) const;
+    // The engine's text of a failure, or the user's words for it (the
+    // engine's own text then goes to the error log after `context`).
+    QString inUserWords(int extendedCode, const QString& engineText, const QString& context = QString()) const;
+    // Why `file` could not be opened, as the connection reports it.
+    QString openFailure(const QString& file) const;
     void syncDepth();
     void clearCache();
     void cacheStatement(const QString& sql, sqlite3_stmt* st);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
 
@@ -36,16 +37,27 @@ QString UsuarioWindows() {
     return QString::number(::geteuid());
 }
 
+QString TemporalDelSistema() {
+    const QString tmpdir = qEnvironmentVariable("TMPDIR");
+    if (QDir::isAbsolutePath(tmpdir) && QFileInfo(tmpdir).isDir() &&
+        ::access(QFile::encodeName(tmpdir).constData(), W_OK | X_OK) == 0)
+        return QDir::cleanPath(tmpdir);
+    return QStringLiteral("/tmp");
+}
+
 QString CarpetaTemporal() {
     const QString nombre = QStringLiteral("fermiat-%1").arg(::geteuid());
-    const QString comun = QDir(QDir::tempPath()).filePath(nombre);
+    const QString comun = QDir(TemporalDelSistema()).filePath(nombre);
     if (carpetaPrivada(comun)) return conBarra(comun);
 
-    // The shared name is taken: fall back to the user's own cache folder.
+    // The shared name is taken (or the folder cannot be made): the user's
+    // own cache folder (an XDG_CACHE_HOME that is no absolute path is
+    // ignored, as the standard says).
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.isEmpty()) {
+    if (!QDir::isAbsolutePath(cache)) {
         const passwd* pw = ::getpwuid(::geteuid());
         const QString casa = pw && pw->pw_dir ? QFile::decodeName(pw->pw_dir) : QDir::homePath();
+        if (!QDir::isAbsolutePath(casa)) return QString();
         cache = QDir(casa).filePath(QStringLiteral(".cache"));
     }
     QDir().mkpath(cache);

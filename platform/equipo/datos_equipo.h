@@ -13,12 +13,18 @@ QString NombreEquipo();
 // for the process's user id (not taken from the environment).
 QString UsuarioWindows();
 
+// The system's temporary folder, without a trailing "/": TMPDIR when it
+// names a folder this user may create files in, else /tmp. A TMPDIR that is
+// missing, relative or not writable is passed over, never taken as the
+// working folder (as Qt's temporary path would be).
+QString TemporalDelSistema();
+
 // A temporary folder of this user alone, with a trailing "/": the folder
-// "fermiat-<uid>" under the system's temporary folder (TMPDIR or /tmp),
-// created with mode 0700 when missing. When that name is taken by something
-// that is not a private folder of this user (another user's folder, a link),
-// a private folder under the user's cache folder is used instead. Empty only
-// when no such folder can be had.
+// "fermiat-<uid>" under the system's temporary folder (TemporalDelSistema),
+// created with mode 0700 when missing. When that name is taken by something that is not a
+// private folder of this user (another user's folder, a link), a private
+// folder under the user's cache folder is used instead. Always an absolute
+// path; empty only when no such folder can be had.
 QString CarpetaTemporal();
 
 }  // namespace DatosEquipo

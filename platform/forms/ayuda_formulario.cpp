@@ -147,7 +147,11 @@ bool FiltraTecla(const Ui::TextBox& campo, int& keyAscii) {
 void TeclaDecimal(const QString& texto, int& keyAscii) {
     const QChar separador = SeparadorDecimal().at(0);
     if (keyAscii != u'.' && keyAscii != u',' && keyAscii != separador.unicode()) return;
-    keyAscii = texto.contains(separador) ? 0 : separador.unicode();
+    // A second separator is no decimal key: it goes in as typed, and the
+    // text then reads as no number. Dropped, the digits after it would
+    // join the decimals and make another number ("2,5.7" as 2,57).
+    if (texto.contains(separador)) return;
+    keyAscii = separador.unicode();
 }
 
 QString SeparadorDecimal() {

@@ -43,14 +43,16 @@ bool EsTeclaNavegacion(int keyCode);
 void Navega(int keyCode, int shift = 0, QWidget* desde = nullptr);
 
 // Filters a typed character for a box (0 drops it). Numeric boxes take digits,
-// the minus sign, control keys and one decimal separator (TeclaDecimal); date
+// the minus sign, control keys and the decimal keys (TeclaDecimal); date
 // boxes digits, the date separators and control keys; text boxes every
 // character unchanged. Returns whether the character passed.
 bool FiltraTecla(const Ui::TextBox& campo, int& keyAscii);
 
 // A decimal key typed into a number whose text is `texto`: the point and the
-// comma both become the regional decimal separator, and a second one is
-// dropped (0). Any other key is left as it is.
+// comma both become the regional decimal separator. Once the text holds that
+// separator, a further point or comma goes in as typed, so that the text
+// reads as no number and is refused, never taken as another number. Any
+// other key is left as it is.
 void TeclaDecimal(const QString& texto, int& keyAscii);
 
 // The regional decimal separator (from the system's regional settings until

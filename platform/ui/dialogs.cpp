@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <vector>
 
 namespace Ui {
 
@@ -139,12 +140,69 @@ void setDialogService(std::shared_ptr<DialogService> service) {
     current() = service ? std::move(service) : std::make_shared<DesktopDialogs>();
 }
 
-int MsgBox(const QString& prompt, int style, const QString& title) { return dialogService().msgBox(prompt, style, title); }
+namespace {
+
+// The holds in force and the boxes they keep, in the order they came.
+struct Retencion {
+    struct Caja {
+        QString texto;
+        int estilo = 0;
+        QString titulo;
+    };
+    int niveles = 0;
+    int respondidas = 0;
+    std::vector<Caja> cajas;
+};
+
+Retencion& retencion() {
+    static Retencion r;
+    return r;
+}
+
+}  // namespace
+
+AvisosRetenidos::AvisosRetenidos() : respondidasAlEmpezar_(retencion().respondidas) { ++retencion().niveles; }
+
+AvisosRetenidos::~AvisosRetenidos() { Muestra(); }
+
+void AvisosRetenidos::Muestra() {
+    if (!activo_) return;
+    activo_ = false;
+    Retencion& r = retencion();
+    if (--r.niveles > 0) return;
+    // Shown one by one; a box shown here is no longer held.
+    const std::vector<Retencion::Caja> cajas = std::move(r.cajas);
+    r.cajas.clear();
+    for (const Retencion::Caja& c : cajas) MsgBox(c.texto, vbOKOnly | iconOf(c.estilo), c.titulo);
+}
+
+int AvisosRetenidos::Respondidas() const { return retencion().respondidas - respondidasAlEmpezar_; }
+
+bool AvisosRetenidos::Activos() { return retencion().niveles > 0; }
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+    Retencion& r = retencion();
+    if (r.niveles == 0) return dialogService().msgBox(prompt, style, title);
+    r.cajas.push_back({prompt, style, title});
+    if (buttonsOf(style) == vbOKOnly) return vbOK;
+    ++r.respondidas;
+    return closedAnswer(style);
+}
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    if (AvisosRetenidos::Activos()) {
+        ++retencion().respondidas;
+        return QString();
+    }
     return dialogService().inputBox(prompt, title, defaultText);
 }
 
-int ShowModal(QWidget& window) { return dialogService().showModal(window); }
+int ShowModal(QWidget& window) {
+    if (AvisosRetenidos::Activos()) {
+        ++retencion().respondidas;
+        return qobject_cast<QDialog*>(&window) ? int(QDialog::Rejected) : 0;
+    }
+    return dialogService().showModal(window);
+}
 
 }  // namespace Ui

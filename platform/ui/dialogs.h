@@ -58,6 +58,39 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 int ShowModal(QWidget& window);
 
+// Nothing may wait on the user while a write transaction is open: every
+// other workstation would wait behind it. While an object of this class
+// lives, no message box, input box or modal window is shown:
+// - a message box is kept, to be shown once the hold ends, and answered at
+//   once: a box with one button by it, a question by the answer that closing
+//   it gives (No, Cancel, Abort). An error reporter's question is thus
+//   answered "leave": no step is repeated or passed over inside the
+//   transaction, and the procedure ends with its default result;
+// - an input box answers as cancelled, a modal window is not shown and
+//   answers as cancelled (nothing of either can be shown later).
+// When the outermost hold ends (or Muestra is called on it), the boxes kept
+// are shown in order, each with its text, icon and title and an OK button.
+// Holds nest: an inner one shows nothing and leaves the outer one in force.
+class AvisosRetenidos {
+public:
+    AvisosRetenidos();
+    ~AvisosRetenidos();
+    AvisosRetenidos(const AvisosRetenidos&) = delete;
+    AvisosRetenidos& operator=(const AvisosRetenidos&) = delete;
+
+    // Ends this hold now; when it was the outermost, shows what was kept.
+    void Muestra();
+    // The questions answered without the user since this hold began: each
+    // is a procedure that asked what to do and was told to leave.
+    int Respondidas() const;
+    // Whether a hold is in force.
+    static bool Activos();
+
+private:
+    bool activo_ = true;
+    int respondidasAlEmpezar_ = 0;
+};
+
 // The button set (low four bits) and the icon (bits 4 to 6) of a style.
 inline int buttonsOf(int style) { return style & 0x0F; }
 inline int iconOf(int style) { return style & 0x70; }

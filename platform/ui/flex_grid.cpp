@@ -121,6 +121,16 @@ int FlexGrid::altoFila(int row) const {
     return alto > 0 ? alto : altoEstandar_;
 }
 
+int FlexGrid::RowData(int row) const {
+    if (row < 0 || row >= Rows()) throw AppError(kSubscriptOutOfRange, AppError::textoSubindice());
+    return filas_[size_t(row)].dato;
+}
+
+void FlexGrid::setRowData(int row, int value) {
+    if (row < 0 || row >= Rows()) throw AppError(kSubscriptOutOfRange, AppError::textoSubindice());
+    filas_[size_t(row)].dato = value;
+}
+
 void FlexGrid::setRows(int rows) {
     if (rows < 0) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
     const int row = Row(), col = Col();

@@ -88,6 +88,11 @@ public:
     Q_INVOKABLE void setTextMatrix(int row, int col, const QString& text);
     // The same, by name for routines that reach a grid at run time.
     Q_INVOKABLE QString textMatrix(int row, int col) const { return TextMatrix(row, col); }
+    // A number kept with a row (0 for a new row): it travels with the row
+    // when rows are added or removed before it, and no cell write touches it.
+    // Out of range raises error 381.
+    int RowData(int row) const;
+    void setRowData(int row, int value);
     // Cell text by flat index: row * Cols + col (index n < Cols is header cell n).
     Q_INVOKABLE QString TextArray(int index) const;
     Q_INVOKABLE void setTextArray(int index, const QString& text);
@@ -202,6 +207,7 @@ private:
     struct Fila {
         std::vector<Celda> celdas;
         int alto = 0;
+        int dato = 0;
     };
 
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "borrador_fixture.h"
@@ -324,9 +325,10 @@ INSTANTIATE_TEST_SUITE_P(Regiones, BorradorDevolucionRegion, ::testing::Values(&
 // abandoned (F9), or abandoned and a new one asked for ("Nuevo", F2). The
 // basket lets go of the report's lines and keeps the line the user added
 // there; F2 while the next report's header is being filled waits with a
-// message, leaving the report untouched; once the header is accepted F2
-// brings the user's line, and the save issues no order line twice and no
-// order article without its order.
+// message, leaving the report untouched. The next report takes lines of its
+// own, a work order ticked and a line typed; F2 then adds the user's line
+// after them and takes none of them away, and the save stores them all,
+// issuing no order line twice and no order article without its order.
 TEST_F(BorradorDevolucion, ABasketLeftOpenLetsGoOfTheLinesOfAReportThatIsGone) {
     const struct {
         const char* caso;
@@ -337,9 +339,16 @@ TEST_F(BorradorDevolucion, ABasketLeftOpenLetsGoOfTheLinesOfAReportThatIsGone) {
         {"stored",
          true,
          false,
-         {"000100000001X|CABLE-2.5|-34|5", "000100000001X|LAMP-LED-9W|-4|6", "000100000002X|4711|-2|0"}},
-        {"abandoned", false, false, {"000100000001X|4711|-2|0"}},
-        {"abandoned, then Nuevo", false, true, {"000100000001X|4711|-2|0"}},
+         {"000100000001X|CABLE-2.5|-34|5", "000100000001X|LAMP-LED-9W|-4|6", "000100000002X|ACEITE-15W40|-5|2",
+          "000100000002X|12345|-3|0", "000100000002X|4711|-2|0"}},
+        {"abandoned",
+         false,
+         false,
+         {"000100000001X|ACEITE-15W40|-5|2", "000100000001X|12345|-3|0", "000100000001X|4711|-2|0"}},
+        {"abandoned, then Nuevo",
+         false,
+         true,
+         {"000100000001X|ACEITE-15W40|-5|2", "000100000001X|12345|-3|0", "000100000001X|4711|-2|0"}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -366,7 +375,7 @@ TEST_F(BorradorDevolucion, ABasketLeftOpenLetsGoOfTheLinesOfAReportThatIsGone) {
         if (caso.nuevo) tecla(Qt::Key_F2);
         ASSERT_FALSE(w.MSFlexGrid2->isEnabled());
         ASSERT_TRUE(FrmConsArticulos::existe());
-        EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7, 95}), QStringList{"4711|2|"});
+        EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList{"4711|2"});
         EXPECT_TRUE(c.MSFlexGrid2->TextMatrix(c.MSFlexGrid2->Rows() - 1, 0).isEmpty());
 
         // F2 in the lookup while the next report's header is being filled.
@@ -384,13 +393,31 @@ TEST_F(BorradorDevolucion, ABasketLeftOpenLetsGoOfTheLinesOfAReportThatIsGone) {
         EXPECT_TRUE(w.txtEdit2->isHidden());
         EXPECT_FALSE(w.MSFlexGrid2->isEnabled());
 
-        // The header accepted, F2 brings the user's line as a plain one.
+        // The header accepted, work order 0001-00000101-X ticked (its oil
+        // typed to 5, from the lots proposed) and a line typed after its
+        // lines.
         activa(w);
         ParteTeclado::Cabecera(w);
+        ParteTeclado::MarcaOrden(w, QStringLiteral("OT  000100000101X 0"));
+        dialogos->modal([](QWidget& v) { dynamic_cast<FrmCargaLotesySeries&>(v).CmdAceptar->click(); });
+        ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("5"));
+        const int libre = w.MSFlexGrid2->Rows() - 1;
+        ASSERT_TRUE(w.MSFlexGrid2->TextMatrix(libre, 0).isEmpty());
+        ParteTeclado::TipeaCelda(w, libre, 0, QStringLiteral("12345"));
+        ParteTeclado::TipeaCelda(w, libre, 7, QStringLiteral("3"));
+        sinAvisos();
+        const QStringList propias = {"4711|0|1", "ACEITE-15W40|5|2", "SELLADOR-300|0|3", "12345|3|"};
+        ASSERT_EQ(filas(w, {0, 7, 35}), propias);
+        const QStringList antes = celdas(w);
+
+        // F2 adds the user's line as a plain one; the report's own lines
+        // stay, every cell as it was.
         activa(c);
         acepta(c, true);
         sinAvisos();
-        EXPECT_EQ(filas(w, {0, 7, 34}), QStringList{"4711|2|"});
+        EXPECT_EQ(filas(w, {0, 7, 35}), propias + QStringList{"4711|2|"});
+        EXPECT_EQ(celdas(w).mid(0, antes.size()), antes);
+        EXPECT_TRUE(w.lvwDB->ListItems().Item(QStringLiteral("OT  000100000101X 0")).Checked());
         graba(w);
         sinAvisos();
 
@@ -400,9 +427,9 @@ TEST_F(BorradorDevolucion, ABasketLeftOpenLetsGoOfTheLinesOfAReportThatIsGone) {
                                                "ORDER BY ID")),
                   caso.guardadas);
         // No order line issued beyond the balance it showed before the
-        // first report (the lines of ids 4, 5 and 6), no order article stored
+        // first report (the lines of ids 1 to 6), no order article stored
         // without its order.
-        const QHash<int, double> aplicable = {{4, 2}, {5, 34}, {6, 4}};
+        const QHash<int, double> aplicable = {{1, 2}, {2, 8}, {3, 1}, {4, 2}, {5, 34}, {6, 4}};
         for (const QString& emitido :
              filasConsulta(base().conexion(),
                            QStringLiteral("SELECT Id_Origen, SUM(-Cantidad) FROM V_MV_STOCK WHERE TC = 'PE' "
@@ -414,6 +441,184 @@ TEST_F(BorradorDevolucion, ABasketLeftOpenLetsGoOfTheLinesOfAReportThatIsGone) {
                 "SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND IFNULL(Id_Origen, 0) = 0 AND TRIM(IdArticulo) "
                 "IN (SELECT TRIM(IdArticulo) FROM V_MV_CpteInsumos WHERE IDCOMPROBANTE = '000100000102X')")),
             0);
+    }
+}
+
+// The lookup open beside its report, the storekeeper working in both: the
+// basket follows each line it received as the report changes it, so of a
+// line changed in both windows the later change stands (also a line emptied
+// out of the basket and then changed in the report, and an article changed
+// in the basket after the report changed its quantity); a line removed in
+// the report leaves the basket, and a line typed into the report after
+// "&Borrador" stays in the report. F2 then leaves the report as the
+// storekeeper last left each line, and the save stores that.
+TEST_F(BorradorDevolucion, OfALineChangedInBothWindowsTheLaterChangeStands) {
+    // The cable's quantity typed in one window or the other.
+    const auto enParte = [](const char* cantidad) {
+        return [cantidad](FrmMvFermiat& w, FrmConsArticulos&) {
+            activa(w);
+            ParteTeclado::TipeaCelda(w, 2, 7, QString::fromLatin1(cantidad));
+        };
+    };
+    const auto enCesta = [](const char* cantidad) {
+        return [cantidad](FrmMvFermiat&, FrmConsArticulos& c) {
+            activa(c);
+            celda(c, 2, 7);
+            teclea(QString::fromLatin1(cantidad));
+            tecla(Qt::Key_Return);
+        };
+    };
+    using Paso = std::function<void(FrmMvFermiat&, FrmConsArticulos&)>;
+    const struct {
+        const char* caso;
+        std::vector<Paso> pasos;
+        QStringList cesta;     // the basket once the lookup is active again
+        QStringList guardado;  // article|quantity|order line
+    } casos[] = {
+        {"changed in the report",
+         {enParte("30")},
+         {"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4"},
+         {"CABLE-2.5|-30|5", "LAMP-LED-9W|-4|6"}},
+        {"changed in the basket, then in the report",
+         {enCesta("20"), enParte("30")},
+         {"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4"},
+         {"CABLE-2.5|-30|5", "LAMP-LED-9W|-4|6"}},
+        {"changed in the report, then in the basket",
+         {enParte("30"), enCesta("20")},
+         {"4712|0", "CABLE-2.5|20", "LAMP-LED-9W|4"},
+         {"CABLE-2.5|-20|5", "LAMP-LED-9W|-4|6"}},
+        {"removed in the report",
+         {[](FrmMvFermiat& w, FrmConsArticulos&) {
+             activa(w);
+             Ui::FlexGrid& g = *w.MSFlexGrid2;
+             QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(2, 1).center());
+             tecla(Qt::Key_Delete);
+             ASSERT_EQ(filas(w, {0}), QStringList({"4712", "LAMP-LED-9W"}));
+         }},
+         {"4712|0", "LAMP-LED-9W|4"},
+         {"LAMP-LED-9W|-4|6"}},
+        {"changed in the report, then its article in the basket",
+         {enParte("30"),
+          [](FrmMvFermiat&, FrmConsArticulos& c) {
+              activa(c);
+              celda(c, 2, 0);
+              teclea(QStringLiteral("4711"));
+              tecla(Qt::Key_Return);
+          }},
+         {"4712|0", "4711|30", "LAMP-LED-9W|4"},
+         {"4711|-30|0", "LAMP-LED-9W|-4|6"}},
+        {"the basket emptied, then a line changed in the report",
+         {[this](FrmMvFermiat&, FrmConsArticulos& c) {
+              activa(c);
+              dialogos->answer(Ui::vbYes);
+              QTest::mouseClick(c.CmdVaciar, Qt::LeftButton);
+              dialogos->clear();
+              ASSERT_TRUE(lineasDe(*c.MSFlexGrid2, {0}).isEmpty());
+          },
+          enParte("30")},
+         {"CABLE-2.5|30"},
+         {"CABLE-2.5|-30|5"}},
+        {"a line typed into the report",
+         {[](FrmMvFermiat& w, FrmConsArticulos&) {
+             activa(w);
+             ParteTeclado::TipeaCelda(w, 4, 0, QStringLiteral("12345"));
+             ParteTeclado::TipeaCelda(w, 4, 7, QStringLiteral("3"));
+         }},
+         {"4712|0", "CABLE-2.5|34", "LAMP-LED-9W|4"},
+         {"CABLE-2.5|-34|5", "LAMP-LED-9W|-4|6", "12345|-3|0"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        reinicia();
+        FrmMvFermiat& w = parteConOrden();
+        FrmConsArticulos& c = borrador(w);
+        for (const Paso& paso : caso.pasos) paso(w, c);
+        sinAvisos();
+        activa(c);
+        EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), caso.cesta);
+        // The report's lines after F2: the basket's lines are its own.
+        QStringList esperadas = caso.cesta;
+        if (QString::fromLatin1(caso.caso).startsWith(QLatin1String("a line typed"))) esperadas << "12345|3";
+        acepta(c, true);
+        sinAvisos();
+        EXPECT_EQ(filas(w, {0, 7}), esperadas);
+        graba(w);
+        sinAvisos();
+        EXPECT_EQ(
+            filasConsulta(base().conexion(),
+                          QStringLiteral("SELECT TRIM(IdArticulo), Cantidad, IFNULL(Id_Origen, 0) FROM V_MV_STOCK "
+                                         "WHERE TC = 'PE' AND IdComprobante = '000100000001X' ORDER BY ID")),
+            caso.guardado);
+    }
+}
+
+// A quantity left open in the report's cell editor when F2 is pressed in
+// the lookup is checked first, as leaving the cell checks it: refused, its
+// message shows and the lookup stays open with its basket; taken, it goes
+// into its line before the basket's line is added, and the save stores both.
+TEST_F(BorradorDevolucion, AnEditLeftOpenInTheReportIsCheckedBeforeTheBasketComesBack) {
+    FrmMvFermiat& w = parteConOrden();
+    FrmConsArticulos& c = borrador(w);
+    agrega(c, QStringLiteral("4711"), QStringLiteral("2"));
+    // The cable's quantity opened and retyped, left without Enter.
+    activa(w);
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(2, 7).center());
+    QTest::keyClick(&g, Qt::Key_Space);
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    QTest::keyClick(w.txtEdit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.txtEdit2, QStringLiteral("99"));
+    activa(c);
+    dialogos->answer(Ui::vbOK);
+    tecla(Qt::Key_F2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unAviso("La Cantidad Informada supera lo Aplicable");
+    ASSERT_TRUE(FrmConsArticulos::existe());
+    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4712|0", "CABLE-2.5|34", "LAMP-LED-9W|4", "4711|2"}));
+    EXPECT_EQ(filas(w, {0, 7}), QStringList({"4712|0", "CABLE-2.5|34", "LAMP-LED-9W|4"}));
+    // The refused quantity is open again in the report, as typed; the
+    // storekeeper mends it there and presses F2 again in the lookup.
+    activa(w);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.txtEdit2->text(), "99");
+    QTest::keyClick(w.txtEdit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.txtEdit2, QStringLiteral("30"));
+    activa(c);
+    acepta(c, true);
+    sinAvisos();
+    EXPECT_EQ(filas(w, {0, 7}), QStringList({"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4", "4711|2"}));
+    graba(w);
+    sinAvisos();
+    EXPECT_EQ(filasConsulta(base().conexion(),
+                            QStringLiteral("SELECT TRIM(IdArticulo), Cantidad, IFNULL(Id_Origen, 0) FROM V_MV_STOCK "
+                                           "WHERE TC = 'PE' AND IdComprobante = '000100000001X' ORDER BY ID")),
+              QStringList({"CABLE-2.5|-30|5", "LAMP-LED-9W|-4|6", "4711|-2|0"}));
+}
+
+// F2 with nothing in the basket while the report's header is being filled:
+// a new report whose "&Borrador" opened an empty basket, and a stored report
+// whose lines the basket let go. No message: the lookup closes and the
+// report is left as it was.
+TEST_F(BorradorDevolucion, AnEmptyBasketClosesTheLookupWithoutAMessage) {
+    for (bool conParte : {false, true}) {
+        SCOPED_TRACE(conParte ? "its report stored" : "a new report");
+        reinicia();
+        FrmMvFermiat& w = conParte ? parteConOrden() : abre();
+        FrmConsArticulos& c = borrador(w);
+        if (conParte) {
+            graba(w);
+            sinAvisos();
+            ASSERT_EQ(guardadas().size(), 2);
+        }
+        ASSERT_FALSE(w.MSFlexGrid2->isEnabled());
+        EXPECT_TRUE(lineasDe(*c.MSFlexGrid2, {0}).isEmpty());
+        activa(c);
+        acepta(c, true);
+        sinAvisos();
+        EXPECT_FALSE(w.MSFlexGrid2->isEnabled());
+        EXPECT_TRUE(filas(w, {0}).isEmpty());
+        EXPECT_TRUE(w.txtEdit2->isHidden());
     }
 }
 

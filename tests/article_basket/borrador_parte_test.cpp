@@ -1,6 +1,6 @@
 // The hand-over between the consumption report and the lookup's basket, end
 // to end on the demo company: "Borrador" carries the report's lines into the
-// basket, F2 types the basket's lines back into the report's grid.
+// basket, F2 types the basket's new lines into the report's grid.
 #include <QApplication>
 #include <QPushButton>
 #include <array>
@@ -76,14 +76,15 @@ TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
     ParteTeclado::Clic(consulta.CmdAceptaCierra);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
 
-    // The report's own lines come back as they went (these were written
-    // without a description); the added line is completed by the report's
-    // checks, its zero quantity typed as 1, and its editor left open.
+    // The report's own lines stay as they were (these were written without
+    // a description), the row without a code among them; the added line is
+    // typed after them, completed by the report's checks, its zero quantity
+    // typed as 1, and its editor left open.
     EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711||2.5", "CABLE-2.5||3", "4711|Filtro de aceite|1"}));
-    EXPECT_EQ(parte.MSFlexGrid2->Rows(), 5);
+    EXPECT_EQ(parte.MSFlexGrid2->Rows(), 6);
     EXPECT_FALSE(parte.txtEdit2->isHidden());
     EXPECT_EQ(parte.txtEdit2->text(), "1");
-    EXPECT_EQ(parte.MSFlexGrid2->Row(), 3);
+    EXPECT_EQ(parte.MSFlexGrid2->Row(), 4);
     EXPECT_EQ(parte.MSFlexGrid2->Col(), 7);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -100,17 +101,20 @@ TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
     EXPECT_EQ(consulta.MSFlexGrid2->Rows(), 2);
     EXPECT_TRUE(cesta({0}).isEmpty());
 
-    // F2 with an empty basket leaves the report without lines.
+    // F2 with an empty basket leaves the lines the report took meanwhile as
+    // they are.
     lineas(parte, {{"4711", "UN", "2"}, {"CABLE-2.5", "MT", "3"}});
     consulta.OptSearch(0).setChecked(true);
     ParteTeclado::Clic(consulta.CmdAceptaCierra);
-    EXPECT_EQ(filas(parte, {0, 7}), QStringList{});
-    EXPECT_EQ(parte.MSFlexGrid2->Rows(), 2);
+    EXPECT_FALSE(FrmConsArticulos::existe());
+    EXPECT_EQ(filas(parte, {0, 7}), QStringList({"4711|2", "CABLE-2.5|3"}));
+    EXPECT_EQ(parte.MSFlexGrid2->Rows(), 4);
     EXPECT_EQ(contiene(), "NO|DATOS");
 
     // The next opening starts with "Contiene" again; a refused code in the
     // basket shows the report's message once (the report's check clears the
-    // rest of that line) and the lines after it still come.
+    // rest of that line) and the lines after it still come, after the
+    // report's own.
     ParteTeclado::Clic(parte.CmdBorrador);
     FrmConsArticulos& otra = FrmConsArticulos::instancia();
     EXPECT_TRUE(otra.OptSearch(1).isChecked());
@@ -124,13 +128,14 @@ TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
     dialogos->answer(Ui::vbOK);
     ParteTeclado::Clic(otra.CmdAceptaCierra);
     EXPECT_EQ(dialogos->boxes().size(), 1u);
-    EXPECT_EQ(filas(parte, {0, 1, 7}),
-              QStringList({"4712|Filtro de aire|1", "NOEXISTE||", "CABLE-2.5|Cable unipolar 2,5 mm|1"}))
+    EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711||2", "CABLE-2.5||3", "4712|Filtro de aire|1", "NOEXISTE||",
+                                                    "CABLE-2.5|Cable unipolar 2,5 mm|1"}))
         << filas(parte, {0, 1, 7}).join(" / ").toStdString();
 }
 
-// F2 pressed in the shown lookup, as the storekeeper does: the basket of 0,
-// 1 and 3 lines comes back whole, without a message, and the next
+// F2 pressed in the shown lookup, as the storekeeper does: the report's
+// lines emptied out of the basket ("Vaciar") go from the report, the 0, 1 and
+// 3 lines typed into the basket come, without a message, and the next
 // "&Borrador" opens a fresh lookup with the report's lines.
 TEST_F(BorradorParteTest, F2KeyHandsTheBasketBack) {
     FrmMvFermiat& parte = enLineas();

@@ -164,16 +164,17 @@ TEST_F(BorradorTeclado, CapitalsStayWhereTheyAreTyped) {
 
 // A quantity typed into the panel with a point or a comma means the same
 // under either region; the list's mark stands under "Cantidad seleccionada"
-// and the last-cost date keeps its text.
+// and the last-cost date keeps its text. One with two separators is no
+// number: refused, it adds no line.
 TEST_F(BorradorTeclado, ThePanelReadsTypedQuantities) {
     base().exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET fhultimocosto = '2026-03-02 00:00:00'"));
     const struct {
         bool coma;
         const char* tecleado;
-        const char* linea;
+        const char* linea;  // nullptr: refused
     } casos[] = {
-        {true, "0.75", "0,75"},  {true, "0,75", "0,75"},  {true, "1.5.", "1,5"},
-        {false, "0.75", "0.75"}, {false, "0,75", "0.75"},
+        {true, "0.75", "0,75"},  {true, "0,75", "0,75"},  {true, "1.5.7", nullptr},
+        {false, "0.75", "0.75"}, {false, "0,75", "0.75"}, {false, "1.2.3", nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tecleado) + (c.coma ? " comma" : " point"));
@@ -186,6 +187,17 @@ TEST_F(BorradorTeclado, ThePanelReadsTypedQuantities) {
         tecla(Qt::Key_Return);
         ASSERT_EQ(QApplication::focusWidget(), w.TxtCantidad);
         teclea(QString::fromLatin1(c.tecleado));
+        if (!c.linea) {
+            dialogos->clear();
+            dialogos->answer(Ui::vbOK);
+            tecla(Qt::Key_Return);
+            EXPECT_EQ(dialogos->texts(), QStringList({"La cantidad debe ser mayor o igual a cero"}));
+            EXPECT_TRUE(lineas(w, {0, 7}).isEmpty());
+            EXPECT_TRUE(it.SubItems(8).trimmed().isEmpty());
+            FrmConsArticulos::libera();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
         tecla(Qt::Key_Return);
         EXPECT_EQ(lineas(w, {0, 7}), QStringList{QStringLiteral("B2|") + QString::fromLatin1(c.linea)});
         EXPECT_EQ(w.ListView1->ColumnHeaders().Text(9).trimmed(), "Cantidad seleccionada");

@@ -111,14 +111,15 @@ TEST_F(BorradorTest, EscUpAndDownInTheEditor) {
     EXPECT_EQ(g.Col(), 5);
 }
 
-TEST_F(BorradorTest, DecimalKeysGiveTheRegionalSeparatorOnce) {
+TEST_F(BorradorTest, TheFirstDecimalKeyGivesTheRegionalSeparatorAndASecondStaysAsTyped) {
     FrmConsArticulos& w = abre();
     muestra(w);
     w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("4711"));
     Clics::DobleEnCelda(*w.MSFlexGrid2, 1, 7);
     w.txtEdit2->clear();
+    // A second separator is not dropped, so "1,5.7" never reads as 1.57.
     teclea(QStringLiteral("1,5.x"));
-    EXPECT_EQ(w.txtEdit2->text(), "1.5x");
+    EXPECT_EQ(w.txtEdit2->text(), "1.5.x");
     // The code column keeps what is typed.
     tecla(Qt::Key_Escape);
     Clics::DobleEnCelda(*w.MSFlexGrid2, 1, 0);

@@ -5,14 +5,17 @@
 // room.
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "article_lookup/lista_articulos.h"
 #include "common/regiones.h"
@@ -238,6 +241,62 @@ TEST_P(AparienciaConsulta, AtTheDesignSizeNoControlLiesOverAnother) {
         QApplication::processEvents();
         guarda(w, tamano.width() == 1280 ? "grande" : "diseno");
         EXPECT_EQ(Captura::Superpuestos(w).join(u'\n').toStdString(), "");
+        EXPECT_EQ(Captura::textosCortados(w).join(u'\n').toStdString(), "");
+    }
+}
+
+// The price list's and the sale condition's descriptions, typed into their
+// boxes: at 1280x1024 they read whole; where the window leaves them less
+// room than their text needs (the design size) they end in an ellipsis and
+// their tooltip holds them whole. They always end short of the buttons.
+TEST_P(AparienciaConsulta, ThePriceContextsDescriptionsReadWholeWhereTheyHaveRoom) {
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    w.resize(1280, 1024);
+    QApplication::processEvents();
+    for (const auto& [dataField, codigo] : {std::pair{"LISTA", "1"}, std::pair{"CVENTA", "2"}}) {
+        Ui::TextBox* box = w.Campo(QString::fromLatin1(dataField));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(codigo));
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(w.LblDescLPrecios->text(), QStringLiteral("Compras Distribuidora del Sur"));
+    ASSERT_EQ(w.LblDescCondicionVenta->text(), QStringLiteral("Cuenta corriente 30 días (Recargo: 5)"));
+    for (const QSize& tamano : {QSize(1280, 1024), tamanoDiseno()}) {
+        SCOPED_TRACE(std::to_string(tamano.width()) + "x" + std::to_string(tamano.height()));
+        w.resize(tamano);
+        QApplication::processEvents();
+        guarda(w, tamano.width() == 1280 ? "contexto-grande" : "contexto-diseno");
+        bool alguno = false;
+        for (QLabel* l : {w.LblDescLPrecios, w.LblDescCondicionVenta}) {
+            SCOPED_TRACE(l->objectName().toStdString());
+            EXPECT_LE(l->x() + l->width(), w.cmdDescargar->x());
+            const QString mostrado = l->property("textoMostrado").toString();
+            const bool cabe = l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
+            if (tamano.width() == 1280) EXPECT_TRUE(cabe) << l->width() << " px";
+            if (cabe) {
+                EXPECT_EQ(mostrado, l->text());
+                continue;
+            }
+            alguno = true;
+            EXPECT_TRUE(mostrado.endsWith(QChar(0x2026))) << mostrado.toStdString();
+            EXPECT_TRUE(l->text().startsWith(mostrado.chopped(1))) << mostrado.toStdString();
+            // What the label draws is that text: its picture is the one of
+            // a plain label showing it.
+            QLabel igual(mostrado, &w);
+            igual.setFont(l->font());
+            igual.setGeometry(l->geometry());
+            igual.show();
+            EXPECT_TRUE(l->grab().toImage() == igual.grab().toImage());
+            QHelpEvent ayuda(QEvent::ToolTip, QPoint(2, 2), l->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(l, &ayuda);
+            EXPECT_EQ(QToolTip::text(), l->text());
+            QToolTip::hideText();
+        }
+        // At the design size the condition no longer fits, and is cut.
+        if (tamano.width() != 1280) EXPECT_TRUE(alguno);
         EXPECT_EQ(Captura::textosCortados(w).join(u'\n').toStdString(), "");
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QTableWidget>
 
 #include "common/numeros.h"
@@ -57,6 +58,64 @@ TEST(Conversiones, DateAndTimePatterns) {
     EXPECT_EQ(t.toString(FormatoFechaHora()), "03/06/21 14:05");
     EXPECT_EQ(t.toString(FormatoFecha()), "03/06/21");
     EXPECT_EQ(t.toString(FormatoHora()), "14:05");
+}
+
+// A typed date is read in the order of the desktop's short date form, a
+// two-digit year in the century the database reads it in; the date goes into
+// statements day first with four digits, and is shown with four digits when
+// two would read back as another century.
+TEST(Conversiones, DatesAreReadAsTheDesktopWritesThem) {
+    const struct {
+        const char* escritorio;
+        const char* texto;
+        QDate leida;            // invalid: no date
+        const char* sentencia;  // FechaDeSentencia
+    } casos[] = {
+        {"C", "09/12/2026", QDate(2026, 12, 9), "09/12/2026"},
+        {"C", "15/12/26", QDate(2026, 12, 15), "15/12/2026"},
+        {"C", "12/15/26", QDate(), "12/15/26"},
+        {"es_AR", "9/12/26", QDate(2026, 12, 9), "09/12/2026"},
+        {"es_AR", "15-12-2026", QDate(2026, 12, 15), "15/12/2026"},
+        {"en_US", "12/9/26", QDate(2026, 12, 9), "09/12/2026"},
+        {"en_US", "12/15/26", QDate(2026, 12, 15), "15/12/2026"},
+        {"en_US", "15/12/26", QDate(), "15/12/26"},
+        {"de_DE", "09.12.26", QDate(2026, 12, 9), "09/12/2026"},
+        {"de_DE", "15.12.26", QDate(2026, 12, 15), "15/12/2026"},
+        // A four-digit year first is read whatever the desktop.
+        {"en_US", "2026-12-09", QDate(2026, 12, 9), "09/12/2026"},
+        {"de_DE", "2026.12.09", QDate(2026, 12, 9), "09/12/2026"},
+        // The century of a two-digit year: 00-49 this one, 50-99 the last.
+        {"es_AR", "1/1/49", QDate(2049, 1, 1), "01/01/2049"},
+        {"es_AR", "1/1/50", QDate(1950, 1, 1), "01/01/1950"},
+        {"es_AR", "31/2/26", QDate(), "31/2/26"},
+        {"es_AR", "mañana", QDate(), "mañana"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.escritorio) + " " + c.texto);
+        Regional::Fijacion fija(Regional::DeLocale(QLocale(QString::fromLatin1(c.escritorio))));
+        const QString texto = QString::fromUtf8(c.texto);
+        EXPECT_EQ(LeeFecha(texto).date(), c.leida);
+        EXPECT_EQ(EsFecha(texto), c.leida.isValid());
+        EXPECT_EQ(FechaDeSentencia(texto), QString::fromUtf8(c.sentencia));
+    }
+
+    const struct {
+        const char* escritorio;
+        QDate fecha;
+        const char* mostrada;
+    } muestras[] = {
+        {"C", QDate(2026, 12, 9), "09/12/2026"},    {"es_AR", QDate(2026, 12, 9), "9/12/26"},
+        {"en_US", QDate(2026, 12, 9), "12/9/26"},   {"de_DE", QDate(2026, 12, 9), "09.12.26"},
+        {"es_AR", QDate(1949, 12, 9), "9/12/1949"}, {"en_US", QDate(2050, 1, 2), "1/2/2050"},
+        {"de_DE", QDate(1950, 1, 2), "02.01.50"},
+    };
+    for (const auto& m : muestras) {
+        SCOPED_TRACE(m.escritorio);
+        Regional::Fijacion fija(Regional::DeLocale(QLocale(QString::fromLatin1(m.escritorio))));
+        const QString mostrada = Regional::TextoFechaCorta(m.fecha);
+        EXPECT_EQ(mostrada, QString::fromLatin1(m.mostrada));
+        EXPECT_EQ(LeeFecha(mostrada).date(), m.fecha);
+    }
 }
 
 TEST(Conversiones, FmtMonedaUnderBothRegions) {

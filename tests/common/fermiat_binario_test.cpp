@@ -7,7 +7,10 @@
 #include <QProcess>
 #include <QThread>
 
+#include "common/maneja_error.h"
+#include "entorno.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 #include "support/test_database.h"
 
 namespace {
@@ -115,6 +118,53 @@ TEST(FermiatBinario, AnAdministrationFileWithoutTheAccessLogStillOpens) {
     EXPECT_EQ(proceso.state(), QProcess::Running);
     proceso.kill();
     proceso.waitForFinished(10000);
+}
+
+// Started from a shell whose TMPDIR names a folder that does not exist, on an
+// administration file that is a text file: the program ends at once saying
+// why in Spanish, and the engine's own words go to QVERR.LOG in the private
+// folder of /tmp, as the README says; the working folder stays empty.
+TEST(FermiatBinario, WithAMissingTmpdirTheEnginesTextIsLoggedUnderTmpAndTheUserReadsSpanish) {
+    if (!QFileInfo(kPrograma).isExecutable()) GTEST_SKIP() << "fermiat is not built";
+    TestDatabase base(TestDatabase::Demo);
+    base.conexion().Desconecta();
+    const QString admin = base.file(QStringLiteral("admin"));
+    {
+        QFile texto(admin);
+        ASSERT_TRUE(texto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        texto.write(QByteArray("Esto es un archivo de texto.\n").repeated(40));
+    }
+    TempFolder trabajo;
+    const QByteArray sinCarpeta = QFile::encodeName(trabajo.file(QStringLiteral("no-existe")));
+
+    // Where the log goes under that environment, as the program finds it.
+    EntornoDePrueba entorno;
+    for (const char* v : {"temp", "tmp", "TEMP", "TMP"}) entorno.quita(v);
+    entorno.fija("TMPDIR", sinCarpeta);
+    const QString log = ModGlobal::RutaLogErrores();
+    ASSERT_FALSE(log.startsWith(trabajo.path())) << log.toStdString();
+    auto leeLog = [&log] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const qsizetype antes = leeLog().size();
+
+    QProcess proceso;
+    prepara(proceso, base.folder());
+    proceso.setWorkingDirectory(trabajo.path());
+    proceso.start(kPrograma, {linea(QStringLiteral("demo"))});
+    ASSERT_TRUE(proceso.waitForFinished(30000)) << "the program did not end (a box waits?)";
+    EXPECT_NE(proceso.exitCode(), 0);
+    const QString error = QString::fromUtf8(proceso.readAllStandardError());
+    EXPECT_TRUE(error.contains(QStringLiteral("fermiat: no se pudo abrir la base de datos: No se pudo abrir ") + admin +
+                               QStringLiteral(": El archivo no es una base de datos.")))
+        << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("file is not a database"))) << error.toStdString();
+
+    const QString nuevas = leeLog().mid(antes);
+    EXPECT_TRUE(nuevas.contains(admin)) << log.toStdString() << ": " << nuevas.toStdString();
+    EXPECT_TRUE(nuevas.contains(QStringLiteral("file is not a database"))) << nuevas.toStdString();
+    EXPECT_TRUE(QDir(trabajo.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

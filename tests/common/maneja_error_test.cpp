@@ -221,6 +221,40 @@ TEST(DatosEquipo, PrivateTemporaryFolder) {
     EXPECT_EQ(DatosEquipo::CarpetaTemporal(), carpeta);
 }
 
+// A TMPDIR that names no folder the user can write in is passed over for
+// /tmp, as the README says; the working folder never gets the log.
+TEST(DatosEquipo, ATmpdirThatIsNoFolderFallsBackToTmp) {
+    EntornoDePrueba entorno;
+    TempFolder trabajo;
+    const QString nombre = QStringLiteral("fermiat-%1").arg(::geteuid());
+    QFile archivo(trabajo.file("un-archivo"));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    const QString anterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(trabajo.path()));
+    const struct {
+        const char* nombre;
+        QByteArray tmpdir;
+    } casos[] = {
+        {"missing", trabajo.file("no-existe").toLocal8Bit()},
+        {"a file", archivo.fileName().toLocal8Bit()},
+        {"relative", "relativa"},
+        {"empty", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        entorno.fija("TMPDIR", c.tmpdir);
+        EXPECT_EQ(DatosEquipo::TemporalDelSistema(), QStringLiteral("/tmp"));
+        const QString carpeta = DatosEquipo::CarpetaTemporal();
+        // /tmp's private folder, or the cache's when another user holds that name.
+        EXPECT_TRUE(QDir::isAbsolutePath(carpeta)) << carpeta.toStdString();
+        EXPECT_TRUE(carpeta.endsWith(u'/' + nombre + u'/')) << carpeta.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(trabajo.file(nombre)));
+        EXPECT_FALSE(QFileInfo::exists(trabajo.file("relativa")));
+    }
+    QDir::setCurrent(anterior);
+}
+
 TEST(DatosEquipo, ATakenNameFallsBackToTheUsersCache) {
     EntornoDePrueba entorno;
     TempFolder base, cache, otro;

@@ -86,7 +86,8 @@ TEST_F(ScriptRunnerLocks, AnotherProcessHoldingTheLock) {
     dialogos->answer(1);
     Resultado r = corre(lote);
     EXPECT_TRUE(r.hayError);
-    EXPECT_TRUE(r.textoError.contains(QStringLiteral("locked"))) << r.textoError.toStdString();
+    EXPECT_TRUE(r.textoError.contains(QStringLiteral("Otro puesto de trabajo está usando la base de datos")))
+        << r.textoError.toStdString();
     EXPECT_EQ(r.textoError.count(QStringLiteral("\r\n")), 1) << r.textoError.toStdString();
     ASSERT_EQ(dialogos->boxes().size(), 1u);
     EXPECT_EQ(transacciones(), 0);

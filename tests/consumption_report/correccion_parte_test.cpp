@@ -171,8 +171,10 @@ TEST_F(CorreccionParteTest, ANumberItsBookRefusesStopsTheSaveWhole) {
 
 // A look-up of the posting that reports its own error and goes on with an
 // empty answer (here a kit's components, whose quantity column is gone): the
-// operator passes over the error, and the save stores nothing without them.
-TEST_F(CorreccionParteTest, AnErrorInsideThePostingThatIsPassedOverStoresNothing) {
+// save stores nothing without them. The error asks nothing while the write
+// lock is held (going on or repeating is not the operator's to choose
+// there); it is told once the save is rolled back.
+TEST_F(CorreccionParteTest, AnErrorInsideThePostingStoresNothingAndIsToldAfterTheRollback) {
     base().script(QStringLiteral("ALTER TABLE V_MA_INSUMOS RENAME COLUMN Cantidad TO CantidadVieja;"));
     FrmMvFermiat& w = abre();
     const QString antes = escrito();
@@ -180,11 +182,12 @@ TEST_F(CorreccionParteTest, AnErrorInsideThePostingThatIsPassedOverStoresNothing
     linea(w, 1, QStringLiteral("KIT-SERVICE"), QStringLiteral("1"));
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
 
-    dialogos->answers({Ui::vbIgnore, Ui::vbOK});
+    dialogos->answers({Ui::vbOK, Ui::vbOK});
     tecla(Qt::Key_F5);
     ASSERT_EQ(dialogos->boxes().size(), 2u) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_TRUE(dialogos->boxes()[0].title.contains(QStringLiteral("IdArticuloTieneInsumos")))
         << dialogos->boxes()[0].title.toStdString();
+    EXPECT_EQ(dialogos->boxes()[0].buttons, Ui::vbOKOnly);
     EXPECT_EQ(dialogos->boxes()[1].text, QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."));
     EXPECT_EQ(escrito(), antes);
     EXPECT_TRUE(w.MSFlexGrid2->isEnabled());

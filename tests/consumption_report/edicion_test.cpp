@@ -626,13 +626,21 @@ TEST_F(EdicionTest, EscUpAndDownInTheEditor) {
     EXPECT_EQ(filas(w, {0, 7}), QStringList({"4711|4", "CABLE-2.5|1"}));
 }
 
-TEST_F(EdicionTest, DecimalKeysBecomeTheRegionalSeparatorOnce) {
+TEST_F(EdicionTest, TheFirstDecimalKeyBecomesTheRegionalSeparatorAndASecondOneIsRefused) {
     Regional::Fijacion coma(Regional::Ajustes::ComaDecimal());
     FrmMvFermiat& w = enLineas();
     tipea(w, 1, 0, QStringLiteral("CABLE-2.5"));
     Clics::DobleEnCelda(*w.MSFlexGrid2, 1, 7);
     w.txtEdit2->clear();
+    // A second separator stays as typed, and the text is no number.
     QTest::keyClicks(w.txtEdit2, QStringLiteral("2.5.,"));
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("2,5.,"));
+    dialogos->answer(Ui::vbOK);
+    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+    EXPECT_EQ(dialogos->texts(), QStringList({"La cantidad debe ser mayor o igual a cero"}));
+    EXPECT_FALSE(w.txtEdit2->isHidden());
+    QTest::keyClick(w.txtEdit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.txtEdit2, QStringLiteral("2.5"));
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("2,5"));
     QTest::keyClick(w.txtEdit2, Qt::Key_Return);
     EXPECT_EQ(texto(w, 1, 7), QStringLiteral("2,5"));

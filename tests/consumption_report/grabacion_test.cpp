@@ -347,28 +347,32 @@ void GrabacionTest::imputacionFallida() {
 TEST_F(GrabacionTest, AFailedPostingLeavesTheDatabaseAsItWasAndTheLinesOnScreen) { imputacionFallida(); }
 TEST_P(GrabacionPorOdbc, AFailedPostingLeavesTheDatabaseAsItWasAndTheLinesOnScreen) { imputacionFallida(); }
 
-// An error inside the save never commits a part of it, whatever the answer.
-TEST_F(GrabacionTest, AnErrorInsideTheSaveRollsEverythingBack) {
-    for (const int respuesta : {int(Ui::vbIgnore), int(Ui::vbAbort)}) {
-        SCOPED_TRACE(respuesta);
-        FrmMvFermiat& w = conDosLineas();
-        const QStringList antes = todo();
-        // The audit table goes missing after the lines are posted.
-        base().exec(QStringLiteral("ALTER TABLE V_MV_CPTEAcciones RENAME TO Acciones_Aparte"));
-        dialogos->answers({respuesta, Ui::vbOK});
-        boton(w, "GRABAR");
-        ASSERT_EQ(dialogos->boxes().size(), 2u);
-        EXPECT_TRUE(dialogos->boxes()[0].title.endsWith(QStringLiteral("ACTUALIZAR DATOS")));
-        EXPECT_EQ(dialogos->boxes()[1].text,
-                  QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."));
-        base().exec(QStringLiteral("ALTER TABLE Acciones_Aparte RENAME TO V_MV_CPTEAcciones"));
-        EXPECT_EQ(todo(), antes);
-        EXPECT_TRUE(movimientos("000100000001X").isEmpty());
-        EXPECT_FALSE(w.Grabando);
-        EXPECT_EQ(filas(w, {0}).size(), 3);
-        FrmMvFermiat::libera();
-        dialogos->clear();
-    }
+// An error inside the save never commits a part of it. It asks nothing while
+// the write lock is held: the save is rolled back, and only then is the
+// error told, with nothing to choose but Aceptar.
+TEST_F(GrabacionTest, AnErrorInsideTheSaveRollsEverythingBackBeforeItIsTold) {
+    FrmMvFermiat& w = conDosLineas();
+    const QStringList antes = todo();
+    // The audit table goes missing after the lines are posted.
+    base().exec(QStringLiteral("ALTER TABLE V_MV_CPTEAcciones RENAME TO Acciones_Aparte"));
+    std::vector<int> transacciones;
+    const auto anota = [&] {
+        transacciones.push_back(filasConsulta(gConexion(), QStringLiteral("SELECT @@TRANCOUNT")).value(0).toInt());
+    };
+    dialogos->onBox(anota);
+    dialogos->onBox(anota);
+    dialogos->answers({Ui::vbOK, Ui::vbOK});
+    boton(w, "GRABAR");
+    ASSERT_EQ(dialogos->boxes().size(), 2u);
+    EXPECT_TRUE(dialogos->boxes()[0].title.endsWith(QStringLiteral("ACTUALIZAR DATOS")));
+    EXPECT_EQ(dialogos->boxes()[0].buttons, Ui::vbOKOnly);
+    EXPECT_EQ(dialogos->boxes()[1].text, QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."));
+    EXPECT_EQ(transacciones, (std::vector<int>{0, 0}));
+    base().exec(QStringLiteral("ALTER TABLE Acciones_Aparte RENAME TO V_MV_CPTEAcciones"));
+    EXPECT_EQ(todo(), antes);
+    EXPECT_TRUE(movimientos("000100000001X").isEmpty());
+    EXPECT_FALSE(w.Grabando);
+    EXPECT_EQ(filas(w, {0}).size(), 3);
 }
 
 // Another workstation stored the proposed number after this report was

@@ -75,8 +75,6 @@ TEST_P(RegionesTest, APointAndACommaTypedInTheGridAreBothTheDecimalSeparator) {
         // gets the region's separator.
         {".75", ".75", 0.75},
         {",75", ".75", 0.75},
-        // A second separator key is dropped.
-        {"2.5.,", "2.5", 2.5},
         {"12", "12", 12},
     };
     for (const auto& c : casos) {
@@ -156,6 +154,41 @@ TEST_P(RegionesTest, TheSavedQuantityIsANumberAndThePlanillaShowsItInTheRegionsF
     EXPECT_EQ(delParte, QStringList({enRegion(region(), "-2.25")}));
     EXPECT_TRUE(cantidades.contains(enRegion(region(), "18.5"))) << cantidades.join(u' ').toStdString();
     EXPECT_TRUE(costos.contains(enRegion(region(), "1250.5"))) << costos.join(u' ').toStdString();
+}
+
+// A quantity typed with two decimal separators is no number: the editor
+// shows it as typed (the first separator the region's), the quantity's
+// message refuses it and the cell keeps what it held; the quantity then typed
+// right is the one stored, and nothing else is.
+TEST_P(RegionesTest, AQuantityWithTwoSeparatorsIsRefusedNotTakenAsAnotherNumber) {
+    FrmMvFermiat& w = enLineas();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    tipea(w, 1, 0, QStringLiteral("CABLE-2.5"));
+    tipea(w, 1, 7, QStringLiteral("1"));
+    const struct {
+        const char* tecleado;
+        const char* editor;  // "." stands for the region's separator
+    } casos[] = {{"2,5.7", ".5.7"}, {"2.5,7", ".5,7"}, {"1.2.3", ".2.3"}, {"3.5,", ".5,"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        dialogos->clear();
+        dialogos->answer(Ui::vbOK);
+        tipea(w, 1, 7, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(dialogos->texts(), QStringList({"La cantidad debe ser mayor o igual a cero"}));
+        ASSERT_FALSE(w.txtEdit2->isHidden());
+        EXPECT_EQ(w.txtEdit2->text(), QString::fromLatin1(c.tecleado).left(1) + region().ajustes.separadorDecimal +
+                                          QString::fromLatin1(c.editor).mid(1));
+        EXPECT_EQ(g.TextMatrix(1, 7), QStringLiteral("1"));
+        corrige(w, QStringLiteral("1"));
+    }
+    tipea(w, 1, 7, QStringLiteral("2,5"));
+    dialogos->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(filasConsulta(base().conexion(),
+                            QStringLiteral("SELECT IdArticulo, Cantidad FROM V_MV_STOCK WHERE TC = 'PE' AND "
+                                           "IdComprobante = '000100000001X'")),
+              QStringList({"CABLE-2.5|-2.5"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Regiones, RegionesTest, ::testing::Values(&kRegionPunto, &kRegionComa),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -28,8 +29,10 @@ protected:
     std::unique_ptr<FrmCargaLotesySeries> abre(const QString& articulo, double cantidad,
                                                const QString& lotes = QString(), const QString& series = QString(),
                                                const QString& existentes = QString(),
-                                               const QString& cantidadesExistentes = QString()) {
+                                               const QString& cantidadesExistentes = QString(),
+                                               const QVector<Stock::TomadoComprobante::LoteSerie>& tomado = {}) {
         auto d = std::make_unique<FrmCargaLotesySeries>();
+        d->TomadoReemplazado = tomado;
         d->Cantidad = cantidad;
         d->Articulo = articulo;
         d->EsConsultaDeSerieLote = true;
@@ -385,6 +388,121 @@ TEST_F(DialogoLotes, ModoCarga) {
             EXPECT_NE(d->result(), QDialog::Accepted) << c.nombre;
         }
         dialogos_->clear();
+    }
+}
+
+// A voucher that replaces a stored one may take again what that one took:
+// its lots and serial numbers are offered with it added, proposed first up
+// to it, and kept on offer up to it where other movements have since left
+// them at or below zero.
+TEST_F(DialogoLotes, LoTomadoPorElComprobanteReemplazadoSeOfreceYSeProponePrimero) {
+    using Tomado = QVector<Stock::TomadoComprobante::LoteSerie>;
+    struct Caso {
+        const char* nombre;
+        double cantidad;
+        std::vector<std::pair<const char*, double>> otrosMovimientos;  // of lot: quantity
+        Tomado tomado;
+        QString existentes, cantidadesExistentes;
+        QStringList filas;
+    };
+    const Caso casos[] = {
+        {"nada tomado", 3, {}, {}, "", "", {"A||5|3", "B||4|0", "|||0"}},
+        {"lote que vacio", 2, {{"C", 3}, {"C", -3}}, {{"C", "", 3}}, "", "", {"A||5|0", "B||4|0", "C||3|2", "|||0"}},
+        {"un lote con stock", 3, {}, {{"B", "", 2}}, "", "", {"A||5|1", "B||6|2", "|||0"}},
+        {"un lote bajo cero", 4, {{"A", -7}}, {{"A", "", 3}}, "", "", {"A||3|3", "B||4|1", "|||0"}},
+        {"lo tomado, hasta lo tomado", 2, {}, {{"B", "", 1}}, "", "", {"A||5|1", "B||5|1", "|||0"}},
+        {"dos lotes en su orden", 3, {}, {{"B", "", 2}, {"A", "", 2}}, "", "", {"A||7|1", "B||6|2", "|||0"}},
+        {"otra linea tiene parte", 3, {}, {{"B", "", 2}}, "|B" + Y + "|", "|5|", {"A||5|2", "B||1|1", "|||0"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db_->exec(QStringLiteral("DELETE FROM V_MV_STOCK"));
+        lotesAyB();
+        for (const auto& [lote, cantidad] : c.otrosMovimientos)
+            movimiento(QStringLiteral("ACEITE"), QStringLiteral("   1"), QStringLiteral("LT"), cantidad,
+                       QString::fromLatin1(lote));
+        auto d = abre(QStringLiteral("ACEITE"), c.cantidad, {}, {}, c.existentes, c.cantidadesExistentes, c.tomado);
+        EXPECT_EQ(filasGrilla(*d), c.filas);
+    }
+    // What the offer allows is what the check takes: more than the lot
+    // offers is refused, its whole offer is taken.
+    db_->exec(QStringLiteral("DELETE FROM V_MV_STOCK"));
+    lotesAyB();
+    movimiento(QStringLiteral("ACEITE"), QStringLiteral("   1"), QStringLiteral("LT"), -7, QStringLiteral("A"));
+    auto d = abre(QStringLiteral("ACEITE"), 4, {}, {}, {}, {}, {{"A", "", 3}});
+    tipea(*d, 1, 3, QStringLiteral("4"));
+    dialogos_->answer(Ui::vbOK);
+    enter(*d);
+    EXPECT_EQ(dialogos_->texts(), QStringList{"La Cantidad supera a la cantidad disponible en Stock"});
+    QTest::keyClick(d->TxtEdit, Qt::Key_Escape);
+    acepta(*d);
+    EXPECT_EQ(d->Lotes, "|A" + Y + "|B" + Y + "|" + Y + "|");
+    EXPECT_EQ(d->Series, "|3|1|0|");
+}
+
+// A serial number the replaced voucher issued is offered again and proposed;
+// the others stay as a serial article's rows are: typed by the user.
+TEST_F(DialogoLotes, LaSerieQueElComprobanteReemplazadoEmitioVuelveAOfrecerse) {
+    for (const char* s : {"SN1", "SN2", "SN3"})
+        movimiento(QStringLiteral("TALADRO"), QStringLiteral("   1"), QStringLiteral("UN"), 1, QString(),
+                   QString::fromLatin1(s));
+    movimiento(QStringLiteral("TALADRO"), QStringLiteral("   1"), QStringLiteral("UN"), -1, QString(),
+               QStringLiteral("SN2"));
+    auto d = abre(QStringLiteral("TALADRO"), 2, {}, {}, {}, {}, {{"", "SN2", 1}});
+    EXPECT_EQ(filasGrilla(*d), (QStringList{"|SN1||0", "|SN2||1", "|SN3||0", "|||0"}));
+    // One serial number is one unit.
+    tipea(*d, 2, 3, QStringLiteral("2"));
+    dialogos_->answer(Ui::vbOK);
+    enter(*d);
+    EXPECT_EQ(dialogos_->texts(), QStringList{"La Cantidad supera a la cantidad disponible en Stock"});
+}
+
+// The headings take no typed text: a digit typed as the dialog opens goes
+// into the first row's quantity, or nowhere when there is no row.
+TEST_F(DialogoLotes, LosEncabezadosNoTomanLoTipeado) {
+    struct Caso {
+        const char* nombre;
+        const char* articulo;
+        bool conStock;
+        QStringList filas;  // after the digit and Enter
+    };
+    const Caso casos[] = {
+        {"lotes", "ACEITE", true, {"A||5|3", "B||4|4", "|||0"}},
+        {"series", "TALADRO", true, {"|SN1||1", "|||0"}},
+        {"sin filas", "ACEITE", false, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db_->exec(QStringLiteral("DELETE FROM V_MV_STOCK"));
+        if (c.conStock) {
+            lotesAyB();
+            movimiento(QStringLiteral("TALADRO"), QStringLiteral("   1"), QStringLiteral("UN"), 1, QString(),
+                       QStringLiteral("SN1"));
+        }
+        auto g = grilla({{{0, c.articulo}}});
+        g->setRow(1);
+        QStringList encabezados, filas;
+        dialogos_->modal([&](QWidget& w) {
+            auto& d = dynamic_cast<FrmCargaLotesySeries&>(w);
+            muestra(d);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            QTest::keyClicks(foco, c.articulo == QLatin1String("TALADRO") ? QStringLiteral("1") : QStringLiteral("3"));
+            if (!d.TxtEdit->isHidden()) QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+            Ui::FlexGrid& grid = *d.MSFlexGrid1;
+            for (int col = 0; col < grid.Cols(); ++col) encabezados << grid.TextMatrix(0, col);
+            filas = filasGrilla(d);
+            cancela(d);
+        });
+        double cantidad = 9;
+        QString claves, cantidades, deposito = QStringLiteral("1");
+        ClsCmnCptes().PideSerieLote_Salidas(*g, QString::fromLatin1(c.articulo), QString(), cantidad, QString(),
+                                            QString(), claves, cantidades, c.articulo == QLatin1String("ACEITE"),
+                                            c.articulo == QLatin1String("TALADRO"), false, deposito, true);
+        EXPECT_EQ(encabezados, (QStringList{"LOTE", "SERIE", "CANT. STOCK", "CANT. "}));
+        EXPECT_EQ(filas, c.filas);
     }
 }
 

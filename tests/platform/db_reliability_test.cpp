@@ -202,7 +202,8 @@ TEST(DbReliability, ABatchThatCannotLockRunsNothingAndWaitsOneTimeOut) {
         // One error: the statements after the lock wait did not run (each
         // would have waited, and failed, on its own).
         ASSERT_EQ(c.Conexion().errors().Count(), 1) << descriptions(c).join(u'\n').toStdString();
-        EXPECT_TRUE(c.Conexion().errors().Item(0).Description.contains(QStringLiteral("locked")));
+        EXPECT_EQ(c.Conexion().errors().Item(0).Description,
+                  QStringLiteral("Otro puesto de trabajo está usando la base de datos; vuelva a intentarlo."));
         otro.libera();
         EXPECT_TRUE(c.Ejecuta(QStringLiteral("ROLLBACK TRANSACTION")));
         EXPECT_EQ(rows(db), 3);
@@ -624,6 +625,49 @@ TEST(DbReliability, TheEnginesCommonFailuresAreToldInSpanishAndLoggedAsTheEngine
     }
 }
 
+// A database the engine cannot open is refused in Spanish, naming the file;
+// the error log keeps the engine's own words beside them.
+TEST(DbReliability, AFileTheEngineCannotOpenIsRefusedInSpanishAndLoggedAsTheEngineGaveIt) {
+    const LogDePrueba log;
+    const struct {
+        const char* nombre;
+        const char* base;  // the file made so
+        std::function<void(const QString&)> prepara;
+        const char* espanol;
+        const char* motor;
+    } casos[] = {
+        // The engine cannot make the files that go beside a database in its
+        // folder (a read-only folder does the same): here a folder holds the
+        // name of the write-ahead log.
+        {"cannot open", "demo", [](const QString& ruta) { ASSERT_TRUE(QDir().mkdir(ruta + QStringLiteral("-wal"))); },
+         "No se puede abrir el archivo de la base de datos.", "unable to open database file"},
+        {"text file", "admin",
+         [](const QString& ruta) {
+             QFile f(ruta);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray("Esto es un archivo de texto, no una base de datos.\n").repeated(40));
+         },
+         "El archivo no es una base de datos.", "file is not a database"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TestDatabase db;
+        Db::ConexionBD& c = db.conexion();
+        c.Desconecta();
+        const QString ruta = db.file(QString::fromLatin1(caso.base));
+        ASSERT_NO_FATAL_FAILURE(caso.prepara(ruta));
+        const QString antes = log.texto();
+        c.Conecta(false);
+        EXPECT_FALSE(c.EstaConectada());
+        const QString esperado = QStringLiteral("No se pudo abrir %1: %2").arg(ruta, QString::fromUtf8(caso.espanol));
+        EXPECT_EQ(c.ErrorConexion(), esperado);
+        const QString nuevas = log.texto().mid(antes.size());
+        EXPECT_TRUE(nuevas.contains(esperado)) << nuevas.toStdString();
+        EXPECT_TRUE(nuevas.contains(QString::fromLatin1(caso.motor))) << nuevas.toStdString();
+        EXPECT_TRUE(scriptedDialogs().boxes().empty());
+    }
+}
+
 // A table or column the engine cannot find reaches the user in Spanish,
 // naming it; the error log keeps the engine's own words beside them.
 TEST(DbNombresAusentes, AMissingTableOrColumnIsToldInSpanishAndLoggedAsTheEngineGaveIt) {
@@ -640,6 +684,8 @@ TEST(DbNombresAusentes, AMissingTableOrColumnIsToldInSpanishAndLoggedAsTheEngine
          "no such table: admin.NO_HAY"},
         {"column", "SELECT NO_HAY_COLUMNA FROM TA_CONFIGURACION",
          "No existe la columna NO_HAY_COLUMNA en la base de datos.", "no such column: NO_HAY_COLUMNA"},
+        {"column written", "INSERT INTO Control_Acceso (Maquina, NO_HAY) VALUES ('PC', 1)",
+         "La tabla Control_Acceso no tiene la columna NO_HAY.", "table Control_Acceso has no column named NO_HAY"},
     };
     TestDatabase db;
     Db::ConexionBD& c = db.conexion();

@@ -103,7 +103,9 @@ inline QString textoDe(const QWidget& w, bool& mnemonico) {
     if (auto* gb = qobject_cast<const QGroupBox*>(&w)) return gb->title();
     if (auto* l = qobject_cast<const QLabel*>(&w)) {
         mnemonico = l->buddy() != nullptr;
-        return l->text();
+        // A label that cuts its text itself, with an ellipsis, draws this.
+        const QVariant mostrado = l->property("textoMostrado");
+        return mostrado.isValid() ? mostrado.toString() : l->text();
     }
     return {};
 }

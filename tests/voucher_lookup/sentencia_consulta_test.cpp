@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QLocale>
 
 #include "fixture.h"
 
@@ -36,12 +37,18 @@ TEST(CondicionBusqueda, TheNumberReplacesTheNameAndPromptsDoNotSearch) {
 }
 
 TEST(LimiteVigencia, LeadingDaysBeforeTheServerDate) {
-    Regional::Fijacion region(Regional::Ajustes::ComaDecimal());
     const QDateTime servidor(QDate(2024, 3, 15), QTime(18, 45, 12));
-    EXPECT_EQ(CC::LimiteVigencia(QStringLiteral("30"), servidor), QStringLiteral(" and fecha >= '14/02/2024' "));
-    EXPECT_EQ(CC::LimiteVigencia(QStringLiteral("30 dias"), servidor), QStringLiteral(" and fecha >= '14/02/2024' "));
-    for (const char* sinLimite : {"0", "dias 30", " ", "", "-5"})
-        EXPECT_EQ(CC::LimiteVigencia(QString::fromLatin1(sinLimite), servidor), QString()) << sinLimite;
+    // The date goes into the statement day first, as the database reads
+    // it, whatever order the desktop writes dates in.
+    for (const char* escritorio : {"es_AR", "en_US", "de_DE"}) {
+        SCOPED_TRACE(escritorio);
+        Regional::Fijacion region(Regional::DeLocale(QLocale(QString::fromLatin1(escritorio))));
+        EXPECT_EQ(CC::LimiteVigencia(QStringLiteral("30"), servidor), QStringLiteral(" and fecha >= '14/02/2024' "));
+        EXPECT_EQ(CC::LimiteVigencia(QStringLiteral("30 dias"), servidor),
+                  QStringLiteral(" and fecha >= '14/02/2024' "));
+        for (const char* sinLimite : {"0", "dias 30", " ", "", "-5"})
+            EXPECT_EQ(CC::LimiteVigencia(QString::fromLatin1(sinLimite), servidor), QString()) << sinLimite;
+    }
 }
 
 TEST(SinWhere, EveryWhereInAnyCaseGoes) {

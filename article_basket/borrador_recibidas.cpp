@@ -1,0 +1,214 @@
+// The basket's lines that came from the window it was filled from (the
+// consumption report). Each keeps the window's number of its line; while the
+// lookup is open the basket follows those lines, and when it is handed back
+// it tells the window which of them it changed or removed and which lines
+// are new. The window never reads the basket's grid.
+
+#include <QEvent>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "article_basket/borrador_lineas.h"
+#include "article_basket/receptor_borrador.h"
+#include "article_lookup/frm_cons_articulos.h"
+#include "common/globals.h"
+#include "common/numeros.h"
+#include "common/statement_builder.h"
+#include "common/utilidades.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/text_box.h"
+
+using namespace BorradorLineas;
+
+namespace {
+
+QString codigoDe(const QString& celda) { return Utilidades::LimpiaTexto(celda).trimmed(); }
+
+bool mismoCodigo(const QString& a, const QString& b) {
+    return codigoDe(a).compare(codigoDe(b), Qt::CaseInsensitive) == 0;
+}
+
+// Two quantity texts for the same number (the basket keeps four decimals of
+// what it is given, in the region's form); texts that are no numbers are
+// compared as texts.
+bool mismaCantidad(const QString& a, const QString& b) {
+    const Numeros::CantidadTecleada x = Numeros::LeeCantidadTecleada(a);
+    const Numeros::CantidadTecleada y = Numeros::LeeCantidadTecleada(b);
+    if (x.esNumero && y.esNumero) return std::abs(x.valor - y.valor) < 0.00005;
+    return a.trimmed() == b.trimmed();
+}
+
+bool mismaLinea(const ReceptorBorrador::Linea& a, const ReceptorBorrador::Linea& b) {
+    return a.articulo == b.articulo && a.unidad == b.unidad && a.cantidad == b.cantidad;
+}
+
+}  // namespace
+
+void FrmConsArticulos::RecibeLineas() {
+    InicializaGrids();
+    recibidas_.clear();
+    if (!Receptor) return;
+    Ui::FlexGrid& cesta = *MSFlexGrid2;
+    for (const ReceptorBorrador::Linea& linea : Receptor->LineasParaBorrador()) {
+        TxtCantidad->setText(linea.cantidad);
+        TxtUnidad->setText(linea.unidad);
+        const int antes = cesta.Rows();
+        Insertar(linea.articulo);
+        // The line just written (an unknown code writes none) keeps the
+        // number of the line it came from.
+        if (cesta.Rows() <= antes || linea.origen <= 0) continue;
+        const int fila = cesta.Rows() - 2;
+        cesta.setRowData(fila, linea.origen);
+        recibidas_.insert(linea.origen,
+                          {linea, cesta.TextMatrix(fila, ColArticulo), cesta.TextMatrix(fila, ColCantidad)});
+    }
+}
+
+QHash<int, int> FrmConsArticulos::filasRecibidas() const {
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    QHash<int, int> filas;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        const int numero = g.RowData(r);
+        if (numero > 0 && recibidas_.contains(numero) && !filas.contains(numero)) filas.insert(numero, r);
+    }
+    return filas;
+}
+
+bool FrmConsArticulos::escribeRecibida(int fila, const ReceptorBorrador::Linea& linea) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    // The quantity as an insertion writes it.
+    const QString cantidad = Numeros::TextoPorDefecto(Utilidades::ValorNumerico(linea.cantidad));
+    if (fila >= 0 && !g.TextMatrix(fila, ColArticulo).trimmed().isEmpty() &&
+        mismoCodigo(g.TextMatrix(fila, ColArticulo), linea.articulo)) {
+        g.setTextMatrix(fila, ColCantidad, cantidad);
+        g.setTextMatrix(fila, ColUnidad, linea.unidad);
+    } else {
+        // Another article: the line is written anew from the article master.
+        Db::RecordsetPtr rs;
+        gConexion().AbreRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ") +
+                                      ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(codigoDe(linea.articulo), 25)),
+                                  rs);
+        const bool hay = !rs->Eof();
+        if (hay) {
+            if (fila < 0) {
+                fila = g.Rows() - 1;
+                if (!g.TextMatrix(fila, ColArticulo).isEmpty()) {
+                    g.setRows(g.Rows() + 1);
+                    fila = g.Rows() - 1;
+                }
+            } else {
+                for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(fila, c, QString());
+            }
+            escribeArticulo(fila, *rs, cantidad, linea.unidad);
+        }
+        gConexion().CierraRecordset(rs);
+        if (!hay) return false;
+    }
+    g.setRowData(fila, linea.origen);
+    recibidas_.insert(linea.origen, {linea, g.TextMatrix(fila, ColArticulo), g.TextMatrix(fila, ColCantidad)});
+    // The basket still ends with its empty line.
+    if (!g.TextMatrix(g.Rows() - 1, ColArticulo).trimmed().isEmpty()) g.setRows(g.Rows() + 1);
+    return true;
+}
+
+void FrmConsArticulos::quitaFilas(QList<int> filas) {
+    if (filas.isEmpty()) return;
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    std::sort(filas.begin(), filas.end(), std::greater<int>());
+    filas.erase(std::unique(filas.begin(), filas.end()), filas.end());
+    // An edit open on a row that goes, or below one, would go into another
+    // line: it goes with it.
+    if (!txtEdit2->isHidden() && filas.last() <= g.Row()) txtEdit2->hide();
+    for (int fila : filas) {
+        if (g.Rows() > g.FixedRows() + 1) {
+            g.RemoveItem(fila);
+        } else {
+            for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(fila, c, QString());
+            g.setRowData(fila, 0);
+        }
+    }
+    if (!g.TextMatrix(g.Rows() - 1, ColArticulo).trimmed().isEmpty()) g.setRows(g.Rows() + 1);
+}
+
+void FrmConsArticulos::SigueAlReceptor() {
+    if (!Receptor || recibidas_.isEmpty()) return;
+    QHash<int, ReceptorBorrador::Linea> enVentana;
+    for (const ReceptorBorrador::Linea& linea : Receptor->LineasNumeradas())
+        if (!enVentana.contains(linea.origen)) enVentana.insert(linea.origen, linea);
+    const QHash<int, int> filas = filasRecibidas();
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    QList<int> numeros = recibidas_.keys();
+    std::sort(numeros.begin(), numeros.end());
+    QList<int> quitar;
+    for (int numero : numeros) {
+        const int fila = filas.value(numero, -1);
+        const auto linea = enVentana.constFind(numero);
+        if (linea != enVentana.constEnd() && mismaLinea(*linea, recibidas_.value(numero).enVentana)) continue;
+        // The window changed the line since: what the basket did to it
+        // before gives way, an edit still open on it too.
+        if (fila >= 0 && fila == g.Row() && !txtEdit2->isHidden()) txtEdit2->hide();
+        // A line gone from the window, or one the basket cannot show (its
+        // code names no article), is let go: the window keeps it as it is.
+        if (linea == enVentana.constEnd() || !escribeRecibida(fila, *linea)) {
+            if (fila >= 0) quitar.append(fila);
+            recibidas_.remove(numero);
+        }
+    }
+    quitaFilas(quitar);
+}
+
+void FrmConsArticulos::SueltaRecibidas() {
+    if (recibidas_.isEmpty()) return;
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    // An edit open in the basket goes into its cell first, as a move of the
+    // basket's cursor puts it there.
+    confirmaEditor(g.Row(), g.Col());
+    QList<int> quitar;
+    const QHash<int, int> filas = filasRecibidas();
+    for (auto it = filas.cbegin(); it != filas.cend(); ++it) {
+        if (mismoCodigo(g.TextMatrix(it.value(), ColArticulo), recibidas_.value(it.key()).codigo))
+            quitar.append(it.value());
+        else
+            g.setRowData(it.value(), 0);
+    }
+    recibidas_.clear();
+    quitaFilas(quitar);
+}
+
+DevolucionBorrador FrmConsArticulos::Devolucion() {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    confirmaEditor(g.Row(), g.Col());
+    SigueAlReceptor();
+    DevolucionBorrador devolucion;
+    QSet<int> vistas;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        const QString codigo = codigoDe(g.TextMatrix(r, ColArticulo));
+        if (codigo.isEmpty()) continue;
+        const QString cantidad = Utilidades::LimpiaTexto(g.TextMatrix(r, ColCantidad));
+        const int numero = g.RowData(r);
+        const auto recibida = recibidas_.constFind(numero);
+        if (numero <= 0 || recibida == recibidas_.constEnd() || vistas.contains(numero)) {
+            devolucion.lineas.append({codigo, cantidad, 0, DevolucionBorrador::Cambio::Ninguno});
+            continue;
+        }
+        vistas.insert(numero);
+        DevolucionBorrador::Cambio cambio = DevolucionBorrador::Cambio::Ninguno;
+        if (!mismoCodigo(codigo, recibida->codigo))
+            cambio = DevolucionBorrador::Cambio::Articulo;
+        else if (!mismaCantidad(g.TextMatrix(r, ColCantidad), recibida->cantidad))
+            cambio = DevolucionBorrador::Cambio::Cantidad;
+        devolucion.lineas.append({codigo, cantidad, numero, cambio});
+    }
+    for (auto it = recibidas_.cbegin(); it != recibidas_.cend(); ++it)
+        if (!vistas.contains(it.key())) devolucion.quitadas.append(it.key());
+    std::sort(devolucion.quitadas.begin(), devolucion.quitadas.end());
+    return devolucion;
+}
+
+void FrmConsArticulos::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Coming back to the lookup, the basket shows what the window did to its
+    // lines meanwhile: a change made in the basket from now on is the later.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !aceptando_) SigueAlReceptor();
+}
