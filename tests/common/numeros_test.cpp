@@ -209,11 +209,13 @@ TEST(Numeros, DatesShowInTheRegionsShortForm) {
         ajustes.formatoFechaCorta = QString::fromLatin1(forma);
         Regional::Fijacion fija(ajustes);
         for (const QDate& f : fechas) {
-            EXPECT_EQ(Numeros::TextoDeValor(QVariant(f)), f.toString(ajustes.formatoFechaCorta)) << forma;
+            // As the windows show a date: a two-digit year that would read
+            // as another century shows all four.
+            EXPECT_EQ(Numeros::TextoDeValor(QVariant(f)), Regional::TextoFechaCorta(f)) << forma;
             // The zero date carries only its time.
             const QString conHora = f == QDate(1899, 12, 30)
                                         ? QStringLiteral("08:05:03")
-                                        : f.toString(ajustes.formatoFechaCorta) + QStringLiteral(" 08:05:03");
+                                        : Regional::TextoFechaCorta(f) + QStringLiteral(" 08:05:03");
             EXPECT_EQ(Numeros::TextoDeValor(QVariant(QDateTime(f, QTime(8, 5, 3)))), conHora) << forma;
         }
     }
