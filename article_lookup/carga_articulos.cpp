@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -34,21 +35,100 @@ constexpr qint64 kIntervaloAvance = 200;
 // The dark blue of the cells of an article that is in the basket.
 constexpr long kAzulOscuro = 0x800000;
 
-QString textoCampo(const Db::Recordset& rs, const QString& campo) {
-    return Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs.Fields(campo)));
-}
+// A column of the result, found once by its name: the first of that name,
+// as the recordset finds a name, or with `ultima` the last.
+class Columna {
+public:
+    // Without a result (a load without rows) the column stands nowhere.
+    Columna(const Db::Recordset* rs, const QString& nombre, bool ultima = false) : nombre_(nombre) {
+        for (int i = 0; rs && i < rs->FieldCount(); ++i)
+            if (rs->FieldName(i).compare(nombre, Qt::CaseInsensitive) == 0) {
+                posicion_ = i;
+                if (!ultima) break;
+            }
+    }
+    bool existe() const { return posicion_ >= 0; }
+    // Its value in the current row; a column the result lacks raises the
+    // recordset's own error for the name.
+    QVariant de(const Db::Recordset& rs) const { return posicion_ >= 0 ? rs.Fields(posicion_) : rs.Fields(nombre_); }
 
-// The value of the last result column of that name: with a price list the
-// query adds the list's prices after the article's own columns under the
-// same names, and the list's are the ones that count.
-QVariant ultimoCampo(const Db::Recordset& rs, const QString& campo) {
-    for (int i = rs.FieldCount() - 1; i >= 0; --i)
-        if (rs.FieldName(i).compare(campo, Qt::CaseInsensitive) == 0) return rs.Fields(i);
-    return rs.Fields(campo);
+private:
+    QString nombre_;
+    int posicion_ = -1;
+};
+
+// The columns the list reads from each row.
+struct Columnas {
+    Columnas(const Db::Recordset* rs, const QString& columnaPrecio, bool listasCompras)
+        : idArticulo(rs, QStringLiteral("IdArticulo")),
+          descripcion(rs, QStringLiteral("Descripcion")),
+          presentacion(rs, QStringLiteral("Presentacion")),
+          precio(rs, columnaPrecio),
+          // With a price list the query adds the list's prices after the
+          // article's own columns under the same names, and the list's are
+          // the ones that count.
+          precioUltimo(rs, columnaPrecio, true),
+          conIva(rs, QStringLiteral("coniva")),
+          idTipo(rs, QStringLiteral("idTipo")),
+          descrTipo(rs, QStringLiteral("DescrTipo")),
+          idRubro(rs, QStringLiteral("idRubro")),
+          descrRubros(rs, QStringLiteral("DescrRubros")),
+          idFamilia(rs, QStringLiteral("IdFamilia")),
+          descrFamilia(rs, QStringLiteral("DescrFamilia")),
+          proveedor(rs, listasCompras ? QStringLiteral("Proveedor") : QStringLiteral("CuentaProveedor")),
+          nombreProveedor(rs, listasCompras ? QStringLiteral("razon_social") : QStringLiteral("NombreProveedor")),
+          fhUltimoCosto(rs, QStringLiteral("fhultimocosto")) {}
+    Columna idArticulo, descripcion, presentacion, precio, precioUltimo, conIva, idTipo, descrTipo, idRubro,
+        descrRubros, idFamilia, descrFamilia, proveedor, nombreProveedor, fhUltimoCosto;
+};
+
+// A field's value as the list shows it (a Null as empty text).
+QString texto(const Db::Recordset& rs, const Columna& c) {
+    const QVariant valor = c.de(rs);
+    // A text is itself (most fields are), without the general conversion's copies.
+    if (valor.typeId() == QMetaType::QString) return *static_cast<const QString*>(valor.constData());
+    return Utilidades::ValorCampoTexto(Utilidades::ValorCampo(valor));
 }
 
 // A picture path written with backslashes, as the settings keep it, on this machine.
 QString rutaLocal(QString ruta) { return ruta.replace(u'\\', u'/'); }
+
+// How many articles one stock statement asks for: the default row limit in
+// one statement, and never more values than a server takes in one request.
+constexpr int kArticulosPorConsultaStock = 1000;
+
+// An article code as the stock table's collation compares it: without case
+// and without trailing blanks.
+QString claveComparada(const QString& codigo) {
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo.at(n - 1) == u' ') --n;
+    return codigo.left(n).toCaseFolded();
+}
+
+// The total stock over all depots of each listed article (its code fitted to
+// the code's width, as the stock rows key it), in one statement for the
+// whole list: the text the list shows, by claveComparada of the code; an
+// article without stock rows has none.
+QHash<QString, QString> stockDeArticulos(const QStringList& claves) {
+    QHash<QString, QString> stock;
+    for (qsizetype desde = 0; desde < claves.size(); desde += kArticulosPorConsultaStock) {
+        QString sql =
+            QStringLiteral("SELECT IDARTICULO, sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO IN (");
+        const qsizetype hasta = std::min<qsizetype>(claves.size(), desde + kArticulosPorConsultaStock);
+        for (qsizetype i = desde; i < hasta; ++i) {
+            if (i > desde) sql += u',';
+            sql += Db::ConexionBD::FormateaLiteral(claves.at(i), QStringLiteral("'"));
+        }
+        sql += QStringLiteral(") group by idarticulo");
+        Db::RecordsetPtr rs;
+        gConexion().AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+        for (; !rs->Eof(); rs->MoveNext())
+            stock.insert(claveComparada(rs->Fields(0).toString()),
+                         Numeros::TextoPorDefecto(Utilidades::ValorNumerico(rs->Fields(1))));
+        gConexion().CierraRecordset(rs);
+    }
+    return stock;
+}
 
 }  // namespace
 
@@ -152,7 +232,7 @@ QString TextoPrecio(Moneda precio, Moneda recargo, bool conLista, bool conIva) {
         const double producto = (precio * recargo).toDouble();
         precio = precio + Moneda::DesdeDouble(producto / 100.0);
     }
-    QString texto = Utilidades::AlineaDerecha(ModGlobal::FmtMoneda(Numeros::TextoPorDefecto(precio), -1, false), 10);
+    QString texto = Utilidades::AlineaDerecha(ModGlobal::FmtMoneda(precio, -1, false), 10);
     if (conLista && conIva) texto += QStringLiteral(" c/iva");
     return texto;
 }
@@ -266,10 +346,12 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
         return base(e);
     };
 
+    // Since the progress window last showed a line.
+    QElapsedTimer reloj;
     QString carpeta, digito, Q, n;
     bool miniaturas = false, cancelado = false, terminar = false, conLista = false;
     qint16 nivel = 5;
-    Db::RecordsetPtr rs, rsStock;
+    Db::RecordsetPtr rs;
     auto esNulo = [](const QString& c) { return c.trimmed().compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0; };
     auto agrega = [&Where](const QString& condicion) {
         if (!Where.isEmpty()) Where += QStringLiteral(" AND ");
@@ -336,6 +418,7 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
                 bool c = false;
                 gDisplay().CartelInicio(QStringLiteral("Cargando Articulos"), true);
                 gDisplay().CartelMostrar(c, QVariant(QStringLiteral("Buscando..Espere por favor...")));
+                reloj.start();
             },
             [&] {
                 if (terminar) return;
@@ -390,35 +473,38 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
     const Moneda recargo = RecargoCondicion;
     QString columnaPrecio;
     if (hayFilas) {
-        const bool listo =
-            Steps::run({
-                           [&] {
-                               columnaPrecio = ListaArticulos::ColumnaPrecio(textoCaja("CLASE"));
-                               jPrecio = columnaPrecio;
-                           },
-                           [&] {
-                               if (!miniaturas) return;
-                               const QString raiz = Utilidades::AgregaBarra(ModGlobal::CarpetaPrograma()) +
-                                                    rutaLocal(carpeta) + QStringLiteral("thumbs") + digito + u'/';
-                               for (; !rs->Eof(); rs->MoveNext()) {
-                                   const QString codigo = textoCampo(*rs, QStringLiteral("IdArticulo")).trimmed();
-                                   const QString archivo = raiz + codigo + QStringLiteral(".bmp");
-                                   const QString clave = QStringLiteral("ART_") + codigo;
-                                   if (!ModGlobal::ExisteArchivo(archivo) || existeEnImage(clave)) continue;
-                                   QImage imagen;
-                                   if (!imagen.load(archivo)) throw AppError(481, QStringLiteral("Invalid picture"));
-                                   ImageArticulos->Add(QIcon(QPixmap::fromImage(imagen)), clave);
-                               }
-                           },
-                           [&] { ListView1->setSmallIcons(miniaturas ? ImageArticulos : ImageList1); },
-                           // Back to the first row only after the thumbnails'
-                           // walk: on a forward-only result that runs the
-                           // statement again.
-                           [&] {
-                               if (miniaturas) rs->MoveFirst();
-                           },
-                       },
-                       reporta);
+        const bool listo = Steps::run({
+                                          [&] {
+                                              columnaPrecio = ListaArticulos::ColumnaPrecio(textoCaja("CLASE"));
+                                              jPrecio = columnaPrecio;
+                                          },
+                                          [&] {
+                                              if (!miniaturas) return;
+                                              const QString raiz =
+                                                  Utilidades::AgregaBarra(ModGlobal::CarpetaPrograma()) +
+                                                  rutaLocal(carpeta) + QStringLiteral("thumbs") + digito + u'/';
+                                              const Columna idArticulo(rs.get(), QStringLiteral("IdArticulo"));
+                                              for (; !rs->Eof(); rs->MoveNext()) {
+                                                  const QString codigo = texto(*rs, idArticulo).trimmed();
+                                                  const QString archivo = raiz + codigo + QStringLiteral(".bmp");
+                                                  const QString clave = QStringLiteral("ART_") + codigo;
+                                                  if (!ModGlobal::ExisteArchivo(archivo) || existeEnImage(clave))
+                                                      continue;
+                                                  QImage imagen;
+                                                  if (!imagen.load(archivo))
+                                                      throw AppError(481, QStringLiteral("Invalid picture"));
+                                                  ImageArticulos->Add(QIcon(QPixmap::fromImage(imagen)), clave);
+                                              }
+                                          },
+                                          [&] { ListView1->setSmallIcons(miniaturas ? ImageArticulos : ImageList1); },
+                                          // Back to the first row only after the thumbnails'
+                                          // walk: on a forward-only result that runs the
+                                          // statement again.
+                                          [&] {
+                                              if (miniaturas) rs->MoveFirst();
+                                          },
+                                      },
+                                      reporta);
         if (!listo) return;
     }
 
@@ -426,107 +512,147 @@ void FrmConsArticulos::cargarArticulos(QString& Rubro, QString& Tipo, QString& F
     // columns fitted to them, when the load ends. Drawn at each progress
     // tick they would show a half-filled list for a moment, at the cost of
     // the whole list and its frame each time; the progress box still shows
-    // the load going on and takes its cancel.
-    ListView1->setUpdatesEnabled(false);
-    QElapsedTimer reloj;
-    while (hayFilas && !rs->Eof()) {
-        QString codigo;
-        Ui::ListItem item;
+    // the load going on and takes its cancel. So the rows are made whole as
+    // they are read and join the list together once read: the list hears
+    // of them once, and each row carries its total stock, read for the whole
+    // list by one statement instead of one a row. A cancel or an error keeps
+    // the rows read so far, with their stock.
+    struct Fila {
+        Ui::ListRow celdas;
+        // The code as the stock rows key it, that code as they compare it,
+        // and whether the article is in the basket.
+        QString claveStock, comparada;
         bool enCesta = false;
-        const bool sigue = Steps::run(
-            {
-                [&] {
-                    codigo = textoCampo(*rs, QStringLiteral("IdArticulo")).trimmed();
-                    enCesta = enBorrador.contains(codigo.toCaseFolded());
-                },
-                [&] {
-                    item = ListView1->ListItems().Add(QString(), codigo);
-                    if (miniaturas) {
-                        if (existeEnImage(QStringLiteral("ART_") + codigo))
-                            item.setSmallIcon(QStringLiteral("ART_") + codigo);
-                        if (enCesta) item.setBold(0, true);
-                    } else {
-                        item.setSmallIcon(enCesta ? 3 : 4);
-                        if (enCesta) item.setBold(0, true);
-                    }
-                },
-                [&] {
-                    item.setSubItems(1, textoCampo(*rs, QStringLiteral("Descripcion")).trimmed() +
-                                            QStringLiteral(" (") +
-                                            textoCampo(*rs, QStringLiteral("Presentacion")).trimmed() + u')');
-                    item.setSubItems(2, QString());
-                },
-                [&] {
-                    const QVariant valor = conLista ? ultimoCampo(*rs, columnaPrecio) : rs->Fields(columnaPrecio);
-                    const Moneda precio = Utilidades::ValorNumerico(Utilidades::ValorCampo(valor, 0));
-                    // A repeat of a load made without price list has no VAT mark to read.
-                    const bool conIva = conLista && rs->HasField(QStringLiteral("coniva")) &&
-                                        Utilidades::ValorCampo(rs->Fields(QStringLiteral("coniva")), false).toBool();
-                    item.setSubItems(3, ListaArticulos::TextoPrecio(precio, recargo, conLista, conIva));
-                },
-                [&] {
-                    auto par = [&](const char* cod, const char* desc) -> QString {
-                        return textoCampo(*rs, QString::fromLatin1(cod)) + u'-' +
-                               textoCampo(*rs, QString::fromLatin1(desc));
-                    };
-                    if (nivel >= 2) item.setSubItems(4, par("idTipo", "DescrTipo"));
-                    if (nivel >= 3) item.setSubItems(5, par("idRubro", "DescrRubros"));
-                    if (nivel >= 4) item.setSubItems(6, par("IdFamilia", "DescrFamilia"));
-                    if (nivel >= 5)
-                        item.setSubItems(7, pListasCompras ? par("Proveedor", "razon_social")
-                                                           : par("CuentaProveedor", "NombreProveedor"));
-                },
-                [&] {
-                    if (!enCesta) return;
-                    // From the description to the last category filled: sub-item
-                    // 3 at level 2 (the brand) to sub-item 7 at level 5 (the supplier).
-                    for (int c = 1; c <= nivel + 2; ++c) {
-                        item.setBold(c, true);
-                        item.setForeColor(c, kAzulOscuro);
-                    }
-                    item.setSubItems(8, enBorrador.value(codigo.toCaseFolded()));
-                },
-                [&] {
-                    item.setSubItems(
-                        9, Numeros::TextoDeValor(Utilidades::ValorCampo(rs->Fields(QStringLiteral("fhultimocosto")))));
-                },
-                [&] {
-                    const QString clave =
-                        Utilidades::FormateaCodigo(rs->Fields(QStringLiteral("IdArticulo")).toString(), 25);
-                    gConexion().AbreRecordset(QStringLiteral("SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE "
-                                                             "IDARTICULO =") +
-                                                  literal(clave) + QStringLiteral(" group by idarticulo"),
-                                              rsStock, Db::adOpenForwardOnly, Db::adLockReadOnly);
-                    if (!rsStock->BOF() && !rsStock->Eof())
-                        item.setSubItems(10, Numeros::TextoPorDefecto(
-                                                 Utilidades::ValorNumerico(rsStock->Fields(QStringLiteral("stock")))));
-                },
-                [&] {
-                    rs->MoveNext();
-                    // Each tick repaints and lets the window's events run (the
-                    // cancel among them): after the first row, then a few
-                    // times a second, never once per row.
-                    if (reloj.isValid() && !reloj.hasExpired(kIntervaloAvance)) return;
-                    reloj.start();
-                    const QVariant linea =
-                        rs->Eof() ? QVariant(QString()) : QVariant(textoCampo(*rs, QStringLiteral("IdArticulo")));
-                    gDisplay().CartelMostrar(cancelado, linea);
-                },
-            },
-            reporta);
-        if (!sigue) return;
+    };
+    QList<Fila> filas;
+    filas.reserve(int(std::clamp(Numeros::Val(gTopDefault), 0.0, 10000.0)));
+    auto ponFilas = [&] {
+        const bool seguir = Steps::run({[&] {
+                                           QStringList claves;
+                                           QSet<QString> pedidas;
+                                           for (const Fila& f : std::as_const(filas))
+                                               if (!pedidas.contains(f.comparada)) {
+                                                   pedidas.insert(f.comparada);
+                                                   claves.append(f.claveStock);
+                                               }
+                                           const QHash<QString, QString> stock = stockDeArticulos(claves);
+                                           for (Fila& f : filas) {
+                                               const auto it = stock.constFind(f.comparada);
+                                               if (it != stock.cend()) f.celdas.texts[10] = *it;
+                                           }
+                                       }},
+                                       reporta);
+        QList<Ui::ListRow> celdas;
+        celdas.reserve(filas.size());
+        for (Fila& f : filas) celdas.append(std::move(f.celdas));
+        const QList<Ui::ListItem> items = ListView1->ListItems().Add(celdas);
+        // An article in the basket shows bold, from the description to the
+        // last category filled in dark blue: sub-item 3 at level 2 (the
+        // brand) to sub-item 7 at level 5 (the supplier).
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (!filas[i].enCesta) continue;
+            Ui::ListItem item = items[i];
+            item.setBold(0, true);
+            for (int c = 1; c <= nivel + 2; ++c) {
+                item.setBold(c, true);
+                item.setForeColor(c, kAzulOscuro);
+            }
+        }
+        return seguir;
+    };
+
+    ListView1->setUpdatesEnabled(false);
+    // The columns read from each row, found once: by name each row would
+    // look each name up again.
+    const Columnas col(hayFilas ? rs.get() : nullptr, columnaPrecio, pListasCompras);
+    // In thumbnail mode an article shows its own picture when one is loaded.
+    auto miniatura = [&](const QString& codigo) {
+        const QString clave = QStringLiteral("ART_") + codigo;
+        return existeEnImage(clave) ? ImageArticulos->IndexOf(clave) : 0;
+    };
+    // The row being read; its steps are made once for the whole load.
+    Fila fila;
+    QStringList& celdas = fila.celdas.texts;
+    QString codigo;
+    bool leido = false;
+    const std::vector<Steps::Step> pasosFila = {
+        [&] {
+            codigo = texto(*rs, col.idArticulo).trimmed();
+            fila.enCesta = !enBorrador.isEmpty() && enBorrador.contains(codigo.toCaseFolded());
+            celdas[0] = codigo;
+            fila.celdas.smallIcon = miniaturas ? miniatura(codigo) : (fila.enCesta ? 3 : 4);
+            leido = true;
+        },
+        [&] {
+            celdas[1] = texto(*rs, col.descripcion).trimmed() + QStringLiteral(" (") +
+                        texto(*rs, col.presentacion).trimmed() + u')';
+        },
+        [&] {
+            const QVariant valor = (conLista ? col.precioUltimo : col.precio).de(*rs);
+            const Moneda precio = Utilidades::ValorNumerico(Utilidades::ValorCampo(valor, 0));
+            // A repeat of a load made without price list has no VAT mark to read.
+            const bool conIva =
+                conLista && col.conIva.existe() && Utilidades::ValorCampo(col.conIva.de(*rs), false).toBool();
+            celdas[3] = ListaArticulos::TextoPrecio(precio, recargo, conLista, conIva);
+        },
+        [&] {
+            auto par = [&](const Columna& cod, const Columna& desc) -> QString {
+                return texto(*rs, cod) + u'-' + texto(*rs, desc);
+            };
+            if (nivel >= 2) celdas[4] = par(col.idTipo, col.descrTipo);
+            if (nivel >= 3) celdas[5] = par(col.idRubro, col.descrRubros);
+            if (nivel >= 4) celdas[6] = par(col.idFamilia, col.descrFamilia);
+            if (nivel >= 5) celdas[7] = par(col.proveedor, col.nombreProveedor);
+        },
+        [&] {
+            if (fila.enCesta) celdas[8] = enBorrador.value(codigo.toCaseFolded());
+        },
+        [&] { celdas[9] = Numeros::TextoDeValor(Utilidades::ValorCampo(col.fhUltimoCosto.de(*rs))); },
+        [&] {
+            fila.claveStock = Utilidades::FormateaCodigo(col.idArticulo.de(*rs).toString(), 25);
+            fila.comparada = claveComparada(fila.claveStock);
+            filas.append(std::move(fila));
+            leido = false;
+        },
+        [&] {
+            rs->MoveNext();
+            // A cancel pressed while the progress window showed its
+            // first line stops the load after its first row. Each
+            // tick shows the next code and lets the window's events
+            // run (a cancel among them) a few times a second, never
+            // once per row: a load shorter than that shows the
+            // window's first line until it ends.
+            if (!reloj.hasExpired(kIntervaloAvance)) {
+                cancelado = gDisplay().Cancelado();
+                return;
+            }
+            reloj.start();
+            const QVariant linea = rs->Eof() ? QVariant(QString()) : QVariant(texto(*rs, col.idArticulo));
+            gDisplay().CartelMostrar(cancelado, linea);
+        },
+    };
+    while (hayFilas && !rs->Eof()) {
+        fila = Fila{};
+        celdas = QStringList(11);
+        codigo.clear();
+        leido = false;
+        const bool sigue = Steps::run(pasosFila, reporta);
+        if (!sigue) {
+            // Left on an error: the row being read stays in the list with
+            // the cells filled before the error.
+            if (leido) filas.append(std::move(fila));
+            ponFilas();
+            return;
+        }
         if (cancelado) {
             UltimaConsulta.clear();
             break;
         }
     }
+    if (!ponFilas()) return;
 
     Steps::run({
                    [&] { gDisplay().CartelCerrar(); },
-                   [&] {
-                       if (rsStock) gConexion().CierraRecordset(rsStock);
-                       rsStock.reset();
-                   },
                    [&] {
                        if (!cancelado) UltimaConsulta = Q;
                    },

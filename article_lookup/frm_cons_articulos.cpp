@@ -192,6 +192,9 @@ FrmConsArticulos::~FrmConsArticulos() {
     // has the focus then loses it, and its events must not reach a window
     // that is no longer whole.
     for (QObject* control : findChildren<QObject*>()) QObject::disconnect(control, nullptr, this, nullptr);
+    // The report opens a new lookup on every "Borrador": nothing the toolkit
+    // worked out for this one's controls under the skin is to stay behind.
+    SkinFramework::ReleaseWindow(this);
     // The toolkit keeps the pictures it drew for this window's controls
     // (their frames, gradients and icons under the skin's colours), named
     // after this window's own palettes: no later window draws with those

@@ -3,8 +3,10 @@
 // movement rows, against raw prepared INSERTs of exactly the rows the
 // posting writes, on the same tables (their balance triggers included), in
 // one transaction each. Also the balance of one article, through
-// Stock::ControlStock and through a raw prepared SELECT. Goals: the posting
-// within 2x of the raw inserts; the balance under 1 ms.
+// Stock::ControlStock and through a raw prepared SELECT. Each side works
+// once before it is timed, the raw side on a connection kept for the run, as
+// the program keeps its own. Goals: the posting within 2x of the raw
+// inserts; the balance under 1 ms.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -32,6 +34,8 @@ namespace {
 
 constexpr int kArticulos = 50000;
 constexpr int kMovimientos = 500000;
+// The balances asked once before a balance's timing, on each side.
+constexpr int kCalientes = 1000;
 const QChar Y = QChar(255);
 
 QString articulo(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
@@ -186,6 +190,12 @@ void BM_ActualizaStock(benchmark::State& state) {
     // only the posting is measured, as only the inserts are on the raw side.
     std::unique_ptr<Ui::FlexGrid> g;
     ClsCmnCptes::ArgumentosStock a;
+    // One posting before the timing, as the raw side's one pass.
+    g = parte(lineas);
+    a = argumentos();
+    c.BeginTrans();
+    cls.ActualizaStock(*g, a);
+    c.RollbackTrans();
     for (auto _ : state) {
         state.PauseTiming();
         g = parte(lineas);
@@ -244,7 +254,7 @@ Filas filasDelParte(int lineas) {
 void BM_InsertsCrudos(benchmark::State& state) {
     if (!datos().ok(state)) return;
     const Filas f = filasDelParte(int(state.range(0)));
-    sqlite3* db = abreCruda(datos().archivo());
+    sqlite3* db = conexionCruda(datos().archivo());
     QString sql = QStringLiteral("INSERT INTO V_MV_STOCK (");
     QString marcas;
     for (size_t i = 0; i < f.columnas.size(); ++i) {
@@ -262,7 +272,7 @@ void BM_InsertsCrudos(benchmark::State& state) {
             textos[r].push_back(v.typeId() == QMetaType::QDateTime
                                     ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8()
                                     : v.toString().toUtf8());
-    for (auto _ : state) {
+    auto inserta = [&] {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (size_t r = 0; r < f.valores.size(); ++r) {
             for (size_t i = 0; i < f.columnas.size(); ++i) {
@@ -281,44 +291,53 @@ void BM_InsertsCrudos(benchmark::State& state) {
             sqlite3_step(st);
             sqlite3_reset(st);
         }
+    };
+    // One pass before the timing, as the program's side posts once.
+    inserta();
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        inserta();
         state.PauseTiming();
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         state.ResumeTiming();
     }
     sqlite3_finalize(st);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_ControlStock(benchmark::State& state) {
     if (!datos().ok(state)) return;
-    int i = 0;
     double stock = 0;
-    for (auto _ : state) {
-        Stock::ControlStock(QStringLiteral("1"), articulo((i++ * 7919) % kArticulos), QStringLiteral("UN"), stock);
+    auto saldo = [&](int i) {
+        Stock::ControlStock(QStringLiteral("1"), articulo((i * 7919) % kArticulos), QStringLiteral("UN"), stock);
         benchmark::DoNotOptimize(stock);
-    }
+    };
+    // The balances of the articles the timing asks first, once before it.
+    for (int i = 0; i < kCalientes; ++i) saldo(i);
+    int i = 0;
+    for (auto _ : state) saldo(i++);
 }
 
 void BM_SaldoCrudo(benchmark::State& state) {
     if (!datos().ok(state)) return;
-    sqlite3* db = abreCruda(datos().archivo(), SQLITE_OPEN_READONLY);
+    sqlite3* db = conexionCruda(datos().archivo(), SQLITE_OPEN_READONLY);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = ?1 AND EQUIVALENCIA = 'UN  ' AND "
                        "IDDEPOSITO = '   1'",
                        -1, &st, nullptr);
-    int i = 0;
-    for (auto _ : state) {
-        const QByteArray codigo = articulo((i++ * 7919) % kArticulos).leftJustified(25).toUtf8();
+    auto saldo = [&](int i) {
+        const QByteArray codigo = articulo((i * 7919) % kArticulos).leftJustified(25).toUtf8();
         sqlite3_bind_text(st, 1, codigo.constData(), int(codigo.size()), SQLITE_TRANSIENT);
         double stock = 0;
         if (sqlite3_step(st) == SQLITE_ROW) stock = sqlite3_column_double(st, 0);
         sqlite3_reset(st);
         benchmark::DoNotOptimize(stock);
-    }
+    };
+    for (int i = 0; i < kCalientes; ++i) saldo(i);
+    int i = 0;
+    for (auto _ : state) saldo(i++);
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QString>
+#include <map>
+#include <tuple>
 
 #include "platform/db/schema_setup.h"
 #include "platform/db/sqlite_backend.h"
@@ -43,6 +45,26 @@ inline sqlite3* abreCruda(const QString& archivo, int modo = SQLITE_OPEN_READWRI
     Db::registerSqliteExtension(db);
     sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     for (const char* pragma : Db::kReadTuning) sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+    return db;
+}
+
+// The raw side's connection to a database file, opened once for the run and
+// kept, as the database class keeps the program's: every repetition of a raw
+// side finds the engine's caches as the program's side finds its own (a raw
+// side also steps its work once before the timing, as its program side
+// does). `cual` tells apart the connections a raw side keeps at once (one a
+// thread). Its statements are finalized by the benchmark that prepares
+// them; the connection closes as the run ends.
+inline sqlite3* conexionCruda(const QString& archivo, int modo = SQLITE_OPEN_READWRITE, int cual = 0) {
+    struct Abiertas {
+        std::map<std::tuple<QString, int, int>, sqlite3*> porArchivo;
+        ~Abiertas() {
+            for (auto& [clave, db] : porArchivo) sqlite3_close_v2(db);
+        }
+    };
+    static Abiertas abiertas;
+    sqlite3*& db = abiertas.porArchivo[{archivo, modo, cual}];
+    if (!db) db = abreCruda(archivo, modo);
     return db;
 }
 

@@ -1,14 +1,15 @@
 // What a "&Borrador" round trip leaves behind: the report shown as the
 // storekeeper sees it (its skin, work order 0001-00000102-X ticked), the
 // lookup opened with "&Borrador" and closed again by F2, by its button
-// "F2-Aceptar y Cerrar" or by "&Cerrar", 50 times in a run. The figure is the
-// heap the process holds outside SQLite's page caches (the allocator's
-// in-use bytes), per trip over the last 40 trips after 10 that warm the
-// program's caches, and the anonymous memory the system counts for the
-// process over the same trips. Goal: under 4 KB a trip; when the median of
-// a closing's repetitions leaves more, the run says so and ends with a
-// failing status. One repetition alone may catch a cache of the toolkit
-// growing once, which is no growth per trip.
+// "F2-Aceptar y Cerrar" or by "&Cerrar". Each closing first makes 60 trips,
+// which fill the toolkit's caches once; then each repetition
+// (--benchmark_repetitions, five from scripts/bench) makes the next 50 and
+// gives what they added to the process's anonymous memory, as the system
+// counts it (RssAnon), per trip, beside the heap in use outside SQLite's
+// page caches. Repetition after repetition the figures follow the trips
+// further on, so a level shows as such. Goal: under 1 KB a trip; when the
+// median of a closing's repetitions adds more, the run says so and ends with
+// a failing status.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -36,8 +37,8 @@
 
 namespace {
 
-constexpr int kViajes = 50, kCalentamiento = 10;
-constexpr double kLimite = 4096;
+constexpr int kViajes = 50, kCalentamiento = 60;
+constexpr double kLimite = 1024;
 
 // What each repetition left per trip, by closing.
 std::map<int, std::vector<double>> porCierre;
@@ -47,10 +48,10 @@ double heap() { return double(mallinfo2().uordblks) - double(sqlite3_memory_used
 
 // The process's anonymous memory as the system counts it, in bytes.
 double anonima() {
-    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& linea : f.readAll().split('\n'))
-        if (linea.startsWith("Anonymous:")) return linea.mid(10).trimmed().split(' ').value(0).toDouble() * 1024;
+        if (linea.startsWith("RssAnon:")) return linea.mid(8).trimmed().split(' ').value(0).toDouble() * 1024;
     return 0;
 }
 
@@ -115,21 +116,16 @@ void BM_Borrador_IdaYVuelta(benchmark::State& state) {
     FrmMvFermiat& w = parte();
     const Cierre cierre = Cierre(state.range(0));
     for (auto _ : state) {
-        double heapInicio = 0, anonInicio = 0;
+        const double heapInicio = heap(), anonInicio = anonima();
         for (int i = 0; i < kViajes; ++i) {
             if (!viaje(w, cierre)) {
                 state.SkipWithError("la consulta no se abrió o no se cerró");
                 return;
             }
-            if (i == kCalentamiento - 1) {
-                heapInicio = heap();
-                anonInicio = anonima();
-            }
         }
-        const int medidos = kViajes - kCalentamiento;
-        const double porViaje = (heap() - heapInicio) / medidos;
-        state.counters["heap_por_viaje"] = porViaje;
-        state.counters["anonima_por_viaje"] = (anonima() - anonInicio) / medidos;
+        const double porViaje = (anonima() - anonInicio) / kViajes;
+        state.counters["anonima_por_viaje"] = porViaje;
+        state.counters["heap_por_viaje"] = (heap() - heapInicio) / kViajes;
         porCierre[int(cierre)].push_back(porViaje);
     }
 }
@@ -142,7 +138,6 @@ BENCHMARK(BM_Borrador_IdaYVuelta)
     ->Arg(int(Cierre::BotonAceptar))
     ->Arg(int(Cierre::Cerrar))
     ->Iterations(1)
-    ->Repetitions(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Apply(conMinMax);
@@ -154,7 +149,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // The first trips of each closing fill the toolkit's caches once (the
-    // fonts, styles and pictures the lookup's first showing needs).
+    // fonts, styles and glyphs the lookup's first showing needs) and bring
+    // the allocator to its working size.
     FrmMvFermiat& w = parte();
     for (Cierre cierre : {Cierre::TeclaF2, Cierre::BotonAceptar, Cierre::Cerrar})
         for (int i = 0; i < kCalentamiento; ++i)

@@ -2,9 +2,12 @@
 // screen: building the category tree, one load of the article list (its row
 // limit of 1,000 rows, each with its total stock) without and with a price
 // list, and a quick search by a word of the description that 140 articles
-// hold. Each runs beside its raw SQLite counterpart: the same statements on
-// the same rows, prepared once and stepped directly, every column read as
-// text.
+// hold. Each runs beside its raw SQLite counterpart: the list's statement on
+// the same rows and each article's stock summed row by row (the program sums
+// the stock of the articles it lists in one statement), prepared once and
+// stepped directly, every column read as text, on a connection kept for the
+// run; each side works once before it is timed. Goal: a load within 4x its
+// raw statements.
 //
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
@@ -38,8 +41,6 @@ constexpr int kCadaTornillo = 1430;
 constexpr int kTornillos = 140;
 
 QString codigoArticulo(int i) { return Utilidades::FormateaCodigo(QString::number(100000 + i), 25); }
-
-
 
 // 200,000 articles in 40 rubros of 10 brands each and 60 families, with a
 // price on list 1 and stock in two depots.
@@ -76,9 +77,10 @@ public:
             -1, &st, nullptr);
         for (int i = 0; i < kArticulos; ++i) {
             bindText(st, 1, codigoArticulo(i));
-            bindText(st, 2, (i % kCadaTornillo == 7 ? QStringLiteral("Tornillo de prueba %1")
-                                                     : QStringLiteral("Artículo de prueba %1"))
-                                .arg(i));
+            bindText(st, 2,
+                     (i % kCadaTornillo == 7 ? QStringLiteral("Tornillo de prueba %1")
+                                             : QStringLiteral("Artículo de prueba %1"))
+                         .arg(i));
             bindText(st, 3, Utilidades::FormateaCodigo(QString::number(1 + i % 40), 4));
             bindText(st, 4, Utilidades::FormateaCodigo(QString::number(1 + (i / 40) % 10), 4));
             bindText(st, 5, QStringLiteral("%1").arg(1 + i % 60, 4, 10, QLatin1Char('0')));
@@ -131,18 +133,19 @@ int recorre(sqlite3_stmt* st, size_t& bytes) {
 void BM_CargarRubros(benchmark::State& state) {
     FrmConsArticulos* w = ventana(state);
     if (!w) return;
+    w->CargarRubros();
     for (auto _ : state) w->CargarRubros();
     if (w->TreeView1->Nodes().Count() != 1 + 40 + 400) state.SkipWithError("el árbol no tiene los nodos esperados");
 }
 
 void BM_CargarRubrosCrudo(benchmark::State& state) {
-    sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3* db = conexionCruda(empresa().archivo());
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM VT_RubroTipoDescripciones ORDER BY IDRubro,IdTipo", -1, &st, nullptr);
     size_t bytes = 0;
+    recorre(st, bytes);
     for (auto _ : state) benchmark::DoNotOptimize(recorre(st, bytes));
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 // ---- One load of the list ---------------------------------------------------
@@ -152,26 +155,31 @@ void BM_CargaArticulos(benchmark::State& state) {
     FrmConsArticulos* w = ventana(state);
     if (!w) return;
     w->Campo(QStringLiteral("LISTA"))->setText(state.range(0) ? QStringLiteral("1") : QString());
-    for (auto _ : state) {
+    auto carga = [w] {
         QString rubro, tipo, familia, proveedor, where;
         bool busqueda = false, repetir = false;
         w->cargarArticulos(rubro, tipo, familia, proveedor, where, busqueda, repetir);
-    }
+    };
+    // One load before the timing, as the raw side's one pass.
+    carga();
+    for (auto _ : state) carga();
     if (w->ListView1->ListItems().Count() != 1000) state.SkipWithError("la lista no tiene 1000 artículos");
 }
 
-// The raw side of a list load: the list's statement stepped directly, every
-// column read, and each article's stock summed by a prepared statement, as the
-// list reads it per row.
+// The raw side of a list load, as it has always been: the list's statement
+// stepped directly, every column read, and each article's stock summed by a
+// prepared statement, row by row. The connection is the run's own, kept warm
+// as the program's, and one pass before the timing warms these statements'
+// pages.
 void pasadaCruda(benchmark::State& state, const char* sql, int esperadas, const char* error) {
-    sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3* db = conexionCruda(empresa().archivo());
     sqlite3_stmt* st = nullptr;
     sqlite3_stmt* stock = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     sqlite3_prepare_v2(db, "SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO = ?1 group by idarticulo",
                        -1, &stock, nullptr);
     size_t bytes = 0;
-    for (auto _ : state) {
+    auto pasada = [&] {
         int filas = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++filas;
@@ -183,14 +191,18 @@ void pasadaCruda(benchmark::State& state, const char* sql, int esperadas, const 
             sqlite3_reset(stock);
         }
         sqlite3_reset(st);
-        if (filas != esperadas) {
+        return filas;
+    };
+    pasada();
+    for (auto _ : state) {
+        if (pasada() != esperadas) {
             state.SkipWithError(error);
             break;
         }
     }
+    benchmark::DoNotOptimize(bytes);
     sqlite3_finalize(stock);
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 void BM_CargaArticulosCrudo(benchmark::State& state) {
@@ -214,10 +226,12 @@ void BM_BuscaTornillos(benchmark::State& state) {
     FrmConsArticulos* w = ventana(state);
     if (!w) return;
     w->Campo(QStringLiteral("LISTA"))->setText(QString());
-    for (auto _ : state) {
+    auto busca = [w] {
         w->TxtBusqueda->setText(QStringLiteral("tornillo"));
         w->CmdAceptarBusqueda_Click();
-    }
+    };
+    busca();
+    for (auto _ : state) busca();
     if (w->ListView1->ListItems().Count() != kTornillos) state.SkipWithError("la búsqueda no dio 140 artículos");
 }
 

@@ -3,7 +3,8 @@
 // depots) and the similar articles (three equivalent articles, each with
 // stock in two depots, and the VAT mark of each row's price). Each runs
 // beside its raw SQLite counterpart: the same statements on the same rows,
-// prepared once and stepped directly, every column read as text.
+// prepared once and stepped directly, every column read as text, on a
+// connection kept for the run; each side works once before it is timed.
 //
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
@@ -42,6 +43,12 @@ sqlite3* abreCrudaConAdmin(const QString& carpeta) {
     sqlite3* db = abreCruda(carpeta + QStringLiteral("/detalle.db"));
     const QString attach = QStringLiteral("ATTACH '%1/admin.db' AS admin").arg(carpeta);
     sqlite3_exec(db, attach.toUtf8().constData(), nullptr, nullptr, nullptr);
+    return db;
+}
+
+// The raw sides' connection, kept for the run as the program keeps its own.
+sqlite3* conexionCrudaConAdmin(const QString& carpeta) {
+    static sqlite3* db = abreCrudaConAdmin(carpeta);
     return db;
 }
 
@@ -175,13 +182,15 @@ void BM_MuestraDatosArticulo(benchmark::State& state) {
     FrmConsArticulos* w = ventana(state);
     if (!w) return;
     const QString codigo = QString::number(100000 + kElegido);
+    // Once before the timing, as the raw side's one pass.
+    w->MuestraDatosArticulo(codigo);
     for (auto _ : state) w->MuestraDatosArticulo(codigo);
     if (w->MSFlexGrid3->Rows() != 6 || w->TxtOculto->Text() != codigo)
         state.SkipWithError("el detalle no muestra el artículo con sus cuatro depósitos");
 }
 
 void BM_MuestraDatosArticuloCrudo(benchmark::State& state) {
-    sqlite3* db = abreCrudaConAdmin(empresa().carpeta());
+    sqlite3* db = conexionCrudaConAdmin(empresa().carpeta());
     sqlite3_stmt *articulo = nullptr, *marca = nullptr, *nombre = nullptr, *compartido = nullptr,
                  *depositos = nullptr, *unidad = nullptr, *stock = nullptr;
     sqlite3_prepare_v2(db, "select * from v_ma_articulos where idarticulo = ?1", -1, &articulo, nullptr);
@@ -198,7 +207,7 @@ void BM_MuestraDatosArticuloCrudo(benchmark::State& state) {
                        -1, &stock, nullptr);
     const QString codigo = codigoArticulo(kElegido);
     size_t bytes = 0;
-    for (auto _ : state) {
+    auto muestra = [&] {
         QString tipo, proveedor;
         bindText(articulo, 1, codigo);
         if (sqlite3_step(articulo) == SQLITE_ROW) {
@@ -232,14 +241,18 @@ void BM_MuestraDatosArticuloCrudo(benchmark::State& state) {
             sqlite3_reset(stock);
         }
         sqlite3_reset(depositos);
-        if (filas != 4) {
+        return filas;
+    };
+    // One pass before the timing, as the program's side shows the article once.
+    muestra();
+    for (auto _ : state) {
+        if (muestra() != 4) {
             state.SkipWithError("no hay cuatro depósitos");
             break;
         }
     }
     benchmark::DoNotOptimize(bytes);
     for (sqlite3_stmt* s : {articulo, marca, nombre, compartido, depositos, unidad, stock}) sqlite3_finalize(s);
-    sqlite3_close(db);
 }
 
 // ---- The similar articles ---------------------------------------------------
@@ -249,6 +262,7 @@ void BM_CargaArticulosSimilares(benchmark::State& state) {
     if (!w) return;
     w->Campo(QStringLiteral("LISTA"))->setText(QStringLiteral("1"));
     const QString codigo = QString::number(100000 + kElegido);
+    w->CargaArticulosSimilares(codigo);
     for (auto _ : state) w->CargaArticulosSimilares(codigo);
     // Two equivalent articles with two depots each, and the trailing empty row.
     if (!w->TieneSimilares || w->MSFlexGrid1->Rows() != 6)
@@ -256,7 +270,7 @@ void BM_CargaArticulosSimilares(benchmark::State& state) {
 }
 
 void BM_CargaArticulosSimilaresCrudo(benchmark::State& state) {
-    sqlite3* db = abreCrudaConAdmin(empresa().carpeta());
+    sqlite3* db = conexionCrudaConAdmin(empresa().carpeta());
     sqlite3_stmt *st = nullptr, *iva = nullptr;
     sqlite3_prepare_v2(
         db,
@@ -272,7 +286,7 @@ void BM_CargaArticulosSimilaresCrudo(benchmark::State& state) {
     sqlite3_prepare_v2(db, "SELECT ConIva FROM V_MA_PRECIOS WHERE IDArticulo = ?1 LIMIT 1", -1, &iva, nullptr);
     const QString codigo = codigoArticulo(kElegido);
     size_t bytes = 0;
-    for (auto _ : state) {
+    auto similares = [&] {
         bindText(st, 1, codigo);
         int filas = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -281,7 +295,11 @@ void BM_CargaArticulosSimilaresCrudo(benchmark::State& state) {
             bytes += recorre(iva, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).trimmed());
         }
         sqlite3_reset(st);
-        if (filas != 4) {
+        return filas;
+    };
+    similares();
+    for (auto _ : state) {
+        if (similares() != 4) {
             state.SkipWithError("la consulta no dio cuatro filas");
             break;
         }
@@ -289,7 +307,6 @@ void BM_CargaArticulosSimilaresCrudo(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
     sqlite3_finalize(iva);
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // of 100 lines, each against the raw SQLite queries that fetch the same rows
 // (one prepared statement each, stepped to the end), in one run. The raw tick
 // reads the lines, what was issued against them, and each line's article and
-// stock once.
+// stock once. The raw side's connection is kept for the run, and each side
+// works once before it is timed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -38,7 +39,7 @@ class Datos {
 public:
     Datos() {
         creaBasesDemoBench(dir_.path());
-        sqlite3* db = abre();
+        sqlite3* db = abreCruda(QDir(dir_.path()).filePath(QStringLiteral("demo.db")));
         sqlite3_exec(db, "BEGIN; DELETE FROM V_MV_CpteInsumos; DELETE FROM V_MV_STOCK; DELETE FROM V_MV_CPTE;",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt *cpte = nullptr, *linea = nullptr, *mov = nullptr;
@@ -110,7 +111,8 @@ public:
         sqlite3_close(db);
     }
 
-    sqlite3* abre() const { return abreCruda(QDir(dir_.path()).filePath(QStringLiteral("demo.db"))); }
+    // The raw side's connection, kept for the run as the program keeps its own.
+    sqlite3* abre() const { return conexionCruda(QDir(dir_.path()).filePath(QStringLiteral("demo.db"))); }
     int lineas() const { return lineas_; }
 
 private:
@@ -153,6 +155,8 @@ int recorre(sqlite3_stmt* st) {
 
 void BM_ListaOrdenes_Ventana(benchmark::State& state) {
     FrmMvFermiat& w = ventana();
+    // Once before the timing, as the raw side's one pass.
+    w.CargarListV();
     for (auto _ : state) w.CargarListV();
     state.counters["ordenes"] = w.lvwDB->ListItems().Count();
 }
@@ -168,15 +172,16 @@ void BM_ListaOrdenes_Crudo(benchmark::State& state) {
                        "AND V_MV_Cpte.TC = 'OT' GROUP BY V_MV_Cpte.TC, V_MV_Cpte.IDCOMPROBANTE, "
                        "V_MV_Cpte.IDCOMPLEMENTO, V_MV_Cpte.CUENTA, V_MV_Cpte.FECHA, V_MV_Cpte.Nombre",
                        -1, &st, nullptr);
-    int filas = 0;
+    int filas = recorre(st);
     for (auto _ : state) filas = recorre(st);
     state.counters["ordenes"] = filas;
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 void BM_MarcaOrden_Ventana(benchmark::State& state) {
     FrmMvFermiat& w = ventana();
+    w.AgregarItem(true, kOrdenGrande);
+    w.InicializaGrids();
     for (auto _ : state) {
         w.AgregarItem(true, kOrdenGrande);
         state.PauseTiming();
@@ -204,7 +209,7 @@ void BM_MarcaOrden_Crudo(benchmark::State& state) {
                        "SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = ?1 AND EQUIVALENCIA = ?2 AND "
                        "IDDEPOSITO = '   1'",
                        -1, &stock, nullptr);
-    for (auto _ : state) {
+    auto marca = [&] {
         recorre(saldo);
         // The lines, and the article and the stock of each line.
         while (sqlite3_step(lineas) == SQLITE_ROW) {
@@ -219,12 +224,13 @@ void BM_MarcaOrden_Crudo(benchmark::State& state) {
             recorre(stock);
         }
         sqlite3_reset(lineas);
-    }
+    };
+    marca();
+    for (auto _ : state) marca();
     sqlite3_finalize(lineas);
     sqlite3_finalize(saldo);
     sqlite3_finalize(articulo);
     sqlite3_finalize(stock);
-    sqlite3_close(db);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // articles by the beginning of their code, ordering by a text column, reading
 // a whole table through a recordset, and the voucher grids over 4,000 lines.
 // Each database figure runs beside its raw SQLite counterpart: the same
-// statements on the same rows, prepared once and stepped directly.
+// statements on the same rows, prepared once and stepped directly on a
+// connection kept for the run; each side works once before it is timed.
 //
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
@@ -36,6 +37,8 @@
 namespace {
 
 constexpr int kArticulos = 200000;
+// The searches made once before a search's timing, on each side.
+constexpr int kCalientes = 1000;
 
 // Heap bytes in use now: what a step adds is the difference.
 double heapMB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
@@ -144,9 +147,8 @@ QString codigoDeClase(int clase, int i) {
 void BM_BuscaArticulo(benchmark::State& state) {
     if (!conecta(gConexion(), state)) return;
     const int clase = int(state.range(0));
-    int i = 0;
-    for (auto _ : state) {
-        QString codigo = codigoDeClase(clase, (i++ * 7919) % kArticulos);
+    auto busca = [&](int i) {
+        QString codigo = codigoDeClase(clase, (i * 7919) % kArticulos);
         Db::RecordsetPtr rs;
         bool barras = true;
         QString desc, unidad, lote;
@@ -155,7 +157,13 @@ void BM_BuscaArticulo(benchmark::State& state) {
         int aviso = 0;
         const bool hallado = ModGlobal::BuscaArticulo(codigo, rs, true, barras, desc, QString(), unidad, QString(),
                                                       cantidad, importe, lote, QStringLiteral("PE"), aviso);
-        if (hallado != (clase != 4)) {
+        return hallado == (clase != 4);
+    };
+    // The searches the timing starts with, once before it, on each side.
+    for (int i = 0; i < kCalientes; ++i) busca(i);
+    int i = 0;
+    for (auto _ : state) {
+        if (!busca(i++)) {
             state.SkipWithError("la búsqueda no dio lo esperado");
             return;
         }
@@ -165,7 +173,7 @@ void BM_BuscaArticulo(benchmark::State& state) {
 // The same chain of look-ups, raw: one prepared statement per column tried,
 // stepped through its rows, stopping at the first that finds.
 void BM_BuscaArticuloCrudo(benchmark::State& state) {
-    sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3* db = conexionCruda(empresa().archivo());
     const char* columnas[] = {"codigobarra",  "CODIGOBARRADUN", "CODIGOBARRA1", "CODIGOBARRA2",
                               "CODIGOBARRA3", "CODIGOBARRA4",   "IDARTICULO"};
     std::vector<sqlite3_stmt*> pasos;
@@ -176,9 +184,8 @@ void BM_BuscaArticuloCrudo(benchmark::State& state) {
         pasos.push_back(st);
     }
     const int clase = int(state.range(0));
-    int i = 0;
-    for (auto _ : state) {
-        const QString codigo = codigoDeClase(clase, (i++ * 7919) % kArticulos);
+    auto busca = [&](int i) {
+        const QString codigo = codigoDeClase(clase, (i * 7919) % kArticulos);
         const QByteArray ajustado = Utilidades::FormateaCodigo(codigo, 25).toUtf8();
         for (sqlite3_stmt* st : pasos) {
             sqlite3_bind_text(st, 1, ajustado.constData(), int(ajustado.size()), SQLITE_STATIC);
@@ -190,9 +197,11 @@ void BM_BuscaArticuloCrudo(benchmark::State& state) {
             sqlite3_reset(st);
             if (fila) break;
         }
-    }
+    };
+    for (int i = 0; i < kCalientes; ++i) busca(i);
+    int i = 0;
+    for (auto _ : state) busca(i++);
     for (sqlite3_stmt* st : pasos) sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 // ---- Articles by the beginning of their code ------------------------------------
@@ -200,17 +209,18 @@ void BM_BuscaArticuloCrudo(benchmark::State& state) {
 // Codes that begin with a typed prefix: 100 prefixes of 50 articles each.
 QString prefijo(int i) { return QStringLiteral("ART%1").arg((i * 37) % 2000, 4, 10, QLatin1Char('0')); }
 constexpr int kPorPrefijo = 50;
+// The prefixes read once before the timing, on each side.
+constexpr int kPrefijos = 100;
 
 // Through a forward-only recordset, reading every row's code and description.
 void BM_ArticulosPorPrefijo(benchmark::State& state) {
     if (!conecta(gConexion(), state)) return;
-    int i = 0;
-    for (auto _ : state) {
+    auto lee = [&](int i) {
         Db::RecordsetPtr rs;
         gConexion().AbreRecordset(
             QStringLiteral("SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS WHERE "
                            "IDARTICULO LIKE ") +
-                Db::ConexionBD::FormateaLiteral(QString(prefijo(i++) + u'%'), QStringLiteral("'")),
+                Db::ConexionBD::FormateaLiteral(QString(prefijo(i) + u'%'), QStringLiteral("'")),
             rs);
         int filas = 0;
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -218,7 +228,13 @@ void BM_ArticulosPorPrefijo(benchmark::State& state) {
             ++filas;
         }
         gConexion().CierraRecordset(rs);
-        if (filas != kPorPrefijo) {
+        return filas;
+    };
+    // Every prefix once before the timing, on each side.
+    for (int i = 0; i < kPrefijos; ++i) lee(i);
+    int i = 0;
+    for (auto _ : state) {
+        if (lee(i++) != kPorPrefijo) {
             state.SkipWithError("no dio las filas del prefijo");
             return;
         }
@@ -228,13 +244,11 @@ void BM_ArticulosPorPrefijo(benchmark::State& state) {
 // Raw: `sql` prepared once with the prefix bound as ?1 and the pattern as ?2,
 // stepped through its rows.
 void articulosPorPrefijoCrudo(benchmark::State& state, const char* sql) {
-    sqlite3* db = abreCruda(empresa().archivo());
-    sqlite3_exec(db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3* db = conexionCruda(empresa().archivo());
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    int i = 0;
-    for (auto _ : state) {
-        const QString p = prefijo(i++);
+    auto lee = [&](int i) {
+        const QString p = prefijo(i);
         const QByteArray desde = p.toUtf8();
         QByteArray hasta = desde;
         hasta.back() = char(hasta.back() + 1);
@@ -249,13 +263,17 @@ void articulosPorPrefijoCrudo(benchmark::State& state, const char* sql) {
             ++filas;
         }
         sqlite3_reset(st);
-        if (filas != kPorPrefijo) {
+        return filas;
+    };
+    for (int i = 0; i < kPrefijos; ++i) lee(i);
+    int i = 0;
+    for (auto _ : state) {
+        if (lee(i++) != kPorPrefijo) {
             state.SkipWithError("no dio las filas del prefijo");
             break;
         }
     }
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 // The fastest the engine gives the same rows: the range on the code's index.
@@ -275,20 +293,22 @@ void BM_ArticulosPorPrefijoSoloLike(benchmark::State& state) {
 // ---- Ordering by a text column -------------------------------------------------
 
 void ordena(benchmark::State& state, const char* sql) {
-    sqlite3* db = abreCruda(empresa().archivo());
+    sqlite3* db = conexionCruda(empresa().archivo());
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    for (auto _ : state) {
+    auto recorre = [&] {
         int filas = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
             ++filas;
         }
         sqlite3_reset(st);
-        if (filas != kArticulos) state.SkipWithError("faltan filas");
-    }
+        return filas;
+    };
+    recorre();
+    for (auto _ : state)
+        if (recorre() != kArticulos) state.SkipWithError("faltan filas");
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 // Through the column's own collation (case and trailing blanks ignored).
@@ -307,6 +327,13 @@ void BM_OrdenaDescripcionBinario(benchmark::State& state) {
 void BM_RecordsetTodosLosArticulos(benchmark::State& state) {
     if (!conecta(gConexion(), state)) return;
     double pico = 0;
+    // Once before the timing, as the raw side's one pass.
+    {
+        Db::RecordsetPtr rs;
+        gConexion().AbreRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS"), rs);
+        for (; !rs->Eof(); rs->MoveNext()) benchmark::DoNotOptimize(rs->Fields(1));
+        gConexion().CierraRecordset(rs);
+    }
     for (auto _ : state) {
         const double antes = heapMB();
         Db::RecordsetPtr rs;
@@ -326,11 +353,13 @@ void BM_RecordsetTodosLosArticulos(benchmark::State& state) {
 // every column's value in its own storage class (as the recordset copies
 // every column), the fastest way the engine gives them.
 void BM_RecorridoCrudoTodosLosArticulos(benchmark::State& state) {
-    sqlite3* db = abreCruda(empresa().archivo());
-    sqlite3_exec(db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3* db = conexionCruda(empresa().archivo());
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM V_MA_ARTICULOS", -1, &st, nullptr);
     double pico = 0;
+    // Once before the timing, as the recordset's side reads the table once.
+    while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+    sqlite3_reset(st);
     for (auto _ : state) {
         const double antes = heapMB();
         int filas = 0;
@@ -357,7 +386,6 @@ void BM_RecorridoCrudoTodosLosArticulos(benchmark::State& state) {
     }
     state.counters["pico_MB"] = pico;
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 // ---- The pick list over every article ------------------------------------------

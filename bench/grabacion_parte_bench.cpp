@@ -3,8 +3,9 @@
 // typed lines (print off), over the demo company grown by 5,000 articles
 // with stock. Beside it, raw prepared INSERTs of exactly the rows that save
 // writes (every table it adds rows to, the balance triggers firing as they
-// do for the program), in one transaction, committed. Goals: 200 lines under
-// 100 ms; 1,000 lines within 3x of their raw inserts.
+// do for the program), in one transaction, committed, on a connection kept
+// for the run; each side saves once before it is timed. Goals: 200 lines
+// under 100 ms; 1,000 lines within 3x of their raw inserts.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -183,6 +184,9 @@ void BM_Grabacion_Ventana(benchmark::State& state) {
     FrmMvFermiat& w = ventana();
     const int lineas = int(state.range(0));
     QAction* grabar = w.Barnix1->Boton(QStringLiteral("GRABAR"));
+    // One save before the timing, as the raw side's one pass.
+    llenaParte(w, lineas);
+    grabar->trigger();
     for (auto _ : state) {
         state.PauseTiming();
         llenaParte(w, lineas);
@@ -201,7 +205,7 @@ void BM_Grabacion_Ventana(benchmark::State& state) {
 
 void BM_Grabacion_InsertsCrudos(benchmark::State& state) {
     const std::vector<Tabla>& tablas = filasDeLaGrabacion(int(state.range(0)));
-    sqlite3* db = abreCruda(datos().archivo());
+    sqlite3* db = conexionCruda(datos().archivo());
     std::vector<sqlite3_stmt*> inserts;
     for (const Tabla& t : tablas) {
         sqlite3_stmt* st = nullptr;
@@ -212,7 +216,7 @@ void BM_Grabacion_InsertsCrudos(benchmark::State& state) {
         inserts.push_back(st);
     }
     size_t filas = 0;
-    for (auto _ : state) {
+    auto inserta = [&](const char* fin) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         filas = 0;
         for (size_t i = 0; i < tablas.size(); ++i)
@@ -220,17 +224,22 @@ void BM_Grabacion_InsertsCrudos(benchmark::State& state) {
                 for (size_t c = 0; c < fila.size(); ++c) sqlite3_bind_value(inserts[i], int(c + 1), fila[c]);
                 if (sqlite3_step(inserts[i]) != SQLITE_DONE) {
                     state.SkipWithError(sqlite3_errmsg(db));
+                    sqlite3_reset(inserts[i]);
                     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                    return;
+                    return false;
                 }
                 sqlite3_reset(inserts[i]);
                 ++filas;
             }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
+        sqlite3_exec(db, fin, nullptr, nullptr, nullptr);
+        return true;
+    };
+    // One pass before the timing, as the program's side saves once; undone.
+    if (inserta("ROLLBACK"))
+        for (auto _ : state)
+            if (!inserta("COMMIT")) break;
     state.counters["filas"] = double(filas);
     for (sqlite3_stmt* st : inserts) sqlite3_finalize(st);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -214,6 +214,10 @@ void BM_TeclasEnLista(benchmark::State& state, bool construido) {
     int filas = 0;
     double teclaMax = 0;
     long notados = 0;
+    // With the index built, the list is shown once before the timing on the
+    // kept connection, as the raw side steps every key once; a pending
+    // company is opened anew for each measure, as the program opens it.
+    if (construido) teclea(e.conexion, buscado, &filas);
     for (auto _ : state) {
         std::unique_ptr<Db::ConexionBD> pendiente = construido ? nullptr : e.abrePendiente();
         const std::vector<double> tiempos = teclea(construido ? e.conexion : *pendiente, buscado, &filas);
@@ -243,6 +247,9 @@ void teclasCrudas(benchmark::State& state, const QString& buscado, Pagina primer
     int filas = 0;
     double teclaMax = 0;
     QElapsedTimer reloj;
+    // Every key once before the timing, as the program's side has its list
+    // shown on its kept connection before.
+    for (int largo = 1; largo <= buscado.size(); ++largo) primeraPagina(buscado.left(largo).toUtf8());
     for (auto _ : state) {
         double total = 0;
         for (int largo = 1; largo <= buscado.size(); ++largo) {
@@ -276,7 +283,7 @@ int paginaCruda(sqlite3_stmt* st, const QByteArray& parte, int pagina) {
 // so far, with the engine's instr.
 void BM_TeclasEnListaCrudo(benchmark::State& state) {
     const int n = int(state.range(0));
-    sqlite3* db = abreCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY);
+    sqlite3* db = conexionCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT DESCRIPCION, IDARTICULO, codigobarra FROM V_MA_ARTICULOS WHERE instr(DESCRIPCION, ?1) "
@@ -285,7 +292,6 @@ void BM_TeclasEnListaCrudo(benchmark::State& state) {
     teclasCrudas(state, texto(int(state.range(1)), n),
                  [&](const QByteArray& parte) { return paginaCruda(st, parte, Visor::ModeloConsulta::kPagina); });
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 // The raw side on as many threads as the program's read where the index
@@ -298,7 +304,7 @@ void BM_TeclasEnListaCrudoHilos(benchmark::State& state) {
     std::vector<sqlite3*> dbs(hilos);
     std::vector<sqlite3_stmt*> sts(hilos);
     for (int h = 0; h < hilos; ++h) {
-        dbs[h] = abreCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY);
+        dbs[h] = conexionCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY, h);
         sqlite3_prepare_v2(dbs[h],
                            "SELECT DESCRIPCION, IDARTICULO, codigobarra FROM V_MA_ARTICULOS WHERE rowid BETWEEN ?2 AND "
                            "?3 AND (instr(DESCRIPCION, ?1) OR instr(IDARTICULO, ?1) OR instr(codigobarra, ?1))",
@@ -328,10 +334,7 @@ void BM_TeclasEnListaCrudoHilos(benchmark::State& state) {
         return filas;
     });
     sqlite3_finalize(extremos);
-    for (int h = 0; h < hilos; ++h) {
-        sqlite3_finalize(sts[h]);
-        sqlite3_close(dbs[h]);
-    }
+    for (int h = 0; h < hilos; ++h) sqlite3_finalize(sts[h]);
     state.counters["hilos"] = hilos;
 }
 

@@ -89,6 +89,11 @@ QString FormatoHora() { return QStringLiteral("HH:mm"); }
 QString FmtMoneda(const QString& importe, int codigoDecimales, bool separadorMiles) {
     // 1. Nothing to format.
     if (codigoDecimales == -3) return importe;
+    return FmtMoneda(Utilidades::ValorNumerico(importe), codigoDecimales, separadorMiles);
+}
+
+QString FmtMoneda(Moneda importe, int codigoDecimales, bool separadorMiles) {
+    if (codigoDecimales == -3) return Numeros::TextoPorDefecto(importe);
     // 2. The decimals.
     int decimales = codigoDecimales;
     if (codigoDecimales == -1) decimales = Numeros::AEntero16(Numeros::Val(ajuste(LeeCantidadDecimales)));
@@ -98,7 +103,7 @@ QString FmtMoneda(const QString& importe, int codigoDecimales, bool separadorMil
         decimales = Regional::DecimalesMoneda();
     if (decimales < 0) throw AppError(AppError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
     // 3-4. The amount with four decimals, rounded and written.
-    const Moneda::Cifras c = Utilidades::ValorNumerico(importe).Redondea(decimales).Digitos();
+    const Moneda::Cifras c = importe.Redondea(decimales).Digitos();
     const QString fraccion =
         decimales <= 4 ? c.decimales.left(decimales) : c.decimales + QString(decimales - 4, QLatin1Char('0'));
     QString texto = separadorMiles ? agrupa(c.entero, Regional::SeparadorMiles()) : c.entero;

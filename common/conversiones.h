@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/moneda.h"
+
 class QObject;
 
 // Small stateless routines shared by every part of the system: the date and
@@ -34,6 +36,9 @@ QString FormatoHora();
 // rounded half to even and written with the regional separators, thousands
 // grouped when `separadorMiles`. Other negative codes raise error 5.
 QString FmtMoneda(const QString& importe, int codigoDecimales, bool separadorMiles);
+// The same for an amount already read: what FmtMoneda gives for the amount's
+// default text (Numeros::TextoPorDefecto), without writing and reading it.
+QString FmtMoneda(Moneda importe, int codigoDecimales, bool separadorMiles);
 
 // The one reading of a typed date, for every date box and every reader of
 // one (checks, look-ups, the save): the date (and time) a text shows as the

@@ -34,9 +34,13 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& 
     for (int i = 0; i < 3; ++i)
         if (lineas[i]->has_value()) frm.LblCtrol(i)->setText(ATexto(**lineas[i]));
     frm.repaint();
-    // The caption is the cancel flag; the comparison is exact on purpose.
-    Cancelado = frm.CmdDisplayCancelar()->text() == QStringLiteral("Abortado");
+    Cancelado = Dll_Display::Cancelado();
     QCoreApplication::processEvents();
+}
+
+bool Dll_Display::Cancelado() const {
+    // The caption is the cancel flag; the comparison is exact on purpose.
+    return frm_ && frm_->CmdDisplayCancelar()->text() == QStringLiteral("Abortado");
 }
 
 void Dll_Display::CartelCerrar() {

@@ -27,6 +27,9 @@ public:
     void CartelMostrar(bool& Cancelado, const std::optional<QVariant>& L1 = std::nullopt,
                        const std::optional<QVariant>& l2 = std::nullopt,
                        const std::optional<QVariant>& l3 = std::nullopt);
+    // Whether the Cancel button was pressed, as CartelMostrar tells it, without
+    // showing anything or processing window events: false without a window.
+    bool Cancelado() const;
     // Hides the window and releases it; the next CartelInicio loads a new one.
     void CartelCerrar();
     // Puts the window in the topmost group or takes it out, keeping its place.

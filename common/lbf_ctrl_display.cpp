@@ -101,6 +101,25 @@ void Lbf_CtrlDisplay::MuestraCuadro(int numero) {
 // top) is the brightest and the dots behind it fade out, so the frames played
 // in order make the ring turn.
 void Lbf_CtrlDisplay::DibujaCuadros(QSize size) {
+    // The frames are drawn once for the process and kept as icons: a long
+    // operation opens the window anew each time, always at the same size,
+    // and the same icons need not be drawn nor their pictures kept again.
+    // They go with the application.
+    struct Cuadros {
+        QSize medida;
+        QList<QIcon> iconos;
+    };
+    static Cuadros hechos;
+    if (hechos.medida != size || hechos.iconos.size() != CantidadCuadros) {
+        if (hechos.iconos.isEmpty()) qAddPostRoutine([] { hechos = Cuadros(); });
+        hechos.medida = size;
+        hechos.iconos = DibujaCuadrosDe(size);
+    }
+    for (const QIcon& cuadro : std::as_const(hechos.iconos)) ImageList1_.Add(cuadro);
+}
+
+QList<QIcon> Lbf_CtrlDisplay::DibujaCuadrosDe(QSize size) {
+    QList<QIcon> cuadros;
     const QColor color(0x1f, 0x5f, 0xa8);
     const qreal side = qMin(size.width(), size.height());
     const qreal dot = side / 10.0;
@@ -123,6 +142,7 @@ void Lbf_CtrlDisplay::DibujaCuadros(QSize size) {
             painter.drawEllipse(at, r, r);
         }
         painter.end();
-        ImageList1_.Add(QIcon(pixmap));
+        cuadros.append(QIcon(pixmap));
     }
+    return cuadros;
 }

@@ -41,6 +41,7 @@ public:
 private:
     void MuestraCuadro(int numero);
     void DibujaCuadros(QSize size);
+    static QList<QIcon> DibujaCuadrosDe(QSize size);
 
     QLabel* LblCtrol_[3] = {};
     QLabel* Image1_ = nullptr;

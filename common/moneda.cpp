@@ -49,8 +49,24 @@ Moneda::Cifras Moneda::Digitos() const {
     c.negativo = diezmilesimos_ < 0;
     // The magnitude in an unsigned type, so the lowest value has one too.
     const quint64 v = c.negativo ? quint64(-(diezmilesimos_ + 1)) + 1 : quint64(diezmilesimos_);
-    c.entero = QString::number(v / quint64(Escala));
-    c.decimales = QStringLiteral("%1").arg(v % quint64(Escala), 4, 10, QLatin1Char('0'));
+    // The digits written straight, the whole part from its last digit: amounts
+    // are written by the thousand in a list.
+    char16_t cifras[24];
+    char16_t* fin = cifras + 24;
+    char16_t* p = fin;
+    quint64 entero = v / quint64(Escala);
+    do {
+        *--p = char16_t(u'0' + entero % 10);
+        entero /= 10;
+    } while (entero != 0);
+    c.entero = QString(reinterpret_cast<const QChar*>(p), fin - p);
+    quint64 fraccion = v % quint64(Escala);
+    char16_t decimales[4];
+    for (int i = 3; i >= 0; --i) {
+        decimales[i] = char16_t(u'0' + fraccion % 10);
+        fraccion /= 10;
+    }
+    c.decimales = QString(reinterpret_cast<const QChar*>(decimales), 4);
     return c;
 }
 

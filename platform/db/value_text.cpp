@@ -109,6 +109,17 @@ bool parseNumberText(const QString& text, double* out) {
 }
 
 namespace {
+
+// Turning a stored date local asks the C library for the time zone each
+// time; while TZ is unset it looks at the zone file again on every call
+// (one stat() a value, a list of a thousand dates a thousand calls). Set to
+// the same default zone it reads the file once, before any thread starts.
+// Qt takes ":/etc/localtime" as the default zone too.
+[[maybe_unused]] const bool zonaLeidaUnaVez = [] {
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
+
 bool makeDateTime(int y, int mo, int d, int h, int mi, int sec, int ms, QDateTime* out) {
     const QDate date(y, mo, d);
     const QTime time(h, mi, sec, ms);
@@ -118,7 +129,38 @@ bool makeDateTime(int y, int mo, int d, int h, int mi, int sec, int ms, QDateTim
 }
 }  // namespace
 
+namespace {
+// The stored form itself, "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-dd", read
+// without the general pattern: nearly every date read is written so.
+// Whether the text has that form (`*valid` then tells whether it is a date).
+bool parseExactStoredDate(const QString& text, QDateTime* out, bool* valid) {
+    const qsizetype n = text.size();
+    if (n != 19 && n != 10) return false;
+    const QChar* p = text.constData();
+    auto digits = [p](int at, int count, int* value) {
+        int v = 0;
+        for (int i = at; i < at + count; ++i) {
+            const char16_t c = p[i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            v = v * 10 + (c - u'0');
+        }
+        *value = v;
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, sec = 0;
+    if (p[4] != u'-' || p[7] != u'-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) return false;
+    if (n == 19 && (p[10] != u' ' && p[10] != u'T')) return false;
+    if (n == 19 &&
+        (p[13] != u':' || p[16] != u':' || !digits(11, 2, &h) || !digits(14, 2, &mi) || !digits(17, 2, &sec)))
+        return false;
+    *valid = makeDateTime(y, mo, d, h, mi, sec, 0, out);
+    return true;
+}
+}  // namespace
+
 bool parseStoredDate(const QString& text, QDateTime* out) {
+    bool valid = false;
+    if (parseExactStoredDate(text, out, &valid)) return valid;
     static const QRegularExpression iso(QStringLiteral(
         R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)?\s*$)"));
     const auto m = iso.match(text);

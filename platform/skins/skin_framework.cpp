@@ -1,8 +1,10 @@
 #include "platform/skins/skin_framework.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPixmapCache>
 #include <QWidget>
 
 SkinFramework::SkinFramework(QObject* parent) : QObject(parent) {}
@@ -33,4 +35,24 @@ void SkinFramework::ApplyWindow(QWidget* window) {
     window->setProperty("SkinVentana", true);
     window->setAttribute(Qt::WA_StyledBackground, true);
     window->setStyleSheet(styleSheet_);
+    // Under a skin each window's controls get palettes of their own, and
+    // the toolkit names every picture it keeps of a control after its
+    // palette: a window made anew on every opening (the article lookup
+    // beside the report) would leave a name behind for every picture it
+    // drew, and the toolkit drops the pictures, never their names. Skinned
+    // windows draw their controls anew each time instead.
+    if (!styleSheet_.isEmpty()) QPixmapCache::setCacheLimit(0);
+}
+
+void SkinFramework::ReleaseWindow(QWidget* window) {
+    if (!window || window->styleSheet().isEmpty()) return;
+    // The toolkit keeps what the style sheets worked out for each control
+    // until the control goes, but for the areas a list, a grid or a text box
+    // scrolls (it does not style them itself, and they never tell it they
+    // go), kept for as long as any window has a style sheet. Each area gets
+    // a style sheet of its own, without rules: the toolkit then takes it for
+    // a control it styles, and lets go of it with the control.
+    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
+        if (area->viewport() && area->viewport()->styleSheet().isEmpty())
+            area->viewport()->setStyleSheet(QStringLiteral(" "));
 }

@@ -22,6 +22,11 @@ public:
     bool LoadSkin(const QString& skinPath, const QString& iniFileName = QString());
     // Applies the loaded skin to the window (none loaded: the window loses any skin).
     void ApplyWindow(QWidget* window);
+    // Before a skinned window goes: what the toolkit worked out for its
+    // controls under the skin goes with them (a window made anew on every
+    // opening would otherwise leave some of it behind each time). The window
+    // is not to be shown again.
+    static void ReleaseWindow(QWidget* window);
 
     int ApplyOptions() const { return applyOptions_; }
     void setApplyOptions(int value) { applyOptions_ = value; }

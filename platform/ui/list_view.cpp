@@ -82,14 +82,9 @@ private:
 // ---- ListItem ----
 
 bool ListItem::isNull() const {
-    if (!view_ || !item_) return true;
     // The handle's row may be gone (and its item freed), so the item is
-    // looked for among the rows, never touched first. A handle is mostly
-    // used on a row just added, at the end: looking from the end keeps
-    // filling a list linear.
-    for (int i = view_->topLevelItemCount() - 1; i >= 0; --i)
-        if (view_->topLevelItem(i) == item_) return false;
-    return true;
+    // looked for among the view's rows, never touched first.
+    return !view_ || !item_ || !view_->rows_.contains(item_);
 }
 
 QString ListItem::Key() const { return isNull() ? QString() : item_->data(0, kKeyRole).toString(); }
@@ -253,26 +248,43 @@ void ListView::Headers::setPosition(int index, int position) {
 // ---- Items ----
 
 ListItem ListView::Items::Add(const QString& key, const QString& text, int smallIcon) {
-    if (!key.isEmpty() && view_->findKey(key)) throw AppError(35602, QStringLiteral("Key is not unique in collection"));
-    auto* item = new QTreeWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
-                   (view_->checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
-    item->setData(0, kKeyRole, key);
-    item->setText(0, text);
-    view_->alignLikeHeader(item, 0);
+    return Add(key, QStringList{text}, smallIcon);
+}
+
+ListItem ListView::Items::Add(const QString& key, const QStringList& texts, int smallIcon) {
+    view_->checkNewRow(key, texts);
+    QTreeWidgetItem* item = view_->newRow(key, texts, smallIcon);
     ++view_->codeTicks_;
-    if (view_->checkboxes_) {
-        item->setCheckState(0, Qt::Unchecked);
-        item->setData(0, kTickRole, int(Qt::Unchecked));
-    }
     if (view_->sorted_)
         view_->placeSorted(item);
     else
         view_->addTopLevelItem(item);
     --view_->codeTicks_;
-    ListItem handle(view_, item);
-    if (smallIcon > 0) handle.setSmallIcon(smallIcon);
-    return handle;
+    return ListItem(view_, item);
+}
+
+QList<ListItem> ListView::Items::Add(const QList<ListRow>& rows) {
+    QSet<QString> newKeys;
+    for (const ListRow& row : rows) {
+        view_->checkNewRow(row.key, row.texts);
+        if (row.key.isEmpty()) continue;
+        const QString folded = row.key.toCaseFolded();
+        if (newKeys.contains(folded)) throw AppError(35602, QStringLiteral("Key is not unique in collection"));
+        newKeys.insert(folded);
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const ListRow& row : rows) items.append(view_->newRow(row.key, row.texts, row.smallIcon));
+    ++view_->codeTicks_;
+    if (view_->sorted_)
+        for (QTreeWidgetItem* item : std::as_const(items)) view_->placeSorted(item);
+    else
+        view_->addTopLevelItems(items);
+    --view_->codeTicks_;
+    QList<ListItem> handles;
+    handles.reserve(items.size());
+    for (QTreeWidgetItem* item : std::as_const(items)) handles.append(ListItem(view_, item));
+    return handles;
 }
 
 void ListView::Items::Clear() { view_->clear(); }
@@ -320,13 +332,16 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     ColumnHeaders().Clear();
     connect(this, &QTreeWidget::itemChanged, this, &ListView::onItemChanged);
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
-        if (!parent.isValid()) indexKeys(first, last, true);
+        if (!parent.isValid()) indexRows(first, last, true);
     });
     connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex& parent, int first, int last) {
-                if (!parent.isValid()) indexKeys(first, last, false);
+                if (!parent.isValid()) indexRows(first, last, false);
             });
-    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { keys_.clear(); });
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        keys_.clear();
+        rows_.clear();
+    });
     // What the cells need follows every change of the items and columns.
     const auto olvidaAnchos = [this] { contentWidths_.clear(); };
     connect(model(), &QAbstractItemModel::rowsInserted, this, olvidaAnchos);
@@ -344,6 +359,40 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
 // The base class empties the model after this part is gone: the key index
 // must not hear of it.
 ListView::~ListView() { disconnect(model(), nullptr, this, nullptr); }
+
+void ListView::checkNewRow(const QString& key, const QStringList& texts) const {
+    if (!key.isEmpty() && findKey(key)) throw AppError(35602, QStringLiteral("Key is not unique in collection"));
+    if (texts.size() > 1 && texts.size() > columnCount()) throw AppError(35600, QStringLiteral("Index out of bounds"));
+}
+
+QTreeWidgetItem* ListView::newRow(const QString& key, const QStringList& texts, int smallIcon) const {
+    const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* item = new QTreeWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                   (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    item->setData(0, kKeyRole, key);
+    // The last cell first: the item makes room for its cells once. A new
+    // item has no alignment of its own; only a column not aligned left
+    // gives it one.
+    for (qsizetype i = texts.size() - 1; i >= 0; --i) {
+        if (i > 0 && texts[i].isNull()) continue;
+        item->setText(int(i), texts[i]);
+        if (alignments_.value(i, left) != left) item->setTextAlignment(int(i), Qt::Alignment(alignments_[i]));
+    }
+    if (texts.isEmpty()) {
+        item->setText(0, QString());
+        if (alignments_.value(0, left) != left) item->setTextAlignment(0, Qt::Alignment(alignments_[0]));
+    }
+    if (checkboxes_) {
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, kTickRole, int(Qt::Unchecked));
+    }
+    if (smallIcon > 0) {
+        item->setData(0, kIconRole, smallIcon);
+        item->setIcon(0, smallIcons_ ? smallIcons_->Icon(smallIcon) : QIcon());
+    }
+    return item;
+}
 
 int ListView::ViewWidth() const {
     const QSize inner = maximumViewportSize();
@@ -450,9 +499,13 @@ QTreeWidgetItem* ListView::findKey(const QString& key) const {
     return keys_.value(key.toCaseFolded(), nullptr);
 }
 
-void ListView::indexKeys(int first, int last, bool add) {
+void ListView::indexRows(int first, int last, bool add) {
     for (int i = first; i <= last; ++i) {
         QTreeWidgetItem* item = topLevelItem(i);
+        if (add)
+            rows_.insert(item);
+        else
+            rows_.remove(item);
         const QString key = item ? item->data(0, kKeyRole).toString() : QString();
         if (key.isEmpty()) continue;
         if (add)
@@ -493,16 +546,20 @@ QVector<int> ListView::measureCells() const {
     const QFont plain = font();
     std::vector<CharacterAdvances> fonts;
     fonts.emplace_back(plain);
-    auto advancesFor = [&](const QVariant& fontData) -> CharacterAdvances& {
-        if (!fontData.isValid()) return fonts.front();
+    // The font of a cell, by its place among the fonts met.
+    auto fontFor = [&](const QVariant& fontData) -> int {
+        if (!fontData.isValid()) return 0;
         const QFont f = fontData.value<QFont>().resolve(plain);
-        for (CharacterAdvances& a : fonts)
-            if (a.font() == f) return a;
-        return fonts.emplace_back(f);
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].font() == f) return int(i);
+        fonts.emplace_back(f);
+        return int(fonts.size() - 1);
     };
     struct Cell {
         qreal estimate;
         int row;
+        int font;
+        bool icon;
     };
     std::vector<std::vector<Cell>> cells(static_cast<size_t>(columns));
     for (auto& c : cells) c.reserve(size_t(rows));
@@ -517,9 +574,10 @@ QVector<int> ListView::measureCells() const {
             if (!text) text = &converted;
             const bool hasIcon = item->data(column, Qt::DecorationRole).isValid();
             if (text->isEmpty() && !hasIcon) continue;
-            qreal estimate = advancesFor(item->data(column, Qt::FontRole)).width(*text);
+            const int font = fontFor(item->data(column, Qt::FontRole));
+            qreal estimate = fonts[size_t(font)].width(*text);
             if (hasIcon) estimate += icon;
-            cells[size_t(column)].push_back({estimate, row});
+            cells[size_t(column)].push_back({estimate, row, font, hasIcon});
         }
     }
     // Enough measures to find the widest cell among those of nearly the same
@@ -535,6 +593,8 @@ QVector<int> ListView::measureCells() const {
                           [](const Cell& a, const Cell& b) { return a.estimate > b.estimate; });
         int widest = 0;
         qreal margins = -std::numeric_limits<qreal>::infinity();
+        // Cells alike (text, font, icon or none) are drawn alike: each is laid out once.
+        QHash<QString, int> drawnAlike;
         for (size_t i = 0; i < sorted; ++i) {
             const Cell& cell = columnCells[i];
             const qreal bound = cell.estimate + margins + allowance(cell.estimate);
@@ -543,8 +603,15 @@ QVector<int> ListView::measureCells() const {
                 widest = std::max(widest, int(std::ceil(bound)));
                 break;
             }
-            const QModelIndex index = indexFromItem(topLevelItem(cell.row), column);
-            const int drawn = itemDelegateForIndex(index)->sizeHint(option, index).width();
+            const QTreeWidgetItem* item = topLevelItem(cell.row);
+            const QString alike =
+                item->text(column) + QChar(0) + QString::number(cell.font) + (cell.icon ? u'+' : u'-');
+            auto known = drawnAlike.constFind(alike);
+            if (known == drawnAlike.cend()) {
+                const QModelIndex index = indexFromItem(const_cast<QTreeWidgetItem*>(item), column);
+                known = drawnAlike.insert(alike, itemDelegateForIndex(index)->sizeHint(option, index).width());
+            }
+            const int drawn = *known;
             widest = std::max(widest, drawn);
             margins = std::max(margins, drawn - cell.estimate);
         }
@@ -568,7 +635,8 @@ void ListView::keyPressEvent(QKeyEvent* event) {
 void ListView::mousePressEvent(QMouseEvent* event) {
     QTreeWidget::mousePressEvent(event);
     const QPoint p = event->position().toPoint();
-    emit MouseDown(BotonRaton(event->button()), EstadoShift(event->modifiers()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
+    emit MouseDown(BotonRaton(event->button()), EstadoShift(event->modifiers()), PixelsToTwips(p.x()),
+                   PixelsToTwips(p.y()));
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event) {

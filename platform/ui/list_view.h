@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTreeWidget>
 
@@ -58,6 +59,15 @@ private:
     QTreeWidgetItem* item_ = nullptr;
 };
 
+// A row made whole before it joins a list view: its key, its texts
+// (`texts[0]` the item's text, `texts[n]` its sub-item n; a null sub-item
+// text leaves the cell unset) and its small icon (0 none).
+struct ListRow {
+    QString key;
+    QStringList texts;
+    int smallIcon = 0;
+};
+
 // The list view in report view: column headers with widths in twips, items
 // with keys, sub-items, small icons and optional tick boxes, and the
 // control's own sort by the text of one column. Its tick event runs only for
@@ -107,6 +117,16 @@ public:
         // Adds an item; a key already in the list raises error 35602. In a
         // sorted list the item takes its place in the order.
         ListItem Add(const QString& key = QString(), const QString& text = QString(), int smallIcon = 0);
+        // The same with every cell at once, set before the row joins the
+        // list (see ListRow), so the list hears of one new row rather than
+        // of each cell.
+        ListItem Add(const QString& key, const QStringList& texts, int smallIcon = 0);
+        // Rows made whole beforehand, added at the end (in a sorted list
+        // each in its place) at once: the list hears of them once. Their
+        // handles, in order. A key already in the list or twice among the
+        // rows raises error 35602 and a text beyond the columns error 35600,
+        // before any row is added.
+        QList<ListItem> Add(const QList<ListRow>& rows);
         void Clear();
         int Count() const;
         // By position from 1 (error 35600 outside) or by key (error 35601).
@@ -171,13 +191,20 @@ private:
     void placeSorted(QTreeWidgetItem* item);
     void replace(QTreeWidgetItem* item);
     QTreeWidgetItem* findKey(const QString& key) const;
-    void indexKeys(int first, int last, bool add);
+    // A new row's key not yet in the list and its texts within the columns,
+    // or the error that says otherwise; the row's item, made whole.
+    void checkNewRow(const QString& key, const QStringList& texts) const;
+    QTreeWidgetItem* newRow(const QString& key, const QStringList& texts, int smallIcon) const;
+    void indexRows(int first, int last, bool add);
     void alignLikeHeader(QTreeWidgetItem* item, int column) const;
     QVector<int> measureCells() const;
 
     // The items by their key (case-folded), kept as rows come and go, so a
     // key is found without walking the list.
     QHash<QString, QTreeWidgetItem*> keys_;
+    // The rows the view holds, kept as they come and go: a handle tells
+    // whether its row is still there without walking the list.
+    QSet<const QTreeWidgetItem*> rows_;
     // The cells' widths by column, in pixels, measured when first asked and
     // kept until an item, a cell, a font or a column changes (empty then).
     mutable QVector<int> contentWidths_;

@@ -1,8 +1,10 @@
-// "&Borrador" round trips keep nothing: the report with its work order
-// ticked opens the lookup and closes it again (by F2, by its button, by
-// "&Cerrar") 50 times; after 10 trips that warm the program's caches, the
-// next 40 leave no window behind and the heap (outside SQLite's page caches,
-// bounded by their own size) does not grow by a trip's worth.
+// "&Borrador" round trips keep nothing: the report, shown under its skin
+// with its work order ticked, opens the lookup and closes it again, by F2,
+// by its button "F2-Aceptar y Cerrar" and by "&Cerrar". After 60 trips that
+// fill the toolkit's caches once, the next 50 of each closing leave no
+// window behind and add less than 1 KB a trip on average to what the process
+// keeps (its anonymous memory as the system counts it; under the sanitizer,
+// its heap in use).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -33,69 +35,55 @@ protected:
 
 enum class Cierre { TeclaF2, BotonAceptar, Cerrar };
 
-TEST_F(BorradorMemoria, RoundTripsLeaveNoWindowAndTheHeapSettled) {
-    constexpr int kViajes = 50, kCalentamiento = 10;
-    // Under a skin the toolkit's style sheets keep a little of every styled
-    // window drawn (rules worked out per control, names of pictures it has
-    // dropped) that the program cannot hand back: about 5 KB a trip under the
-    // sanitizer, 2-3.5 KB in a release build. Without a skin nothing is kept.
+TEST_F(BorradorMemoria, RoundTripsKeepNoMemoryOnceWarm) {
+    constexpr int kCalentamiento = 60, kViajes = 50;
+    constexpr double kLimite = 1024;  // bytes per trip
+    conPieles();
+    FrmMvFermiat& w = abre();
+    ParteTeclado::Cabecera(w);
+    ParteTeclado::MarcaOrden(w, kOrden102);
+    auto viaje = [&](Cierre cierre) {
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w)) return false;
+        QTest::mouseClick(w.CmdBorrador, Qt::LeftButton);
+        if (!FrmConsArticulos::existe()) return false;
+        FrmConsArticulos& c = FrmConsArticulos::instancia();
+        c.activateWindow();
+        if (!QTest::qWaitForWindowActive(&c)) return false;
+        switch (cierre) {
+            case Cierre::TeclaF2:
+                tecla(Qt::Key_F2);
+                break;
+            case Cierre::BotonAceptar:
+                QTest::mouseClick(c.CmdAceptaCierra, Qt::LeftButton);
+                break;
+            case Cierre::Cerrar:
+                QTest::mouseClick(c.CmdCancelar, Qt::LeftButton);
+                break;
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !FrmConsArticulos::existe();
+    };
+    const Cierre cierres[] = {Cierre::TeclaF2, Cierre::BotonAceptar, Cierre::Cerrar};
+    for (int i = 0; i < kCalentamiento; ++i) ASSERT_TRUE(viaje(cierres[i % 3])) << "warming trip " << i + 1;
+    const qsizetype controles = QApplication::allWidgets().size();
     const struct {
         const char* caso;
-        bool pieles;
         Cierre cierre;
-        double limite;  // bytes per trip
-    } casos[] = {
-        {"F2, no skin", false, Cierre::TeclaF2, 1024},
-        {"F2", true, Cierre::TeclaF2, 8192},
-        {"F2-Aceptar y Cerrar", true, Cierre::BotonAceptar, 8192},
-        {"Cerrar", true, Cierre::Cerrar, 8192},
-    };
+    } casos[] = {{"F2", Cierre::TeclaF2}, {"F2-Aceptar y Cerrar", Cierre::BotonAceptar}, {"Cerrar", Cierre::Cerrar}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
-        TearDown();
-        SetUp();
-        if (caso.pieles) conPieles();
-        FrmMvFermiat& w = abre();
-        ParteTeclado::Cabecera(w);
-        ParteTeclado::MarcaOrden(w, kOrden102);
-        double inicio = 0;
-        qsizetype controles = 0;
-        for (int i = 0; i < kViajes; ++i) {
-            w.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-            QTest::mouseClick(w.CmdBorrador, Qt::LeftButton);
-            ASSERT_TRUE(FrmConsArticulos::existe());
-            FrmConsArticulos& c = FrmConsArticulos::instancia();
-            c.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
-            switch (caso.cierre) {
-                case Cierre::TeclaF2:
-                    tecla(Qt::Key_F2);
-                    break;
-                case Cierre::BotonAceptar:
-                    QTest::mouseClick(c.CmdAceptaCierra, Qt::LeftButton);
-                    break;
-                case Cierre::Cerrar:
-                    QTest::mouseClick(c.CmdCancelar, Qt::LeftButton);
-                    break;
-            }
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            ASSERT_FALSE(FrmConsArticulos::existe()) << "trip " << i + 1;
-            if (i == kCalentamiento - 1) {
-                inicio = double(HeapFueraDeSqlite());
-                controles = QApplication::allWidgets().size();
-            }
-        }
-        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-        // The work order's lines came back every time.
-        EXPECT_EQ(filas(w, {0, 34}),
-                  QStringList({"4712|" + kOrden102, "CABLE-2.5|" + kOrden102, "LAMP-LED-9W|" + kOrden102}));
+        const double inicio = MemoriaRetenida();
+        for (int i = 0; i < kViajes; ++i) ASSERT_TRUE(viaje(caso.cierre)) << "trip " << i + 1;
+        const double porViaje = (MemoriaRetenida() - inicio) / kViajes;
+        std::printf("%s: %.0f bytes kept per trip over %d trips\n", caso.caso, porViaje, kViajes);
+        EXPECT_LT(porViaje, kLimite);
         EXPECT_EQ(QApplication::allWidgets().size(), controles);
-        const double porViaje = (double(HeapFueraDeSqlite()) - inicio) / (kViajes - kCalentamiento);
-        std::printf("%s: %.0f bytes per trip over %d trips after %d\n", caso.caso, porViaje, kViajes - kCalentamiento,
-                    kCalentamiento);
-        EXPECT_LT(porViaje, caso.limite);
     }
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    // The work order's lines came back every time.
+    EXPECT_EQ(filas(w, {0, 34}),
+              QStringList({"4712|" + kOrden102, "CABLE-2.5|" + kOrden102, "LAMP-LED-9W|" + kOrden102}));
 }
 
 }  // namespace

@@ -220,7 +220,10 @@ TEST_F(CargaArticulos, CancelKeepsTheRowsLoaded) {
         if (Lbf_CtrlDisplay* v = gDisplay().VentanaCargada()) v->CmdDisplayCancelar()->click();
     });
     cargaCategoria(w, QString());
-    EXPECT_EQ(w.ListView1->ListItems().Count(), 1);
+    ASSERT_EQ(w.ListView1->ListItems().Count(), 1);
+    // The row loaded shows its stock.
+    const Ui::ListItem primera = w.ListView1->ListItems().Item(1);
+    EXPECT_EQ(primera.SubItems(10), primera.Text() == "4711" ? "48.5" : "") << primera.Text().toStdString();
     EXPECT_EQ(w.ultimaConsulta(), "");
     EXPECT_EQ(gDisplay().VentanaCargada(), nullptr);
     // A repeat now does nothing.
@@ -326,6 +329,44 @@ TEST_F(CargaArticulos, ColumnHeadersAndWidths) {
     EXPECT_EQ(w.ListView1->ColumnHeaders().Count(), 11);
     w.resize(1200, 800);
     EXPECT_EQ(w.ListView1->ColumnHeaders().Width(3), 0);
+}
+
+// Every article listed shows the total of its stock rows in every depot,
+// matched as the stock table compares codes (without case and trailing
+// blanks): also past the thousand articles one statement asks for, and
+// nothing for an article without stock rows. Its date of last cost shows
+// as the region writes dates, with its time when it has one.
+TEST_F(CargaArticulos, EveryListedArticleShowsItsTotalStockAndLastCostDate) {
+    constexpr int kArticulos = 1200;
+    base().script(
+        QStringLiteral("INSERT INTO V_TA_RUBROS VALUES ('   9', 'Muchos');"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                       " INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, idrubro, fhultimocosto, suspendido)"
+                       " SELECT printf('Z%04d', i), 'Tuerca ' || i, '   9',"
+                       " CASE WHEN i = 1 THEN '2026-03-02 14:05:09' ELSE '2026-03-02 00:00:00' END, 0 FROM n;"
+                       "INSERT INTO STK_STOCK_UDKG (IDARTICULO, IDDEPOSITO, CantidadUd)"
+                       " SELECT CASE WHEN i % 11 = 0 THEN printf('z%04d ', i) ELSE printf('Z%04d', i) END, '   1', i"
+                       " FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                       " SELECT i FROM n) WHERE i % 7 <> 0;"
+                       "INSERT INTO STK_STOCK_UDKG (IDARTICULO, IDDEPOSITO, CantidadUd)"
+                       " SELECT IDARTICULO, '   2', -0.5 FROM STK_STOCK_UDKG WHERE IDDEPOSITO = '   1';")
+            .arg(kArticulos));
+    gTopDefault = QStringLiteral("1500");
+    FrmConsArticulos& w = abreSinLista();
+    cargaCategoria(w, QStringLiteral("9"));
+    ASSERT_EQ(w.ListView1->ListItems().Count(), kArticulos);
+    int revisados = 0;
+    for (int r = 0; r < w.ListView1->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* fila = w.ListView1->topLevelItem(r);
+        const int i = fila->text(0).mid(1).toInt();
+        const QString esperado = i % 7 == 0 ? QString() : QString::number(i - 0.5);
+        EXPECT_EQ(fila->text(10), esperado) << fila->text(0).toStdString();
+        if (fila->text(10) == esperado) ++revisados;
+    }
+    EXPECT_EQ(revisados, kArticulos);
+    const QString dia = QDate(2026, 3, 2).toString(Regional::FormatoFechaCorta());
+    EXPECT_EQ(item(w, QStringLiteral("Z0001")).SubItems(9), dia + QStringLiteral(" 14:05:09"));
+    EXPECT_EQ(item(w, QStringLiteral("Z0002")).SubItems(9), dia);
 }
 
 }  // namespace

@@ -197,6 +197,30 @@ TEST(Numeros, TextOfAValue) {
     EXPECT_EQ(Numeros::TextoDeValor(QVariant::fromValue(Moneda::DesdeDiezmilesimos(12345))), "1,2345");
 }
 
+// A date shows in the region's short form whatever that form is: the
+// usual forms and the others give what the toolkit writes for them.
+TEST(Numeros, DatesShowInTheRegionsShortForm) {
+    const char* formas[] = {"dd/MM/yyyy", "d/M/yy", "MM-dd-yyyy", "yyyy.MM.dd", "dd MM yy", "d.M.yyyy",
+                            "dd/MMM/yyyy", "ddd dd/MM/yyyy", "dd/MM/yyy", "d'/'M/yyyy", "yy/M/d"};
+    const QDate fechas[] = {QDate(2026, 3, 2), QDate(2005, 12, 31), QDate(999, 1, 9), QDate(1899, 12, 30),
+                            QDate(2000, 10, 1)};
+    for (const char* forma : formas) {
+        Regional::Ajustes ajustes = Regional::Ajustes::ComaDecimal();
+        ajustes.formatoFechaCorta = QString::fromLatin1(forma);
+        Regional::Fijacion fija(ajustes);
+        for (const QDate& f : fechas) {
+            // As the windows show a date: a two-digit year that would read
+            // as another century shows all four.
+            EXPECT_EQ(Numeros::TextoDeValor(QVariant(f)), Regional::TextoFechaCorta(f)) << forma;
+            // The zero date carries only its time.
+            const QString conHora = f == QDate(1899, 12, 30)
+                                        ? QStringLiteral("08:05:03")
+                                        : Regional::TextoFechaCorta(f) + QStringLiteral(" 08:05:03");
+            EXPECT_EQ(Numeros::TextoDeValor(QVariant(QDateTime(f, QTime(8, 5, 3)))), conHora) << forma;
+        }
+    }
+}
+
 TEST(Moneda, ConversionsAndArithmetic) {
     Regional::Fijacion fija(Regional::Ajustes::PuntoDecimal());
     EXPECT_EQ(Moneda::DesdeDouble(1.00005).diezmilesimos(), 10000);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
+#include "platform/db/value_text.h"
+
 // Date literals of statements in their stored form: every part zero-padded,
 // day zero for a time alone, a null text for what is no date.
 TEST(DateText, IsoDateTextTable) {
@@ -36,5 +40,37 @@ TEST(DateText, IsoDateTextTable) {
             EXPECT_EQ(iso, QString::fromUtf8(c.iso)) << c.text;
         else
             EXPECT_TRUE(iso.isNull()) << c.text << " gave " << iso.toStdString();
+    }
+}
+
+// Dates read back as stored, in the local time of the day written: the
+// stored form itself and its shorter and longer forms; a text that looks
+// like the stored form but is no date is none.
+TEST(DateText, StoredDatesReadBackTable) {
+    struct Case {
+        const char* text;
+        QDateTime at;  // invalid: no date
+    } cases[] = {
+        {"2026-03-02 14:05:09", QDateTime(QDate(2026, 3, 2), QTime(14, 5, 9))},
+        {"2026-03-02", QDateTime(QDate(2026, 3, 2), QTime(0, 0))},
+        {"2026-03-02T14:05:09", QDateTime(QDate(2026, 3, 2), QTime(14, 5, 9))},
+        {"1899-12-30 00:00:00", QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+        {"2026-03-02 14:05", QDateTime(QDate(2026, 3, 2), QTime(14, 5))},
+        {"2026-3-2 7:05:09.250", QDateTime(QDate(2026, 3, 2), QTime(7, 5, 9, 250))},
+        {" 2026-03-02 14:05:09 ", QDateTime(QDate(2026, 3, 2), QTime(14, 5, 9))},
+        {"2026-02-30 00:00:00", QDateTime()},
+        {"2026-03-02 24:00:00", QDateTime()},
+        {"2026-03-02x14:05:09", QDateTime()},
+        {"2026/03/02 14:05:09", QDateTime()},
+        {"20a6-03-02", QDateTime()},
+    };
+    for (const Case& c : cases) {
+        QDateTime at;
+        const bool leida = Db::parseStoredDate(QString::fromUtf8(c.text), &at);
+        EXPECT_EQ(leida, c.at.isValid()) << c.text;
+        if (c.at.isValid()) {
+            EXPECT_EQ(at, c.at) << c.text;
+            EXPECT_EQ(at.timeSpec(), Qt::LocalTime) << c.text;
+        }
     }
 }

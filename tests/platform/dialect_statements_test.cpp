@@ -294,11 +294,13 @@ const StatementCase kCases[] = {
      "V_MA_Precios ON VT_RubroTipoArtDesc.IdArticulo = V_MA_Precios.IdArticulo where suspendido = 0 AND "
      "(V_MA_Precios.IdLista = '   1') LIMIT 1000",
      "A1|Tornillo|1.5|0|A1|   1|1.75|   1|1.75", nullptr, nullptr},
-    {"SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO ='A1                       ' group by "
-     "idarticulo",
-     "SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO ='A1                       ' group by "
-     "idarticulo",
-     "10", nullptr, nullptr},
+    // The stock of the articles listed, in one statement: a code's rows
+    // however its case and trailing blanks are written.
+    {"SELECT IDARTICULO, sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO IN ('A1                       ',"
+     "'a2','B9') group by idarticulo",
+     "SELECT IDARTICULO, sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO IN ('A1                       ',"
+     "'a2','B9') group by idarticulo",
+     "A1|10;A2|1", nullptr, nullptr},
     // Similar articles: TOP inside a derived table, RIGHT OUTER JOIN, COLLATE, dbo.
     {"SELECT IDARTICULO,DESCRIPCION,CANTIDADUD,Precio1 AS PRECIO FROM( SELECT TOP 50 m.IDARTICULO, m.DESCRIPCION, "
      "s.CantidadUD, dbo.VT_RubroTipoArtDesc.Precio1 FROM dbo.VT_RubroTipoArtDesc RIGHT OUTER JOIN "

@@ -8,13 +8,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPixmapCache>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "support/captura.h"
+#include "support/heap_en_uso.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -86,4 +91,39 @@ TEST(SkinFramework, StyleSheetStandsBesideTheSkinFile) {
     EXPECT_EQ(SkinFramework::StyleSheetFor(QStringLiteral("/p/Styles\\WinXP.Luna.cjstyles")),
               QStringLiteral("/p/Styles/WinXP.Luna.qss"));
     EXPECT_EQ(SkinFramework::StyleSheetFor(QStringLiteral("/p/Styles/iTunes")), QStringLiteral("/p/Styles/iTunes.qss"));
+}
+
+// Beside a window that keeps its skin, skinned windows with lists and text
+// boxes come and go: released as they go, each leaves nothing behind of what
+// the toolkit worked out for its controls, and none leaves pictures or their
+// names (skinned windows keep none).
+TEST(SkinFramework, WindowsThatGoLeaveNothingOfTheirSkinBehind) {
+    SkinFramework sf;
+    ASSERT_TRUE(sf.LoadSkin(QStringLiteral(FERMIAT_SOURCE_DIR "/Styles\\iTunes"), QString()));
+    auto queda = ventanaDeMuestra();
+    sf.ApplyWindow(queda.get());
+    EXPECT_EQ(QPixmapCache::cacheLimit(), 0);
+    queda->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(queda.get()));
+    auto viene = [&] {
+        auto w = ventanaDeMuestra();
+        w->centralWidget()->layout()->addWidget(new QPlainTextEdit(QStringLiteral("Notas")));
+        auto* arbol = new QTreeWidget;
+        arbol->setHeaderLabels({QStringLiteral("Rubro"), QStringLiteral("Marca")});
+        new QTreeWidgetItem(arbol, {QStringLiteral("   1-Repuestos"), QStringLiteral("   7-Acme")});
+        w->centralWidget()->layout()->addWidget(arbol);
+        sf.ApplyWindow(w.get());
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get())) ADD_FAILURE() << "the window did not show";
+        queda->activateWindow();
+        QApplication::processEvents();
+        w->hide();
+        SkinFramework::ReleaseWindow(w.get());
+    };
+    for (int i = 0; i < 10; ++i) viene();
+    const std::size_t antes = HeapEnUso();
+    constexpr int kVeces = 40;
+    for (int i = 0; i < kVeces; ++i) viene();
+    const double porVentana = (double(HeapEnUso()) - double(antes)) / kVeces;
+    EXPECT_LT(porVentana, 100) << porVentana << " bytes a window";
 }

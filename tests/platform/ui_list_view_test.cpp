@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // The work-order list of the consumption window: four columns and ticks.
 struct WorkOrderList {
     WorkOrderList() {
@@ -199,4 +198,69 @@ TEST(ListView, ContentWidthIsTheWidestCellAsDrawn) {
     expectWhole("its row removed");
     list.ListItems().Clear();
     EXPECT_EQ(list.ColumnHeaders().ContentWidth(2), 0);
+}
+
+// Rows made whole before they join the list go in at once: in order at the
+// end, or each in its place in a sorted list, keys indexed, texts aligned as
+// their columns, icons set; a repeated key or a text beyond the columns adds
+// none of them. Handles follow their rows however the rows come and go.
+TEST(ListView, RowsMadeWholeJoinTheListAtOnce) {
+    WorkOrderList f;
+    Ui::ImageList images;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    images.Add(QIcon(red));
+    f.list.setSmallIcons(&images);
+    f.list.ColumnHeaders().Add(QStringLiteral("Importe"), -1, Ui::lvwColumnRight);
+    int inserted = 0;
+    QObject::connect(f.list.model(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+
+    const QList<Ui::ListItem> added = f.list.ListItems().Add(QList<Ui::ListRow>{
+        {QStringLiteral("OT  000100000126A 0"), {"000100000126A 0", "C04", "Gama", QString(), "10"}, 1},
+        {QStringLiteral("OT  000100000127A 0"), {"000100000127A 0", "C05", "delta", "05/02/2026", "7.5"}, 0},
+    });
+    EXPECT_EQ(inserted, 1);
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(added[0].Index(), 4);
+    EXPECT_EQ(added[1].Index(), 5);
+    EXPECT_EQ(f.list.ListItems().Item(QStringLiteral("ot  000100000127a 0")).SubItems(2), "delta");
+    EXPECT_EQ(added[0].SubItems(3), "");
+    EXPECT_FALSE(added[0].item()->data(3, Qt::DisplayRole).isValid());  // a null text leaves its cell unset
+    EXPECT_EQ(added[1].item()->textAlignment(4), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(added[0].SmallIcon(), 1);
+    EXPECT_FALSE(added[0].item()->icon(0).isNull());
+    EXPECT_EQ(added[1].SmallIcon(), 0);
+    EXPECT_EQ(added[0].item()->checkState(0), Qt::Unchecked);  // the list's ticks, unticked, tell no one
+    EXPECT_TRUE(f.ticks.isEmpty());
+
+    // Nothing goes in when one row is wrong.
+    EXPECT_EQ(errorOf([&] {
+                  f.list.ListItems().Add(
+                      QList<Ui::ListRow>{{QStringLiteral("nueva"), {"x"}, 0}, {QStringLiteral("NUEVA"), {"y"}, 0}});
+              }),
+              35602);
+    EXPECT_EQ(errorOf([&] {
+                  f.list.ListItems().Add(QList<Ui::ListRow>{{QString(), {"x", "1", "2", "3", "4", "5"}, 0}});
+              }),
+              35600);
+    EXPECT_EQ(f.list.ListItems().Count(), 5);
+
+    // In a sorted list each row takes its place.
+    f.list.setSortKey(2);
+    f.list.setSorted(true);
+    f.list.ListItems().Add(QList<Ui::ListRow>{{QString(), {"a", "", "Omega"}, 0}, {QString(), {"b", "", "Beta2"}, 0}});
+    QStringList names;
+    for (int i = 1; i <= f.list.ListItems().Count(); ++i) names << f.list.ListItems().Item(i).SubItems(2);
+    EXPECT_EQ(names, (QStringList{"Alfa", "beta", "Beta2", "delta", "Gama", "Omega", "zeta"}));
+
+    // A handle tells its row is gone, however it went.
+    Ui::ListItem gama = f.list.ListItems().Item(QStringLiteral("OT  000100000126A 0"));
+    EXPECT_FALSE(gama.isNull());
+    delete f.list.takeTopLevelItem(gama.Index() - 1);
+    EXPECT_TRUE(gama.isNull());
+    EXPECT_EQ(gama.SubItems(2), "");
+    Ui::ListItem delta = added[1];
+    EXPECT_EQ(delta.SubItems(2), "delta");
+    f.list.clear();
+    EXPECT_TRUE(delta.isNull());
 }

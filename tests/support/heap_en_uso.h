@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,3 +27,20 @@ inline std::size_t HeapEnUso() {
 // files up to their own configured size, which says nothing about what the
 // program keeps.
 inline std::size_t HeapFueraDeSqlite() { return HeapEnUso() - std::size_t(sqlite3_memory_used()); }
+
+// What the process keeps, in bytes: its anonymous memory as the system
+// counts it (RssAnon). Under AddressSanitizer that memory fills by itself
+// (freed blocks held back in quarantine, their shadow, the traces of every
+// allocation) whatever the program keeps, so there it is the bytes the
+// sanitizer's allocator counts in use.
+inline double MemoriaRetenida() {
+#if defined(__SANITIZE_ADDRESS__)
+    return double(HeapEnUso());
+#else
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("RssAnon:")) return linea.mid(8).trimmed().split(' ').value(0).toDouble() * 1024;
+    return 0;
+#endif
+}
