@@ -9,7 +9,6 @@
 
 #include "common/decimal_exacto.h"
 #include "common/regional.h"
-#include "platform/db/date_text.h"
 #include "platform/error.h"
 #include "platform/texto.h"
 
@@ -165,83 +164,6 @@ QString TextoPorDefecto(Moneda valor) {
     return c.negativo ? QLatin1Char('-') + texto : texto;
 }
 
-namespace {
-
-// A date in the short form of the region, as the windows show it
-// (Regional::TextoFechaCorta). The usual forms (days, months and years in
-// digits between separators, as "dd/MM/yyyy" or "d-M-yy") are written
-// straight, the form read once; any other, and a two-digit year that would
-// read as another century, go to Regional::TextoFechaCorta, which writes
-// those the same.
-QString FechaCorta(QDate fecha) {
-    struct Forma {
-        QString texto;
-        // Each part: a field ('d', 'M', 'y') and its digits, or a separator.
-        struct Parte {
-            char campo;
-            int cifras;
-            QChar separador;
-        };
-        QList<Parte> partes;
-        bool directa = false;
-    };
-    static thread_local Forma forma;
-    const QString texto = Regional::FormatoFechaCorta();
-    if (texto != forma.texto || forma.texto.isNull()) {
-        forma = Forma{texto, {}, true};
-        for (qsizetype i = 0; i < texto.size() && forma.directa;) {
-            const QChar c = texto.at(i);
-            if (c == u'd' || c == u'M' || c == u'y') {
-                qsizetype j = i;
-                while (j < texto.size() && texto.at(j) == c) ++j;
-                const int n = int(j - i);
-                forma.directa = c == u'y' ? (n == 2 || n == 4) : n <= 2;
-                forma.partes.append({char(c.unicode()), n, QChar()});
-                i = j;
-            } else if (c == u'/' || c == u'-' || c == u'.' || c == u' ') {
-                forma.partes.append({0, 0, c});
-                ++i;
-            } else {
-                forma.directa = false;
-            }
-        }
-    }
-    if (!forma.directa || !fecha.isValid() || fecha.year() < 1 || fecha.year() > 9999)
-        return Regional::TextoFechaCorta(fecha);
-    QString resultado;
-    resultado.reserve(texto.size() + 2);
-    auto cifras = [&](int valor, int cuantas) {
-        char16_t c[4];
-        int n = 0;
-        do {
-            c[n++] = char16_t(u'0' + valor % 10);
-            valor /= 10;
-        } while (valor != 0 && n < 4);
-        while (n < cuantas) c[n++] = u'0';
-        while (n > 0) resultado.append(QChar(c[--n]));
-    };
-    for (const Forma::Parte& parte : std::as_const(forma.partes)) {
-        switch (parte.campo) {
-            case 'd':
-                cifras(fecha.day(), parte.cifras);
-                break;
-            case 'M':
-                cifras(fecha.month(), parte.cifras);
-                break;
-            case 'y':
-                if (parte.cifras == 2 && Db::fullYear(fecha.year() % 100) != fecha.year())
-                    return Regional::TextoFechaCorta(fecha);
-                cifras(parte.cifras == 2 ? fecha.year() % 100 : fecha.year(), parte.cifras);
-                break;
-            default:
-                resultado.append(parte.separador);
-        }
-    }
-    return resultado;
-}
-
-}  // namespace
-
 QString TextoDeValor(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return QString();
     switch (valor.typeId()) {
@@ -253,10 +175,10 @@ QString TextoDeValor(const QVariant& valor) {
         case QMetaType::Float:
             return TextoPorDefecto(valor.toDouble());
         case QMetaType::QDate:
-            return FechaCorta(valor.toDate());
+            return Regional::TextoFechaCorta(valor.toDate());
         case QMetaType::QDateTime: {
             const QDateTime dt = valor.toDateTime();
-            const QString fecha = FechaCorta(dt.date());
+            const QString fecha = Regional::TextoFechaCorta(dt.date());
             if (dt.time() == QTime(0, 0)) return fecha;
             const QString hora = dt.time().toString(QStringLiteral("HH:mm:ss"));
             // The zero date carries only a time.

@@ -94,8 +94,83 @@ QString OrdenFechaEnPalabras() {
     return QStringLiteral("día") + s + QStringLiteral("mes") + s + QStringLiteral("año");
 }
 
+namespace {
+
+// A short date form made of days, months and years in digits between
+// separators ("dd/MM/yyyy", "d-M-yy"), read once: lists show a date in
+// every row, and the toolkit would read the form again for each.
+struct FormaFecha {
+    QString texto;
+    // Each part: a field ('d', 'M', 'y') and its digits, or a separator.
+    struct Parte {
+        char campo;
+        int cifras;
+        QChar separador;
+    };
+    QList<Parte> partes;
+    bool directa = false;
+
+    explicit FormaFecha(const QString& forma) : texto(forma), directa(true) {
+        for (qsizetype i = 0; i < texto.size() && directa;) {
+            const QChar c = texto.at(i);
+            if (c == u'd' || c == u'M' || c == u'y') {
+                qsizetype j = i;
+                while (j < texto.size() && texto.at(j) == c) ++j;
+                const int n = int(j - i);
+                directa = c == u'y' ? (n == 2 || n == 4) : n <= 2;
+                partes.append({char(c.unicode()), n, QChar()});
+                i = j;
+            } else if (c == u'/' || c == u'-' || c == u'.' || c == u' ') {
+                partes.append({0, 0, c});
+                ++i;
+            } else {
+                directa = false;
+            }
+        }
+    }
+
+    QString escribe(const QDate& fecha) const {
+        QString resultado;
+        resultado.reserve(texto.size() + 2);
+        auto cifras = [&](int valor, int cuantas) {
+            char16_t c[4];
+            int n = 0;
+            do {
+                c[n++] = char16_t(u'0' + valor % 10);
+                valor /= 10;
+            } while (valor != 0 && n < 4);
+            while (n < cuantas) c[n++] = u'0';
+            while (n > 0) resultado.append(QChar(c[--n]));
+        };
+        for (const Parte& parte : partes) {
+            switch (parte.campo) {
+                case 'd':
+                    cifras(fecha.day(), parte.cifras);
+                    break;
+                case 'M':
+                    cifras(fecha.month(), parte.cifras);
+                    break;
+                case 'y':
+                    if (parte.cifras == 4 || Db::fullYear(fecha.year() % 100) != fecha.year())
+                        cifras(fecha.year(), 4);
+                    else
+                        cifras(fecha.year() % 100, 2);
+                    break;
+                default:
+                    resultado.append(parte.separador);
+            }
+        }
+        return resultado;
+    }
+};
+
+}  // namespace
+
 QString TextoFechaCorta(const QDate& fecha) {
     QString formato = Actuales().formatoFechaCorta;
+    static thread_local FormaFecha forma{QString()};
+    if (forma.texto != formato || forma.texto.isNull()) forma = FormaFecha(formato);
+    if (forma.directa && fecha.isValid() && fecha.year() >= 1 && fecha.year() <= 9999) return forma.escribe(fecha);
     // "yy" alone, not part of "yyyy": the year as two digits.
     const bool dosCifras = formato.contains(QLatin1String("yy")) && !formato.contains(QLatin1String("yyyy"));
     if (dosCifras && Db::fullYear(fecha.year() % 100) != fecha.year())

@@ -5,14 +5,15 @@
 #include <QDateTime>
 #include <QLocale>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <limits>
 
 #include "common/moneda.h"
 #include "common/regional.h"
 #include "platform/db/conexion_bd.h"
+#include "platform/db/date_text.h"
 #include "platform/error.h"
 #include "regiones.h"
 
@@ -73,12 +74,24 @@ TEST(Numeros, ATypedQuantityTakesAPointOrACommaAsItsDecimals) {
         const char* regional;  // the text kept, "." standing for the region's separator
     };
     const Caso casos[] = {
-        {"1.5", true, 1.5, "1.5"},   {"1,5", true, 1.5, "1.5"},  {" 0,75 ", true, 0.75, "0.75"},
-        {".5", true, 0.5, ".5"},     {"5,", true, 5, "5."},      {"-2.25", true, -2.25, "-2.25"},
-        {"+3", true, 3, "+3"},       {"1250.50", true, 1250.5, "1250.50"}, {"", true, 0, ""},
-        {"0012", true, 12, "0012"},  {"1.250,5", false, 0, ""},  {"1,2,3", false, 0, ""},
-        {"abc", false, 0, ""},       {"12abc", false, 0, ""},    {"-", false, 0, ""},
-        {",", false, 0, ""},         {"1 5", false, 0, ""},      {"1E3", false, 0, ""},
+        {"1.5", true, 1.5, "1.5"},
+        {"1,5", true, 1.5, "1.5"},
+        {" 0,75 ", true, 0.75, "0.75"},
+        {".5", true, 0.5, ".5"},
+        {"5,", true, 5, "5."},
+        {"-2.25", true, -2.25, "-2.25"},
+        {"+3", true, 3, "+3"},
+        {"1250.50", true, 1250.5, "1250.50"},
+        {"", true, 0, ""},
+        {"0012", true, 12, "0012"},
+        {"1.250,5", false, 0, ""},
+        {"1,2,3", false, 0, ""},
+        {"abc", false, 0, ""},
+        {"12abc", false, 0, ""},
+        {"-", false, 0, ""},
+        {",", false, 0, ""},
+        {"1 5", false, 0, ""},
+        {"1E3", false, 0, ""},
         {"--5", false, 0, ""},
     };
     for (const Region* r : {&kRegionPunto, &kRegionComa}) {
@@ -198,10 +211,11 @@ TEST(Numeros, TextOfAValue) {
 }
 
 // A date shows in the region's short form whatever that form is: the
-// usual forms and the others give what the toolkit writes for them.
+// usual forms and the others give what the toolkit writes for them, with a
+// two-digit year that would read as another century in all four digits.
 TEST(Numeros, DatesShowInTheRegionsShortForm) {
-    const char* formas[] = {"dd/MM/yyyy", "d/M/yy", "MM-dd-yyyy", "yyyy.MM.dd", "dd MM yy", "d.M.yyyy",
-                            "dd/MMM/yyyy", "ddd dd/MM/yyyy", "dd/MM/yyy", "d'/'M/yyyy", "yy/M/d"};
+    const char* formas[] = {"dd/MM/yyyy",  "d/M/yy",         "MM-dd-yyyy", "yyyy.MM.dd", "dd MM yy", "d.M.yyyy",
+                            "dd/MMM/yyyy", "ddd dd/MM/yyyy", "dd/MM/yyy",  "d'/'M/yyyy", "yy/M/d"};
     const QDate fechas[] = {QDate(2026, 3, 2), QDate(2005, 12, 31), QDate(999, 1, 9), QDate(1899, 12, 30),
                             QDate(2000, 10, 1)};
     for (const char* forma : formas) {
@@ -209,13 +223,14 @@ TEST(Numeros, DatesShowInTheRegionsShortForm) {
         ajustes.formatoFechaCorta = QString::fromLatin1(forma);
         Regional::Fijacion fija(ajustes);
         for (const QDate& f : fechas) {
-            // As the windows show a date: a two-digit year that would read
-            // as another century shows all four.
-            EXPECT_EQ(Numeros::TextoDeValor(QVariant(f)), Regional::TextoFechaCorta(f)) << forma;
+            QString formaToolkit = ajustes.formatoFechaCorta;
+            if (!formaToolkit.contains(QLatin1String("yyyy")) && Db::fullYear(f.year() % 100) != f.year())
+                formaToolkit.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+            const QString esperada = f.toString(formaToolkit);
+            EXPECT_EQ(Numeros::TextoDeValor(QVariant(f)), esperada) << forma;
             // The zero date carries only its time.
-            const QString conHora = f == QDate(1899, 12, 30)
-                                        ? QStringLiteral("08:05:03")
-                                        : Regional::TextoFechaCorta(f) + QStringLiteral(" 08:05:03");
+            const QString conHora =
+                f == QDate(1899, 12, 30) ? QStringLiteral("08:05:03") : esperada + QStringLiteral(" 08:05:03");
             EXPECT_EQ(Numeros::TextoDeValor(QVariant(QDateTime(f, QTime(8, 5, 3)))), conHora) << forma;
         }
     }
