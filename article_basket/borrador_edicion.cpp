@@ -51,18 +51,19 @@ void lineaSiguiente(Ui::FlexGrid& grilla) {
 }  // namespace
 
 void FrmConsArticulos::InicializaGrids() {
-    Steps::run(
-        {
-            [&] {
-                Clase().InicializaGrids(nullptr, MSFlexGrid2, nullptr, nullptr, txtEdit2, nullptr, *this,
-                                        QStringLiteral("IR"));
-            },
-            [&] { txtEdit2->hide(); },
-            // No row names a line it came from any more: the lines received
-            // and not written again count as removed from the basket.
-            [&] { for (int r = 0; r < MSFlexGrid2->Rows(); ++r) MSFlexGrid2->setRowData(r, 0); },
-        },
-        Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
+    Steps::run({
+                   [&] {
+                       Clase().InicializaGrids(nullptr, MSFlexGrid2, nullptr, nullptr, txtEdit2, nullptr, *this,
+                                               QStringLiteral("IR"));
+                   },
+                   [&] { txtEdit2->hide(); },
+                   // No row names a line it came from any more: the lines received
+                   // and not written again count as removed from the basket.
+                   [&] {
+                       for (int r = 0; r < MSFlexGrid2->Rows(); ++r) MSFlexGrid2->setRowData(r, 0);
+                   },
+               },
+               Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
 }
 
 // ---------------------------------------------------------------- opening the editor
@@ -220,9 +221,7 @@ void FrmConsArticulos::MSFlexGrid2_LeaveCell() {
 // detail of the line's article (an empty code shows no article).
 void FrmConsArticulos::MSFlexGrid2_Click() { MuestraDatosArticulo(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0)); }
 
-void FrmConsArticulos::MSFlexGrid2_EnterCell() {
-    MuestraDatosArticulo(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0));
-}
+void FrmConsArticulos::MSFlexGrid2_EnterCell() { MuestraDatosArticulo(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0)); }
 
 void FrmConsArticulos::MSFlexGrid2_DblClick() { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, Ui::vbKeySpace); }
 
@@ -246,7 +245,8 @@ void FrmConsArticulos::MSFlexGrid2_KeyPress(int& KeyAscii) {
 
 Moneda FrmConsArticulos::ObtieneImporte() const {
     Moneda total;
-    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) total += Utilidades::ValorNumerico(MSFlexGrid2->TextMatrix(r, ColTotal));
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r)
+        total += Utilidades::ValorNumerico(MSFlexGrid2->TextMatrix(r, ColTotal));
     return total;
 }
 
@@ -266,18 +266,21 @@ void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
     if (Obtiene) {
         ListaArticulos.clear();
         ListaCantidades.clear();
+        ListaOrigenes.clear();
         // The last row is the empty input line.
         for (int r = 1; r <= Grilla.Rows() - 2; ++r) {
             const QString codigo = Grilla.TextMatrix(r, ColArticulo);
             if (codigo.isEmpty()) continue;
             ListaArticulos << codigo;
             ListaCantidades << Grilla.TextMatrix(r, ColCantidad);
+            ListaOrigenes << Grilla.RowData(r);
         }
         return;
     }
     // Taken out first: the insertions below may not see them a second time.
     const QStringList articulos = std::exchange(ListaArticulos, {});
     const QStringList cantidades = std::exchange(ListaCantidades, {});
+    const QList<int> origenes = std::exchange(ListaOrigenes, {});
     for (qsizetype i = 0; i < articulos.size(); ++i) {
         const int antes = Grilla.Rows();
         Insertar(articulos[i]);
@@ -285,5 +288,8 @@ void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
         // before it keeps its own quantity.
         if (Grilla.Rows() == antes) continue;
         Grilla.setTextMatrix(Grilla.Rows() - 2, ColCantidad, cantidades.value(i));
+        // A line the window handed over is still that line: set aside and
+        // back, it is neither removed from the basket nor new in it.
+        Grilla.setRowData(Grilla.Rows() - 2, origenes.value(i));
     }
 }

@@ -237,8 +237,8 @@ public:
     // Creates the download's picture holder and preview box and connects the button.
     void creaControlesImagenes();
     // One article of the download: fetch, preview, store and row update.
-    void descargaFila(Db::Recordset& rs, const QString& P, const QString& F, const QString& Fb,
-                      const QString& servidor, const QString& B, const QString& C);
+    void descargaFila(Db::Recordset& rs, const QString& P, const QString& F, const QString& Fb, const QString& servidor,
+                      const QString& B, const QString& C);
     // The last decoded picture (hidden) and the preview shown while a download runs.
     QLabel* imglogo = nullptr;
     QLabel* PicLogo = nullptr;
@@ -403,9 +403,11 @@ private:
     // Writes the open editor's text into a cell and hides it.
     void confirmaEditor(int fila, int columna);
     // The lines kept aside by ObtieneArt: codes and quantities, one per line
-    // kept and as the cells held them (a quantity may hold a decimal comma).
+    // kept and as the cells held them (a quantity may hold a decimal comma),
+    // and the number of the window's line each came from (0 for none).
     QStringList ListaArticulos;
     QStringList ListaCantidades;
+    QList<int> ListaOrigenes;
 
     // Writes the article's line into a basket row, as an insertion writes
     // it, from its row of the article master.

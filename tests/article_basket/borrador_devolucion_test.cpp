@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <functional>
@@ -594,6 +595,55 @@ TEST_F(BorradorDevolucion, AnEditLeftOpenInTheReportIsCheckedBeforeTheBasketCome
                             QStringLiteral("SELECT TRIM(IdArticulo), Cantidad, IFNULL(Id_Origen, 0) FROM V_MV_STOCK "
                                            "WHERE TC = 'PE' AND IdComprobante = '000100000001X' ORDER BY ID")),
               QStringList({"CABLE-2.5|-30|5", "LAMP-LED-9W|-4|6", "4711|-2|0"}));
+}
+
+// A saved selection picked from its list in the basket sets the basket's
+// lines aside while it loads and brings them back after its own: the lines
+// the report handed over are still the report's, so F2 keeps the work
+// order's lines as they were (origin, balance) and adds the selection's,
+// and the save stores both.
+TEST_F(BorradorDevolucion, ASelectionLoadedInTheBasketLeavesTheReportsLinesTheirOwn) {
+    // As the basket saves a selection: the code fitted to its width, the
+    // unit padded.
+    base().script(QStringLiteral(
+        "INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, nombre, DETALLE, TCDefault) VALUES (9, 'Service', NULL, "
+        "'@@@@');"
+        "INSERT INTO V_CPTES_MODELO_DET (IdCpteModelo, IdArticulo, Cantidad, IdUnidad) VALUES"
+        " (9, '                     4711', 2, 'UN  ');"));
+    FrmMvFermiat& w = parteConOrden();
+    const QStringList pantalla = celdas(w);
+    FrmConsArticulos& c = borrador(w);
+    Ui::TextBox* nombre = c.Campo(QStringLiteral("NOMBRE"));
+    ASSERT_NE(nombre, nullptr);
+    QTest::mouseClick(nombre, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), nombre);
+    dialogos->modal([](QWidget& lista) {
+        auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+        ASSERT_NE(buscar, nullptr);
+        QTest::keyClicks(buscar, QStringLiteral("service"));
+        QTest::keyClick(buscar, Qt::Key_Return);
+    });
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(dialogos->pendingAnswers(), 0);
+    sinAvisos();
+    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4711|2", "4712|0", "CABLE-2.5|34", "LAMP-LED-9W|4"}));
+
+    acepta(c, true);
+    sinAvisos();
+    QStringList vistas = celdas(w);
+    ASSERT_EQ(vistas.size(), pantalla.size() + 1);
+    EXPECT_EQ(filas(w, {0, 7, 34, 35}).value(3), "4711|2||");
+    vistas.removeAt(3);
+    EXPECT_EQ(vistas, pantalla);
+
+    graba(w);
+    sinAvisos();
+    const QStringList guardado = guardadas();
+    ASSERT_EQ(guardado.size(), 3);
+    EXPECT_TRUE(guardado[0].startsWith(QStringLiteral("CABLE-2.5|Cable unipolar 2,5 mm|MT|-34|")));
+    EXPECT_TRUE(guardado[0].contains(QStringLiteral("|OT|000100000102X|5|"))) << guardado[0].toStdString();
+    EXPECT_TRUE(guardado[1].contains(QStringLiteral("|OT|000100000102X|6|"))) << guardado[1].toStdString();
+    EXPECT_TRUE(guardado[2].startsWith(QStringLiteral("4711|Filtro de aceite|UN|-2|"))) << guardado[2].toStdString();
 }
 
 // F2 with nothing in the basket while the report's header is being filled:
