@@ -117,9 +117,14 @@ void FrmConsArticulos::quitaFilas(QList<int> filas) {
     Ui::FlexGrid& g = *MSFlexGrid2;
     std::sort(filas.begin(), filas.end(), std::greater<int>());
     filas.erase(std::unique(filas.begin(), filas.end()), filas.end());
-    // An edit open on a row that goes, or below one, would go into another
-    // line: it goes with it.
-    if (!txtEdit2->isHidden() && filas.last() <= g.Row()) txtEdit2->hide();
+    // An edit open on a row that goes goes with it; one open on a row that
+    // stays goes into its cell first, before the rows above it move.
+    if (!txtEdit2->isHidden()) {
+        if (filas.contains(g.Row()))
+            txtEdit2->hide();
+        else if (filas.last() < g.Row())
+            confirmaEditor(g.Row(), g.Col());
+    }
     for (int fila : filas) {
         if (g.Rows() > g.FixedRows() + 1) {
             g.RemoveItem(fila);

@@ -498,6 +498,22 @@ TEST_F(BorradorDevolucion, OfALineChangedInBothWindowsTheLaterChangeStands) {
          }},
          {"4712|0", "LAMP-LED-9W|4"},
          {"LAMP-LED-9W|-4|6"}},
+        {"a quantity left open in the basket, then the line above it removed in the report",
+         {[](FrmMvFermiat&, FrmConsArticulos& c) {
+              activa(c);
+              celda(c, 3, 7);
+              teclea(QStringLiteral("2"));
+              ASSERT_FALSE(c.txtEdit2->isHidden());
+          },
+          [](FrmMvFermiat& w, FrmConsArticulos&) {
+              activa(w);
+              Ui::FlexGrid& g = *w.MSFlexGrid2;
+              QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(2, 1).center());
+              tecla(Qt::Key_Delete);
+              ASSERT_EQ(filas(w, {0}), QStringList({"4712", "LAMP-LED-9W"}));
+          }},
+         {"4712|0", "LAMP-LED-9W|2"},
+         {"LAMP-LED-9W|-2|6"}},
         {"changed in the report, then its article in the basket",
          {enParte("30"),
           [](FrmMvFermiat&, FrmConsArticulos& c) {
