@@ -51,19 +51,18 @@ void lineaSiguiente(Ui::FlexGrid& grilla) {
 }  // namespace
 
 void FrmConsArticulos::InicializaGrids() {
-    Steps::run({
-                   [&] {
-                       Clase().InicializaGrids(nullptr, MSFlexGrid2, nullptr, nullptr, txtEdit2, nullptr, *this,
-                                               QStringLiteral("IR"));
-                   },
-                   [&] { txtEdit2->hide(); },
-                   // No row names a line it came from any more: the lines received
-                   // and not written again count as removed from the basket.
-                   [&] {
-                       for (int r = 0; r < MSFlexGrid2->Rows(); ++r) MSFlexGrid2->setRowData(r, 0);
-                   },
-               },
-               Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
+    Steps::run(
+        {
+            [&] {
+                Clase().InicializaGrids(nullptr, MSFlexGrid2, nullptr, nullptr, txtEdit2, nullptr, *this,
+                                        QStringLiteral("IR"));
+            },
+            [&] { txtEdit2->hide(); },
+            // No row names a line it came from any more: the lines received
+            // and not written again count as removed from the basket.
+            [&] { for (int r = 0; r < MSFlexGrid2->Rows(); ++r) MSFlexGrid2->setRowData(r, 0); },
+        },
+        Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
 }
 
 // ---------------------------------------------------------------- opening the editor
@@ -221,7 +220,9 @@ void FrmConsArticulos::MSFlexGrid2_LeaveCell() {
 // detail of the line's article (an empty code shows no article).
 void FrmConsArticulos::MSFlexGrid2_Click() { MuestraDatosArticulo(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0)); }
 
-void FrmConsArticulos::MSFlexGrid2_EnterCell() { MuestraDatosArticulo(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0)); }
+void FrmConsArticulos::MSFlexGrid2_EnterCell() {
+    MuestraDatosArticulo(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 0));
+}
 
 void FrmConsArticulos::MSFlexGrid2_DblClick() { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, Ui::vbKeySpace); }
 
@@ -245,8 +246,7 @@ void FrmConsArticulos::MSFlexGrid2_KeyPress(int& KeyAscii) {
 
 Moneda FrmConsArticulos::ObtieneImporte() const {
     Moneda total;
-    for (int r = 1; r < MSFlexGrid2->Rows(); ++r)
-        total += Utilidades::ValorNumerico(MSFlexGrid2->TextMatrix(r, ColTotal));
+    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) total += Utilidades::ValorNumerico(MSFlexGrid2->TextMatrix(r, ColTotal));
     return total;
 }
 

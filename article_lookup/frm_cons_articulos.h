@@ -237,8 +237,8 @@ public:
     // Creates the download's picture holder and preview box and connects the button.
     void creaControlesImagenes();
     // One article of the download: fetch, preview, store and row update.
-    void descargaFila(Db::Recordset& rs, const QString& P, const QString& F, const QString& Fb, const QString& servidor,
-                      const QString& B, const QString& C);
+    void descargaFila(Db::Recordset& rs, const QString& P, const QString& F, const QString& Fb,
+                      const QString& servidor, const QString& B, const QString& C);
     // The last decoded picture (hidden) and the preview shown while a download runs.
     QLabel* imglogo = nullptr;
     QLabel* PicLogo = nullptr;

@@ -5,9 +5,9 @@
 #include <QDateTime>
 #include <QLocale>
 #include <clocale>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <limits>
 
 #include "common/moneda.h"
@@ -74,24 +74,12 @@ TEST(Numeros, ATypedQuantityTakesAPointOrACommaAsItsDecimals) {
         const char* regional;  // the text kept, "." standing for the region's separator
     };
     const Caso casos[] = {
-        {"1.5", true, 1.5, "1.5"},
-        {"1,5", true, 1.5, "1.5"},
-        {" 0,75 ", true, 0.75, "0.75"},
-        {".5", true, 0.5, ".5"},
-        {"5,", true, 5, "5."},
-        {"-2.25", true, -2.25, "-2.25"},
-        {"+3", true, 3, "+3"},
-        {"1250.50", true, 1250.5, "1250.50"},
-        {"", true, 0, ""},
-        {"0012", true, 12, "0012"},
-        {"1.250,5", false, 0, ""},
-        {"1,2,3", false, 0, ""},
-        {"abc", false, 0, ""},
-        {"12abc", false, 0, ""},
-        {"-", false, 0, ""},
-        {",", false, 0, ""},
-        {"1 5", false, 0, ""},
-        {"1E3", false, 0, ""},
+        {"1.5", true, 1.5, "1.5"},   {"1,5", true, 1.5, "1.5"},  {" 0,75 ", true, 0.75, "0.75"},
+        {".5", true, 0.5, ".5"},     {"5,", true, 5, "5."},      {"-2.25", true, -2.25, "-2.25"},
+        {"+3", true, 3, "+3"},       {"1250.50", true, 1250.5, "1250.50"}, {"", true, 0, ""},
+        {"0012", true, 12, "0012"},  {"1.250,5", false, 0, ""},  {"1,2,3", false, 0, ""},
+        {"abc", false, 0, ""},       {"12abc", false, 0, ""},    {"-", false, 0, ""},
+        {",", false, 0, ""},         {"1 5", false, 0, ""},      {"1E3", false, 0, ""},
         {"--5", false, 0, ""},
     };
     for (const Region* r : {&kRegionPunto, &kRegionComa}) {
