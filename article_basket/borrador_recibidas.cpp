@@ -18,6 +18,7 @@
 #include "common/utilidades.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
+#include "voucher_class/cls_cmn_cptes.h"
 
 using namespace BorradorLineas;
 
@@ -125,14 +126,7 @@ void FrmConsArticulos::quitaFilas(QList<int> filas) {
         else if (filas.last() < g.Row())
             confirmaEditor(g.Row(), g.Col());
     }
-    for (int fila : filas) {
-        if (g.Rows() > g.FixedRows() + 1) {
-            g.RemoveItem(fila);
-        } else {
-            for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(fila, c, QString());
-            g.setRowData(fila, 0);
-        }
-    }
+    for (int fila : filas) ClsCmnCptes::QuitarFila(g, fila);
     if (!g.TextMatrix(g.Rows() - 1, ColArticulo).trimmed().isEmpty()) g.setRows(g.Rows() + 1);
 }
 

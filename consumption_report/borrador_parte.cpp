@@ -15,6 +15,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
+#include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
@@ -138,13 +139,7 @@ void FrmMvFermiat::ObtieneBorrador() {
     for (int i = 0; sigue && i < devuelto.quitadas.size(); ++i) {
         const Steps::Step quita = [&] {
             const int fila = filaDeBorrador(devuelto.quitadas[i]);
-            if (fila < 0) return;
-            if (g.Rows() > g.FixedRows() + 1) {
-                g.RemoveItem(fila);
-                return;
-            }
-            for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(fila, c, QString());
-            g.setRowData(fila, 0);
+            if (fila >= 0) ClsCmnCptes::QuitarFila(g, fila);
         };
         sigue = Steps::run({quita}, reporta);
     }

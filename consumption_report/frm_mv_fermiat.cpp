@@ -554,12 +554,7 @@ void FrmMvFermiat::AgregarItem(bool Agrega, const QString& Orden) {
     if (!Agrega) {
         for (int fila = grilla.Rows() - 1; fila >= 1 && !salir; --fila) {
             paso([&] {
-                if (!esDeLaOrden(fila)) return;
-                // The grid keeps one data row: the last one is emptied instead.
-                if (grilla.Rows() > grilla.FixedRows() + 1)
-                    grilla.RemoveItem(fila);
-                else
-                    for (int c = 0; c < grilla.Cols(); ++c) grilla.setTextMatrix(fila, c, QString());
+                if (esDeLaOrden(fila)) ClsCmnCptes::QuitarFila(grilla, fila);
             });
         }
         sigueBorrador();

@@ -128,6 +128,9 @@ public:
     // Colours a row, or a column between two rows (-1: first / last row).
     void PintarFila(qint32 Fila, Ui::FlexGrid& MsFlexGrid, long Color);
     void PintarColuma(qint32 Columna, Ui::FlexGrid& MsFlexGrid, qint32 FilaDesde, qint32 FilaHasta, long Color);
+    // Removes a data row. The grid keeps one data row: when it is the last,
+    // it is emptied instead, and names no line any more (its RowData is 0).
+    static void QuitarFila(Ui::FlexGrid& MsFlexGrid, qint32 Fila);
     // Whether some row, the header row included, holds the code in column 0.
     bool ExisteEnGrid(Ui::FlexGrid& MsFlexGrid, const QString& idArt);
     // The first data row other than FilaIgnorar holding the code in column 0.

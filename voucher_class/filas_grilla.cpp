@@ -56,6 +56,15 @@ void ClsCmnCptes::PintarColuma(qint32 Columna, Ui::FlexGrid& MsFlexGrid, qint32 
     });
 }
 
+void ClsCmnCptes::QuitarFila(Ui::FlexGrid& MsFlexGrid, qint32 Fila) {
+    if (MsFlexGrid.Rows() > MsFlexGrid.FixedRows() + 1) {
+        MsFlexGrid.RemoveItem(Fila);
+        return;
+    }
+    for (int c = 0; c < MsFlexGrid.Cols(); ++c) MsFlexGrid.setTextMatrix(Fila, c, QString());
+    MsFlexGrid.setRowData(Fila, 0);
+}
+
 bool ClsCmnCptes::ExisteEnGrid(Ui::FlexGrid& MsFlexGrid, const QString& idArt) {
     const QStringView buscado = QStringView(idArt).trimmed();
     for (int fila = 0; fila < MsFlexGrid.Rows(); ++fila)
