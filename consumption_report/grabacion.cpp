@@ -197,9 +197,6 @@ void FrmMvFermiat::ActualizarDatos() {
     // an error reporter's by "leave", so that no failing step is repeated
     // while the lock is held, nor passed over to store part of a report.
     std::optional<Ui::AvisosRetenidos> retenidos;
-    // The write transaction is open: an error inside ends the save, which
-    // the user then runs again whole.
-    bool dentro = false;
     bool posteoFallido = false;
     // A step that told the user why it stopped (the book refused the number,
     // or a look-up reported an error): the save only adds that nothing was stored.
@@ -218,7 +215,6 @@ void FrmMvFermiat::ActualizarDatos() {
         // below cannot be taken by another workstation before the commit.
         [&] {
             bd.Conexion().BeginTrans();
-            dentro = true;
             retenidos.emplace();
         },
         // A new report whose number another workstation has saved meanwhile
@@ -340,14 +336,11 @@ void FrmMvFermiat::ActualizarDatos() {
 
     const bool grabado = Steps::run(pasos, [&](const AppError& e) {
         if (posteoFallido || filaExcedida >= 0 || yaAvisado || sinStock.hay()) return 0;
-        // Inside the transaction the error is told, and the save ends: going
-        // on past a failed statement would store a part of the report, and
-        // repeating it would hold every other workstation while the user
-        // decides. The user saves again once the lock is released.
-        if (dentro) {
-            Utilidades::MuestraError(e, Ui::vbOKOnly | Ui::vbCritical, kRutina);
-            return 0;
-        }
+        // Inside the transaction the hold answers the question "leave" and
+        // tells the error after the rollback: going on past a failed
+        // statement would store a part of the report, and repeating it would
+        // hold every other workstation while the user decides. The user
+        // saves again once the lock is released.
         const int respuesta = Utilidades::MuestraError(e, Ui::vbAbortRetryIgnore | Ui::vbCritical, kRutina);
         return respuesta == Steps::AnswerRetry ? respuesta : 0;
     });
@@ -355,6 +348,8 @@ void FrmMvFermiat::ActualizarDatos() {
         // Whatever the transaction holds goes (nothing, when it never began
         // or its commit failed); only then is the user told why.
         Steps::runSkipping({[&] { bd.Conexion().RollbackTrans(); }});
+        // The lock is released: what was kept while it was held is told now.
+        retenidos.reset();
         HayError = true;
         Ui::FlexGrid& g = *MSFlexGrid2;
         if (filaExcedida >= 0) {
@@ -362,7 +357,6 @@ void FrmMvFermiat::ActualizarDatos() {
             g.setTextMatrix(filaExcedida, ColAplicable, textoNumero(saldoExcedido));
             g.setRow(filaExcedida);
             g.setCol(ColCantidad);
-            if (retenidos) retenidos->Muestra();
             Ui::MsgBox(QStringLiteral("La Cantidad Informada supera lo Aplicable"), Ui::vbOKOnly | Ui::vbCritical,
                        QStringLiteral("Aviso al operador..."));
             return;
@@ -375,18 +369,16 @@ void FrmMvFermiat::ActualizarDatos() {
                 g.setRow(fila);
                 g.setCol(ColCantidad);
             }
-            if (retenidos) retenidos->Muestra();
             Ui::MsgBox(sinStock.mensaje, Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador..."));
             return;
         }
-        if (retenidos) retenidos->Muestra();
         if (!posteoFallido)
             Ui::MsgBox(QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."),
                        Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
         return;
     }
     // What the posting told while the lock was held (a warning that stopped nothing).
-    if (retenidos) retenidos->Muestra();
+    retenidos.reset();
 
     // The header shows the number the report was stored under, so whatever
     // follows (its print among them) is of this report.
