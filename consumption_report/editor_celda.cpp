@@ -293,7 +293,9 @@ void FrmMvFermiat::MSFlexGrid2_EnterCell() {
 }
 
 double FrmMvFermiat::tomadoDeLinea(const QString& deposito, const QString& articulo, const QString& unidad) {
-    const Stock::TomadoComprobante* reemplazado = Modifica ? Clase().ComprobanteReemplazado.get() : nullptr;
+    // As the lot and serial dialog counts it: the stored report the number
+    // named, for as long as the window holds it.
+    const Stock::TomadoComprobante* reemplazado = Clase().ComprobanteReemplazado.get();
     return reemplazado ? reemplazado->deSaldo(deposito, articulo, unidad) : 0;
 }
 
