@@ -25,6 +25,15 @@ bool SkinFramework::LoadSkin(const QString& skinPath, const QString& iniFileName
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
     styleSheet_ = QString::fromUtf8(f.readAll());
     styleSheetFile_ = file;
+    // Under a skin each window's controls get palettes of their own, and
+    // the toolkit names every picture it keeps of a control after its
+    // palette: a window made anew on every opening (the article lookup
+    // beside the report) would leave a name behind for every picture it
+    // drew, and the toolkit drops the pictures, never their names (neither
+    // a smaller limit nor emptying the cache lets go of them). Under a
+    // skin, then, the process keeps no pictures: its windows draw their
+    // controls anew each time.
+    if (!styleSheet_.isEmpty()) QPixmapCache::setCacheLimit(0);
     return true;
 }
 
@@ -35,13 +44,6 @@ void SkinFramework::ApplyWindow(QWidget* window) {
     window->setProperty("SkinVentana", true);
     window->setAttribute(Qt::WA_StyledBackground, true);
     window->setStyleSheet(styleSheet_);
-    // Under a skin each window's controls get palettes of their own, and
-    // the toolkit names every picture it keeps of a control after its
-    // palette: a window made anew on every opening (the article lookup
-    // beside the report) would leave a name behind for every picture it
-    // drew, and the toolkit drops the pictures, never their names. Skinned
-    // windows draw their controls anew each time instead.
-    if (!styleSheet_.isEmpty()) QPixmapCache::setCacheLimit(0);
 }
 
 void SkinFramework::ReleaseWindow(QWidget* window) {
