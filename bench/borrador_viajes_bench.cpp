@@ -11,8 +11,6 @@
 // median of a closing's repetitions adds more, the run says so and ends with
 // a failing status.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +32,7 @@
 #include "platform/ui/check_box.h"
 #include "platform/ui/list_view.h"
 #include "sin_cuadros.h"
+#include "tests/support/heap_en_uso.h"
 
 namespace {
 
@@ -42,18 +41,6 @@ constexpr double kLimite = 1024;
 
 // What each repetition left per trip, by closing.
 std::map<int, std::vector<double>> porCierre;
-
-// The heap in use outside SQLite, in bytes.
-double heap() { return double(mallinfo2().uordblks) - double(sqlite3_memory_used()); }
-
-// The process's anonymous memory as the system counts it, in bytes.
-double anonima() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& linea : f.readAll().split('\n'))
-        if (linea.startsWith("RssAnon:")) return linea.mid(8).trimmed().split(' ').value(0).toDouble() * 1024;
-    return 0;
-}
 
 // The program's folder with its skins, and the demo company.
 struct Programa {
@@ -116,16 +103,16 @@ void BM_Borrador_IdaYVuelta(benchmark::State& state) {
     FrmMvFermiat& w = parte();
     const Cierre cierre = Cierre(state.range(0));
     for (auto _ : state) {
-        const double heapInicio = heap(), anonInicio = anonima();
+        const double heapInicio = double(HeapFueraDeSqlite()), anonInicio = MemoriaRetenida();
         for (int i = 0; i < kViajes; ++i) {
             if (!viaje(w, cierre)) {
                 state.SkipWithError("la consulta no se abrió o no se cerró");
                 return;
             }
         }
-        const double porViaje = (anonima() - anonInicio) / kViajes;
+        const double porViaje = (MemoriaRetenida() - anonInicio) / kViajes;
         state.counters["anonima_por_viaje"] = porViaje;
-        state.counters["heap_por_viaje"] = (heap() - heapInicio) / kViajes;
+        state.counters["heap_por_viaje"] = (double(HeapFueraDeSqlite()) - heapInicio) / kViajes;
         porCierre[int(cierre)].push_back(porViaje);
     }
 }
