@@ -5,9 +5,7 @@
 // quantities, and the lookup opens whole after any hand-back.
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -23,7 +21,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/list_view.h"
-#include "platform/ui/tab_control.h"
 #include "platform/ui/tree_view.h"
 #include "support/teclado.h"
 
@@ -33,12 +30,6 @@ const QString kOrden102 = QStringLiteral("OT  000100000102X 0");
 
 class BorradorDevolucion : public ParteConsultaTest {
 protected:
-    // A fresh database and report window, as for a test of its own.
-    void reinicia() {
-        ParteConsultaTest::TearDown();
-        ParteConsultaTest::SetUp();
-    }
-
     // The header typed, work order 0001-00000102-X ticked (air filter 0,
     // cable and lamps typed to their whole balance of 34 and 4).
     FrmMvFermiat& parteConOrden() {
@@ -53,69 +44,6 @@ protected:
         return w;
     }
 
-    // "&Borrador" clicked: the lookup, shown and active, on its basket tab.
-    static FrmConsArticulos& borrador(FrmMvFermiat& w) {
-        activa(w);
-        QTest::mouseClick(w.CmdBorrador, Qt::LeftButton);
-        EXPECT_TRUE(FrmConsArticulos::existe());
-        FrmConsArticulos& c = FrmConsArticulos::instancia();
-        activa(c);
-        QTabBar* pestanas = c.SSTab2->tabBar();
-        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
-        EXPECT_EQ(c.SSTab2->currentIndex(), 1);
-        return c;
-    }
-    static void activa(QWidget& w) {
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-    // A click on a basket cell.
-    static void celda(FrmConsArticulos& c, int fila, int columna) {
-        Ui::FlexGrid& g = *c.MSFlexGrid2;
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(fila, columna).center());
-        ASSERT_EQ(g.Row(), fila);
-        ASSERT_EQ(g.Col(), columna);
-    }
-    // A line typed into the basket's empty last row: its code, Enter, its
-    // quantity, Enter.
-    static void agrega(FrmConsArticulos& c, const QString& codigo, const QString& cantidad) {
-        celda(c, c.MSFlexGrid2->Rows() - 1, 0);
-        teclea(codigo);
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(c.MSFlexGrid2->Col(), 7);
-        teclea(cantidad);
-        tecla(Qt::Key_Return);
-    }
-    // The basket accepted by the key F2 or by its button; the lookup goes.
-    static void acepta(FrmConsArticulos& c, bool porTecla) {
-        if (porTecla) {
-            // As the window system delivers it: the release already waits
-            // while the press hands the basket back.
-            QWidget* foco = QApplication::focusWidget();
-            ASSERT_NE(foco, nullptr);
-            QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier));
-            QTest::keyPress(foco, Qt::Key_F2);
-        } else
-            QTest::mouseClick(c.CmdAceptaCierra, Qt::LeftButton);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(FrmConsArticulos::existe());
-    }
-    // F5 in the report, active again.
-    static void graba(FrmMvFermiat& w) {
-        activa(w);
-        ParteTeclado::Graba(w);
-    }
-
-    // The report's stored rows, the columns a movement takes from its line.
-    QStringList guardadas() {
-        return filasConsulta(
-            base().conexion(),
-            QStringLiteral("SELECT IdArticulo, Descripcion, IdUnidad, Cantidad, NroLote, NroSerie, IdOrigen, "
-                           "PrecioVenta, IdDeposito, IdMotivoStock, TC_Origen, IdComprobante_Origen, Id_Origen, "
-                           "IdTecnico, Costo FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '000100000001X' "
-                           "ORDER BY ID"));
-    }
     // Every cell of the grid's lines (rows with a code).
     static QStringList celdas(FrmMvFermiat& w) {
         QStringList out;
@@ -127,10 +55,6 @@ protected:
             out << fila.join(u'|');
         }
         return out;
-    }
-    void sinAvisos() {
-        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-        dialogos->clear();
     }
     void unAviso(const char* texto) {
         EXPECT_EQ(dialogos->texts(), QStringList{QString::fromUtf8(texto)});

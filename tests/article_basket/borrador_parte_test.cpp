@@ -3,85 +3,103 @@
 // basket, F2 types the basket's new lines into the report's grid.
 #include <QApplication>
 #include <QPushButton>
-#include <array>
 #include <QRadioButton>
 #include <QTest>
+#include <array>
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "borrador_fixture.h"
 #include "consumption_report/parte_por_teclado.h"
 #include "parte_consulta_fixture.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/tab_control.h"
 #include "support/teclado.h"
 
 namespace {
 
 class BorradorParteTest : public ParteConsultaTest {
 protected:
-    // The report started with its header filled and in line mode.
+    // The report with its header typed, in line mode.
     FrmMvFermiat& enLineas() {
         FrmMvFermiat& w = abre();
-        escribe(w, "IdTecnico", QStringLiteral("1"));
-        w.CmdBuscar->setEnabled(true);
-        ParteTeclado::Clic(w.CmdBuscar);
+        ParteTeclado::Cabecera(w);
         return w;
     }
-    // Report lines written straight into the grid: code, unit, quantity.
-    static void lineas(FrmMvFermiat& w, std::initializer_list<std::array<const char*, 3>> filas) {
-        Ui::FlexGrid& g = *w.MSFlexGrid2;
-        g.setRows(int(filas.size()) + 2);
-        int r = 1;
-        for (const auto& f : filas) {
-            g.setTextMatrix(r, 0, QString::fromUtf8(f[0]));
-            g.setTextMatrix(r, 5, QString::fromUtf8(f[1]));
-            g.setTextMatrix(r, 7, QString::fromUtf8(f[2]));
+    // Report lines typed from the given row on: code, Enter, quantity, Enter.
+    static void tipeaLineas(FrmMvFermiat& w, int desde, std::initializer_list<std::array<const char*, 2>> lineas) {
+        activa(w);
+        int r = desde;
+        for (const auto& l : lineas) {
+            ParteTeclado::TipeaCelda(w, r, 0, QString::fromUtf8(l[0]));
+            ParteTeclado::TipeaCelda(w, r, 7, QString::fromUtf8(l[1]));
             ++r;
         }
+    }
+    // A click on a cell of the report's grid, the report active.
+    static void clicCelda(FrmMvFermiat& w, int fila, int columna) {
+        activa(w);
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(fila, columna).center());
+        ASSERT_EQ(g.Row(), fila);
+        ASSERT_EQ(g.Col(), columna);
     }
     static QStringList cesta(std::initializer_list<int> columnas) {
         return lineasDe(*FrmConsArticulos::instancia().MSFlexGrid2, columnas);
     }
     QString contiene() {
-        return base().valor(QStringLiteral("SELECT VALOR || '|' || Grupo FROM TA_CONFIGURACION WHERE CLAVE = 'DEMO_CONTIENE'"))
+        return base()
+            .valor(QStringLiteral("SELECT VALOR || '|' || Grupo FROM TA_CONFIGURACION WHERE CLAVE = 'DEMO_CONTIENE'"))
             .toString();
+    }
+    // The stored report's articles and quantities.
+    QStringList grabadas() {
+        QStringList out;
+        for (const QString& f : guardadas()) out << f.section(u'|', 0, 0) + u'|' + f.section(u'|', 3, 3);
+        return out;
     }
 };
 
 TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
     FrmMvFermiat& parte = enLineas();
-    lineas(parte, {{"4711", "UN", "2.5"}, {"", "UN", "9"}, {"CABLE-2.5", "MT", "3"}});
-    ParteTeclado::Clic(parte.CmdBorrador);
-    ASSERT_TRUE(FrmConsArticulos::existe());
-    FrmConsArticulos& consulta = FrmConsArticulos::instancia();
+    // Two lines and an empty row inserted between them.
+    tipeaLineas(parte, 1, {{"4711", "2.5"}, {"CABLE-2.5", "3"}});
+    clicCelda(parte, 2, 0);
+    tecla(Qt::Key_Insert);
+    ASSERT_EQ(parte.MSFlexGrid2->TextMatrix(2, 0), "");
+    ASSERT_EQ(parte.MSFlexGrid2->TextMatrix(3, 0), "CABLE-2.5");
+    const int filasParte = parte.MSFlexGrid2->Rows();
+    sinAvisos();
+
+    FrmConsArticulos& consulta = borrador(parte);
     EXPECT_TRUE(consulta.isVisible());
     EXPECT_TRUE(consulta.DesdeForm);
     EXPECT_TRUE(consulta.EsStock);
     EXPECT_EQ(consulta.windowTitle(), "Consulta de Articulos (Se muestran hasta 1000 registros)");
     // Lines without a code stay behind; the others keep their order.
-    EXPECT_EQ(cesta({0, 1, 5, 7}), QStringList({"4711|Filtro de aceite|UN|2.5", "CABLE-2.5|Cable unipolar 2,5 mm|MT|3"}));
+    EXPECT_EQ(cesta({0, 1, 5, 7}),
+              QStringList({"4711|Filtro de aceite|UN|2.5", "CABLE-2.5|Cable unipolar 2,5 mm|MT|3"}));
 
-    // "Borrador" again refills the basket of the same window, without a new load.
-    consulta.TxtCantidad->setText(QStringLiteral("1"));
-    consulta.Insertar(QStringLiteral("LAMP-LED-9W"));
-    ParteTeclado::Clic(parte.CmdBorrador);
-    EXPECT_EQ(&FrmConsArticulos::instancia(), &consulta);
+    // "Borrador" again refills the basket of the same window, without a new
+    // load: the line typed into the basket meanwhile is gone.
+    agrega(consulta, QStringLiteral("LAMP-LED-9W"), QStringLiteral("1"));
+    EXPECT_EQ(cesta({0}), QStringList({"4711", "CABLE-2.5", "LAMP-LED-9W"}));
+    EXPECT_EQ(&borrador(parte), &consulta);
     EXPECT_EQ(consulta.windowTitle(), "Consulta de Articulos (Se muestran hasta 1000 registros)");
     EXPECT_EQ(cesta({0}), QStringList({"4711", "CABLE-2.5"}));
 
     // The user adds the same article again, with a quantity of 0, and accepts.
-    consulta.TxtCantidad->setText(QStringLiteral("0"));
-    consulta.TxtUnidad->setText(QStringLiteral("UN"));
-    consulta.Insertar(QStringLiteral("4711"));
-    ParteTeclado::Clic(consulta.CmdAceptaCierra);
-    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+    agrega(consulta, QStringLiteral("4711"), QStringLiteral("0"));
+    EXPECT_EQ(cesta({0, 7}), QStringList({"4711|2.5", "CABLE-2.5|3", "4711|0"}));
+    acepta(consulta, false);
+    sinAvisos();
 
-    // The report's own lines stay as they were (these were written without
-    // a description), the row without a code among them; the added line is
-    // typed after them, completed by the report's checks, its zero quantity
-    // typed as 1, and its editor left open.
-    EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711||2.5", "CABLE-2.5||3", "4711|Filtro de aceite|1"}));
-    EXPECT_EQ(parte.MSFlexGrid2->Rows(), 6);
+    // The report's own lines stay as they were, the row without a code
+    // among them; the added line is typed after them, completed by the
+    // report's checks, its zero quantity typed as 1, and its editor left
+    // open.
+    EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711|Filtro de aceite|2.5", "CABLE-2.5|Cable unipolar 2,5 mm|3",
+                                                    "4711|Filtro de aceite|1"}));
+    EXPECT_EQ(parte.MSFlexGrid2->Rows(), filasParte + 1);
+    EXPECT_EQ(parte.MSFlexGrid2->TextMatrix(2, 0), "");
     EXPECT_FALSE(parte.txtEdit2->isHidden());
     EXPECT_EQ(parte.txtEdit2->text(), "1");
     EXPECT_EQ(parte.MSFlexGrid2->Row(), 4);
@@ -92,45 +110,64 @@ TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
     EXPECT_FALSE(FrmConsArticulos::existe());
     EXPECT_EQ(contiene(), "SI|DATOS");
     EXPECT_EQ(finesConsulta, 0);
+
+    // The open editor's 1 is taken with the save.
+    graba(parte);
+    sinAvisos();
+    EXPECT_EQ(grabadas(), QStringList({"4711|-2.5", "CABLE-2.5|-3", "4711|-1"}));
 }
 
 TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
     FrmMvFermiat& parte = enLineas();
-    ParteTeclado::Clic(parte.CmdBorrador);
-    FrmConsArticulos& consulta = FrmConsArticulos::instancia();
+    FrmConsArticulos& consulta = borrador(parte);
     EXPECT_EQ(consulta.MSFlexGrid2->Rows(), 2);
     EXPECT_TRUE(cesta({0}).isEmpty());
 
     // F2 with an empty basket leaves the lines the report took meanwhile as
     // they are.
-    lineas(parte, {{"4711", "UN", "2"}, {"CABLE-2.5", "MT", "3"}});
-    consulta.OptSearch(0).setChecked(true);
-    ParteTeclado::Clic(consulta.CmdAceptaCierra);
-    EXPECT_FALSE(FrmConsArticulos::existe());
+    tipeaLineas(parte, 1, {{"4711", "2"}, {"CABLE-2.5", "3"}});
+    activa(consulta);
+    QTest::mouseClick(&consulta.OptSearch(0), Qt::LeftButton);
+    ASSERT_TRUE(consulta.OptSearch(0).isChecked());
+    acepta(consulta, true);
+    sinAvisos();
     EXPECT_EQ(filas(parte, {0, 7}), QStringList({"4711|2", "CABLE-2.5|3"}));
     EXPECT_EQ(parte.MSFlexGrid2->Rows(), 4);
     EXPECT_EQ(contiene(), "NO|DATOS");
 
-    // The next opening starts with "Contiene" again; a refused code in the
-    // basket shows the report's message once (the report's check clears the
-    // rest of that line) and the lines after it still come, after the
-    // report's own.
-    ParteTeclado::Clic(parte.CmdBorrador);
-    FrmConsArticulos& otra = FrmConsArticulos::instancia();
+    // The next opening starts with "Contiene" again; a code refused by the
+    // report (the lamp, removed from the articles by another workstation
+    // while it waits in the basket) shows the report's message once (the
+    // report's check clears the rest of that line) and the lines after it
+    // still come, after the report's own.
+    FrmConsArticulos& otra = borrador(parte);
     EXPECT_TRUE(otra.OptSearch(1).isChecked());
-    otra.TxtCantidad->setText(QStringLiteral("1"));
-    otra.TxtUnidad->setText(QStringLiteral("UN"));
-    otra.Insertar(QStringLiteral("4712"));
-    otra.MSFlexGrid2->setTextMatrix(otra.MSFlexGrid2->Rows() - 1, 0, QStringLiteral("NOEXISTE"));
-    otra.MSFlexGrid2->setTextMatrix(otra.MSFlexGrid2->Rows() - 1, 7, QStringLiteral("4"));
-    otra.MSFlexGrid2->setRows(otra.MSFlexGrid2->Rows() + 1);
-    otra.Insertar(QStringLiteral("CABLE-2.5"));
+    EXPECT_EQ(cesta({0}), QStringList({"4711", "CABLE-2.5"}));
+    agrega(otra, QStringLiteral("4712"), QStringLiteral("1"));
+    agrega(otra, QStringLiteral("LAMP-LED-9W"), QStringLiteral("4"));
+    agrega(otra, QStringLiteral("CABLE-2.5"), QStringLiteral("1"));
+    sinAvisos();
+    base().exec(QStringLiteral("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = 'LAMP-LED-9W'"));
     dialogos->answer(Ui::vbOK);
-    ParteTeclado::Clic(otra.CmdAceptaCierra);
-    EXPECT_EQ(dialogos->boxes().size(), 1u);
-    EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711||2", "CABLE-2.5||3", "4712|Filtro de aire|1", "NOEXISTE||",
-                                                    "CABLE-2.5|Cable unipolar 2,5 mm|1"}))
+    acepta(otra, false);
+    EXPECT_EQ(dialogos->texts(), QStringList{"El Código Informado no es Correcto"});
+    dialogos->clear();
+    EXPECT_EQ(filas(parte, {0, 1, 7}),
+              QStringList({"4711|Filtro de aceite|2", "CABLE-2.5|Cable unipolar 2,5 mm|3", "4712|Filtro de aire|1",
+                           "LAMP-LED-9W||", "CABLE-2.5|Cable unipolar 2,5 mm|1"}))
         << filas(parte, {0, 1, 7}).join(" / ").toStdString();
+
+    // The refused line is emptied by the user; the save stores the others.
+    clicCelda(parte, 4, 0);
+    tecla(Qt::Key_Backspace);
+    ASSERT_FALSE(parte.txtEdit2->isHidden());
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_Backspace);
+    tecla(Qt::Key_Return);
+    sinAvisos();
+    graba(parte);
+    sinAvisos();
+    EXPECT_EQ(grabadas(), QStringList({"4711|-2", "CABLE-2.5|-3", "4712|-1", "CABLE-2.5|-1"}));
 }
 
 // F2 pressed in the shown lookup, as the storekeeper does: the report's
@@ -147,21 +184,21 @@ TEST_F(BorradorParteTest, F2KeyHandsTheBasketBack) {
         {{"4712"}, {"4712|1"}},
         {{"4711", "CABLE-2.5", "4712"}, {"4711|1", "CABLE-2.5|1", "4712|1"}},
     };
+    QStringList antes;  // the report's lines the last hand-back left
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.codigos.join(u',').toStdString());
-        lineas(parte, {{"4711", "UN", "2"}, {"CABLE-2.5", "MT", "3"}});
-        QTest::mouseClick(parte.CmdBorrador, Qt::LeftButton);
-        ASSERT_TRUE(FrmConsArticulos::existe());
-        FrmConsArticulos& consulta = FrmConsArticulos::instancia();
-        consulta.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&consulta));
-        EXPECT_EQ(cesta({0}), QStringList({"4711", "CABLE-2.5"}));
+        // Two lines typed after the report's.
+        tipeaLineas(parte, int(antes.size()) + 1, {{"4711", "2"}, {"CABLE-2.5", "3"}});
+        ASSERT_EQ(filas(parte, {0, 7}), antes + QStringList({"4711|2", "CABLE-2.5|3"}));
+        FrmConsArticulos& consulta = borrador(parte);
+        QStringList codigosAntes;
+        for (const QString& l : antes) codigosAntes << l.section(u'|', 0, 0);
+        EXPECT_EQ(cesta({0}), codigosAntes + QStringList({"4711", "CABLE-2.5"}));
         // The user empties the basket and types the case's codes into it.
         dialogos->answer(Ui::vbYes);
         QTest::mouseClick(consulta.CmdVaciar, Qt::LeftButton);
         dialogos->clear();
-        consulta.SSTab2->setCurrentIndex(1);
-        consulta.MSFlexGrid2->setFocus();
+        if (!caso.codigos.isEmpty()) celda(consulta, 1, 0);
         for (const QString& codigo : caso.codigos) {
             // The code and Enter; Enter opens the quantity, Enter keeps it
             // and goes on to the next line.
@@ -169,13 +206,15 @@ TEST_F(BorradorParteTest, F2KeyHandsTheBasketBack) {
             for (int i = 0; i < 3; ++i) tecla(Qt::Key_Return);
         }
         EXPECT_EQ(cesta({0}), caso.codigos);
-        tecla(Qt::Key_F2);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        acepta(consulta, true);
         EXPECT_TRUE(dialogos->texts().isEmpty()) << dialogos->texts().join(" / ").toStdString();
         dialogos->clear();
-        EXPECT_FALSE(FrmConsArticulos::existe());
         EXPECT_EQ(filas(parte, {0, 7}), caso.esperado);
+        antes = caso.esperado;
     }
+    graba(parte);
+    sinAvisos();
+    EXPECT_EQ(grabadas(), QStringList({"4711|-1", "CABLE-2.5|-1", "4712|-1"}));
 }
 
 TEST_F(BorradorParteTest, StandaloneAcceptEndsTheProgram) {

@@ -1,13 +1,22 @@
 #pragma once
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTest>
 
 #include "article_lookup/frm_cons_articulos.h"
+#include "consumption_report/filas_consulta.h"
+#include "consumption_report/parte_por_teclado.h"
 #include "consumption_report/ventana_fixture.h"
+#include "platform/ui/tab_control.h"
+#include "support/teclado.h"
 
 // The consumption report together with the article lookup it opens for its
 // basket: the lookup lists every article of the demo company, its end of
-// process is counted instead of run, and it is closed after each test.
+// process is counted instead of run, and it is closed after each test. The
+// storekeeper's moves between the two windows: "&Borrador" clicked, lines
+// typed into the basket, the basket accepted, the report saved by F5.
 class ParteConsultaTest : public VentanaTest {
 protected:
     void SetUp() override {
@@ -21,6 +30,81 @@ protected:
         FrmConsArticulos::FinProceso = [] {};
         gTopDefault.clear();
         VentanaTest::TearDown();
+    }
+
+    // A fresh database and report window, as for a test of its own.
+    void reinicia() {
+        ParteConsultaTest::TearDown();
+        ParteConsultaTest::SetUp();
+    }
+
+    // "&Borrador" clicked: the lookup, shown and active, on its basket tab.
+    static FrmConsArticulos& borrador(FrmMvFermiat& w) {
+        activa(w);
+        QTest::mouseClick(w.CmdBorrador, Qt::LeftButton);
+        EXPECT_TRUE(FrmConsArticulos::existe());
+        FrmConsArticulos& c = FrmConsArticulos::instancia();
+        activa(c);
+        QTabBar* pestanas = c.SSTab2->tabBar();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+        EXPECT_EQ(c.SSTab2->currentIndex(), 1);
+        return c;
+    }
+    static void activa(QWidget& w) {
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // A click on a basket cell.
+    static void celda(FrmConsArticulos& c, int fila, int columna) {
+        Ui::FlexGrid& g = *c.MSFlexGrid2;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(fila, columna).center());
+        ASSERT_EQ(g.Row(), fila);
+        ASSERT_EQ(g.Col(), columna);
+    }
+    // A line typed into the basket's empty last row: its code, Enter, its
+    // quantity, Enter.
+    static void agrega(FrmConsArticulos& c, const QString& codigo, const QString& cantidad) {
+        celda(c, c.MSFlexGrid2->Rows() - 1, 0);
+        teclea(codigo);
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(c.MSFlexGrid2->Col(), 7);
+        teclea(cantidad);
+        tecla(Qt::Key_Return);
+    }
+    // The basket accepted by the key F2 or by its button; the lookup goes.
+    static void acepta(FrmConsArticulos& c, bool porTecla) {
+        if (porTecla) {
+            // As the window system delivers it: the release already waits
+            // while the press hands the basket back.
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier));
+            QTest::keyPress(foco, Qt::Key_F2);
+        } else
+            QTest::mouseClick(c.CmdAceptaCierra, Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(FrmConsArticulos::existe());
+    }
+    // F5 in the report, active again.
+    static void graba(FrmMvFermiat& w) {
+        activa(w);
+        ParteTeclado::Graba(w);
+    }
+
+    // No message was shown since the last check.
+    void sinAvisos() {
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        dialogos->clear();
+    }
+    // The report's stored rows, the columns a movement takes from its line.
+    QStringList guardadas() {
+        return filasConsulta(
+            base().conexion(),
+            QStringLiteral("SELECT IdArticulo, Descripcion, IdUnidad, Cantidad, NroLote, NroSerie, IdOrigen, "
+                           "PrecioVenta, IdDeposito, IdMotivoStock, TC_Origen, IdComprobante_Origen, Id_Origen, "
+                           "IdTecnico, Costo FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '000100000001X' "
+                           "ORDER BY ID"));
     }
 
     int finesConsulta = 0;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <functional>
 
+#include "ajuste_otro_programa.h"
 #include "filas_consulta.h"
 #include "lots/frm_carga_lotes_y_series.h"
 #include "parte_por_teclado.h"
@@ -122,14 +123,8 @@ protected:
     }
     // Another program of the suite takes some of a lot.
     void otroProgramaToma(const char* lote, int cantidad) {
-        base().exec(
-            QStringLiteral("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, "
-                           "IdArticulo, Descripcion, NroLote, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, "
-                           "EQUIV_UDBASE, Costo, UNEGOCIO, ARTMONEDA, ARTCOTIZACION) VALUES ('AJN ', '000100000009X', "
-                           "0, 1, '2026-01-03 00:00:00', '   1', 'ACEITE-15W40', 'Aceite 15W40', '%1', 'LT', %2, %2, "
-                           "'LT', 1, 5100, '   1', '   1', 1)")
-                .arg(QString::fromLatin1(lote))
-                .arg(-cantidad));
+        ajusteDeOtroPrograma(base().conexion(), QStringLiteral("ACEITE-15W40"), QString::fromLatin1(lote), -cantidad,
+                             {QStringLiteral("Aceite 15W40"), QStringLiteral("LT"), 5100});
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "ajuste_otro_programa.h"
 #include "clic_buscar.h"
 #include "common/carpeta_programa.h"
 #include "common/globals.h"
@@ -233,12 +234,9 @@ TEST_F(GrabacionTest, ACorrectionOnALotAlreadyBelowZeroIsJudgedOnWhatItChanges) 
     }
     ASSERT_EQ(saldo(), 20);
     // A stock adjustment of another program takes 25 litres of the lot.
-    base().exec(QStringLiteral(
-        "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, IdArticulo, "
-        "Descripcion, NroLote, NroSerie, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, IdMotivoStock, "
-        "Costo, UNEGOCIO, ARTMONEDA, ARTCOTIZACION) VALUES ('AJN ', '000100000001X', 0, 1, '2026-01-03 00:00:00', "
-        "'   1', 'ACEITE-15W40', 'Aceite 15W40', 'L2026-01', NULL, 'LT', -25, -25, 'LT', 1, NULL, 5100, '   1', "
-        "'   1', 1)"));
+    AjusteOtroPrograma aceite(QStringLiteral("Aceite 15W40"), QStringLiteral("LT"), 5100);
+    aceite.comprobante = QStringLiteral("000100000001X");
+    ajusteDeOtroPrograma(base().conexion(), QStringLiteral("ACEITE-15W40"), QStringLiteral("L2026-01"), -25, aceite);
     ASSERT_EQ(saldo(), -5);
 
     const struct {

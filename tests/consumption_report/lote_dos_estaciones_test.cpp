@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "ajuste_otro_programa.h"
 #include "estacion_prueba.h"
 #include "filas_consulta.h"
 #include "lots/frm_carga_lotes_y_series.h"
@@ -126,11 +127,8 @@ TEST(LoteDosEstaciones, EstacionDelAviso) {
             QTest::keyClick(d.MSFlexGrid1, Qt::Key_F2);
         });
         ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("24"));
-        gConexion().Conexion().Execute(QStringLiteral(
-            "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, IdArticulo, "
-            "Descripcion, NroLote, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, Costo, UNEGOCIO, "
-            "ARTMONEDA, ARTCOTIZACION) VALUES ('AJN ', '000100000009X', 0, 1, '2026-01-03 00:00:00', '   1', "
-            "'ACEITE-15W40', 'Aceite 15W40', 'L2026-01', 'LT', -5, -5, 'LT', 1, 5100, '   1', '   1', 1)"));
+        ajusteDeOtroPrograma(gConexion(), QStringLiteral("ACEITE-15W40"), QStringLiteral("L2026-01"), -5,
+                             {QStringLiteral("Aceite 15W40"), QStringLiteral("LT"), 5100});
         dialogos->onBox([&] {
             senala(carpeta.filePath(QStringLiteral("aviso-abierto")));
             QDeadlineTimer limite(30000);

@@ -3,6 +3,7 @@
 // demo company's opening stock, then offered no more.
 #include <QTest>
 
+#include "ajuste_otro_programa.h"
 #include "filas_consulta.h"
 #include "lots/frm_carga_lotes_y_series.h"
 #include "parte_por_teclado.h"
@@ -114,14 +115,14 @@ class LoteEnPosiciones : public SaldosParte {
 protected:
     void SetUp() override {
         SaldosParte::SetUp();
-        base().exec(QStringLiteral(
-            "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, IdArticulo, "
-            "Descripcion, NroLote, IdPosicion, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, Costo, "
-            "UNEGOCIO, ARTMONEDA, ARTCOTIZACION) VALUES "
-            "('AJN ', '000100000001X', 0, 1, '2026-01-07 00:00:00', '   1', 'SELLADOR-300', 'Sellador', "
-            "'S-125', 'EST-B2', 'UN', -1, -1, 'UN', 1, 2350, '   1', '   1', 1), "
-            "('AJP ', '000100000005X', 0, 1, '2026-01-07 00:00:00', '   1', 'SELLADOR-300', 'Sellador', "
-            "'S-125', '', 'UN', 1, 1, 'UN', 1, 2350, '   1', '   1', 1)"));
+        AjusteOtroPrograma sellador(QStringLiteral("Sellador"), QStringLiteral("UN"), 2350);
+        sellador.posicion = QStringLiteral("EST-B2");
+        sellador.comprobante = QStringLiteral("000100000001X");
+        sellador.fecha = QStringLiteral("2026-01-07 00:00:00");
+        ajusteDeOtroPrograma(base().conexion(), QStringLiteral("SELLADOR-300"), QStringLiteral("S-125"), -1, sellador);
+        sellador.posicion.clear();
+        sellador.comprobante = QStringLiteral("000100000005X");
+        ajusteDeOtroPrograma(base().conexion(), QStringLiteral("SELLADOR-300"), QStringLiteral("S-125"), 1, sellador);
     }
 
     // The first report issues 20: all of S-118 and 8 of S-125's 10, saved by F5.
