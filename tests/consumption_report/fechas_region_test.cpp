@@ -3,6 +3,7 @@
 // work-order search reads its from-date as the box shows it, and the save
 // stores the date that is on screen.
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -106,7 +107,12 @@ TEST_P(FechasRegionTest, ThePickerOpensOnTheBoxsDateAndTheSaveStoresTheDateOnScr
             anio = calendario->yearShown();
             mes = calendario->monthShown();
             elegida = calendario->selectedDate();
-            ventana.findChild<QPushButton*>(QStringLiteral("CmdAceptar"))->click();
+            auto* aceptar = ventana.findChild<QPushButton*>(QStringLiteral("CmdAceptar"));
+            ASSERT_NE(aceptar, nullptr);
+            QTest::mouseClick(aceptar, Qt::LeftButton);
+            auto* dialogo = qobject_cast<QDialog*>(&ventana);
+            ASSERT_NE(dialogo, nullptr);
+            EXPECT_EQ(dialogo->result(), QDialog::Accepted);
         });
         QTest::keyClick(w.Campo(QStringLiteral("FECHA")), Qt::Key_F3);
         EXPECT_EQ(anio, c.fecha.year());
