@@ -327,6 +327,14 @@ void FrmMvFermiat::ActualizarDatos() {
                                   literal(caja("CONTROLADOPOR")) + QStringLiteral(" WHERE TC = ") + literal(kTipo) +
                                   QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id));
         },
+        // The component voucher of the report's kits is stored under a number
+        // of the reports' own book: the book moves past it with the report,
+        // so that the next report is not offered a number already taken.
+        // The posting leaves that advance in SqlTemp; it writes nothing more
+        // there when it writes its rows at once.
+        [&] {
+            if (!args.SqlTemp.trimmed().isEmpty()) bd.Conexion().Execute(args.SqlTemp);
+        },
         // A number or letter the book refuses, or a type without a book, has
         // been told to the user: the report is not stored without its book,
         // and the user is told that nothing was.
