@@ -4,6 +4,7 @@
 // remarks, and its accounting entry stays on that date. A date changed on
 // purpose is stored, and the replace question names it beside the line
 // counts.
+#include <QDir>
 #include <QTest>
 
 #include "filas_consulta.h"
@@ -112,6 +113,11 @@ TEST_P(CorreccionFechaTest, ACorrectionKeepsTheStoredHeaderUnlessItIsChanged) {
     ASSERT_TRUE(w.Modifica);
     EXPECT_EQ(cabecera(w), QStringList({"09/12/2026", "1", "Depósito Central", "1", "Consumo en orden de trabajo", "1",
                                         "Juan Pérez", "Entrega principal"}));
+
+    // The header as the storekeeper sees it once the number is checked.
+    const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/FrmMvFermiat_correccion_%1.png").arg(c.nombre)));
 
     if (c.fechaNueva) tipeaCabecera(w, "FECHA", QString::fromLatin1(c.fechaNueva));
     ParteTeclado::Clic(w.CmdBuscar);
