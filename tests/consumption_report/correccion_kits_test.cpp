@@ -91,15 +91,25 @@ TEST_F(CorreccionKitsTest, TheReportAfterAKitTakesTheNextNumberWithoutANotice) {
 // L2026-01; another program then takes that lot to -2. Corrected keeping the
 // kit, the component voucher keeps its number and its 4 litres of L2026-01
 // (the lot back at -2, L2026-02 untouched), and the book stays. Corrected to
-// two kits, the 4 more litres come from the next lot; the next report still
-// takes the book's number without a notice.
+// two kits, the 4 more litres come from the next lot. The accounting entry is
+// replaced each time, never added to; the next report still takes the
+// book's number without a notice.
 TEST_F(CorreccionKitsTest, AKitsCorrectionKeepsItsComponentLotsBelowZeroToo) {
+    base().exec(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'AsientosXStock'"));
+    // Report 1's accounting lines: account, side, amount.
+    const auto asiento = [this] {
+        return consulta(
+            QStringLiteral("SELECT Cuenta, [DEBE-HABER], Importe FROM MV_ASIENTOS WHERE TC = 'PE' AND "
+                           "SUCURSAL = '0001' AND NUMERO = '00000001' ORDER BY Secuencia, ID"));
+    };
     FrmMvFermiat& w = abre();
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::Cabecera(w));
     linea(w, kKit, QStringLiteral("1"));
     ParteTeclado::Graba(w);
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     ASSERT_EQ(saldoLote("L2026-01"), 20);
+    const QStringList entrada = asiento();
+    ASSERT_EQ(entrada.size(), 2) << entrada.join(u'\n').toStdString();
     ajusteDeOtroPrograma(base().conexion(), QStringLiteral("ACEITE-15W40"), QStringLiteral("L2026-01"), -22,
                          {QStringLiteral("Aceite 15W40"), QStringLiteral("LT"), 5100});
     ASSERT_EQ(saldoLote("L2026-01"), -2);
@@ -131,6 +141,12 @@ TEST_F(CorreccionKitsTest, AKitsCorrectionKeepsItsComponentLotsBelowZeroToo) {
         EXPECT_EQ(saldoLote("L2026-01"), c.lote1);
         EXPECT_EQ(saldoLote("L2026-02"), c.lote2);
         EXPECT_EQ(libro(), 3);
+        // The entry is the kit's, replaced rather than added to.
+        QStringList esperada;
+        for (const QString& l : entrada)
+            esperada << l.section(u'|', 0, 1) + u'|' +
+                            QString::number(l.section(u'|', 2).toDouble() * QString::fromLatin1(c.kits).toInt());
+        EXPECT_EQ(asiento(), esperada);
     }
 
     dialogos->clear();
