@@ -115,11 +115,20 @@ bool FrmMvFermiat::Datosvalidos() {
     // A value still open in the editor is checked and committed first.
     if (!confirmaEditor()) return false;
 
-    for (int indice : txtFields.indexes()) {
-        CampoValida(txtFields(indice));
-        if (HayError) {
-            reabreCabecera(txtFields(indice));
-            return false;
+    {
+        // The boxes are checked as they stand: the number's check brings no
+        // stored header over what the screen holds now.
+        struct Marca {
+            bool& activa;
+            explicit Marca(bool& a) : activa(a) { activa = true; }
+            ~Marca() { activa = false; }
+        } marca(validandoParaGrabar_);
+        for (int indice : txtFields.indexes()) {
+            CampoValida(txtFields(indice));
+            if (HayError) {
+                reabreCabecera(txtFields(indice));
+                return false;
+            }
         }
     }
     cierraCabecera();

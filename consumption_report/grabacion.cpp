@@ -6,6 +6,7 @@
 
 #include "common/conversiones.h"
 #include "common/globals.h"
+#include "common/regional.h"
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
@@ -147,6 +148,26 @@ int FrmMvFermiat::renglonSobreAplicable(double& saldo) {
     return -1;
 }
 
+QString FrmMvFermiat::preguntaReemplazo(const QString& id) const {
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    int enPantalla = 0;
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila)
+        if (!g.TextMatrix(fila, ColArticulo).isEmpty() &&
+            (Utilidades::ValorNumerico(g.TextMatrix(fila, ColCantidad)) != Moneda() ||
+             Utilidades::ValorNumerico(g.TextMatrix(fila, kColBultos)) != Moneda()))
+            ++enPantalla;
+    QString pregunta = QStringLiteral("El parte ") + numeroLegible(id) +
+                       QStringLiteral(" ya está grabado.\nRenglones grabados: %1. Renglones en pantalla: %2.\n")
+                           .arg(lineasGuardadas_)
+                           .arg(enPantalla);
+    const Ui::TextBox* fecha = Campo(QStringLiteral("FECHA"));
+    const QDate nueva = ModGlobal::LeeFecha(fecha ? fecha->text() : QString()).date();
+    if (fechaGuardada_.isValid() && nueva.isValid() && nueva != fechaGuardada_)
+        pregunta += QStringLiteral("Fecha grabada: %1. Fecha nueva: %2.\n")
+                        .arg(Regional::TextoFechaCorta(fechaGuardada_), Regional::TextoFechaCorta(nueva));
+    return pregunta + QStringLiteral("¿Desea reemplazar el parte grabado por el de la pantalla?");
+}
+
 QString FrmMvFermiat::numeroEnPantalla() const {
     auto texto = [this](const char* dataField) {
         const Ui::TextBox* box = Campo(QString::fromLatin1(dataField));
@@ -167,11 +188,8 @@ void FrmMvFermiat::ActualizarDatos() {
     // A stored report is only replaced when the user says so, and the
     // question is asked before the write lock is taken.
     if (Modifica) {
-        const int respuesta =
-            Ui::MsgBox(QStringLiteral("El parte ") + numeroLegible(id) +
-                           QStringLiteral(" ya está grabado.\n¿Desea reemplazar sus renglones "
-                                          "por los de la pantalla?"),
-                       Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2, QStringLiteral("Aviso al operador"));
+        const int respuesta = Ui::MsgBox(preguntaReemplazo(id), Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2,
+                                         QStringLiteral("Aviso al operador"));
         if (respuesta != Ui::vbYes) {
             HayError = true;
             return;
@@ -308,6 +326,14 @@ void FrmMvFermiat::ActualizarDatos() {
             bd.Conexion().Execute(QStringLiteral("UPDATE V_MV_STOCK SET CONTROLADOPOR = ") +
                                   literal(caja("CONTROLADOPOR")) + QStringLiteral(" WHERE TC = ") + literal(kTipo) +
                                   QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id));
+        },
+        // The component voucher of the report's kits is stored under a number
+        // of the reports' own book: the book moves past it with the report,
+        // so that the next report is not offered a number already taken.
+        // The posting leaves that advance in SqlTemp; it writes nothing more
+        // there when it writes its rows at once.
+        [&] {
+            if (!args.SqlTemp.trimmed().isEmpty()) bd.Conexion().Execute(args.SqlTemp);
         },
         // A number or letter the book refuses, or a type without a book, has
         // been told to the user: the report is not stored without its book,
