@@ -181,9 +181,6 @@ bool FrmMvFermiat::Datosvalidos() {
         // into view and repainting it as it goes would cost more than its
         // checks. It draws again, as it was, however the pass ends.
         Ui::SinDibujo sinDibujo(g);
-        // Drawing again, the view is left where the walk would have left it:
-        // down from the first line to the one the pass is on, then along that
-        // line's checked cells to the given one.
         // A hidden column is no cell to stand on: the nearest one to its left
         // that shows takes its place (to its right when none does).
         auto queSeVe = [&](int columna) {
@@ -192,6 +189,9 @@ bool FrmMvFermiat::Datosvalidos() {
             const int derecha = g.columnaVisible(columna, 1);
             return izquierda >= 0 ? izquierda : derecha >= 0 ? derecha : columna;
         };
+        // Drawing again, the view is left where the walk would have left it:
+        // down from the first line to the one the pass is on, then along that
+        // line's checked cells to the given one (one that shows).
         auto aLaVista = [&](int hasta) {
             hasta = queSeVe(hasta);
             if (!sinDibujo.restaura()) return;
