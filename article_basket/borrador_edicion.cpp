@@ -70,7 +70,8 @@ void FrmConsArticulos::InicializaGrids() {
 void FrmConsArticulos::MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii) {
     int fila = 0, columna = 0;
     Steps::runSkipping({[&] { fila = Grilla.Row(); }, [&] { columna = Grilla.Col(); }});
-    if (columnaCerrada(columna)) return;
+    // Nor is anything typed into a column the grid hides.
+    if (columnaCerrada(columna) || Grilla.isColumnHidden(columna)) return;
     // A quantity needs an article first.
     bool sinArticulo = false;
     Steps::runSkipping({[&] { sinArticulo = Grilla.TextMatrix(fila, ColArticulo).trimmed().isEmpty(); }});
@@ -122,7 +123,8 @@ void FrmConsArticulos::txtEdit2_KeyDown(int& KeyCode, int) {
     if (KeyCode != Ui::vbKeyEscape) {
         CampoValida(*txtEdit2);
         if (ErrorValidacion) {
-            Steps::runSkipping({[&] { txtEdit2->setFocus(); }});
+            // The refused text stays, selected: the next key replaces it.
+            Steps::runSkipping({[&] { txtEdit2->setFocus(); }, [&] { txtEdit2->selectAll(); }});
             if (KeyCode != Ui::vbKeyTab) KeyCode = 0;
             return;
         }
@@ -155,12 +157,16 @@ void FrmConsArticulos::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, in
         case Ui::vbKeyReturn:
             pasos = {alaGrilla, [&] {
                          const int columna = Grilla.Col();
-                         if (columna == ColCantidad || columna == ColTotal)
+                         if (columna == ColCantidad || columna == ColTotal) {
                              lineaSiguiente(Grilla);
-                         else if (columna == ColArticulo)
+                         } else if (columna == ColArticulo) {
                              Grilla.setCol(ColCantidad);
-                         else
-                             Grilla.setCol(columna + 1);
+                         } else {
+                             // Hidden columns are stepped over: the next keys
+                             // land in a cell that shows.
+                             const int siguiente = Grilla.columnaVisible(columna + 1, 1);
+                             if (siguiente >= 0) Grilla.setCol(siguiente);
+                         }
                      }};
             break;
         case Ui::vbKeyEscape:

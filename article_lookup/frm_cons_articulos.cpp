@@ -497,6 +497,7 @@ void FrmConsArticulos::creaDetalle() {
     ubica(PctImagen, 120, 240, 2400, 2640);
     TxtNotas = new QPlainTextEdit(FrmDetalle);
     TxtNotas->setObjectName(QStringLiteral("TxtNotas"));
+    Ui::SinLetraConAlt(*TxtNotas);
     TxtNotas->setReadOnly(true);
     TxtNotas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ubica(TxtNotas, 2580, 240, 2000, 2640);

@@ -623,19 +623,32 @@ TEST_F(BorradorDevolucion, LettersAreNoQuantityInTheBasket) {
     tecla(Qt::Key_Return);
     ASSERT_EQ(c.MSFlexGrid2->TextMatrix(1, 7), "1");
 
-    for (const char* tecleado : {"3abc,5.7", "1lamp-led-9w", "-2"}) {
+    const struct {
+        const char* tecleado;
+        const char* aviso;
+    } malos[] = {
+        {"3abc,5.7", "La cantidad debe ser mayor o igual a cero"},
+        {"1lamp-led-9w", "La cantidad debe ser mayor o igual a cero"},
+        {"-2", "La cantidad debe ser mayor o igual a cero"},
+        {"123456789012345678901234567890", "La cantidad informada es demasiado grande: no puede superar 999999999."},
+    };
+    for (const auto& m : malos) {
+        const char* tecleado = m.tecleado;
         SCOPED_TRACE(tecleado);
         celda(c, 1, 7);
         teclea(QString::fromLatin1(tecleado));
         dialogos->answer(Ui::vbOK);
         tecla(Qt::Key_Return);
-        unAviso("La cantidad debe ser mayor o igual a cero");
+        unAviso(m.aviso);
         EXPECT_FALSE(c.txtEdit2->isHidden());
+        // Selected: the next key replaces it.
+        EXPECT_EQ(c.txtEdit2->selectedText(), c.txtEdit2->text());
+        EXPECT_FALSE(c.txtEdit2->text().isEmpty());
         EXPECT_EQ(c.MSFlexGrid2->TextMatrix(1, 7), "1");
         // F2 with the refused edit open: the same refusal, and the lookup stays.
         dialogos->answer(Ui::vbOK);
         tecla(Qt::Key_F2);
-        unAviso("La cantidad debe ser mayor o igual a cero");
+        unAviso(m.aviso);
         EXPECT_TRUE(FrmConsArticulos::existe());
         EXPECT_TRUE(filas(w, {0}).isEmpty());
         tecla(Qt::Key_Escape);
