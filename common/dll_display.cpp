@@ -2,9 +2,49 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "common/lbf_ctrl_display.h"
+
+namespace {
+
+// Follows the mouse buttons as the application's mouse events report them,
+// so that the progress window knows when it runs between a press and its
+// release.
+class SeguidorBotones final : public QObject {
+public:
+    using QObject::QObject;
+    static Qt::MouseButtons pulsados;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease:
+                pulsados = static_cast<QMouseEvent*>(event)->buttons();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+};
+
+Qt::MouseButtons SeguidorBotones::pulsados;
+
+void instalaSeguidorBotones() {
+    QCoreApplication* app = QCoreApplication::instance();
+    SeguidorBotones::pulsados = Qt::NoButton;
+    app->installEventFilter(new SeguidorBotones(app));
+}
+
+}  // namespace
+
+// From the application's start, so that a press handled before the first
+// progress window is known too.
+Q_COREAPP_STARTUP_FUNCTION(instalaSeguidorBotones)
 
 Dll_Display::Dll_Display() = default;
 
@@ -35,8 +75,15 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& 
         if (lineas[i]->has_value()) frm.LblCtrol(i)->setText(ATexto(**lineas[i]));
     frm.repaint();
     Cancelado = Dll_Display::Cancelado();
-    QCoreApplication::processEvents();
+    // A work started in the middle of a mouse press (the focus leaving a box
+    // for the button or the list clicked) lets the user's input wait: its
+    // release, run now, would end the click before the press is done, and
+    // the click would be lost. The click does what it was aimed at once the
+    // work is over; the window's other events run as always.
+    QCoreApplication::processEvents(EntradaEnEspera() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }
+
+bool Dll_Display::EntradaEnEspera() { return SeguidorBotones::pulsados != Qt::NoButton; }
 
 bool Dll_Display::Cancelado() const {
     // The caption is the cancel flag; the comparison is exact on purpose.

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 
 #include "common/lbf_ctrl_display.h"
 #include "support/captura.h"
@@ -183,4 +185,31 @@ TEST(DllDisplayScreenshot, ShowsItsLinesWholeAndItsFrameDrawn) {
         EXPECT_TRUE(Captura::Dibujado(foto, QRect(w->mapTo(&ventana, QPoint(0, 0)), w->size())))
             << w->objectName().toStdString();
     display.CartelCerrar();
+}
+
+// Work started between a mouse press and its release lets the user's input
+// wait; work started by the click itself (on the release), or with no button
+// down, lets it run, the Cancel button's click among it.
+TEST_F(DllDisplayTest, UserInputWaitsOnlyBetweenAPressAndItsRelease) {
+    struct Boton : QPushButton {
+        using QPushButton::QPushButton;
+        bool enPulsacion = false, enClic = false;
+        void mousePressEvent(QMouseEvent* e) override {
+            enPulsacion = Dll_Display::EntradaEnEspera();
+            QPushButton::mousePressEvent(e);
+        }
+    } boton(QStringLiteral("Buscar"));
+    QObject::connect(&boton, &QPushButton::clicked, [&boton] { boton.enClic = Dll_Display::EntradaEnEspera(); });
+    boton.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&boton));
+    EXPECT_FALSE(Dll_Display::EntradaEnEspera());
+    QTest::mouseClick(&boton, Qt::LeftButton);
+    EXPECT_TRUE(boton.enPulsacion);
+    EXPECT_FALSE(boton.enClic);
+    EXPECT_FALSE(Dll_Display::EntradaEnEspera());
+    // Held down, and let go elsewhere.
+    QTest::mousePress(&boton, Qt::RightButton);
+    EXPECT_TRUE(Dll_Display::EntradaEnEspera());
+    QTest::mouseRelease(&boton, Qt::RightButton, {}, QPoint(-5, -5));
+    EXPECT_FALSE(Dll_Display::EntradaEnEspera());
 }
