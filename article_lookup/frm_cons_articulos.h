@@ -86,6 +86,9 @@ public:
     void txtFields_LostFocus(int Index);
     void txtFields_Validate(int Index);
     void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
+    // Tab in a box of the field array, which the toolkit would use to move
+    // the focus before the box's own key handler saw it.
+    void tabEnCampo(int& KeyCode, int Shift);
     void SSTab1_Click();
     void ListView1_BeforeLabelEdit(int& Cancel);
     void ListView1_AfterLabelEdit(int& Cancel);
