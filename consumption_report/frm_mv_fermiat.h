@@ -76,7 +76,7 @@ public:
     // The hand-over with the article lookup's basket: the lines with a code
     // (the grid's cursor passing over each, as on any move), each numbered
     // afresh; the numbered lines as they stand; and the basket taken back.
-    QList<Linea> LineasParaBorrador() override;
+    QList<Linea> LineasParaBorrador(const QSet<int>& conocidas) override;
     QList<Linea> LineasNumeradas() const override;
     // The grid takes lines only in line mode and when no save is running;
     // otherwise the user is told to accept the header first. An edit left
