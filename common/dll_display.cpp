@@ -1,50 +1,11 @@
 #include "common/dll_display.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include "common/lbf_ctrl_display.h"
-
-namespace {
-
-// Follows the mouse buttons as the application's mouse events report them,
-// so that the progress window knows when it runs between a press and its
-// release.
-class SeguidorBotones final : public QObject {
-public:
-    using QObject::QObject;
-    static Qt::MouseButtons pulsados;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseButtonRelease:
-                pulsados = static_cast<QMouseEvent*>(event)->buttons();
-                break;
-            default:
-                break;
-        }
-        return false;
-    }
-};
-
-Qt::MouseButtons SeguidorBotones::pulsados;
-
-void instalaSeguidorBotones() {
-    QCoreApplication* app = QCoreApplication::instance();
-    SeguidorBotones::pulsados = Qt::NoButton;
-    app->installEventFilter(new SeguidorBotones(app));
-}
-
-}  // namespace
-
-// From the application's start, so that a press handled before the first
-// progress window is known too.
-Q_COREAPP_STARTUP_FUNCTION(instalaSeguidorBotones)
 
 Dll_Display::Dll_Display() = default;
 
@@ -83,7 +44,11 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& 
     QCoreApplication::processEvents(EntradaEnEspera() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }
 
-bool Dll_Display::EntradaEnEspera() { return SeguidorBotones::pulsados != Qt::NoButton; }
+bool Dll_Display::EntradaEnEspera() {
+    // The buttons as the window system last reported them: a press being
+    // handled holds its button down, its release has let go of it.
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
 
 bool Dll_Display::Cancelado() const {
     // The caption is the cancel flag; the comparison is exact on purpose.

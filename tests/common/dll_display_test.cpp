@@ -14,6 +14,7 @@
 
 #include "common/lbf_ctrl_display.h"
 #include "support/captura.h"
+#include "support/clic_en_cola.h"
 
 namespace {
 
@@ -189,7 +190,8 @@ TEST(DllDisplayScreenshot, ShowsItsLinesWholeAndItsFrameDrawn) {
 
 // Work started between a mouse press and its release lets the user's input
 // wait; work started by the click itself (on the release), or with no button
-// down, lets it run, the Cancel button's click among it.
+// down, lets it run, the Cancel button's click among it. The press and the
+// release come as the window system delivers them, both waiting in its queue.
 TEST_F(DllDisplayTest, UserInputWaitsOnlyBetweenAPressAndItsRelease) {
     struct Boton : QPushButton {
         using QPushButton::QPushButton;
@@ -203,13 +205,15 @@ TEST_F(DllDisplayTest, UserInputWaitsOnlyBetweenAPressAndItsRelease) {
     boton.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&boton));
     EXPECT_FALSE(Dll_Display::EntradaEnEspera());
-    QTest::mouseClick(&boton, Qt::LeftButton);
+    ClicEnCola::En(&boton, boton.rect().center());
     EXPECT_TRUE(boton.enPulsacion);
     EXPECT_FALSE(boton.enClic);
     EXPECT_FALSE(Dll_Display::EntradaEnEspera());
     // Held down, and let go elsewhere.
-    QTest::mousePress(&boton, Qt::RightButton);
+    ClicEnCola::Encola(&boton, boton.rect().center(), Qt::RightButton, QEvent::MouseButtonPress);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Dll_Display::EntradaEnEspera());
-    QTest::mouseRelease(&boton, Qt::RightButton, {}, QPoint(-5, -5));
+    ClicEnCola::Encola(&boton, QPoint(-5, -5), Qt::RightButton, QEvent::MouseButtonRelease);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(Dll_Display::EntradaEnEspera());
 }

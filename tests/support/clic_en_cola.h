@@ -24,17 +24,21 @@ public:
 // the press over and return before the release exists, which hides that.
 namespace ClicEnCola {
 
-inline void En(QWidget* w, QPoint p) {
+// A press or a release of the button, queued where the window system puts it.
+inline void Encola(QWidget* w, QPoint p, Qt::MouseButton boton, QEvent::Type tipo) {
     QWindow* ventana = w->window()->windowHandle();
-    const QPointF local = ventana->mapFromGlobal(w->mapToGlobal(p));
     const QPointF global = w->mapToGlobal(QPointF(p));
+    const QPointF local = ventana->mapFromGlobal(global);
+    const Qt::MouseButtons abajo = tipo == QEvent::MouseButtonPress ? Qt::MouseButtons(boton) : Qt::NoButton;
     using Cola = QWindowSystemInterface;
-    Cola::handleMouseEvent<Cola::AsynchronousDelivery>(ventana, local, global, Qt::LeftButton, Qt::LeftButton,
-                                                       QEvent::MouseButtonPress, Qt::NoModifier,
+    Cola::handleMouseEvent<Cola::AsynchronousDelivery>(ventana, local, global, abajo, boton, tipo, Qt::NoModifier,
                                                        Qt::MouseEventNotSynthesized);
-    Cola::handleMouseEvent<Cola::AsynchronousDelivery>(ventana, local, global, Qt::NoButton, Qt::LeftButton,
-                                                       QEvent::MouseButtonRelease, Qt::NoModifier,
-                                                       Qt::MouseEventNotSynthesized);
+}
+
+// The press and its release queued together, then handled.
+inline void En(QWidget* w, QPoint p, Qt::MouseButton boton = Qt::LeftButton) {
+    Encola(w, p, boton, QEvent::MouseButtonPress);
+    Encola(w, p, boton, QEvent::MouseButtonRelease);
     QCoreApplication::processEvents();
 }
 
