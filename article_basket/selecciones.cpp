@@ -222,8 +222,9 @@ void FrmConsArticulos::CmdVaciar_Click() {
     const QHash<int, int> recibidas = filasRecibidas();
     if (std::any_of(recibidas.cbegin(), recibidas.cend(),
                     [this](int fila) { return !MSFlexGrid2->TextMatrix(fila, ColArticulo).trimmed().isEmpty(); }))
-        pregunta += QStringLiteral("\n\nLos renglones que vinieron del parte también se quitarán del parte al "
-                                   "aceptar el borrador.");
+        pregunta += QStringLiteral(
+            "\n\nLos renglones que vinieron del parte también se quitarán del parte al "
+            "aceptar el borrador.");
     if (Ui::MsgBox(pregunta, Ui::vbYesNo, QStringLiteral("Aviso al Operador!!!")) != Ui::vbYes) return;
     InicializaGrids();
     Campo(QStringLiteral("NOMBRE"))->setText(QString());

@@ -100,8 +100,8 @@ void FrmConsArticulos::CmdConsultar_Click() {
     QString resultado;
 
     if (es("V_CPTES_MODELO_CAB")) {
-        resultado = eligeDe(QStringLiteral("nombre"), ConsultaSelecciones, false,
-                            QStringLiteral("Selecciones guardadas"));
+        resultado =
+            eligeDe(QStringLiteral("nombre"), ConsultaSelecciones, false, QStringLiteral("Selecciones guardadas"));
         // The basket's lines are kept aside before the chosen selection is
         // loaded, and come back after it; a list closed without a choice
         // loads nothing and keeps nothing aside.

@@ -4,6 +4,7 @@
 // did there: lines removed, quantities and articles changed, lines added.
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include "article_basket/stuff_borrador.h"
 #include "article_lookup/frm_cons_articulos.h"
@@ -45,6 +46,7 @@ void FrmMvFermiat::CmdBorrador_Click() {
 
 QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador(const QSet<int>& conocidas) {
     QList<Linea> lineas;
+    QSet<int> dados;
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int n = g.Rows() - 1;
     for (int r = 1; r <= n; ++r) {
@@ -57,8 +59,10 @@ QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador(const QSet<int>&
             continue;
         }
         // A number the basket does not know was given for a basket since
-        // gone or filled anew: the line takes a new one.
-        if (!conocidas.contains(g.RowData(r))) g.setRowData(r, ++numeroBorrador_);
+        // gone or filled anew: the line takes a new one, as does a second
+        // line that carries the same number.
+        if (!conocidas.contains(g.RowData(r)) || dados.contains(g.RowData(r))) g.setRowData(r, ++numeroBorrador_);
+        dados.insert(g.RowData(r));
         lineas.append({codigo, g.TextMatrix(r, ColUnidad), g.TextMatrix(r, ColCantidad), g.RowData(r)});
     }
     return lineas;

@@ -245,13 +245,7 @@ TEST_F(BorradorDevolucion, ABasketLeftOpenLetsGoOfTheLinesOfAReportThatIsGone) {
         SCOPED_TRACE(caso.caso);
         reinicia();
         FrmMvFermiat& w = parteConOrden();
-        FrmConsArticulos& c = borrador(w);
-        agrega(c, QStringLiteral("4711"), QStringLiteral("2"));
-        // A quantity changed in the basket keeps the line the report's.
-        celda(c, 2, 7);
-        teclea(QStringLiteral("30"));
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4", "4711|2"}));
+        FrmConsArticulos& c = cestaTrabajada(w);
         sinAvisos();
 
         activa(w);

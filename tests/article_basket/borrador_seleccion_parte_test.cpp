@@ -81,9 +81,8 @@ TEST_F(BorradorSeleccionParte, ASelectionTypedByItsNameKeepsTheReportsLines) {
         EXPECT_TRUE(w.lvwDB->ListItems().Item(kOrden102).Checked());
         graba(w);
         sinAvisos();
-        EXPECT_EQ(guardadoConOrigen(),
-                  QStringList({"CABLE-2.5|-34|000100000102X|5", "LAMP-LED-9W|-4|000100000102X|6", "4711|-1||0",
-                               "4712|-1||0", "ACEITE-15W40|-2||0"}));
+        EXPECT_EQ(guardadoConOrigen(), QStringList({"CABLE-2.5|-34|000100000102X|5", "LAMP-LED-9W|-4|000100000102X|6",
+                                                    "4711|-1||0", "4712|-1||0", "ACEITE-15W40|-2||0"}));
     }
 }
 
@@ -118,8 +117,8 @@ TEST_F(BorradorSeleccionParte, ASelectionPickedFromItsListKeepsEachLinesUnit) {
     EXPECT_EQ(filasConsulta(base().conexion(),
                             QStringLiteral("SELECT TRIM(IdArticulo), Cantidad, TRIM(IdUnidad) FROM V_CPTES_MODELO_DET "
                                            "WHERE IdCpteModelo = 1 ORDER BY ROWID")),
-              QStringList({"4711|1|UN", "4712|1|UN", "ACEITE-15W40|2|LT", "4712|0|UN", "CABLE-2.5|34|MT",
-                           "LAMP-LED-9W|4|UN"}));
+              QStringList(
+                  {"4711|1|UN", "4712|1|UN", "ACEITE-15W40|2|LT", "4712|0|UN", "CABLE-2.5|34|MT", "LAMP-LED-9W|4|UN"}));
 }
 
 // "&Borrador" pressed again while the lookup is open brings it forward as
@@ -128,13 +127,8 @@ TEST_F(BorradorSeleccionParte, ASelectionPickedFromItsListKeepsEachLinesUnit) {
 // the save then store what the storekeeper last left on each line.
 TEST_F(BorradorSeleccionParte, BorradorAgainKeepsTheBasketsWork) {
     FrmMvFermiat& w = parteConOrden();
-    FrmConsArticulos& c = borrador(w);
-    agrega(c, QStringLiteral("4711"), QStringLiteral("2"));
-    celda(c, 2, 7);
-    teclea(QStringLiteral("30"));
-    tecla(Qt::Key_Return);
+    FrmConsArticulos& c = cestaTrabajada(w);
     sinAvisos();
-    ASSERT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4", "4711|2"}));
 
     activa(w);
     ParteTeclado::TipeaCelda(w, 4, 0, QStringLiteral("12345"));
@@ -177,8 +171,7 @@ TEST_F(BorradorSeleccionParte, ALineCarriedToTheNextReportSurvivesBorrador) {
 
     FrmConsArticulos& otra = borrador(w);
     EXPECT_EQ(&otra, &c);
-    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}),
-              QStringList({"4711|2", "4711|0", "ACEITE-15W40|5", "SELLADOR-300|0"}));
+    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4711|2", "4711|0", "ACEITE-15W40|5", "SELLADOR-300|0"}));
     acepta(c, true);
     sinAvisos();
     EXPECT_EQ(filas(w, {0, 7, 35}), propias + QStringList{"4711|2|"});

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "article_lookup/frm_cons_articulos.h"
+#include "borrador_fixture.h"
 #include "consumption_report/filas_consulta.h"
 #include "consumption_report/parte_por_teclado.h"
 #include "consumption_report/ventana_fixture.h"
@@ -107,6 +108,19 @@ protected:
                   QStringList({"4712|0|2|" + kOrden102 + "|4", "CABLE-2.5|34|34|" + kOrden102 + "|5",
                                "LAMP-LED-9W|4|4|" + kOrden102 + "|6"}));
         return w;
+    }
+
+    // "&Borrador" on the report, and the storekeeper's work in the basket: a
+    // line added (4711, 2) and the cable's quantity changed to 30, which
+    // keeps the line the report's.
+    static FrmConsArticulos& cestaTrabajada(FrmMvFermiat& w) {
+        FrmConsArticulos& c = borrador(w);
+        agrega(c, QStringLiteral("4711"), QStringLiteral("2"));
+        celda(c, 2, 7);
+        teclea(QStringLiteral("30"));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4", "4711|2"}));
+        return c;
     }
 
     // Every cell of the grid's lines (rows with a code).
