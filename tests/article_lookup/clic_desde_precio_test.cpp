@@ -68,6 +68,22 @@ TEST_F(ClicDesdePrecio, OneClickOnBuscarSearchesWithTheFiltersOnScreen) {
     }
 }
 
+// "&Cerrar" clicked once from a price box closes the lookup opened from the
+// report, after the list has loaded again.
+TEST_F(ClicDesdePrecio, OneClickOnCerrarClosesTheLookup) {
+    for (const char* caja : kCajasPrecio) {
+        SCOPED_TRACE(caja);
+        FrmConsArticulos& w = conFiltros();
+        entraEnPrecio(w, caja, false);
+        ClicEnCola::En(w.CmdCancelar, w.CmdCancelar->rect().center());
+        EXPECT_FALSE(w.isVisible());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(FrmConsArticulos::existe());
+        EXPECT_EQ(gDisplay().VentanaCargada(), nullptr);
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    }
+}
+
 TEST_F(ClicDesdePrecio, OneClickOnAnArticleShowsItsOwnDetailAndStock) {
     FrmConsArticulos& w = conFiltros();
     // The air filter's detail as a click straight on it shows it: its stock
