@@ -270,22 +270,13 @@ void FrmConsArticulos::ObtieneTotales(Moneda& Items, Moneda& TotCantidades) cons
 
 void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
     if (Obtiene) {
-        ListaArticulos.clear();
-        ListaCantidades.clear();
-        ListaOrigenes.clear();
-        // The last row is the empty input line.
-        for (int r = 1; r <= Grilla.Rows() - 2; ++r) {
-            const QString codigo = Grilla.TextMatrix(r, ColArticulo);
-            if (codigo.isEmpty()) continue;
-            ListaArticulos << codigo;
-            ListaCantidades << Grilla.TextMatrix(r, ColCantidad);
-            ListaOrigenes << Grilla.RowData(r);
-        }
+        apartaLineas(Grilla, false);
         return;
     }
     // Taken out first: the insertions below may not see them a second time.
     const QStringList articulos = std::exchange(ListaArticulos, {});
     const QStringList cantidades = std::exchange(ListaCantidades, {});
+    const QStringList unidades = std::exchange(ListaUnidades, {});
     const QList<int> origenes = std::exchange(ListaOrigenes, {});
     for (qsizetype i = 0; i < articulos.size(); ++i) {
         const int antes = Grilla.Rows();
@@ -294,8 +285,36 @@ void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
         // before it keeps its own quantity.
         if (Grilla.Rows() == antes) continue;
         Grilla.setTextMatrix(Grilla.Rows() - 2, ColCantidad, cantidades.value(i));
+        // The line's own unit, not the one the quantity panel last held.
+        Grilla.setTextMatrix(Grilla.Rows() - 2, ColUnidad, unidades.value(i));
         // A line the window handed over is still that line: set aside and
         // back, it is neither removed from the basket nor new in it.
         Grilla.setRowData(Grilla.Rows() - 2, origenes.value(i));
     }
+}
+
+void FrmConsArticulos::apartaLineas(Ui::FlexGrid& Grilla, bool soloRecibidas) {
+    ListaArticulos.clear();
+    ListaCantidades.clear();
+    ListaUnidades.clear();
+    ListaOrigenes.clear();
+    // Every row but the last, the empty input line; the received lines
+    // wherever they stand.
+    const int ultima = soloRecibidas ? Grilla.Rows() - 1 : Grilla.Rows() - 2;
+    for (int r = 1; r <= ultima; ++r) {
+        const QString codigo = Grilla.TextMatrix(r, ColArticulo);
+        if (codigo.isEmpty()) continue;
+        if (soloRecibidas && !recibidas_.contains(Grilla.RowData(r))) continue;
+        ListaArticulos << codigo;
+        ListaCantidades << Grilla.TextMatrix(r, ColCantidad);
+        ListaUnidades << Grilla.TextMatrix(r, ColUnidad);
+        ListaOrigenes << Grilla.RowData(r);
+    }
+}
+
+void FrmConsArticulos::descartaApartadas() {
+    ListaArticulos.clear();
+    ListaCantidades.clear();
+    ListaUnidades.clear();
+    ListaOrigenes.clear();
 }

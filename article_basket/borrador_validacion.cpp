@@ -54,7 +54,12 @@ void FrmConsArticulos::CampoValida(Ui::TextBox& Texto) {
         encontrado = BuscaSeleccion(T, rs);
         gConexion().CierraRecordset(rs);
         // An unknown name is the name a new selection will be saved under.
-        if (!encontrado) return;
+        // Nothing is loaded, so the basket still holds any lines a pick from
+        // the list set aside: they must not come back a second time.
+        if (!encontrado) {
+            descartaApartadas();
+            return;
+        }
         Texto.setText(T);
         AsignarDatos2();
     } else if (dato == QLatin1String("LISTA")) {

@@ -75,9 +75,10 @@ public:
     // its own code and the quantity as given, and the save refuses it.
     void ObtieneBorrador();
     // The hand-over with the article lookup's basket: the lines with a code
-    // (the grid's cursor passing over each, as on any move), each numbered
-    // afresh; the numbered lines as they stand; and the basket taken back.
-    QList<Linea> LineasParaBorrador() override;
+    // (the grid's cursor passing over each, as on any move), each keeping
+    // a number the basket knows or numbered afresh; the numbered lines as
+    // they stand; and the basket taken back.
+    QList<Linea> LineasParaBorrador(const QSet<int>& conocidas) override;
     QList<Linea> LineasNumeradas() const override;
     // The grid takes lines only in line mode and when no save is running;
     // otherwise the user is told to accept the header first. An edit left

@@ -26,41 +26,7 @@
 
 namespace {
 
-const QString kOrden102 = QStringLiteral("OT  000100000102X 0");
-
-class BorradorDevolucion : public ParteConsultaTest {
-protected:
-    // The header typed, work order 0001-00000102-X ticked (air filter 0,
-    // cable and lamps typed to their whole balance of 34 and 4).
-    FrmMvFermiat& parteConOrden() {
-        FrmMvFermiat& w = abre();
-        ParteTeclado::Cabecera(w);
-        ParteTeclado::MarcaOrden(w, kOrden102);
-        ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("34"));
-        ParteTeclado::TipeaCelda(w, 3, 7, QStringLiteral("4"));
-        EXPECT_EQ(filas(w, {0, 7, 23, 34, 35}),
-                  QStringList({"4712|0|2|" + kOrden102 + "|4", "CABLE-2.5|34|34|" + kOrden102 + "|5",
-                               "LAMP-LED-9W|4|4|" + kOrden102 + "|6"}));
-        return w;
-    }
-
-    // Every cell of the grid's lines (rows with a code).
-    static QStringList celdas(FrmMvFermiat& w) {
-        QStringList out;
-        Ui::FlexGrid& g = *w.MSFlexGrid2;
-        for (int r = 1; r < g.Rows(); ++r) {
-            if (g.TextMatrix(r, 0).isEmpty()) continue;
-            QStringList fila;
-            for (int c = 0; c < g.Cols(); ++c) fila << g.TextMatrix(r, c);
-            out << fila.join(u'|');
-        }
-        return out;
-    }
-    void unAviso(const char* texto) {
-        EXPECT_EQ(dialogos->texts(), QStringList{QString::fromUtf8(texto)});
-        dialogos->clear();
-    }
-};
+class BorradorDevolucion : public ParteConsultaTest {};
 
 // The work order's three lines through the basket and back, with nothing
 // changed, with a line added, with a quantity changed and with a line
@@ -279,13 +245,7 @@ TEST_F(BorradorDevolucion, ABasketLeftOpenLetsGoOfTheLinesOfAReportThatIsGone) {
         SCOPED_TRACE(caso.caso);
         reinicia();
         FrmMvFermiat& w = parteConOrden();
-        FrmConsArticulos& c = borrador(w);
-        agrega(c, QStringLiteral("4711"), QStringLiteral("2"));
-        // A quantity changed in the basket keeps the line the report's.
-        celda(c, 2, 7);
-        teclea(QStringLiteral("30"));
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4", "4711|2"}));
+        FrmConsArticulos& c = cestaTrabajada(w);
         sinAvisos();
 
         activa(w);
