@@ -1109,11 +1109,16 @@ void SqliteBackend::commitTransaction(Errors& errors) {
         Call call(this);
         // A COMMIT that fails (a full disk, a deferred constraint) leaves the
         // transaction open: it is rolled back, so that nothing of it is kept
-        // later by accident, and the failure is reported.
+        // later by accident, and the failure is reported. A failure of the
+        // disk while the commit was written (its last sync among them) may
+        // leave its record on the disk all the same, to be found by the next
+        // opening: its outcome is reported as unknown.
         if (!exec("COMMIT", errors)) {
+            const bool inDoubt = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_IOERR;
             Errors ignored;
             rollback(ignored);
             depth_ = 0;
+            if (inDoubt) markCommitInDoubt(errors);
         }
         syncDepth();
         return;
