@@ -783,6 +783,15 @@ bool SqliteBackend::rollback(Errors& errors) {
     return ok;
 }
 
+// Every log of the connection's databases folded in and emptied; false when
+// any of them could not be.
+bool SqliteBackend::emptyLogs() {
+    rollingBack_ = true;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    rollingBack_ = false;
+    return rc == SQLITE_OK;
+}
+
 bool SqliteBackend::exec(const char* sql, Errors& errors) {
     detachStreams();
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
@@ -1111,14 +1120,18 @@ void SqliteBackend::commitTransaction(Errors& errors) {
         // transaction open: it is rolled back, so that nothing of it is kept
         // later by accident, and the failure is reported. A failure of the
         // disk while the commit was written (its last sync among them) may
-        // leave its record on the disk all the same, to be found by the next
-        // opening: its outcome is reported as unknown.
+        // leave its records in the log past what the engine counts as
+        // written, where the next opening after an abnormal end would find
+        // them. Folding the log into the file and emptying it settles that:
+        // nothing was stored. When that cannot be done (another connection
+        // is reading, the disk fails again), the outcome is reported as
+        // unknown.
         if (!exec("COMMIT", errors)) {
             const bool inDoubt = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_IOERR;
             Errors ignored;
             rollback(ignored);
             depth_ = 0;
-            if (inDoubt) markCommitInDoubt(errors);
+            if (inDoubt && !emptyLogs()) markCommitInDoubt(errors);
         }
         syncDepth();
         return;

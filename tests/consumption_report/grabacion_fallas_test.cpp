@@ -3,6 +3,7 @@
 // told afterwards is what happened, once, and the error log says what the
 // program did without asking.
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "clic_buscar.h"
@@ -122,18 +123,47 @@ TEST_F(GrabacionFallasTest, ASettingThatCannotBeReadInsideTheSaveIsToldOnceAndLo
     EXPECT_EQ(auditoria(), QStringList({"A"}));
 }
 
-// The disk fails the last sync of the commit: whether the report is stored
-// is not known from the commit. The database is opened again and read: the
-// report is not there, the user is told so (never that nothing was stored
-// without looking), the lines stay on screen, and F5 again stores it once.
-TEST_F(GrabacionFallasTest, ACommitTheDiskCannotConfirmIsCheckedByReadingTheDatabaseAgain) {
+// The disk fails the last sync of the commit: the commit's records may lie
+// in the log, where an abnormal end would leave them to the next opening.
+// The log is folded in and emptied at once, which settles it: nothing was
+// stored, and the save says so after the disk's error.
+TEST_F(GrabacionFallasTest, ACommitWhoseLastSyncFailsIsSettledAsNotStoredByEmptyingTheLog) {
     DiscoQueFalla disco;
     FrmMvFermiat& w = arranca();
     dosLineas(w);
     disco.FallaSincronizacionDelDiario();
-    dialogos->answer(Ui::vbOK);
+    dialogos->answers({Ui::vbOK, Ui::vbOK});
     boton(w, "GRABAR");
     EXPECT_EQ(disco.Fallas(), 1);
+    const QStringList textos = dialogos->texts();
+    ASSERT_EQ(textos.size(), 2) << textos.join(u'\n').toStdString();
+    EXPECT_TRUE(textos[0].contains(QStringLiteral("Error de lectura o escritura en el disco"))) << textos[0].toStdString();
+    EXPECT_EQ(textos[1], QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."));
+    // The log holds nothing an opening could find.
+    EXPECT_EQ(QFileInfo(base().file(base().empresa()) + QStringLiteral("-wal")).size(), 0);
+    EXPECT_TRUE(movimientos().isEmpty());
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_EQ(libro(), 1);
+    EXPECT_EQ(filas(w, {0}).size(), 3);
+    dialogos->clear();
+    boton(w, "GRABAR");
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(movimientos(), QStringList({"4712|-1", "CABLE-2.5|-2"}));
+}
+
+// When the log cannot be emptied either (the disk fails again), whether the
+// report is stored is not known from the commit. The database is opened
+// again and read: the report is not there, the user is told so (never that
+// nothing was stored without looking), the lines stay on screen, and F5
+// again stores it once.
+TEST_F(GrabacionFallasTest, ACommitTheDiskCannotConfirmIsCheckedByReadingTheDatabaseAgain) {
+    DiscoQueFalla disco;
+    FrmMvFermiat& w = arranca();
+    dosLineas(w);
+    disco.FallaSincronizacionDelDiario(2);
+    dialogos->answer(Ui::vbOK);
+    boton(w, "GRABAR");
+    EXPECT_EQ(disco.Fallas(), 2);
     ASSERT_EQ(dialogos->texts(),
               QStringList{"La base de datos no confirmó la grabación del parte 0001-00000001-X.\nAl volver a leerla, "
                           "el parte no figura grabado: sus renglones siguen en pantalla para grabarlo de nuevo."});
@@ -160,7 +190,7 @@ TEST_F(GrabacionFallasTest, ACommitThatCannotBeCheckedAsksTheUserToVerifyTheRepo
     DiscoQueFalla disco;
     FrmMvFermiat& w = arranca();
     dosLineas(w);
-    disco.FallaSincronizacionDelDiario();
+    disco.FallaSincronizacionDelDiario(2);
     disco.NiegaAperturasTrasLaFalla();
     dialogos->answer(Ui::vbOK);
     boton(w, "GRABAR");
