@@ -137,10 +137,10 @@ int ManejaError(const AppError& error, int Botones, const QString& Rutina) {
         // 5. The line.
         [&] {
             if (fd < 0) return;
-            const QString linea = lineaLog(Rutina, mensaje) +
-                                  (retenida ? palabraRetenida(Botones) : QStringLiteral(" Respondió : ") +
-                                                                             palabraRespuesta(respuesta)) +
-                                  QStringLiteral("\r\n");
+            const QString linea =
+                lineaLog(Rutina, mensaje) +
+                (retenida ? palabraRetenida(Botones) : QStringLiteral(" Respondió : ") + palabraRespuesta(respuesta)) +
+                QStringLiteral("\r\n");
             escribe(fd, linea.toUtf8());
         },
     });

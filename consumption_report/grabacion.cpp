@@ -137,12 +137,13 @@ Confirmacion confirmaGrabacion(const QString& id, const QDateTime& momento) {
         const QString cuando = momento.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         bool hallado = false;
         for (; !rs->Eof() && !hallado; rs->MoveNext())
-            hallado = rs->Fields(QStringLiteral("FECHAHORA")).toDateTime().toString(QStringLiteral(
-                          "yyyy-MM-dd hh:mm:ss")) == cuando &&
-                      Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("PC"))).trimmed() ==
-                          DatosEquipo::NombreEquipo().trimmed() &&
-                      Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("SYSTEMUSER"))).trimmed() ==
-                          gClaveEquipo.trimmed();
+            hallado =
+                rs->Fields(QStringLiteral("FECHAHORA")).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) ==
+                    cuando &&
+                Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("PC"))).trimmed() ==
+                    DatosEquipo::NombreEquipo().trimmed() &&
+                Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("SYSTEMUSER"))).trimmed() ==
+                    gClaveEquipo.trimmed();
         bd.CierraRecordset(rs);
         return hallado ? Confirmacion::Grabado : Confirmacion::NoGrabado;
     } catch (const std::exception&) {

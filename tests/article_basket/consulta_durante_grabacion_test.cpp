@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "article_lookup/frm_cons_articulos.h"
+#include "borrador_fixture.h"
 #include "consumption_report/filas_consulta.h"
 #include "consumption_report/parte_por_teclado.h"
-#include "borrador_fixture.h"
 #include "parte_consulta_fixture.h"
 #include "platform/ui/dialogs.h"
 #include "support/teclado.h"

@@ -113,9 +113,10 @@ TEST_F(ManejaErrorTest, ABoxHeldInsideATransactionIsLoggedAsHeldNotAsAnAnswer) {
     const QStringList lineas = log().split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lineas.size(), 4);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(lineas[i].endsWith(" Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error (3021) No current "
-                                       "record Retenido : no se preguntó al operador (transacción abierta); la "
-                                       "rutina se abandonó"))
+        EXPECT_TRUE(
+            lineas[i].endsWith(" Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error (3021) No current "
+                               "record Retenido : no se preguntó al operador (transacción abierta); la "
+                               "rutina se abandonó"))
             << lineas[i].toStdString();
         EXPECT_FALSE(lineas[i].contains("Respondió")) << lineas[i].toStdString();
     }

@@ -43,12 +43,14 @@ protected:
 
     QStringList consulta(const QString& sql) { return filasConsulta(base().conexion(), sql); }
     QStringList movimientos() {
-        return consulta(QStringLiteral("SELECT IdArticulo, Cantidad FROM V_MV_STOCK WHERE TC = 'PE' AND "
-                                       "IdComprobante = '000100000001X' ORDER BY ID"));
+        return consulta(
+            QStringLiteral("SELECT IdArticulo, Cantidad FROM V_MV_STOCK WHERE TC = 'PE' AND "
+                           "IdComprobante = '000100000001X' ORDER BY ID"));
     }
     QStringList auditoria() {
-        return consulta(QStringLiteral("SELECT Tipo_accion FROM V_MV_CPTEAcciones WHERE IdComprobante = "
-                                       "'000100000001X' ORDER BY ID"));
+        return consulta(
+            QStringLiteral("SELECT Tipo_accion FROM V_MV_CPTEAcciones WHERE IdComprobante = "
+                           "'000100000001X' ORDER BY ID"));
     }
     int libro() {
         return base().valor(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")).toInt();
@@ -81,7 +83,8 @@ TEST_F(GrabacionFallasTest, ASettingThatCannotBeReadInsideTheSaveIsToldOnceAndLo
         base().exec(QStringLiteral("ALTER TABLE TA_CONFIGURACION RENAME TO Configuracion_Aparte"));
     });
     // The table is back once the first box shows: the transaction has ended.
-    dialogos->onBox([&] { base().exec(QStringLiteral("ALTER TABLE Configuracion_Aparte RENAME TO TA_CONFIGURACION")); });
+    dialogos->onBox(
+        [&] { base().exec(QStringLiteral("ALTER TABLE Configuracion_Aparte RENAME TO TA_CONFIGURACION")); });
     dialogos->answers({Ui::vbOK, Ui::vbOK});
     boton(w, "GRABAR");
 
@@ -105,8 +108,8 @@ TEST_F(GrabacionFallasTest, ASettingThatCannotBeReadInsideTheSaveIsToldOnceAndLo
     }
     ASSERT_GE(lecturas.size(), 2) << lineas.join(u'\n').toStdString();
     for (const QString& l : lecturas)
-        EXPECT_TRUE(l.endsWith(QStringLiteral(
-            " Retenido : no se preguntó al operador (transacción abierta); la rutina se abandonó")))
+        EXPECT_TRUE(l.endsWith(
+            QStringLiteral(" Retenido : no se preguntó al operador (transacción abierta); la rutina se abandonó")))
             << l.toStdString();
 
     // With the settings readable again the same report saves whole.
@@ -137,7 +140,8 @@ TEST_F(GrabacionFallasTest, ACommitWhoseLastSyncFailsIsSettledAsNotStoredByEmpty
     EXPECT_EQ(disco.Fallas(), 1);
     const QStringList textos = dialogos->texts();
     ASSERT_EQ(textos.size(), 2) << textos.join(u'\n').toStdString();
-    EXPECT_TRUE(textos[0].contains(QStringLiteral("Error de lectura o escritura en el disco"))) << textos[0].toStdString();
+    EXPECT_TRUE(textos[0].contains(QStringLiteral("Error de lectura o escritura en el disco")))
+        << textos[0].toStdString();
     EXPECT_EQ(textos[1], QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."));
     // The log holds nothing an opening could find.
     EXPECT_EQ(QFileInfo(base().file(base().empresa()) + QStringLiteral("-wal")).size(), 0);
