@@ -784,7 +784,7 @@ bool SqliteBackend::rollback(Errors& errors) {
 }
 
 // Every log of the connection's databases folded in and emptied; false when
-// any of them could not be.
+// any of them could not be (another connection is reading, the disk fails).
 bool SqliteBackend::emptyLogs() {
     rollingBack_ = true;
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -1122,16 +1122,19 @@ void SqliteBackend::commitTransaction(Errors& errors) {
         // disk while the commit was written (its last sync among them) may
         // leave its records in the log past what the engine counts as
         // written, where the next opening after an abnormal end would find
-        // them. Folding the log into the file and emptying it settles that:
-        // nothing was stored. When that cannot be done (another connection
-        // is reading, the disk fails again), the outcome is reported as
-        // unknown.
+        // them: the logs are folded into their files and emptied, so that
+        // what the database holds now is what it will hold. Of a commit over
+        // more than one file, those written before the failure are stored:
+        // its outcome is reported as unknown, for the caller to read.
         if (!exec("COMMIT", errors)) {
             const bool inDoubt = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_IOERR;
             Errors ignored;
             rollback(ignored);
             depth_ = 0;
-            if (inDoubt && !emptyLogs()) markCommitInDoubt(errors);
+            if (inDoubt) {
+                emptyLogs();
+                markCommitInDoubt(errors);
+            }
         }
         syncDepth();
         return;

@@ -126,52 +126,26 @@ TEST_F(GrabacionFallasTest, ASettingThatCannotBeReadInsideTheSaveIsToldOnceAndLo
     EXPECT_EQ(auditoria(), QStringList({"A"}));
 }
 
-// The disk fails the last sync of the commit: the commit's records may lie
-// in the log, where an abnormal end would leave them to the next opening.
-// The log is folded in and emptied at once, which settles it: nothing was
-// stored, and the save says so after the disk's error.
-TEST_F(GrabacionFallasTest, ACommitWhoseLastSyncFailsIsSettledAsNotStoredByEmptyingTheLog) {
-    DiscoQueFalla disco;
-    FrmMvFermiat& w = arranca();
-    dosLineas(w);
-    disco.FallaSincronizacionDelDiario();
-    dialogos->answers({Ui::vbOK, Ui::vbOK});
-    boton(w, "GRABAR");
-    EXPECT_EQ(disco.Fallas(), 1);
-    const QStringList textos = dialogos->texts();
-    ASSERT_EQ(textos.size(), 2) << textos.join(u'\n').toStdString();
-    EXPECT_TRUE(textos[0].contains(QStringLiteral("Error de lectura o escritura en el disco")))
-        << textos[0].toStdString();
-    EXPECT_EQ(textos[1], QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."));
-    // The log holds nothing an opening could find.
-    EXPECT_EQ(QFileInfo(base().file(base().empresa()) + QStringLiteral("-wal")).size(), 0);
-    EXPECT_TRUE(movimientos().isEmpty());
-    EXPECT_TRUE(auditoria().isEmpty());
-    EXPECT_EQ(libro(), 1);
-    EXPECT_EQ(filas(w, {0}).size(), 3);
-    dialogos->clear();
-    boton(w, "GRABAR");
-    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    EXPECT_EQ(movimientos(), QStringList({"4712|-1", "CABLE-2.5|-2"}));
-}
-
-// When the log cannot be emptied either (the disk fails again), whether the
-// report is stored is not known from the commit. The database is opened
-// again and read: the report is not there, the user is told so (never that
-// nothing was stored without looking), the lines stay on screen, and F5
-// again stores it once.
+// The disk fails the last sync of the commit: whether the report is stored
+// is not known from the commit, and its records may lie in the log, where
+// an abnormal end would leave them to the next opening. The log is emptied
+// at once, and the database opened again and read: the report is not there,
+// the user is told so (never that nothing was stored without looking), the
+// lines stay on screen, and F5 again stores the report once.
 TEST_F(GrabacionFallasTest, ACommitTheDiskCannotConfirmIsCheckedByReadingTheDatabaseAgain) {
     DiscoQueFalla disco;
     FrmMvFermiat& w = arranca();
     dosLineas(w);
-    disco.FallaSincronizacionDelDiario(2);
+    disco.FallaSincronizacionDelDiario();
     dialogos->answer(Ui::vbOK);
     boton(w, "GRABAR");
-    EXPECT_EQ(disco.Fallas(), 2);
+    EXPECT_EQ(disco.Fallas(), 1);
     ASSERT_EQ(dialogos->texts(),
               QStringList{"La base de datos no confirmó la grabación del parte 0001-00000001-X.\nAl volver a leerla, "
                           "el parte no figura grabado: sus renglones siguen en pantalla para grabarlo de nuevo."});
     EXPECT_EQ(dialogos->boxes()[0].icon, Ui::vbExclamation);
+    // The log holds no record a later opening could find: at most its header.
+    EXPECT_LE(QFileInfo(base().file(base().empresa()) + QStringLiteral("-wal")).size(), 32);
     EXPECT_TRUE(movimientos().isEmpty());
     EXPECT_TRUE(auditoria().isEmpty());
     EXPECT_EQ(libro(), 1);
@@ -194,7 +168,7 @@ TEST_F(GrabacionFallasTest, ACommitThatCannotBeCheckedAsksTheUserToVerifyTheRepo
     DiscoQueFalla disco;
     FrmMvFermiat& w = arranca();
     dosLineas(w);
-    disco.FallaSincronizacionDelDiario(2);
+    disco.FallaSincronizacionDelDiario();
     disco.NiegaAperturasTrasLaFalla();
     dialogos->answer(Ui::vbOK);
     boton(w, "GRABAR");
