@@ -15,6 +15,7 @@
 #include "lots/clave_lote_serie.h"
 #include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
+#include "platform/db/transaccion_incierta.h"
 #include "platform/equipo/datos_equipo.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
@@ -105,6 +106,50 @@ int filaDeLaClave(ClsCmnCptes& clase, const Ui::FlexGrid& g, const QString& arti
         }
     }
     return -1;
+}
+
+// What a fresh connection finds of a save whose commit the database could
+// not confirm.
+enum class Confirmacion { Grabado, NoGrabado, Desconocido };
+
+// Opens the main connection again (the engine then reads the database as the
+// next start would, and a server's broken link is mended) and looks for the
+// audit row the save wrote: the transaction stored all of the report or none
+// of it, and that row is of this save alone. Unknown when the database
+// cannot be reopened or read.
+Confirmacion confirmaGrabacion(const QString& id, const QDateTime& momento) {
+    Db::ConexionBD& bd = gConexion();
+    try {
+        int espera = 30;
+        int aislamiento = Db::adXactReadUncommitted;
+        if (bd.EstaConectada()) {
+            espera = bd.Conexion().CommandTimeout();
+            aislamiento = bd.Conexion().IsolationLevel();
+        }
+        bd.Conecta(false);
+        if (!bd.EstaConectada()) return Confirmacion::Desconocido;
+        bd.Conexion().setCommandTimeout(espera);
+        bd.Conexion().setIsolationLevel(aislamiento);
+        Db::RecordsetPtr rs;
+        bd.AbreRecordset(QStringLiteral("SELECT FECHAHORA, PC, SYSTEMUSER FROM V_MV_CPTEAcciones WHERE TC = ") +
+                             literal(Utilidades::FormateaCodigo(kTipo, 4)) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+                             literal(id) + QStringLiteral(" AND IDCOMPLEMENTO = 0"),
+                         rs);
+        const QString cuando = momento.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        bool hallado = false;
+        for (; !rs->Eof() && !hallado; rs->MoveNext())
+            hallado =
+                rs->Fields(QStringLiteral("FECHAHORA")).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) ==
+                    cuando &&
+                Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("PC"))).trimmed() ==
+                    DatosEquipo::NombreEquipo().trimmed() &&
+                Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("SYSTEMUSER"))).trimmed() ==
+                    gClaveEquipo.trimmed();
+        bd.CierraRecordset(rs);
+        return hallado ? Confirmacion::Grabado : Confirmacion::NoGrabado;
+    } catch (const std::exception&) {
+        return Confirmacion::Desconocido;
+    }
 }
 
 }  // namespace
@@ -224,6 +269,11 @@ void FrmMvFermiat::ActualizarDatos() {
     double saldoExcedido = 0;
     // A lot or serial number another workstation issued meanwhile.
     GrabacionParte::SinStock sinStock;
+    // The database failed while writing the commit: the report may be stored.
+    bool commitIncierto = false;
+    // When this save's audit row says it was made: the row that tells, after
+    // such a commit, whether the report is stored.
+    QDateTime momentoAuditoria;
     // What the stored report took of each lot and serial number, before the save replaced it.
     Stock::TomadoComprobante tomadoAntes;
     ClsCmnCptes::ArgumentosStock args;
@@ -314,7 +364,8 @@ void FrmMvFermiat::ActualizarDatos() {
             auditoria->SetField(QStringLiteral("Tipo_accion"), Nuevo      ? QStringLiteral("A")
                                                                : Modifica ? QStringLiteral("M")
                                                                           : QStringLiteral("B"));
-            auditoria->SetField(QStringLiteral("FECHAHORA"), QDateTime::currentDateTime());
+            momentoAuditoria = QDateTime::currentDateTime();
+            auditoria->SetField(QStringLiteral("FECHAHORA"), momentoAuditoria);
             auditoria->SetField(QStringLiteral("Usuario"), DatosEquipo::UsuarioWindows());
             auditoria->SetField(QStringLiteral("PC"), DatosEquipo::NombreEquipo());
             auditoria->SetField(QStringLiteral("SYSTEMUSER"), gClaveEquipo);
@@ -357,11 +408,19 @@ void FrmMvFermiat::ActualizarDatos() {
             yaAvisado = true;
             throw AppError(0, QString());
         },
-        [&] { bd.Conexion().CommitTrans(); },
+        [&] {
+            try {
+                bd.Conexion().CommitTrans();
+            } catch (const AppError& e) {
+                if (e.number() != Db::ErrorTransaccionIncierta) throw;
+                commitIncierto = true;
+                throw AppError(0, QString());
+            }
+        },
     };
 
     const bool grabado = Steps::run(pasos, [&](const AppError& e) {
-        if (posteoFallido || filaExcedida >= 0 || yaAvisado || sinStock.hay()) return 0;
+        if (posteoFallido || filaExcedida >= 0 || yaAvisado || sinStock.hay() || commitIncierto) return 0;
         // Inside the transaction the hold answers the question "leave" and
         // tells the error after the rollback: going on past a failed
         // statement would store a part of the report, and repeating it would
@@ -370,12 +429,39 @@ void FrmMvFermiat::ActualizarDatos() {
         const int respuesta = Utilidades::MuestraError(e, Ui::vbAbortRetryIgnore | Ui::vbCritical, kRutina);
         return respuesta == Steps::AnswerRetry ? respuesta : 0;
     });
+    // A commit the database could not confirm is neither told as stored nor
+    // as lost: the database is read again, and the user told what it holds.
+    bool confirmado = false;
     if (!grabado) {
         // Whatever the transaction holds goes (nothing, when it never began
         // or its commit failed); only then is the user told why.
         Steps::runSkipping({[&] { bd.Conexion().RollbackTrans(); }});
         // The lock is released: what was kept while it was held is told now.
         retenidos.reset();
+        if (commitIncierto) {
+            const QString parte = numeroLegible(id);
+            switch (confirmaGrabacion(id, momentoAuditoria)) {
+                case Confirmacion::Grabado:
+                    confirmado = true;
+                    Ui::MsgBox(QStringLiteral("La base de datos no confirmó la grabación del parte ") + parte +
+                                   QStringLiteral(", pero al volver a leerla el parte figura grabado."),
+                               Ui::vbOKOnly | Ui::vbInformation, QStringLiteral("Aviso al operador"));
+                    break;
+                case Confirmacion::NoGrabado:
+                    Ui::MsgBox(QStringLiteral("La base de datos no confirmó la grabación del parte ") + parte +
+                                   QStringLiteral(".\nAl volver a leerla, el parte no figura grabado: sus renglones "
+                                                  "siguen en pantalla para grabarlo de nuevo."),
+                               Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
+                    break;
+                case Confirmacion::Desconocido:
+                    Ui::MsgBox(QStringLiteral("No se pudo confirmar si el parte ") + parte +
+                                   QStringLiteral(" se grabó; verifique el parte antes de volver a cargarlo."),
+                               Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
+                    break;
+            }
+        }
+    }
+    if (!grabado && !confirmado) {
         HayError = true;
         Ui::FlexGrid& g = *MSFlexGrid2;
         if (filaExcedida >= 0) {
@@ -398,7 +484,7 @@ void FrmMvFermiat::ActualizarDatos() {
             Ui::MsgBox(sinStock.mensaje, Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador..."));
             return;
         }
-        if (!posteoFallido)
+        if (!posteoFallido && !commitIncierto)
             Ui::MsgBox(QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."),
                        Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
         return;

@@ -547,7 +547,7 @@ TEST_F(GrabacionTest, NoInputIsTakenWhileASaveRuns) {
     } contador(teclas);
     w.MSFlexGrid2->installEventFilter(&contador);
     {
-        Ui::BloqueoEntrada bloqueo(w);
+        Ui::BloqueoEntrada bloqueo;
         QTest::keyClick(w.MSFlexGrid2, Qt::Key_Delete);
         EXPECT_EQ(teclas, 0);
     }
