@@ -1,5 +1,6 @@
 #include "platform/db/sqlite_backend.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
@@ -33,6 +34,23 @@ namespace {
 // (the embedded engine's and the SQLite ODBC driver's alike), so SQLite's
 // per-connection locks only cost time. Set before SQLite initialises.
 [[maybe_unused]] const int kModoHilos = sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+
+// A save runs hundreds of statements, and the engine frees each statement's
+// working memory as it ends. With the C library's default settings the heap
+// is then shrunk back to the system after almost every statement and grown
+// again by the next, and every shrink makes each processor drop its address
+// translations. The heap keeps instead up to kLibreAlFinal of free memory at
+// its end for the next statements, and blocks smaller than kBloqueAparte
+// come from it rather than from a map of their own, whose release costs the
+// same. What the process holds still levels off: the free end is reused,
+// never added to.
+constexpr int kLibreAlFinal = 16 * 1024 * 1024;
+constexpr int kBloqueAparte = 8 * 1024 * 1024;
+[[maybe_unused]] const bool kMemoria = [] {
+    mallopt(M_TRIM_THRESHOLD, kLibreAlFinal);
+    mallopt(M_MMAP_THRESHOLD, kBloqueAparte);
+    return true;
+}();
 }  // namespace
 
 using WriteBack::kKeyColumn;
