@@ -7,8 +7,10 @@
 // for the run; each side saves once before it is timed. Goals: 200 lines
 // within 1.5x of their raw inserts; 1,000 lines within 3x. Beside them,
 // 1,500 saves of 200 lines one after the other, with what the process holds
-// (its anonymous memory as the system counts it, RssAnon, and the heap in
-// use) after 100, 500, 1,000 and 1,500 of them, in KB: it levels off.
+// (its anonymous memory as the system counts it, RssAnon, the heap in use,
+// and the heap outside SQLite's page caches, which grow with the database
+// up to their configured size) after 100, 500, 1,000 and 1,500 of them, in
+// KB: it levels off.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -222,6 +224,7 @@ void BM_Grabacion_Memoria(benchmark::State& state) {
             }
             state.counters["rss_kb_" + std::to_string(marca)] = MemoriaRetenida() / 1024;
             state.counters["heap_kb_" + std::to_string(marca)] = double(HeapEnUso()) / 1024;
+            state.counters["sin_sqlite_kb_" + std::to_string(marca)] = double(HeapFueraDeSqlite()) / 1024;
         }
     }
 }
