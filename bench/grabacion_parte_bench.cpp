@@ -5,7 +5,12 @@
 // writes (every table it adds rows to, the balance triggers firing as they
 // do for the program), in one transaction, committed, on a connection kept
 // for the run; each side saves once before it is timed. Goals: 200 lines
-// under 100 ms; 1,000 lines within 3x of their raw inserts.
+// within 1.5x of their raw inserts; 1,000 lines within 3x. Beside them,
+// 1,500 saves of 200 lines one after the other, with what the process holds
+// (its anonymous memory as the system counts it, RssAnon, the heap in use,
+// and the heap outside SQLite's page caches, which grow with the database
+// up to their configured size) after 100, 500, 1,000 and 1,500 of them, in
+// KB: it levels off.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "base_cruda.h"
@@ -27,6 +33,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "sin_cuadros.h"
+#include "tests/support/heap_en_uso.h"
 
 namespace {
 
@@ -203,6 +210,25 @@ void BM_Grabacion_Ventana(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * lineas);
 }
 
+void BM_Grabacion_Memoria(benchmark::State& state) {
+    FrmMvFermiat& w = ventana();
+    QAction* grabar = w.Barnix1->Boton(QStringLiteral("GRABAR"));
+    constexpr int kLineas = 200;
+    const int marcas[] = {100, 500, 1000, 1500};
+    for (auto _ : state) {
+        int hechas = 0;
+        for (int marca : marcas) {
+            for (; hechas < marca; ++hechas) {
+                llenaParte(w, kLineas);
+                grabar->trigger();
+            }
+            state.counters["rss_kb_" + std::to_string(marca)] = MemoriaRetenida() / 1024;
+            state.counters["heap_kb_" + std::to_string(marca)] = double(HeapEnUso()) / 1024;
+            state.counters["sin_sqlite_kb_" + std::to_string(marca)] = double(HeapFueraDeSqlite()) / 1024;
+        }
+    }
+}
+
 void BM_Grabacion_InsertsCrudos(benchmark::State& state) {
     const std::vector<Tabla>& tablas = filasDeLaGrabacion(int(state.range(0)));
     sqlite3* db = conexionCruda(datos().archivo());
@@ -246,6 +272,7 @@ void BM_Grabacion_InsertsCrudos(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Grabacion_Ventana)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(conMinMax);
+BENCHMARK(BM_Grabacion_Memoria)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Grabacion_InsertsCrudos)
     ->Arg(200)
     ->Arg(1000)

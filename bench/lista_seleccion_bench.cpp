@@ -18,6 +18,16 @@
 // split among as many threads as the program's own read of the master where
 // the index cannot answer ("CrudoHilos").
 //
+// Each key's rows are searched for beside the window's thread: a heartbeat
+// on that thread, every 5 ms, gives the longest it went without a beat while
+// the keys were typed as "latido_max_ms". "BM_TeclasAlPaso" types the same
+// texts at a storekeeper's pace, a key every 100 ms whether its rows came or
+// not (a newer key stops the search under way), and gives as "ultima_ms" the
+// time from the last key to its rows painted, to set beside the raw side's
+// last key ("ultima_ms" of "CrudoHilos"). "fallos_tecla" and
+// "lecturas_tecla" are the page faults and the read calls of the whole
+// process per key, the index's build included.
+//
 // A save (a transaction writing an article, as the program's saves do) runs
 // thirty times beside the pending index's build; "espera_grabar_ms" is the
 // longest it waited for the write lock, "indexados" how many articles the
@@ -35,9 +45,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -185,49 +197,128 @@ Empresa& empresa(int n) {
     return *e;
 }
 
+// A beat on the window's thread every 5 ms: the longest gap between two
+// beats is the longest the thread was kept from its events.
+class Latido {
+public:
+    Latido() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 ahora = reloj_.nsecsElapsed();
+            maximo_ = std::max(maximo_, (ahora - ultimo_) / 1e6);
+            ultimo_ = ahora;
+        });
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.start(5);
+        reloj_.start();
+        ultimo_ = 0;
+    }
+    // The longest gap so far, the one under way included.
+    double maximo() const { return std::max(maximo_, (reloj_.nsecsElapsed() - ultimo_) / 1e6); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer reloj_;
+    qint64 ultimo_ = 0;
+    double maximo_ = 0;
+};
+
+// What the whole process did so far: page faults and read calls.
+struct Consumo {
+    double fallos = 0, lecturas = 0;
+    static Consumo ahora() {
+        Consumo c;
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        c.fallos = double(uso.ru_minflt + uso.ru_majflt);
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (io.open(QIODevice::ReadOnly))
+            for (const QByteArray& linea : io.readAll().split('\n'))
+                if (linea.startsWith("syscr:")) c.lecturas = linea.mid(6).trimmed().toDouble();
+        return c;
+    }
+};
+
+// What typing a text into the shown list gave.
+struct Tecleo {
+    std::vector<double> tiempos;  // each key's, to its rows painted (at a pace: the last key's alone)
+    double latidoMax = 0;
+    int filas = 0;
+    Consumo consumo;  // per key
+};
+
+// The events of the window's thread are handled until the list has the rows
+// of the text typed, and those are painted.
+void esperaFilas(Visor::DialogoSeleccion& dialogo) {
+    while (dialogo.Buscando()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
 // The list over every article is shown and the text typed into its search
-// box one key at a time: the milliseconds of each key, to the rows it found
-// painted, and the rows shown after the last one.
-std::vector<double> teclea(Db::ConexionBD& conexion, const QString& buscado, int* filas) {
+// box one key at a time. Without a pace each key waits for its rows, and
+// each key's milliseconds run to them painted; at a pace (ms) the keys come
+// that far apart whatever the list does, and the last key's time runs to its
+// rows painted.
+Tecleo teclea(Db::ConexionBD& conexion, const QString& buscado, int pasoMs = 0) {
     auto* modelo = new Visor::ModeloConsulta(conexion, QString::fromUtf8(kSentencia));
     Visor::DialogoSeleccion dialogo(QStringLiteral("Artículos"), modelo, 1);
     dialogo.show();
-    std::vector<double> tiempos;
-    if (!QTest::qWaitForWindowExposed(&dialogo)) return tiempos;
+    Tecleo tecleo;
+    if (!QTest::qWaitForWindowExposed(&dialogo)) return tecleo;
     auto* caja = dialogo.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
     QElapsedTimer reloj;
+    const Consumo antes = Consumo::ahora();
+    Latido latido;
     for (QChar c : buscado) {
         reloj.start();
         QTest::keyClick(caja, c.toLatin1());
-        QCoreApplication::processEvents();
-        tiempos.push_back(reloj.nsecsElapsed() / 1e6);
+        if (pasoMs == 0) {
+            esperaFilas(dialogo);
+            tecleo.tiempos.push_back(reloj.nsecsElapsed() / 1e6);
+        } else if (c != buscado.back()) {
+            while (reloj.elapsed() < pasoMs)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
-    *filas = dialogo.FilasVisibles();
+    if (pasoMs > 0) {
+        esperaFilas(dialogo);
+        tecleo.tiempos.push_back(reloj.nsecsElapsed() / 1e6);
+    }
+    tecleo.latidoMax = latido.maximo();
+    const Consumo despues = Consumo::ahora();
+    tecleo.consumo.fallos = (despues.fallos - antes.fallos) / buscado.size();
+    tecleo.consumo.lecturas = (despues.lecturas - antes.lecturas) / buscado.size();
+    tecleo.filas = dialogo.FilasVisibles();
     dialogo.close();
-    return tiempos;
+    return tecleo;
 }
 
-void BM_TeclasEnLista(benchmark::State& state, bool construido) {
+// Keys typed one after the other's rows (`pasoMs` 0), or at a pace.
+void teclasEnLista(benchmark::State& state, bool construido, int pasoMs) {
     const int n = int(state.range(0));
     const QString buscado = texto(int(state.range(1)), n);
     Empresa& e = empresa(n);
     int filas = 0;
-    double teclaMax = 0;
+    double teclaMax = 0, latidoMax = 0, ultima = 0;
+    Consumo consumo;
     long notados = 0;
     // With the index built, the list is shown once before the timing on the
     // kept connection, as the raw side steps every key once; a pending
     // company is opened anew for each measure, as the program opens it.
-    if (construido) teclea(e.conexion, buscado, &filas);
+    if (construido) teclea(e.conexion, buscado);
     for (auto _ : state) {
         std::unique_ptr<Db::ConexionBD> pendiente = construido ? nullptr : e.abrePendiente();
-        const std::vector<double> tiempos = teclea(construido ? e.conexion : *pendiente, buscado, &filas);
-        if (tiempos.size() != size_t(buscado.size())) {
+        const Tecleo tecleo = teclea(construido ? e.conexion : *pendiente, buscado, pasoMs);
+        if (tecleo.tiempos.size() != size_t(pasoMs > 0 ? 1 : buscado.size())) {
             state.SkipWithError("la lista no se mostró");
             break;
         }
         double total = 0;
-        for (double t : tiempos) total += t;
-        teclaMax = std::max(teclaMax, *std::max_element(tiempos.begin(), tiempos.end()));
+        for (double t : tecleo.tiempos) total += t;
+        teclaMax = std::max(teclaMax, *std::max_element(tecleo.tiempos.begin(), tecleo.tiempos.end()));
+        latidoMax = std::max(latidoMax, tecleo.latidoMax);
+        ultima = tecleo.tiempos.back();
+        filas = tecleo.filas;
+        consumo = tecleo.consumo;
         state.SetIterationTime(total / 1000.0);
         if (pendiente) notados = e.notados(*pendiente);
     }
@@ -235,9 +326,16 @@ void BM_TeclasEnLista(benchmark::State& state, bool construido) {
     if (!construido && notados == 0) state.SkipWithError("el índice se terminó antes que la última tecla");
     state.counters["filas"] = filas;
     state.counters["tecla_max_ms"] = teclaMax;
+    state.counters["latido_max_ms"] = latidoMax;
+    state.counters["ultima_ms"] = ultima;
+    state.counters["fallos_tecla"] = consumo.fallos;
+    state.counters["lecturas_tecla"] = consumo.lecturas;
     if (construido) state.counters["indice_s"] = e.segundosIndice;
     if (!construido) state.counters["notados"] = double(notados);
 }
+
+void BM_TeclasEnLista(benchmark::State& state, bool construido) { teclasEnLista(state, construido, 0); }
+void BM_TeclasAlPaso(benchmark::State& state, bool construido) { teclasEnLista(state, construido, 100); }
 
 // The raw side's keys: for each text typed so far, `primeraPagina` gives
 // the rows of its first page; each key is timed, the slowest is the counter
@@ -245,7 +343,7 @@ void BM_TeclasEnLista(benchmark::State& state, bool construido) {
 template <typename Pagina>
 void teclasCrudas(benchmark::State& state, const QString& buscado, Pagina primeraPagina) {
     int filas = 0;
-    double teclaMax = 0;
+    double teclaMax = 0, ultima = 0;
     QElapsedTimer reloj;
     // Every key once before the timing, as the program's side has its list
     // shown on its kept connection before.
@@ -258,12 +356,14 @@ void teclasCrudas(benchmark::State& state, const QString& buscado, Pagina primer
             const double ms = reloj.nsecsElapsed() / 1e6;
             total += ms;
             teclaMax = std::max(teclaMax, ms);
+            ultima = ms;
         }
         state.SetIterationTime(total / 1000.0);
     }
     if (filas == 0) state.SkipWithError("la búsqueda no dio filas");
     state.counters["filas"] = filas;
     state.counters["tecla_max_ms"] = teclaMax;
+    state.counters["ultima_ms"] = ultima;
 }
 
 // Steps the statement, with the text as its first parameter, until it has
@@ -386,6 +486,8 @@ BENCHMARK(BM_TeclasEnListaCrudo)->Apply(casos);
 BENCHMARK(BM_TeclasEnListaCrudoHilos)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasEnLista, Construido, true)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasEnLista, Pendiente, false)->Apply(casos);
+BENCHMARK_CAPTURE(BM_TeclasAlPaso, Construido, true)->Apply(casos);
+BENCHMARK_CAPTURE(BM_TeclasAlPaso, Pendiente, false)->Apply(casos);
 BENCHMARK(BM_GrabaDuranteIndice)
     ->ArgName("articulos")
     ->Arg(200000)

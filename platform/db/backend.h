@@ -136,14 +136,24 @@ public:
     // as it was, where the engine can find them ahead of the query (an
     // index, or a read of its own); empty where it cannot, and the list
     // compares every row.
-    virtual QString searchCondition(const QString& table, const QStringList& columns, const QString& folded,
-                                    const QString& separator, const QString& query) {
+    QString searchCondition(const QString& table, const QStringList& columns, const QString& folded,
+                            const QString& separator, const QString& query) {
+        const BusquedaPreparada search = prepareSearch(table, columns, folded, separator, query);
+        const std::atomic<bool> never{false};
+        return search ? search(never) : QString();
+    }
+    // The same, prepared on the connection's thread: the work that finds the
+    // rows (the part that takes long on a large table) is given to the
+    // caller, which may run it on another thread while the connection is
+    // used for other statements. Empty where the engine cannot narrow.
+    virtual BusquedaPreparada prepareSearch(const QString& table, const QStringList& columns, const QString& folded,
+                                            const QString& separator, const QString& query) {
         Q_UNUSED(table);
         Q_UNUSED(columns);
         Q_UNUSED(folded);
         Q_UNUSED(separator);
         Q_UNUSED(query);
-        return QString();
+        return {};
     }
 };
 

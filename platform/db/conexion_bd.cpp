@@ -421,6 +421,13 @@ QString ConexionBD::CondicionBusqueda(const QString& tabla, const QStringList& c
     return d->backend ? d->backend->searchCondition(tabla, columnas, plegado, separador, consulta) : QString();
 }
 
+BusquedaPreparada ConexionBD::PreparaBusqueda(const QString& tabla, const QStringList& columnas,
+                                              const QString& plegado, const QString& separador,
+                                              const QString& consulta) {
+    return d->backend ? d->backend->prepareSearch(tabla, columnas, plegado, separador, consulta)
+                      : BusquedaPreparada();
+}
+
 QString ConexionBD::AdaptaSQL(const QString& sql) const {
     if (d->backend) return d->backend->adapt(sql);
     auto backend = makeBackend(d->login);

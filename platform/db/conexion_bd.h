@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 // The database class: one object per database connection, with an ADO-like
@@ -16,6 +18,13 @@ namespace Db {
 class Backend;
 class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// The narrowing of a pick-list search, worked out apart from the connection
+// that asked for it: it may run on another thread while the connection goes
+// on with other work, and stops early once `cancelada` is set (its result is
+// then of no use). It gives the condition to put in place of the table in
+// the list's query, or "" where none narrows the rows.
+using BusquedaPreparada = std::function<QString(const std::atomic<bool>& cancelada)>;
 
 // Cursor and lock types of AbreRecordset.
 constexpr int adOpenForwardOnly = 0;
@@ -201,6 +210,10 @@ public:
     // Backend::searchCondition); empty otherwise.
     QString CondicionBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado,
                               const QString& separador, const QString& consulta);
+    // The same, prepared here and worked out where the caller runs it (see
+    // Backend::prepareSearch); empty where nothing narrows the rows.
+    BusquedaPreparada PreparaBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado,
+                                      const QString& separador, const QString& consulta);
     // ---- end of pick list ----
 
 private:

@@ -41,6 +41,10 @@ qint64 ahoraMs() {
 
 // When a connection of the process last napped waiting for the write lock.
 std::atomic<qint64> gUltimaEspera{0};
+// The searches of the process reading the master on threads right now.
+std::atomic<int> gLecturas{0};
+// How often a builder looks whether those reads ended.
+constexpr int kLecturaMs = 5;
 
 bool ejecuta(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -76,6 +80,9 @@ IndiceEnFondo::~IndiceEnFondo() {
 }
 
 void IndiceEnFondo::conexionEsperando() { gUltimaEspera = ahoraMs(); }
+
+IndiceEnFondo::Lectura::Lectura() { ++gLecturas; }
+IndiceEnFondo::Lectura::~Lectura() { --gLecturas; }
 
 void IndiceEnFondo::despierta() {
     {
@@ -123,6 +130,11 @@ void IndiceEnFondo::trabaja() {
             cambio_.notify_all();
             cambio_.wait(lock, [this] { return parar_ || trabajo_; });
             ocioso_ = false;
+            continue;
+        }
+        // A search reading on threads goes first.
+        if (gLecturas > 0) {
+            cambio_.wait_for(lock, std::chrono::milliseconds(kLecturaMs), [this] { return parar_.load(); });
             continue;
         }
         trabajo_ = false;

@@ -40,6 +40,17 @@ public:
     // the wait).
     static void conexionEsperando();
 
+    // A search reads the master on every processor from now until the
+    // object goes: no builder starts a transaction meanwhile, so the read
+    // has the processors, and finds the file as it was when it began.
+    class Lectura {
+    public:
+        Lectura();
+        ~Lectura();
+        Lectura(const Lectura&) = delete;
+        Lectura& operator=(const Lectura&) = delete;
+    };
+
     // The longest a transaction of the thread should hold the write lock,
     // and the pause after each, longer than a waiting connection's nap.
     static constexpr int kTransaccionMs = 20;

@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "platform/db/busqueda_texto.h"
+#include "platform/db/indice_en_fondo.h"
+#include "platform/db/sqlite_backend.h"
 #include "platform/db/sqlite_extension.h"
 
 namespace Db::BusquedaTexto {
@@ -18,6 +23,9 @@ namespace {
 constexpr int kMaximoHilos = 16;
 // The stretches of each thread.
 constexpr int kTramosPorHilo = 4;
+// How much a search's thread gives way to the window's (a niceness: the
+// window's thread, at 0, gets some three times its share of a processor).
+constexpr int kCortesia = 5;
 
 // What one stretch's thread reads and finds.
 struct Tramo {
@@ -25,6 +33,7 @@ struct Tramo {
     qint64 hasta = 0;
     int numero = 0;
     const std::atomic<int>* corte = nullptr;  // the first stretch that found all it was asked for
+    const std::atomic<bool>* cancelada = nullptr;  // the whole read is no longer wanted
     QVector<qint64> filas;
     bool fallo = false;
 };
@@ -38,6 +47,8 @@ void corta(std::atomic<int>& corte, int tramo) {
 }
 
 }  // namespace
+
+void LecturaParalela::cedeAlaVentana() { setpriority(PRIO_PROCESS, gettid(), kCortesia); }
 
 LecturaParalela::LecturaParalela(QString archivo) : archivo_(std::move(archivo)) {}
 
@@ -56,21 +67,38 @@ bool LecturaParalela::abre(int cuantas) {
         }
         // Reads never wait long: a read that cannot start leaves the
         // comparison to the list. The file's pages are read through the
-        // memory map; each connection's own cache stays small.
+        // memory map, of the whole file; each connection's own cache stays
+        // small.
         sqlite3_busy_timeout(db, 200);
-        sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, kMapaEntero, nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA cache_size = -2048", nullptr, nullptr, nullptr);
         conexiones_.push_back(db);
     }
     return true;
 }
 
+QString LecturaParalela::condicionIndice(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas,
+                                         const std::atomic<bool>* cancelada) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!abre(1)) return QString();
+    sqlite3* db = conexiones_[0];
+    if (cancelada)
+        sqlite3_progress_handler(
+            db, 1000, [](void* p) { return static_cast<const std::atomic<bool>*>(p)->load() ? 1 : 0; },
+            const_cast<std::atomic<bool>*>(cancelada));
+    QString condicion = BusquedaTexto::condicion(db, columnas, plegado, enOrdenDeFilas);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return cancelada && *cancelada ? QString() : condicion;
+}
+
 bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, const QString& plegado,
-                          const QString& separador, int porTramo, Halladas* halladas) {
+                          const QString& separador, int porTramo, Halladas* halladas,
+                          const std::atomic<bool>* cancelada) {
     const int hilos = std::min<int>(int(std::thread::hardware_concurrency()), kMaximoHilos);
     if (hilos < 2 || columnas.isEmpty() || porTramo < 1) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     if (!abre(hilos)) return false;
+    const IndiceEnFondo::Lectura primero;
 
     // The table's row numbers, first and last, as the file stands now.
     const QByteArray nombre = "main." + identificador(tabla);
@@ -106,17 +134,18 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
     for (int t = 0; t < tramos; ++t) {
         partes[t].numero = t;
         partes[t].corte = &corte;
+        partes[t].cancelada = cancelada;
         partes[t].desde = qint64(primera + cuantas * t / tramos);
         partes[t].hasta = qint64(primera + cuantas * (t + 1) / tramos - 1);
     }
 
     const auto lectura = [&](Tramo& tramo, sqlite3* db) {
-        // A stretch past the cut is no longer needed: it stops at once.
+        // A stretch past the cut, or of a read no longer wanted, stops at once.
         sqlite3_progress_handler(
             db, 1000,
             [](void* p) {
                 const auto* t = static_cast<const Tramo*>(p);
-                return t->numero > t->corte->load() ? 1 : 0;
+                return t->numero > t->corte->load() || (t->cancelada && t->cancelada->load()) ? 1 : 0;
             },
             &tramo);
         sqlite3_stmt* st = nullptr;
@@ -139,16 +168,29 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
         tramo.fallo = rc != SQLITE_DONE;
     };
+    // Each thread reads all its stretches in one read transaction. Each
+    // statement in a transaction of its own would find the file changed
+    // whenever the index's builder (or any writer) committed since the last
+    // one, and the engine then drops the connection's whole page cache and
+    // its map of the file, so the stretch would read its pages again from
+    // the system.
     const auto hilo = [&](sqlite3* db) {
+        const bool enTransaccion = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         for (int t; (t = siguiente++) < tramos;)
-            if (t <= corte.load()) lectura(partes[t], db);
+            if (t <= corte.load() && !(cancelada && *cancelada)) lectura(partes[t], db);
+        if (enTransaccion) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     };
     std::vector<std::thread> otros;
     otros.reserve(hilos - 1);
-    for (int h = 1; h < hilos; ++h) otros.emplace_back(hilo, conexiones_[h]);
+    for (int h = 1; h < hilos; ++h)
+        otros.emplace_back([&, db = conexiones_[h]] {
+            cedeAlaVentana();
+            hilo(db);
+        });
     hilo(conexiones_[0]);
     for (std::thread& otro : otros) otro.join();
 
+    if (cancelada && *cancelada) return false;
     // Every stretch up to the cut was read whole (or to its rows asked for).
     const int hastaTramo = std::min(corte.load(), tramos - 1);
     Halladas resultado;

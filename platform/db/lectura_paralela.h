@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -14,7 +15,9 @@ struct sqlite3;
 // several tenths of a second for it. This read splits the table into
 // stretches of row numbers, compared on a thread per processor, each with a
 // read-only connection of its own to the same file, and gives the rows
-// found so that the list's query reads only those.
+// found so that the list's query reads only those. The first of those
+// connections also asks the index, so that none of a search's work is left
+// to the connection of the window that asked for it.
 namespace Db::BusquedaTexto {
 
 class LecturaParalela {
@@ -46,9 +49,16 @@ public:
     // separator: every one up to `comparadasHasta`, or, once a stretch finds
     // `porTramo` of them, those of the stretches before it and its first
     // `porTramo`. False when it cannot be read so (a smaller table, one
-    // processor, a failure), and the caller compares every row itself.
+    // processor, a failure, `cancelada` set meanwhile), and the caller
+    // compares every row itself.
     bool lee(const QString& tabla, const QStringList& columnas, const QString& plegado, const QString& separador,
-             int porTramo, Halladas* halladas);
+             int porTramo, Halladas* halladas, const std::atomic<bool>* cancelada = nullptr);
+
+    // The index's condition for the search (BusquedaTexto::condicion), asked
+    // on the first connection; empty where the index cannot answer or
+    // `cancelada` was set meanwhile.
+    QString condicionIndice(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas,
+                            const std::atomic<bool>* cancelada = nullptr);
 
     // What was found as a condition on the rows of `tabla`, as it stands in
     // the FROM of the list's query: the rows found and those not compared.
@@ -56,6 +66,12 @@ public:
     // the order its rows are stored) the engine goes straight to those rows;
     // otherwise it reads the rows as the query would and checks each.
     static QString condicion(const QString& tabla, const Halladas& halladas, bool enOrdenDeFilas);
+
+    // Called first on a thread that reads for a search beside the window:
+    // the thread gives way to the window's whenever both want a processor,
+    // so that the window repaints and takes keys while a search reads on
+    // every processor.
+    static void cedeAlaVentana();
 
 private:
     bool abre(int cuantas);

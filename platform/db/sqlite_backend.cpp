@@ -1,5 +1,6 @@
 #include "platform/db/sqlite_backend.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
@@ -33,6 +34,23 @@ namespace {
 // (the embedded engine's and the SQLite ODBC driver's alike), so SQLite's
 // per-connection locks only cost time. Set before SQLite initialises.
 [[maybe_unused]] const int kModoHilos = sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+
+// A save runs hundreds of statements, and the engine frees each statement's
+// working memory as it ends. With the C library's default settings the heap
+// is then shrunk back to the system after almost every statement and grown
+// again by the next, and every shrink makes each processor drop its address
+// translations. The heap keeps instead up to kLibreAlFinal of free memory at
+// its end for the next statements, and blocks smaller than kBloqueAparte
+// come from it rather than from a map of their own, whose release costs the
+// same. What the process holds still levels off: the free end is reused,
+// never added to.
+constexpr int kLibreAlFinal = 16 * 1024 * 1024;
+constexpr int kBloqueAparte = 8 * 1024 * 1024;
+[[maybe_unused]] const bool kMemoria = [] {
+    mallopt(M_TRIM_THRESHOLD, kLibreAlFinal);
+    mallopt(M_MMAP_THRESHOLD, kBloqueAparte);
+    return true;
+}();
 }  // namespace
 
 using WriteBack::kKeyColumn;
@@ -650,31 +668,44 @@ qint64 SqliteBackend::lastInsertId() const { return db_ ? sqlite3_last_insert_ro
 
 QString SqliteBackend::adapt(const QString& sql) const { return dialect_->adaptText(sql); }
 
-QString SqliteBackend::searchCondition(const QString& table, const QStringList& columns, const QString& folded,
-                                       const QString& separator, const QString& query) {
-    if (!db_ || table.compare(BusquedaTexto::kTabla, Qt::CaseInsensitive) != 0) return QString();
+BusquedaPreparada SqliteBackend::prepareSearch(const QString& table, const QStringList& columns,
+                                               const QString& folded, const QString& separator,
+                                               const QString& query) {
+    if (!db_ || table.compare(BusquedaTexto::kTabla, Qt::CaseInsensitive) != 0) return {};
     // The search only reads: the index is made and brought up to date by
     // the builder's thread, which a search wakes when something is left for
     // it, and articles still noted count as the index's candidates.
     Call call(this);
     const bool enOrdenDeFilas = readsInRowOrder(query, table);
-    QString condicion;
+    bool conIndice = false;
     if (!searchIndexReady_ && !(searchIndexReady_ = BusquedaTexto::alDia(db_, kRaizBases))) {
         indexaEnFondo();
     } else {
         if (BusquedaTexto::hayNotados(db_)) indexaEnFondo();
-        condicion = BusquedaTexto::condicion(db_, columns, folded, enOrdenDeFilas);
+        conIndice = true;
     }
-    if (!condicion.isEmpty() || folded.isEmpty() || file_.isEmpty()) return condicion;
-    // The index cannot answer: the master's rows are compared on the
-    // threads of the parallel read, unless this connection is inside a
-    // transaction, whose writes the read's own connections do not see.
-    if (!sqlite3_get_autocommit(db_)) return QString();
-    if (!lectura_) lectura_ = std::make_unique<BusquedaTexto::LecturaParalela>(file_);
-    BusquedaTexto::LecturaParalela::Halladas halladas;
-    if (!lectura_->lee(table, columns, folded, separator, BusquedaTexto::LecturaParalela::kPorTramo, &halladas))
-        return QString();
-    return BusquedaTexto::LecturaParalela::condicion(table, halladas, enOrdenDeFilas);
+    // Inside a transaction the other connections do not see this one's
+    // writes: only the index, read here, may narrow the rows.
+    if (!sqlite3_get_autocommit(db_) || file_.isEmpty()) {
+        const QString condicion =
+            conIndice ? BusquedaTexto::condicion(db_, columns, folded, enOrdenDeFilas) : QString();
+        if (condicion.isEmpty()) return {};
+        return [condicion](const std::atomic<bool>&) { return condicion; };
+    }
+    if (!lectura_) lectura_ = std::make_shared<BusquedaTexto::LecturaParalela>(file_);
+    // The index, or where it cannot answer the master's rows compared on
+    // the threads of the parallel read, on the read's own connections.
+    return [lectura = lectura_, table, columns, folded, separator, enOrdenDeFilas,
+            conIndice](const std::atomic<bool>& cancelada) {
+        QString condicion;
+        if (conIndice) condicion = lectura->condicionIndice(columns, folded, enOrdenDeFilas, &cancelada);
+        if (!condicion.isEmpty() || folded.isEmpty() || cancelada) return condicion;
+        BusquedaTexto::LecturaParalela::Halladas halladas;
+        if (!lectura->lee(table, columns, folded, separator, BusquedaTexto::LecturaParalela::kPorTramo, &halladas,
+                          &cancelada))
+            return QString();
+        return BusquedaTexto::LecturaParalela::condicion(table, halladas, enOrdenDeFilas);
+    };
 }
 
 void SqliteBackend::indexaEnFondo() {

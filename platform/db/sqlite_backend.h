@@ -31,9 +31,14 @@ QString archivoBaseDatos(const QString& baseDatos);
 
 // A company database holds hundreds of thousands of articles: a page cache
 // sized for its indexes and memory-mapped reads keep look-ups off the disk,
-// whichever engine opens the files. Every attached database gets them; one
-// that is not there (admin, when it is the main file itself) is passed over.
-inline constexpr const char* kReadTuning[] = {"PRAGMA mmap_size = 268435456", "PRAGMA main.cache_size = -65536",
+// whichever engine opens the files. The map takes the whole file, up to the
+// engine's own limit (2 GB): a page past the map is read with a call to the
+// system each time, since a large table's pages do not fit the cache (a
+// company of a million articles is some 350 MB). Every attached database
+// gets them; one that is not there (admin, when it is the main file itself)
+// is passed over.
+inline constexpr const char* kMapaEntero = "PRAGMA mmap_size = 2147418112";
+inline constexpr const char* kReadTuning[] = {kMapaEntero, "PRAGMA main.cache_size = -65536",
                                               "PRAGMA temp.cache_size = -16384", "PRAGMA admin.cache_size = -16384"};
 
 // A value written to a column of the declared type, in the form SQLite
@@ -108,8 +113,8 @@ public:
     void setCommandTimeout(int seconds) override;
     qint64 lastInsertId() const override;
     QString describe() const override { return description_; }
-    QString searchCondition(const QString& table, const QStringList& columns, const QString& folded,
-                            const QString& separator, const QString& query) override;
+    BusquedaPreparada prepareSearch(const QString& table, const QStringList& columns, const QString& folded,
+                                    const QString& separator, const QString& query) override;
 
     sqlite3* handle() const { return db_; }
 
@@ -183,9 +188,11 @@ private:
     QString file_;  // the company file
     // The builder of the file's search index, once started from here.
     std::shared_ptr<BusquedaTexto::IndiceEnFondo> indice_;
-    // The threads' connections that read the master when the index cannot
-    // answer, opened at the first such search.
-    std::unique_ptr<BusquedaTexto::LecturaParalela> lectura_;
+    // The read-only connections that look the master up for the pick list
+    // (its index, or every row on threads when the index cannot answer),
+    // opened at the first such search; shared with a search still under way
+    // when this connection closes.
+    std::shared_ptr<BusquedaTexto::LecturaParalela> lectura_;
     qint64 timeoutMs_ = 30000;  // 0: no limit
     int calls_ = 0;             // calls under way (a query may run execute)
     qint64 callStart_ = 0;      // when the outermost call began (steady clock, ms)

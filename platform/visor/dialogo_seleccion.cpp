@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "platform/db/conexion_bd.h"
 #include "platform/error.h"
@@ -85,6 +86,7 @@ DialogoSeleccion::DialogoSeleccion(const QString& titulo, ModeloConsulta* modelo
 
     connect(txtBuscar_, &QLineEdit::textChanged, this, &DialogoSeleccion::Filtra);
     connect(modelo_, &ModeloConsulta::FilasLeidas, this, &DialogoSeleccion::Cuenta);
+    connect(modelo_, &ModeloConsulta::Buscada, this, &DialogoSeleccion::Buscada);
     connect(lstRegistros_, &QTableView::doubleClicked, this, &DialogoSeleccion::EligeIndice);
     txtBuscar_->installEventFilter(this);
     lstRegistros_->installEventFilter(this);
@@ -99,14 +101,28 @@ int DialogoSeleccion::FilasVisibles() const { return modelo_->rowCount(); }
 
 QString DialogoSeleccion::Texto(int filaVisible, int columna) const { return modelo_->Texto(filaVisible, columna); }
 
+bool DialogoSeleccion::Buscando() const { return modelo_->Buscando(); }
+
 void DialogoSeleccion::Filtra(const QString& texto) {
-    modelo_->Busca(texto);
+    modelo_->Pide(texto);
+    Cuenta();
+}
+
+// The search's rows are shown: the first is the current one, moved by the
+// keys typed while it ran.
+void DialogoSeleccion::Buscada() {
     Cuenta();
     if (modelo_->rowCount() > 0) lstRegistros_->setCurrentIndex(modelo_->index(0, 0));
+    const int paso = std::exchange(movimiento_, 0);
+    if (paso != 0) MueveActual(paso);
 }
 
 // The rows shown so far (more come as the list scrolls) of the query's rows.
 void DialogoSeleccion::Cuenta() {
+    if (modelo_->Buscando()) {
+        lblCuenta_->setText(QStringLiteral("Buscando…"));
+        return;
+    }
     lblCuenta_->setText(QString::number(modelo_->rowCount()) + (modelo_->canFetchMore({}) ? QStringLiteral("+") : QString()) +
                         QStringLiteral(" de ") + QString::number(modelo_->Total()));
 }
@@ -123,12 +139,18 @@ void DialogoSeleccion::EligeIndice(const QModelIndex& indice) {
 }
 
 void DialogoSeleccion::EligeActual() {
+    // Enter picks from the rows of the text typed.
+    modelo_->Espera();
     QModelIndex actual = lstRegistros_->currentIndex();
     if (!actual.isValid() && modelo_->rowCount() > 0) actual = modelo_->index(0, 0);
     EligeIndice(actual);
 }
 
 void DialogoSeleccion::MueveActual(int paso) {
+    if (modelo_->Buscando()) {
+        movimiento_ += paso;
+        return;
+    }
     // Moving past the rows read so far reads the next ones.
     const int actualFila = lstRegistros_->currentIndex().isValid() ? lstRegistros_->currentIndex().row() : -1;
     while (actualFila + paso >= modelo_->rowCount() && modelo_->canFetchMore({})) modelo_->fetchMore({});

@@ -18,7 +18,10 @@ class ConexionBD;
 // class: a modal list of a query's rows with a search box. The rows are read
 // from the database as the list shows them. Typing keeps the rows holding the
 // text in any column (without regard to case or accents); Enter or a double
-// click picks the current row, Esc cancels.
+// click picks the current row, Esc cancels. A search of a large table runs
+// beside the window, which meanwhile shows the rows it had and takes keys;
+// moves typed meanwhile apply to the search's rows, and Enter picks from
+// them.
 namespace Visor {
 
 class ModeloConsulta;
@@ -41,11 +44,15 @@ public:
     // Picks the shown row and closes the list (does nothing for a row not shown).
     void EligeFila(int filaVisible);
 
+    // Whether the rows of the text typed are still being searched for.
+    bool Buscando() const;
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void Filtra(const QString& texto);
+    void Buscada();
     void Cuenta();
     void EligeActual();
     void MueveActual(int paso);
@@ -57,6 +64,7 @@ private:
     QLineEdit* txtBuscar_;
     QLabel* lblCuenta_;
     QTableView* lstRegistros_;
+    int movimiento_ = 0;  // moves typed while a search ran, for its rows
 };
 
 // Shows the rows of the statement, run on the connection, in the pick list

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/texto.h"
+#include "platform/visor/hilo_busqueda.h"
 
 namespace Visor {
 
@@ -61,20 +62,24 @@ ModeloConsulta::ModeloConsulta(Db::ConexionBD& conexion, QString sql, QObject* p
     lee(kPagina);
 }
 
+// A search under way is stopped before the model goes: its thread must not
+// tell a model that is no more.
+ModeloConsulta::~ModeloConsulta() { hilo_.reset(); }
+
 // The search as a condition on the query's columns, so that the database
 // skips the rows without the text and only the rows shown are read; empty
 // when there is no search or the columns cannot all be named (two of the same
 // name). The list still compares each row it reads, so a condition that
 // keeps a row too many changes nothing.
-QString ModeloConsulta::condicion() const {
-    if (busqueda_.isEmpty() || !buscaEnBase_) return QString();
+QString ModeloConsulta::condicion(const QString& buscada) const {
+    if (buscada.isEmpty() || !buscaEnBase_) return QString();
     QString valores;
     for (int c = 0; c < columnas_.size(); ++c) {
         for (int d = 0; d < c; ++d)
             if (columnas_[d].compare(columnas_[c], Qt::CaseInsensitive) == 0) return QString();
         valores += QStringLiteral(", filas.\"") + QString(columnas_[c]).replace(u'"', QStringLiteral("\"\"")) + u'"';
     }
-    return QStringLiteral(" WHERE fm_contiene(") + Db::ConexionBD::FormateaLiteral(busqueda_, QStringLiteral("'")) +
+    return QStringLiteral(" WHERE fm_contiene(") + Db::ConexionBD::FormateaLiteral(buscada, QStringLiteral("'")) +
            QStringLiteral(", ") + Db::ConexionBD::FormateaLiteral(separador(), QStringLiteral("'")) + valores + u')';
 }
 
@@ -97,31 +102,34 @@ void ModeloConsulta::buscaTabla() {
     desdeTabla_ = m.capturedStart(1);
 }
 
+// The query as it runs: with the search's condition `donde` and the order
+// asked for around the caller's statement (or `base`, which narrows it).
+QString ModeloConsulta::completa(const QString& base, const QString& donde) const {
+    if (orden_ < 0 && donde.isEmpty()) return base;
+    // The column is a number of ours, never text from outside.
+    QString texto = QStringLiteral("SELECT * FROM (") + base + QStringLiteral(") AS filas") + donde;
+    if (orden_ >= 0)
+        texto += QStringLiteral(" ORDER BY ") + QString::number(orden_ + 1) +
+                 (sentido_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+    return texto;
+}
+
 // Runs the query from its first row, in the order asked for.
-void ModeloConsulta::abre() {
+void ModeloConsulta::abre(const QString* candidatas) {
     // The rows read so far are not shown again: the statement is let go of
     // first, so that nothing reads its remaining rows ahead.
     if (rs_) conexion_.CierraRecordset(rs_);
-    const QString donde = condicion();
-    // The query as it runs: with the search and the order asked for around
-    // the caller's statement, which `base` may narrow.
-    const auto completa = [&](const QString& base) {
-        if (orden_ < 0 && donde.isEmpty()) return base;
-        // The column is a number of ours, never text from outside.
-        QString texto = QStringLiteral("SELECT * FROM (") + base + QStringLiteral(") AS filas") + donde;
-        if (orden_ >= 0)
-            texto += QStringLiteral(" ORDER BY ") + QString::number(orden_ + 1) +
-                     (sentido_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
-        return texto;
-    };
-    QString sql = completa(sql_);
+    const QString donde = condicion(busqueda_);
+    QString sql = completa(sql_, donde);
     if (!donde.isEmpty() && !tabla_.isEmpty()) {
         // The engine keeps the order of the rows as this query reads them.
-        const QString candidatas = conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_, separador(), sql);
-        if (!candidatas.isEmpty())
+        const QString halladas =
+            candidatas ? *candidatas : conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_, separador(), sql);
+        if (!halladas.isEmpty())
             sql = completa(sql_.left(desdeTabla_) + QStringLiteral("(SELECT * FROM ") + tabla_ +
-                           QStringLiteral(" WHERE ") + candidatas + QStringLiteral(") AS ") + tabla_ +
-                           sql_.mid(desdeTabla_ + tabla_.size()));
+                               QStringLiteral(" WHERE ") + halladas + QStringLiteral(") AS ") + tabla_ +
+                               sql_.mid(desdeTabla_ + tabla_.size()),
+                           donde);
     }
     Db::RecordsetPtr rs;
     try {
@@ -130,7 +138,7 @@ void ModeloConsulta::abre() {
         // An engine without the search function: the list compares every row itself.
         if (donde.isEmpty()) throw;
         buscaEnBase_ = false;
-        return abre();
+        return abre(candidatas);
     }
     rs_ = std::move(rs);
 }
@@ -164,15 +172,58 @@ void ModeloConsulta::lee(int cuantas) {
 }
 
 void ModeloConsulta::Busca(const QString& texto) {
+    Pide(texto);
+    Espera();
+}
+
+void ModeloConsulta::Pide(const QString& texto) {
     const QString buscada = Plegado(texto.trimmed());
-    if (buscada == busqueda_ && !filas_.isEmpty()) return;
+    if (buscando_ ? buscada == pedida_ : buscada == busqueda_ && !filas_.isEmpty()) return;
+    // Whatever is under way is for an older text.
+    ++numero_;
+    if (buscando_) hilo_->Pide(numero_, nullptr);
+    buscando_ = false;
+    pedida_ = buscada;
+    const QString donde = condicion(buscada);
+    Db::BusquedaPreparada busqueda;
+    if (!donde.isEmpty() && !tabla_.isEmpty())
+        busqueda = conexion_.PreparaBusqueda(tabla_, columnas_, buscada, separador(), completa(sql_, donde));
+    if (!busqueda) {
+        const QString ninguna;
+        return muestra(buscada, &ninguna);
+    }
+    if (!hilo_)
+        hilo_ = std::make_unique<HiloBusqueda>(
+            [this] { QMetaObject::invokeMethod(this, &ModeloConsulta::llega, Qt::QueuedConnection); });
+    buscando_ = true;
+    hilo_->Pide(numero_, std::move(busqueda));
+}
+
+void ModeloConsulta::Espera() {
+    if (!buscando_) return;
+    const QString candidatas = hilo_->Espera(numero_);
+    buscando_ = false;
+    muestra(pedida_, &candidatas);
+}
+
+// A search's work ended on its thread: its rows are shown, unless a newer
+// search took its place meanwhile.
+void ModeloConsulta::llega() {
+    QString candidatas;
+    if (!buscando_ || !hilo_->Toma(numero_, &candidatas)) return;
+    buscando_ = false;
+    muestra(pedida_, &candidatas);
+}
+
+void ModeloConsulta::muestra(const QString& buscada, const QString* candidatas) {
     beginResetModel();
     busqueda_ = buscada;
     filas_.clear();
-    abre();
+    abre(candidatas);
     endResetModel();
     lee(kPagina);
     emit FilasLeidas();
+    emit Buscada();
 }
 
 void ModeloConsulta::sort(int column, Qt::SortOrder order) {

@@ -6,7 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -412,12 +414,49 @@ TEST_F(BusquedaArticulos, TheShownListWalksPastTheFirstPageOfALargeMaster) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
     auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
     QTest::keyClicks(buscar, QStringLiteral("CUARZO"));
+    // The rows come when the search beside the window has read them.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (lista.Buscando() && reloj.elapsed() < 60000) QTest::qWait(5);
+    ASSERT_FALSE(lista.Buscando());
     ASSERT_GT(lista.FilasVisibles(), 0);
     for (int f = 0; f < lista.FilasVisibles(); ++f)
         EXPECT_EQ((QStringList{lista.Texto(f, 0), lista.Texto(f, 1), lista.Texto(f, 2)}), esperadas[f]) << f;
     for (int i = 0; i < 35; ++i) QTest::keyClick(buscar, Qt::Key_PageDown);
     QTest::keyClick(buscar, Qt::Key_Return);
     EXPECT_EQ(lista.Seleccion(), esperadas[350][1]);
+}
+
+// Over that master each key's search runs beside the shown list, which takes
+// the next keys meanwhile: the texts typed before the last are never shown,
+// the list says it is searching, and the moves and the Enter typed before
+// the rows come act on the rows of the whole text.
+TEST_F(BusquedaArticulos, KeysTypedWhileTheListSearchesActOnTheRowsOfTheTextTyped) {
+    ASSERT_TRUE(importaMaestroGrande(db));
+    const QString sentencia = QString::fromUtf8(kSentencias[0]);
+    Visor::ModeloConsulta comparadas(db.conexion(), sentencia + QStringLiteral(" /* sin índice */"));
+    comparadas.Busca(QStringLiteral("cuarzo 5950"));
+    const QVector<QStringList> esperadas = filasDe(comparadas);
+    ASSERT_EQ(esperadas.size(), 10);
+
+    auto* modelo = new Visor::ModeloConsulta(db.conexion(), sentencia);
+    Visor::DialogoSeleccion lista(QStringLiteral("Artículos"), modelo, 1);
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    const QString primera = lista.Texto(0, 1);
+    QSignalSpy mostradas(modelo, &QAbstractItemModel::modelReset);
+    auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+    // Typed without a pause: the window handles no event of a search between the keys.
+    QTest::keyClicks(buscar, QStringLiteral("Cuarzo 5950"));
+    QTest::keyClick(buscar, Qt::Key_Down);
+    QTest::keyClick(buscar, Qt::Key_Down);
+    EXPECT_TRUE(lista.Buscando());
+    EXPECT_EQ(lista.findChild<QLabel*>(QStringLiteral("lblCuenta"))->text(), QStringLiteral("Buscando…"));
+    EXPECT_EQ(lista.Texto(0, 1), primera) << "the rows shown stay until the search's own come";
+    QTest::keyClick(buscar, Qt::Key_Return);
+    EXPECT_EQ(lista.Seleccion(), esperadas[2][1]);
+    EXPECT_EQ(mostradas.count(), 1) << "only the whole text's rows were shown";
+    EXPECT_EQ(lista.FilasVisibles(), 10);
 }
 
 }  // namespace
