@@ -305,6 +305,7 @@ protected:
     bool vaciada_ = false;
     bool preguntaVaciar_ = false;
     QSet<QString> articulos_;
+    QHash<QString, QString> unidades_;  // each article's unit in the master
     // The second workstation stored a report since the last save.
     bool otraEstacionGrabo_ = false;
 
@@ -459,22 +460,34 @@ QStringList JornadaTest::esperadas() {
     using namespace GrillaParte;
     QString depositoCabecera = w.Campo(QStringLiteral("IdDeposito"))->text().trimmed();
     if (depositoCabecera.isEmpty()) depositoCabecera = QStringLiteral("1");
+    // An editor open over a cell shows what the cell will hold: the save
+    // puts it there first. Another code drops the line's lots.
+    const bool editor = !w.txtEdit2->isHidden();
+    auto celda = [&](int r, int c) {
+        if (editor && r == g.Row() && c == g.Col()) return w.txtEdit2->text();
+        if (editor && r == g.Row() && g.Col() == ColArticulo && (c == ColClavesLote || c == ColCantidadesLote) &&
+            w.txtEdit2->text().trimmed().compare(g.TextMatrix(r, ColArticulo).trimmed(), Qt::CaseInsensitive) != 0)
+            return QString();
+        return g.TextMatrix(r, c);
+    };
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        const QString codigo = g.TextMatrix(r, ColArticulo);
+        const QString codigo = celda(r, ColArticulo).trimmed();
         if (codigo.isEmpty()) continue;
-        const double cantidad = numeroCelda(g.TextMatrix(r, ColCantidad));
+        // The save's check of the code makes a blank quantity 1.
+        const QString textoCantidad = celda(r, ColCantidad).trimmed();
+        const double cantidad = textoCantidad.isEmpty() ? 1 : numeroCelda(textoCantidad);
         // The packs column counts as a quantity too.
         if (cantidad == 0 && numeroCelda(g.TextMatrix(r, 63)) == 0) continue;
-        // A line's depot is its own where the grid shows that column; the
-        // header's where it does not.
-        QString deposito = g.ColWidth(ColDeposito) > 0 ? g.TextMatrix(r, ColDeposito).trimmed() : QString();
-        if (deposito.isEmpty()) deposito = depositoCabecera;
+        // The save checks every line's code again, and that gives each line
+        // the article master's unit and the header's depot, whatever its
+        // cells held: that is what a saved line carries.
+        const QString deposito = depositoCabecera;
         const QString orden = g.TextMatrix(r, ColOrden);
         const QString tc = orden.mid(0, 4), cpte = orden.mid(4, 13);
         const auto id = qint64(numeroCelda(g.TextMatrix(r, ColLinea)));
-        const QString unidad = g.TextMatrix(r, ColUnidad);
-        const QStringList claves = itemsDeLista(g.TextMatrix(r, ColClavesLote));
-        const QStringList cantidades = itemsDeLista(g.TextMatrix(r, ColCantidadesLote));
+        const QString unidad = unidades_.value(codigo.trimmed().toUpper(), g.TextMatrix(r, ColUnidad));
+        const QStringList claves = itemsDeLista(celda(r, ColClavesLote));
+        const QStringList cantidades = itemsDeLista(celda(r, ColCantidadesLote));
         if (claves.isEmpty() || claves.first().trimmed().isEmpty()) {
             out << filaTexto(codigo, -cantidad, unidad, deposito, QString(), QString(), tc, cpte, id);
             continue;
@@ -1009,7 +1022,10 @@ void JornadaTest::empiezaDia(const Dia& dia) {
     if (dia.pideDeposito)
         base().ajuste(QStringLiteral("PIDEDEPOSITOENCPTES"), dia.pideDeposito == 1 ? QStringLiteral("NO") : QStringLiteral("SI"));
     cruda_.abre(base().file(base().empresa()));
-    for (const QString& a : cruda_.filas(QStringLiteral("SELECT UPPER(TRIM(IDARTICULO)) FROM V_MA_ARTICULOS"))) articulos_.insert(a);
+    for (const QString& a : cruda_.filas(QStringLiteral("SELECT UPPER(TRIM(IDARTICULO)), TRIM(IDUNIDAD) FROM V_MA_ARTICULOS"))) {
+        articulos_.insert(a.section(u'|', 0, 0));
+        unidades_.insert(a.section(u'|', 0, 0), a.section(u'|', 1, 1));
+    }
     FrmMvFermiat& w = abre();
     if (!dia.imprime) w.ChkImprimir->setValue(Ui::CheckBox::vbUnchecked);
 }
@@ -1127,12 +1143,13 @@ TEST_F(JornadaTest, UnDiaDelPanolero) {
         ++dias;
         if (f) {
             const int fallida = indices[std::size_t(f->accion)];
-            dice(QStringLiteral("\njornada: FALLA [%1] en el día de semilla %2 (%3), acción %4:\n  %5")
+            dice(QStringLiteral("\njornada: FALLA [%1] a los %6 s, en el día de semilla %2 (%3), acción %4:\n  %5")
                      .arg(f->clase)
                      .arg(semilla)
                      .arg(dia.describe())
                      .arg(fallida)
-                     .arg(f->texto));
+                     .arg(f->texto)
+                     .arg(ahora() - inicio));
             dice(QStringLiteral("Acciones de ese día hasta la falla:"));
             for (std::size_t k = 0; k <= std::size_t(f->accion); ++k)
                 dice(QStringLiteral("  %1: %2").arg(indices[k]).arg(dia.acciones[std::size_t(indices[k])].describe()));
@@ -1146,19 +1163,15 @@ TEST_F(JornadaTest, UnDiaDelPanolero) {
                      .arg(semilla)
                      .arg(listaIndices(corta)));
             for (int i : corta) dice(QStringLiteral("  %1: %2").arg(i).arg(dia.acciones[std::size_t(i)].describe()));
-            dice(QStringLiteral("jornada: %1 días, %2 acciones en %3 s; 0 passed, 1 failed")
-                     .arg(dias)
-                     .arg(hechas)
-                     .arg(ahora() - inicio));
+            dice(QStringLiteral("jornada: %1 días, %2 acciones en %3 s, con una falla").arg(dias).arg(hechas).arg(ahora() - inicio));
+            dice(QStringLiteral("jornada: 0 passed, 1 failed"));
             ADD_FAILURE() << "the random storekeeper found a fault";
             return;
         }
         ++semilla;
     } while (!gOpciones.pasos && limite > 0 && ahora() < limite);
-    dice(QStringLiteral("jornada: %1 días, %2 acciones en %3 s, sin fallas; 1 passed, 0 failed")
-             .arg(dias)
-             .arg(hechas)
-             .arg(ahora() - inicio));
+    dice(QStringLiteral("jornada: %1 días, %2 acciones en %3 s, sin fallas").arg(dias).arg(hechas).arg(ahora() - inicio));
+    dice(QStringLiteral("jornada: 1 passed, 0 failed"));
 }
 
 // A second workstation: the same program in a process of its own, on the
