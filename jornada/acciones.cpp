@@ -57,7 +57,12 @@ QString fechaTipeada(Azar& azar) {
 // and some unusual ones, each ending with a quantity or a key.
 QStringList pasosDeLinea(Azar& azar) {
     const QString cantidad = QString::fromLatin1(azar.de(kCantidades));
-    switch (azar.hasta(8)) {
+    switch (azar.hasta(11)) {
+        case 8:
+        case 9:
+        case 10:
+            // The quantity's cell clicked, as most storekeepers do.
+            return {QStringLiteral("Enter"), QStringLiteral("ClicCantidad"), u'=' + cantidad, QStringLiteral("Enter")};
         case 0: return {QStringLiteral("Enter"), QStringLiteral("Enter"), QStringLiteral("Enter"), u'=' + cantidad,
                         QStringLiteral("Enter")};
         case 1: return {QStringLiteral("Enter"), u'=' + cantidad, QStringLiteral("Enter")};

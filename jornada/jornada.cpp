@@ -57,6 +57,8 @@ struct Opciones {
     // Kinds of failure that are only told, not stopped at: a fault known
     // and being mended elsewhere does not hide the next one.
     QStringList omite;
+    // Each step told as it is walked, with the report's grid after it.
+    bool traza = false;
 };
 Opciones gOpciones;
 
@@ -281,6 +283,8 @@ protected:
     void graba(bool conClicEnConsulta);
     void numero(const Accion& a);
     void devuelve(const Accion& a);
+    void aplicables(const QSet<QString>& antes);
+    void traza(int indice, const Accion& a);
     void otraEstacion(int articulo);
 
     // ---------------------------------------------------------------- state
@@ -308,6 +312,10 @@ protected:
     QHash<QString, QString> unidades_;  // each article's unit in the master
     // The second workstation stored a report since the last save.
     bool otraEstacionGrabo_ = false;
+    // What the walk did, told at its end.
+    struct Cuentas {
+        int nuevos = 0, corregidos = 0, rechazados = 0, devoluciones = 0, dialogosLote = 0, estaciones = 0;
+    } cuentas_;
 
     // A fresh company and window for the next day.
     void nuevoDia() {
@@ -387,6 +395,7 @@ void JornadaTest::enModal(QWidget& v) {
 }
 
 void JornadaTest::enLotes(FrmCargaLotesySeries& d, int eleccion, int desplazamiento) {
+    ++cuentas_.dialogosLote;
     adelante(d);
     Ui::FlexGrid& g = *d.MSFlexGrid1;
     const std::uint32_t mas = accion_ ? (accion_->dialogos >> ((desplazamiento + 2) % 30)) : 0;
@@ -536,6 +545,7 @@ void JornadaTest::graba(bool conClicEnConsulta) {
         QStringLiteral("SELECT TRIM(IdComprobante), Tipo_accion FROM V_MV_CPTEAcciones WHERE TC = 'PE' AND ID > ") +
         auditoria + QStringLiteral(" ORDER BY ID"));
     if (nuevas.isEmpty()) {
+        ++cuentas_.rechazados;
         // Refused or abandoned: nothing of it is stored.
         const QString despues = huella();
         if (despues != antes)
@@ -549,6 +559,7 @@ void JornadaTest::graba(bool conClicEnConsulta) {
         return;
     }
     const QString id = nuevas.first().section(u'|', 0, 0);
+    ++(nuevas.first().section(u'|', 1, 1) == u"M" ? cuentas_.corregidos : cuentas_.nuevos);
     QStringList guardadas;
     QSet<QString> fechas;
     for (const QString& f : cruda_.filas(
@@ -622,6 +633,60 @@ void JornadaTest::numero(const Accion& a) {
                   w.Campo(QStringLiteral("FECHA"))->text());
 }
 
+// The lines a tick brought show what each supply line may still issue:
+// what it asks for less what was issued against it (and not given back),
+// the report being corrected left out.
+void JornadaTest::aplicables(const QSet<QString>& antes) {
+    FrmMvFermiat& w = parte();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    const QString propio = w.Modifica ? QStringLiteral("%1%2%3")
+                                            .arg(w.Campo(QStringLiteral("SUCURSAL"))->text().trimmed().rightJustified(4, u'0'),
+                                                 w.Campo(QStringLiteral("NUMERO"))->text().trimmed().rightJustified(8, u'0'),
+                                                 w.Campo(QStringLiteral("LETRA"))->text().trimmed().toUpper())
+                                      : QString();
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        const QString orden = g.TextMatrix(r, GrillaParte::ColOrden);
+        const auto linea = qint64(numeroCelda(g.TextMatrix(r, GrillaParte::ColLinea)));
+        if (linea <= 0 || antes.contains(orden + u'|' + g.TextMatrix(r, GrillaParte::ColLinea))) continue;
+        const QString fila = cruda_.filas(
+            QStringLiteral("SELECT i.Cantidad, IFNULL((SELECT -SUM(s.Cantidad) - IFNULL(SUM((SELECT SUM(d.Cantidad) FROM "
+                           "V_MV_STOCK d WHERE d.TC <> 'PE' AND d.TC_Origen = 'PE' AND d.Anulado = 0 AND d.Id_Origen = "
+                           "s.ID)), 0) FROM V_MV_STOCK s WHERE s.TC = 'PE' AND s.Anulado = 0 AND s.Cantidad < 0 AND "
+                           "s.TC_Origen = 'OT' AND s.Id_Origen = i.id AND s.IdComprobante_Origen = i.IDCOMPROBANTE AND "
+                           "NOT (s.IdComprobante = '%1' AND s.IdComplemento = 0)), 0) FROM V_MV_CpteInsumos i WHERE i.id = %2")
+                .arg(propio)
+                .arg(linea)).value(0);
+        if (fila.isEmpty()) continue;
+        const double esperado = std::max(0.0, fila.section(u'|', 0, 0).toDouble() - std::max(0.0, fila.section(u'|', 1, 1).toDouble()));
+        const double mostrado = numeroCelda(g.TextMatrix(r, GrillaParte::ColAplicable));
+        if (std::abs(mostrado - esperado) > 1e-6)
+            falla(QStringLiteral("aplicable"),
+                  QStringLiteral("la línea %1 de la orden %2 muestra aplicable %3; pide y entregó (pedido|neto) %4")
+                      .arg(linea)
+                      .arg(orden.trimmed(), g.TextMatrix(r, GrillaParte::ColAplicable), fila));
+    }
+}
+
+void JornadaTest::traza(int indice, const Accion& a) {
+    FrmMvFermiat& w = parte();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    QString foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-");
+    if (auto* caja = qobject_cast<Ui::TextBox*>(QApplication::focusWidget()); caja && caja != w.txtEdit2)
+        foco = caja->DataField();
+    dice(QStringLiteral("  %1: %2\n     foco %3, celda (%4, %5)%6, cajas: %7")
+             .arg(indice)
+             .arg(a.describe(), foco)
+             .arg(g.Row())
+             .arg(g.Col())
+             .arg(w.txtEdit2->isHidden() ? QString() : QStringLiteral(" editor \"") + w.txtEdit2->text() + u'"',
+                  dialogos->texts().join(QStringLiteral(" / "))));
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (!g.TextMatrix(r, 0).isEmpty())
+            dice(QStringLiteral("     %1: %2 %3 %4 cant %5 lotes %6").arg(r).arg(g.TextMatrix(r, 0), g.TextMatrix(r, 5),
+                                                                          g.TextMatrix(r, 6), g.TextMatrix(r, 7),
+                                                                          g.TextMatrix(r, 21).replace(Lotes::SeparadorClave, u'/')));
+}
+
 void JornadaTest::devuelve(const Accion& a) {
     FrmConsArticulos* c = consulta();
     if (!c || !c->isVisible()) return;
@@ -639,6 +704,7 @@ void JornadaTest::devuelve(const Accion& a) {
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (FrmConsArticulos::existe() && consulta()->isVisible()) return;
+    ++cuentas_.devoluciones;
     // The basket was handed back: every line the report had stays unless
     // it was removed in the basket.
     if (!vaciada_) {
@@ -674,7 +740,10 @@ void JornadaTest::otraEstacion(int articulo) {
     const QString salida = QString::fromUtf8(p.readAll());
     if (p.exitCode() != 0)
         falla(QStringLiteral("otra-estacion"), QStringLiteral("la otra estación falló:\n") + salida);
-    if (salida.contains(QStringLiteral("GRABADO SI"))) otraEstacionGrabo_ = true;
+    if (salida.contains(QStringLiteral("GRABADO SI"))) {
+        otraEstacionGrabo_ = true;
+        ++cuentas_.estaciones;
+    }
 }
 
 // ---------------------------------------------------------------- one action
@@ -726,14 +795,18 @@ void JornadaTest::ejecuta(const Accion& a) {
             const QRect fila = lista.visualItemRect(item);
             const int x = lista.header()->sectionViewportPosition(0) + lista.columnWidth(0) * 3 / 4;
             QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, QPoint(x, fila.center().y()));
+            QSet<QString> antes;
+            Ui::FlexGrid& g = *w.MSFlexGrid2;
+            for (int r = g.FixedRows(); r < g.Rows(); ++r) antes.insert(g.TextMatrix(r, GrillaParte::ColOrden) + u'|' + g.TextMatrix(r, GrillaParte::ColLinea));
             if (QApplication::focusWidget() == &lista) QTest::keyClick(&lista, Qt::Key_Space);
+            aplicables(antes);
             break;
         }
         case Tipo::Linea: {
             adelante(w);
             Ui::FlexGrid& g = *w.MSFlexGrid2;
             if (!usable(&g)) break;
-            int fila = g.Rows() - 1;
+            int fila = -1;
             if (a.a == 3 && g.Rows() > 2) {
                 fila = g.FixedRows() + a.b % (g.Rows() - g.FixedRows());
             } else {
@@ -742,10 +815,21 @@ void JornadaTest::ejecuta(const Accion& a) {
                         fila = r;
                         break;
                     }
+                // Every row holds a line: Insert on the last one makes an empty row.
+                if (fila < 0 && clicCelda(g, g.Rows() - 1, GrillaParte::ColArticulo)) {
+                    pulsa(QStringLiteral("Insert"));
+                    if (g.TextMatrix(g.Rows() - 2, 0).isEmpty()) fila = g.Rows() - 2;
+                }
             }
+            if (fila < 0) break;
             if (!clicCelda(g, fila, GrillaParte::ColArticulo)) break;
             escribe(a.texto);
-            for (const QString& t : a.teclas) pulsa(t);
+            for (const QString& t : a.teclas) {
+                if (t == u"ClicCantidad")
+                    clicCelda(g, fila, GrillaParte::ColCantidad);
+                else
+                    pulsa(t);
+            }
             break;
         }
         case Tipo::Tecla: pulsa(a.texto); break;
@@ -962,12 +1046,14 @@ void JornadaTest::revisa() {
         falla(QStringLiteral("saldos"), QStringLiteral("los saldos no son la suma de los movimientos: ") + f.join(u"; "));
 
     // No lot- or serial-tracked movement without its lot or serial number,
-    // unless the blank row was chosen.
+    // unless the blank row was chosen. A kit's components take the lots
+    // their depot holds and the shortfall on a blank lot, by design: their
+    // voucher (its rows name the report as their origin) is left out.
     for (const QString& fila : cruda_.filas(QStringLiteral(
              "SELECT TRIM(m.IdComprobante), UPPER(TRIM(m.IdArticulo)), m.Cantidad, a.USALOTE, a.USASERIE FROM "
              "V_MV_STOCK m JOIN V_MA_ARTICULOS a ON a.IDARTICULO = m.IdArticulo WHERE m.TC = 'PE' AND m.Anulado = 0 "
-             "AND ((a.USALOTE = 1 AND NULLIF(TRIM(m.NroLote), '') IS NULL) OR (a.USASERIE = 1 AND "
-             "NULLIF(TRIM(m.NroSerie), '') IS NULL))"))) {
+             "AND IFNULL(TRIM(m.TC_Origen), '') <> 'PE' AND ((a.USALOTE = 1 AND NULLIF(TRIM(m.NroLote), '') IS NULL) OR "
+             "(a.USASERIE = 1 AND NULLIF(TRIM(m.NroSerie), '') IS NULL))"))) {
         if (blancos_.contains(fila.section(u'|', 1, 1))) continue;
         falla(QStringLiteral("sin-lote"),
               QStringLiteral("un movimiento de un artículo con lote o serie se guardó sin ellos (parte|artículo|"
@@ -1058,6 +1144,7 @@ std::optional<Falla> JornadaTest::recorre(std::uint64_t semilla, const Dia& dia,
         }
         ejecuta(a);
         revisa();
+        if (gOpciones.traza) traza(indices[k], a);
         accion_ = nullptr;
         dialogos->clear();
         cajasRevisadas_ = 0;
@@ -1097,7 +1184,7 @@ std::vector<int> JornadaTest::reduce(std::uint64_t semilla, const Dia& dia, std:
                 candidata.resize(std::size_t(*en) + 1);
                 indices = candidata;
                 quitado = true;
-                dice(QStringLiteral("  ... %1 acciones").arg(indices.size()));
+                dice(QStringLiteral("  ... quedan %1").arg(indices.size()));
             } else {
                 desde += trozo;
             }
@@ -1158,8 +1245,8 @@ TEST_F(JornadaTest, UnDiaDelPanolero) {
                      .arg(gOpciones.pasos ? QStringLiteral(" --pasos ") + listaIndices(indices) : QString()));
             dice(QStringLiteral("Reduciendo (hasta %1 s)...").arg(gOpciones.segundosReduccion));
             const std::vector<int> corta = reduce(semilla, dia, indices, *f);
-            dice(QStringLiteral("Secuencia corta (%1 acciones): scripts/jornada 0 %2 --pasos %3")
-                     .arg(corta.size())
+            dice(QStringLiteral("Secuencia corta (%1): scripts/jornada 0 %2 --pasos %3")
+                     .arg(corta.size() == 1 ? QStringLiteral("1 acción") : QStringLiteral("%1 acciones").arg(corta.size()))
                      .arg(semilla)
                      .arg(listaIndices(corta)));
             for (int i : corta) dice(QStringLiteral("  %1: %2").arg(i).arg(dia.acciones[std::size_t(i)].describe()));
@@ -1171,6 +1258,14 @@ TEST_F(JornadaTest, UnDiaDelPanolero) {
         ++semilla;
     } while (!gOpciones.pasos && limite > 0 && ahora() < limite);
     dice(QStringLiteral("jornada: %1 días, %2 acciones en %3 s, sin fallas").arg(dias).arg(hechas).arg(ahora() - inicio));
+    dice(QStringLiteral("jornada: partes nuevos grabados %1, corregidos %2, grabaciones rechazadas o abandonadas %3, "
+                        "cestas devueltas %4, diálogos de lotes %5, partes de la otra estación %6")
+             .arg(cuentas_.nuevos)
+             .arg(cuentas_.corregidos)
+             .arg(cuentas_.rechazados)
+             .arg(cuentas_.devoluciones)
+             .arg(cuentas_.dialogosLote)
+             .arg(cuentas_.estaciones));
     dice(QStringLiteral("jornada: 1 passed, 0 failed"));
 }
 
@@ -1213,6 +1308,8 @@ bool leeOpciones(int argc, char** argv) {
             gOpciones.pasos = pasos;
         } else if (a == u"--acciones" && i + 1 < args.size()) {
             gOpciones.acciones = std::max(1, args[++i].toInt());
+        } else if (a == u"--traza") {
+            gOpciones.traza = true;
         } else if (a == u"--omite" && i + 1 < args.size()) {
             gOpciones.omite = args[++i].split(u',', Qt::SkipEmptyParts);
         } else if (a == u"--reduccion" && i + 1 < args.size()) {
