@@ -32,6 +32,8 @@ const char* const kCodigos[] = {"4711",         "4712",        "CABLE-2.5",  "LA
 // Quantities: whole, fractional, mistyped, empty, huge.
 const char* const kCantidades[] = {"1", "2", "3", "1", "2", "5", "0.5", "1,5", "0", "-1",
                                    "abc", "1O", "", "99999", "123456789012345678901234567890"};
+// What a storekeeper types over a refused cell.
+const char* const kCorrecciones[] = {"1", "1", "2", "4711", "01/12/2026"};
 const char* const kCantidadesCesta[] = {"1", "2", "3", "0.5", "0", "abc", "10"};
 const char* const kTeclasSueltas[] = {"Enter", "Enter", "Tab",   "Backtab", "Up",     "Down",
                                       "Left",  "Right", "Right", "Escape",  "Delete", "Insert",
@@ -87,7 +89,7 @@ struct Peso {
 const Peso kPesos[] = {
     {Tipo::CabeceraEntera, 30, 1, 0},
     {Tipo::Fecha, 10, 1, 0},
-    {Tipo::Numero, 10, 1, 0},
+    {Tipo::Numero, 14, 1, 0},
     {Tipo::CodigoCabecera, 6, 1, 0},
     {Tipo::Buscar, 6, 1, 0},
     {Tipo::MarcaOrden, 2, 12, 0},
@@ -149,7 +151,7 @@ Dia generaDia(std::uint64_t semilla, int cuantas) {
             case Tipo::Fecha: a.texto = fechaTipeada(azar); break;
             case Tipo::Numero:
                 a.a = azar.si(75) ? 1 : 2;       // branch
-                a.b = 1 + azar.hasta(a.a == 1 ? 5 : 2);  // number
+                a.b = 1 + azar.hasta(a.a == 1 ? 4 : 2);  // number
                 a.texto = azar.si(90) ? QStringLiteral("X") : QStringLiteral("Z");
                 break;
             case Tipo::CodigoCabecera: {
@@ -195,8 +197,24 @@ Dia generaDia(std::uint64_t semilla, int cuantas) {
             case Tipo::CierraConsulta:
             case Tipo::ActivaParte: modo = Modo::Lineas; break;
             case Tipo::Graba:
-            case Tipo::Nuevo:
             case Tipo::ClicEnGrabacion:
+                // A refused save is mended, mostly, and saved again.
+                if (modo == Modo::Lineas && azar.si(60) && i + 2 < cuantas) {
+                    dia.acciones.push_back(a);
+                    Accion corrige;
+                    corrige.tipo = Tipo::Corrige;
+                    corrige.texto = QString::fromLatin1(azar.de(kCorrecciones));
+                    corrige.respuestas = azar.bits();
+                    corrige.dialogos = azar.bits();
+                    dia.acciones.push_back(corrige);
+                    i += 2;
+                    a.tipo = Tipo::Graba;
+                    a.respuestas = azar.bits();
+                    a.dialogos = azar.bits();
+                }
+                if (modo != Modo::Cesta) modo = Modo::Cabecera;
+                break;
+            case Tipo::Nuevo:
                 if (modo != Modo::Cesta) modo = Modo::Cabecera;
                 break;
             case Tipo::Cancela:
@@ -269,6 +287,7 @@ QString Accion::describe() const {
         case Tipo::OtroPrograma: return QStringLiteral("otro programa: ajuste %1 de %2").arg(b).arg(a) + resp;
         case Tipo::OtraEstacion: return QStringLiteral("otra estación graba un parte (%1)").arg(a) + resp;
         case Tipo::ClicEnGrabacion: return QStringLiteral("clic en la consulta durante F5") + resp;
+        case Tipo::Corrige: return QStringLiteral("corrige lo rechazado con ") + entre(texto) + resp;
     }
     return QString();
 }

@@ -39,6 +39,7 @@ enum class Tipo {
     OtroPrograma,     // another program's stock adjustment
     OtraEstacion,     // a second workstation saves a report on the same data
     ClicEnGrabacion,  // a click on the lookup queued, then F5
+    Corrige,          // the refused cell's editor given a plain value
 };
 
 struct Accion {

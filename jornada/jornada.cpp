@@ -308,6 +308,7 @@ protected:
     QStringList quitadas_, agregadas_;
     bool vaciada_ = false;
     bool preguntaVaciar_ = false;
+    QString ultimaCaja_;  // the last box of the steps before
     QSet<QString> articulos_;
     QHash<QString, QString> unidades_;  // each article's unit in the master
     // The second workstation stored a report since the last save.
@@ -363,8 +364,10 @@ int JornadaTest::responde(const ScriptedDialogs::Box& b) {
         case Ui::vbRetryCancel: respuesta = Ui::vbCancel; break;
         default: break;
     }
-    if (preguntaVaciar_ && b.text.contains(QStringLiteral("vaciar"), Qt::CaseInsensitive) && respuesta == Ui::vbYes)
+    if (preguntaVaciar_ && b.text.contains(QStringLiteral("vaciar"), Qt::CaseInsensitive) && respuesta == Ui::vbYes) {
         vaciada_ = true;
+        agregadas_.clear();
+    }
     return respuesta;
 }
 
@@ -967,6 +970,39 @@ void JornadaTest::ejecuta(const Accion& a) {
             break;
         }
         case Tipo::Consulta: pulsa(QStringLiteral("F3")); break;
+        case Tipo::Corrige: {
+            // What the last refusal named: a line whose lots were not chosen
+            // gets its quantity again; a cell's editor a plain value, or its
+            // line goes when its code or unit was refused; a header box a
+            // plain value.
+            adelante(w);
+            Ui::FlexGrid& g = *w.MSFlexGrid2;
+            static const QRegularExpression deLinea(QStringLiteral("de la línea (\\d+)"));
+            const QRegularExpressionMatch m = deLinea.match(ultimaCaja_);
+            QWidget* foco = QApplication::focusWidget();
+            if (m.hasMatch()) {
+                if (clicCelda(g, m.captured(1).toInt(), GrillaParte::ColCantidad)) {
+                    escribe(a.texto.size() == 1 ? a.texto : QStringLiteral("1"));
+                    pulsa(QStringLiteral("Enter"));
+                }
+            } else if (!w.txtEdit2->isHidden()) {
+                if (g.Col() == GrillaParte::ColCantidad) {
+                    QTest::keyClick(w.txtEdit2, Qt::Key_A, Qt::ControlModifier);
+                    escribe(QStringLiteral("1"));
+                    pulsa(QStringLiteral("Enter"));
+                } else {
+                    pulsa(QStringLiteral("Escape"));
+                    if (QApplication::focusWidget() == &g) pulsa(QStringLiteral("Delete"));
+                }
+            } else if (auto* caja = qobject_cast<Ui::TextBox*>(foco); caja && caja->window() == &w) {
+                QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+                escribe(caja->DataField().compare(QStringLiteral("FECHA"), Qt::CaseInsensitive) == 0
+                            ? Regional::TextoFechaCorta(QDate::currentDate().addDays(-3))
+                            : QStringLiteral("1"));
+                pulsa(QStringLiteral("Enter"));
+            }
+            break;
+        }
         case Tipo::OtroPrograma: {
             struct Ajuste {
                 const char* articulo;
@@ -1146,6 +1182,7 @@ std::optional<Falla> JornadaTest::recorre(std::uint64_t semilla, const Dia& dia,
         revisa();
         if (gOpciones.traza) traza(indices[k], a);
         accion_ = nullptr;
+        if (!dialogos->boxes().empty()) ultimaCaja_ = dialogos->boxes().back().text;
         dialogos->clear();
         cajasRevisadas_ = 0;
         if (hechas) ++*hechas;
