@@ -607,6 +607,15 @@ void JornadaTest::numero(const Accion& a) {
     FrmMvFermiat& w = parte();
     Ui::TextBox* sucursal = w.Campo(QStringLiteral("SUCURSAL"));
     if (!usable(sucursal)) return;
+    auto idCabecera = [&w] {
+        return QStringLiteral("%1%2%3")
+            .arg(w.Campo(QStringLiteral("SUCURSAL"))->text().trimmed().rightJustified(4, u'0'),
+                 w.Campo(QStringLiteral("NUMERO"))->text().trimmed().rightJustified(8, u'0'),
+                 w.Campo(QStringLiteral("LETRA"))->text().trimmed().toUpper());
+    };
+    // The header of the stored report already on screen is the storekeeper's
+    // to change: its number passed again keeps what was changed.
+    const QString yaCargado = w.Modifica ? idCabecera() : QString();
     cajaCabecera("SUCURSAL", QString::number(a.a));
     if (QApplication::focusWidget() != w.Campo(QStringLiteral("NUMERO"))) return;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -619,10 +628,8 @@ void JornadaTest::numero(const Accion& a) {
     if (!w.Modifica) return;
     // A stored report's number brings its header back: its date is what
     // the storekeeper sees and what its correction keeps.
-    const QString id = QStringLiteral("%1%2%3")
-                           .arg(w.Campo(QStringLiteral("SUCURSAL"))->text().trimmed().rightJustified(4, u'0'),
-                                w.Campo(QStringLiteral("NUMERO"))->text().trimmed().rightJustified(8, u'0'),
-                                w.Campo(QStringLiteral("LETRA"))->text().trimmed().toUpper());
+    const QString id = idCabecera();
+    if (id == yaCargado) return;
     const QString guardada = cruda_.valor(
         QStringLiteral("SELECT substr(MIN(Fecha), 1, 10) FROM V_MV_STOCK WHERE TC = 'PE' AND IdComplemento = 0 AND "
                        "IdComprobante = '") +
