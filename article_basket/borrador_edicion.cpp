@@ -70,7 +70,8 @@ void FrmConsArticulos::InicializaGrids() {
 void FrmConsArticulos::MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii) {
     int fila = 0, columna = 0;
     Steps::runSkipping({[&] { fila = Grilla.Row(); }, [&] { columna = Grilla.Col(); }});
-    if (columnaCerrada(columna)) return;
+    // Nor is anything typed into a column the grid hides.
+    if (columnaCerrada(columna) || Grilla.isColumnHidden(columna)) return;
     // A quantity needs an article first.
     bool sinArticulo = false;
     Steps::runSkipping({[&] { sinArticulo = Grilla.TextMatrix(fila, ColArticulo).trimmed().isEmpty(); }});
@@ -122,7 +123,8 @@ void FrmConsArticulos::txtEdit2_KeyDown(int& KeyCode, int) {
     if (KeyCode != Ui::vbKeyEscape) {
         CampoValida(*txtEdit2);
         if (ErrorValidacion) {
-            Steps::runSkipping({[&] { txtEdit2->setFocus(); }});
+            // The refused text stays, selected: the next key replaces it.
+            Steps::runSkipping({[&] { txtEdit2->setFocus(); }, [&] { txtEdit2->selectAll(); }});
             if (KeyCode != Ui::vbKeyTab) KeyCode = 0;
             return;
         }
@@ -155,12 +157,16 @@ void FrmConsArticulos::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, in
         case Ui::vbKeyReturn:
             pasos = {alaGrilla, [&] {
                          const int columna = Grilla.Col();
-                         if (columna == ColCantidad || columna == ColTotal)
+                         if (columna == ColCantidad || columna == ColTotal) {
                              lineaSiguiente(Grilla);
-                         else if (columna == ColArticulo)
+                         } else if (columna == ColArticulo) {
                              Grilla.setCol(ColCantidad);
-                         else
-                             Grilla.setCol(columna + 1);
+                         } else {
+                             // Hidden columns are stepped over: the next keys
+                             // land in a cell that shows.
+                             const int siguiente = Grilla.columnaVisible(columna + 1, 1);
+                             if (siguiente >= 0) Grilla.setCol(siguiente);
+                         }
                      }};
             break;
         case Ui::vbKeyEscape:
@@ -264,22 +270,13 @@ void FrmConsArticulos::ObtieneTotales(Moneda& Items, Moneda& TotCantidades) cons
 
 void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
     if (Obtiene) {
-        ListaArticulos.clear();
-        ListaCantidades.clear();
-        ListaOrigenes.clear();
-        // The last row is the empty input line.
-        for (int r = 1; r <= Grilla.Rows() - 2; ++r) {
-            const QString codigo = Grilla.TextMatrix(r, ColArticulo);
-            if (codigo.isEmpty()) continue;
-            ListaArticulos << codigo;
-            ListaCantidades << Grilla.TextMatrix(r, ColCantidad);
-            ListaOrigenes << Grilla.RowData(r);
-        }
+        apartaLineas(Grilla, false);
         return;
     }
     // Taken out first: the insertions below may not see them a second time.
     const QStringList articulos = std::exchange(ListaArticulos, {});
     const QStringList cantidades = std::exchange(ListaCantidades, {});
+    const QStringList unidades = std::exchange(ListaUnidades, {});
     const QList<int> origenes = std::exchange(ListaOrigenes, {});
     for (qsizetype i = 0; i < articulos.size(); ++i) {
         const int antes = Grilla.Rows();
@@ -288,8 +285,36 @@ void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
         // before it keeps its own quantity.
         if (Grilla.Rows() == antes) continue;
         Grilla.setTextMatrix(Grilla.Rows() - 2, ColCantidad, cantidades.value(i));
+        // The line's own unit, not the one the quantity panel last held.
+        Grilla.setTextMatrix(Grilla.Rows() - 2, ColUnidad, unidades.value(i));
         // A line the window handed over is still that line: set aside and
         // back, it is neither removed from the basket nor new in it.
         Grilla.setRowData(Grilla.Rows() - 2, origenes.value(i));
     }
+}
+
+void FrmConsArticulos::apartaLineas(Ui::FlexGrid& Grilla, bool soloRecibidas) {
+    ListaArticulos.clear();
+    ListaCantidades.clear();
+    ListaUnidades.clear();
+    ListaOrigenes.clear();
+    // Every row but the last, the empty input line; the received lines
+    // wherever they stand.
+    const int ultima = soloRecibidas ? Grilla.Rows() - 1 : Grilla.Rows() - 2;
+    for (int r = 1; r <= ultima; ++r) {
+        const QString codigo = Grilla.TextMatrix(r, ColArticulo);
+        if (codigo.isEmpty()) continue;
+        if (soloRecibidas && !recibidas_.contains(Grilla.RowData(r))) continue;
+        ListaArticulos << codigo;
+        ListaCantidades << Grilla.TextMatrix(r, ColCantidad);
+        ListaUnidades << Grilla.TextMatrix(r, ColUnidad);
+        ListaOrigenes << Grilla.RowData(r);
+    }
+}
+
+void FrmConsArticulos::descartaApartadas() {
+    ListaArticulos.clear();
+    ListaCantidades.clear();
+    ListaUnidades.clear();
+    ListaOrigenes.clear();
 }

@@ -50,20 +50,30 @@ void FrmConsArticulos::RecibeLineas() {
     InicializaGrids();
     recibidas_.clear();
     if (!Receptor) return;
+    for (const ReceptorBorrador::Linea& linea : Receptor->LineasParaBorrador({})) recibeLinea(linea);
+}
+
+void FrmConsArticulos::RecibeNuevas() {
+    if (!Receptor) return;
+    SigueAlReceptor();
+    const QList<int> numeros = recibidas_.keys();
+    const QSet<int> conocidas(numeros.cbegin(), numeros.cend());
+    for (const ReceptorBorrador::Linea& linea : Receptor->LineasParaBorrador(conocidas))
+        if (!conocidas.contains(linea.origen)) recibeLinea(linea);
+}
+
+void FrmConsArticulos::recibeLinea(const ReceptorBorrador::Linea& linea) {
     Ui::FlexGrid& cesta = *MSFlexGrid2;
-    for (const ReceptorBorrador::Linea& linea : Receptor->LineasParaBorrador()) {
-        TxtCantidad->setText(linea.cantidad);
-        TxtUnidad->setText(linea.unidad);
-        const int antes = cesta.Rows();
-        Insertar(linea.articulo);
-        // The line just written (an unknown code writes none) keeps the
-        // number of the line it came from.
-        if (cesta.Rows() <= antes || linea.origen <= 0) continue;
-        const int fila = cesta.Rows() - 2;
-        cesta.setRowData(fila, linea.origen);
-        recibidas_.insert(linea.origen,
-                          {linea, cesta.TextMatrix(fila, ColArticulo), cesta.TextMatrix(fila, ColCantidad)});
-    }
+    TxtCantidad->setText(linea.cantidad);
+    TxtUnidad->setText(linea.unidad);
+    const int antes = cesta.Rows();
+    Insertar(linea.articulo);
+    // The line just written (an unknown code writes none) keeps the number
+    // of the line it came from.
+    if (cesta.Rows() <= antes || linea.origen <= 0) return;
+    const int fila = cesta.Rows() - 2;
+    cesta.setRowData(fila, linea.origen);
+    recibidas_.insert(linea.origen, {linea, cesta.TextMatrix(fila, ColArticulo), cesta.TextMatrix(fila, ColCantidad)});
 }
 
 QHash<int, int> FrmConsArticulos::filasRecibidas() const {

@@ -35,6 +35,7 @@ QString FrmConsArticulos::rechazoCantidad(Ui::TextBox& caja) {
     const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(caja.text());
     // The same reading and words as the report's quantity cells: a sign is
     // no part of what the basket takes.
+    if (leida.excesiva) return Numeros::TextoCantidadExcesiva();
     if (!leida.esNumero || leida.valor < 0 || leida.texto.contains(u'-') || leida.texto.contains(u'+'))
         return QStringLiteral("La cantidad debe ser mayor o igual a cero");
     if (caja.text() != leida.texto) caja.setText(leida.texto);
@@ -53,7 +54,12 @@ void FrmConsArticulos::CampoValida(Ui::TextBox& Texto) {
         encontrado = BuscaSeleccion(T, rs);
         gConexion().CierraRecordset(rs);
         // An unknown name is the name a new selection will be saved under.
-        if (!encontrado) return;
+        // Nothing is loaded, so the basket still holds any lines a pick from
+        // the list set aside: they must not come back a second time.
+        if (!encontrado) {
+            descartaApartadas();
+            return;
+        }
         Texto.setText(T);
         AsignarDatos2();
     } else if (dato == QLatin1String("LISTA")) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // What the basket hands back to the window it was filled from: its lines,
@@ -51,8 +52,10 @@ public:
     };
 
     // Give me yours: the window's lines that have an article code, in
-    // order, each numbered afresh (the numbers given before are void).
-    virtual QList<Linea> LineasParaBorrador() = 0;
+    // order. A line that holds one of the numbers the basket knows keeps
+    // it; every other line is numbered afresh (the numbers given before and
+    // unknown to the basket are void).
+    virtual QList<Linea> LineasParaBorrador(const QSet<int>& conocidas) = 0;
     // The numbered lines that still have an article code, as they stand
     // now; nothing in the window moves.
     virtual QList<Linea> LineasNumeradas() const = 0;

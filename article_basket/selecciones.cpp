@@ -2,6 +2,7 @@
 // "@@@@" (one header row and one row per line), loaded again by its name, and
 // emptying the basket.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -143,10 +144,21 @@ void FrmConsArticulos::AsignarDatos2() {
     bool conLineas = false;
     qint16 id = 0;
     Ui::FlexGrid& g = *MSFlexGrid2;
+    // A pick from the list has set the basket's lines aside and brings them
+    // back itself. A name typed sets aside the lines the window handed over,
+    // which are still the window's lines: emptied with the rest, they would
+    // be taken out of the window when the basket is handed back.
+    const bool apartadasPorLista = !ListaArticulos.isEmpty();
+    bool apartadas = false, vaciada = false;
     Steps::run(
         {
             [&] {
                 encontrado = BuscaSeleccion(nombre->text(), rs);
+            },
+            [&] {
+                if (!encontrado || apartadasPorLista) return;
+                apartaLineas(g, true);
+                apartadas = true;
             },
             [&] {
                 if (encontrado) AyudaFormulario::LlenaCampos(txtFields, *rs);
@@ -156,7 +168,9 @@ void FrmConsArticulos::AsignarDatos2() {
             },
             [&] { gConexion().CierraRecordset(rs); },
             [&] {
-                if (encontrado) InicializaGrids();
+                if (!encontrado) return;
+                InicializaGrids();
+                vaciada = true;
             },
             [&] {
                 if (!encontrado) return;
@@ -193,12 +207,25 @@ void FrmConsArticulos::AsignarDatos2() {
             [&] { gConexion().CierraRecordset(rs); },
         },
         Utilidades::ReportaCon(QStringLiteral("Asignar Datos")));
+    // Also after a failed load: the lines set aside never stay out of the
+    // basket, nor come back into a basket that still holds them.
+    if (!vaciada)
+        descartaApartadas();
+    else if (apartadas)
+        ObtieneArt(g, false);
 }
 
 void FrmConsArticulos::CmdVaciar_Click() {
-    if (Ui::MsgBox(QStringLiteral("Esta seguro de vaciar los datos de la pantalla actual?"), Ui::vbYesNo,
-                   QStringLiteral("Aviso al Operador!!!")) != Ui::vbYes)
-        return;
+    QString pregunta = QStringLiteral("Esta seguro de vaciar los datos de la pantalla actual?");
+    // Lines the report handed over that leave the basket leave the report
+    // too when the basket is accepted: the storekeeper is told before.
+    const QHash<int, int> recibidas = filasRecibidas();
+    if (std::any_of(recibidas.cbegin(), recibidas.cend(),
+                    [this](int fila) { return !MSFlexGrid2->TextMatrix(fila, ColArticulo).trimmed().isEmpty(); }))
+        pregunta += QStringLiteral(
+            "\n\nLos renglones que vinieron del parte también se quitarán del parte al "
+            "aceptar el borrador.");
+    if (Ui::MsgBox(pregunta, Ui::vbYesNo, QStringLiteral("Aviso al Operador!!!")) != Ui::vbYes) return;
     InicializaGrids();
     Campo(QStringLiteral("NOMBRE"))->setText(QString());
     Campo(QStringLiteral("DETALLE"))->setText(QString());

@@ -29,11 +29,13 @@ const char* const kFiltros[] = {"DescripcionArticulo", "Codigo",          "Descr
 bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 // Shows the pick list of a view or a statement and returns the key column of
-// the chosen row ("" when the list was closed without a choice).
-QString eligeDe(const QString& campoClave, const QString& origen, bool familias = false) {
+// the chosen row ("" when the list was closed without a choice). Without a
+// title of its own the list is titled after what it reads.
+QString eligeDe(const QString& campoClave, const QString& origen, bool familias = false,
+                const QString& titulo = QString()) {
     Visor::VisorConsultas& visor = gVisorConsultas();
     visor.setCampoClave(campoClave);
-    visor.Muestra(origen, nullptr, QString(), QString(), QString(), QString(), familias ? -1 : 0, QString());
+    visor.Muestra(origen, nullptr, QString(), QString(), QString(), QString(), familias ? -1 : 0, titulo);
     return visor.Seleccion();
 }
 
@@ -98,10 +100,12 @@ void FrmConsArticulos::CmdConsultar_Click() {
     QString resultado;
 
     if (es("V_CPTES_MODELO_CAB")) {
-        resultado = eligeDe(QStringLiteral("nombre"), ConsultaSelecciones);
+        resultado =
+            eligeDe(QStringLiteral("nombre"), ConsultaSelecciones, false, QStringLiteral("Selecciones guardadas"));
         // The basket's lines are kept aside before the chosen selection is
-        // loaded, and come back after it.
-        ObtieneArt(*MSFlexGrid2, true);
+        // loaded, and come back after it; a list closed without a choice
+        // loads nothing and keeps nothing aside.
+        if (!resultado.trimmed().isEmpty()) ObtieneArt(*MSFlexGrid2, true);
     } else if (esDescripcion) {
         resultado = eligeDe(QStringLiteral("Descripcion"), QStringLiteral("V_MA_ARTICULOS"));
     } else if (es("V_MA_ARTICULOS")) {

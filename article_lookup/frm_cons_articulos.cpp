@@ -497,6 +497,7 @@ void FrmConsArticulos::creaDetalle() {
     ubica(PctImagen, 120, 240, 2400, 2640);
     TxtNotas = new QPlainTextEdit(FrmDetalle);
     TxtNotas->setObjectName(QStringLiteral("TxtNotas"));
+    Ui::SinLetraConAlt(*TxtNotas);
     TxtNotas->setReadOnly(true);
     TxtNotas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ubica(TxtNotas, 2580, 240, 2000, 2640);
@@ -772,6 +773,10 @@ bool FrmConsArticulos::escribeTexto(const QWidget* foco) const {
 }
 
 void FrmConsArticulos::Form_KeyDown(int& KeyCode, int Shift) {
+    if (KeyCode == Ui::vbKeyTab) {
+        tabEnCampo(KeyCode, Shift);
+        return;
+    }
     // Where free text is typed (the basket and its cell editor, the
     // selection's name and notes, the quantity panel) a capital is just a
     // capital.
@@ -814,6 +819,17 @@ void FrmConsArticulos::txtFields_KeyDown(int Index, int& KeyCode, int Shift) {
     if (tecla == Ui::vbKeyTab) return;
     KeyCode = 0;
     AyudaFormulario::Navega(tecla, Shift, box);
+}
+
+void FrmConsArticulos::tabEnCampo(int& KeyCode, int Shift) {
+    // Tab moves the focus before the box sees the key: the window's key
+    // preview hands it to the box's own key handler first, so that Tab
+    // checks the box as Enter does (a selection's name loads it). A refused
+    // value keeps the focus.
+    auto* box = qobject_cast<Ui::TextBox*>(QApplication::focusWidget());
+    if (!box || txtFields.item(box->Index()) != box) return;
+    txtFields_KeyDown(box->Index(), KeyCode, Shift);
+    if (ErrorValidacion) KeyCode = 0;
 }
 
 void FrmConsArticulos::txtFields_LostFocus(int Index) {

@@ -86,6 +86,9 @@ public:
     void txtFields_LostFocus(int Index);
     void txtFields_Validate(int Index);
     void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
+    // Tab in a box of the field array, which the toolkit would use to move
+    // the focus before the box's own key handler saw it.
+    void tabEnCampo(int& KeyCode, int Shift);
     void SSTab1_Click();
     void ListView1_BeforeLabelEdit(int& Cancel);
     void ListView1_AfterLabelEdit(int& Cancel);
@@ -372,6 +375,11 @@ public:
     // Empties the basket and fills it with the window's lines that have an
     // article code, in the window's order, each with its unit and quantity.
     void RecibeLineas();
+    // The lookup, open beside the window, is brought forward again: the
+    // basket keeps its lines as they stand (those added and changed in it
+    // too), follows the window's changes, and appends the window's lines it
+    // has not received yet.
+    void RecibeNuevas();
     // The basket follows the window: a received line takes the window's
     // code, unit and quantity when they changed there since the basket last
     // followed it, so the later of a change in the window and one in the
@@ -402,12 +410,19 @@ private:
     static QString rechazoCantidad(Ui::TextBox& caja);
     // Writes the open editor's text into a cell and hides it.
     void confirmaEditor(int fila, int columna);
-    // The lines kept aside by ObtieneArt: codes and quantities, one per line
-    // kept and as the cells held them (a quantity may hold a decimal comma),
-    // and the number of the window's line each came from (0 for none).
+    // The lines kept aside by ObtieneArt: codes, quantities and units, one
+    // per line kept and as the cells held them (a quantity may hold a
+    // decimal comma), and the number of the window's line each came from (0
+    // for none).
     QStringList ListaArticulos;
     QStringList ListaCantidades;
+    QStringList ListaUnidades;
     QList<int> ListaOrigenes;
+    // Keeps the basket's lines aside for ObtieneArt to bring back: every
+    // line, or only those received from the window (soloRecibidas).
+    void apartaLineas(Ui::FlexGrid& Grilla, bool soloRecibidas);
+    // Forgets the lines kept aside: the basket still holds them.
+    void descartaApartadas();
 
     // Writes the article's line into a basket row, as an insertion writes
     // it, from its row of the article master.
@@ -428,6 +443,8 @@ private:
     // Writes the window's line into the basket row of a received line (a
     // new row when it has none); false when no article has its code.
     bool escribeRecibida(int fila, const ReceptorBorrador::Linea& linea);
+    // Appends a line of the window to the basket, as received from it.
+    void recibeLinea(const ReceptorBorrador::Linea& linea);
     // Removes basket rows (the basket keeps one line and its empty last row).
     void quitaFilas(QList<int> filas);
 };

@@ -1,6 +1,7 @@
 #include "common/dll_display.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -35,7 +36,18 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& 
         if (lineas[i]->has_value()) frm.LblCtrol(i)->setText(ATexto(**lineas[i]));
     frm.repaint();
     Cancelado = Dll_Display::Cancelado();
-    QCoreApplication::processEvents();
+    // A work started in the middle of a mouse press (the focus leaving a box
+    // for the button or the list clicked) lets the user's input wait: its
+    // release, run now, would end the click before the press is done, and
+    // the click would be lost. The click does what it was aimed at once the
+    // work is over; the window's other events run as always.
+    QCoreApplication::processEvents(EntradaEnEspera() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
+
+bool Dll_Display::EntradaEnEspera() {
+    // The buttons as the window system last reported them: a press being
+    // handled holds its button down, its release has let go of it.
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
 bool Dll_Display::Cancelado() const {

@@ -23,10 +23,15 @@ public:
     void CartelInicio(const QString& Titulo, bool PermiteCancelar);
     // Each line given replaces the text of its label (Null shows an empty
     // line); a line not given keeps its text. Cancelado tells whether the
-    // Cancel button was pressed. Pending window events are processed once.
+    // Cancel button was pressed. Pending window events are processed once;
+    // between a mouse press and its release the user's input is not among
+    // them (it waits, and the Cancel button with it, until the work ends).
     void CartelMostrar(bool& Cancelado, const std::optional<QVariant>& L1 = std::nullopt,
                        const std::optional<QVariant>& l2 = std::nullopt,
                        const std::optional<QVariant>& l3 = std::nullopt);
+    // Whether the user's input waits while CartelMostrar lets the window's
+    // events run: between a mouse press and its release.
+    static bool EntradaEnEspera();
     // Whether the Cancel button was pressed, as CartelMostrar tells it, without
     // showing anything or processing window events: false without a window.
     bool Cancelado() const;

@@ -42,6 +42,15 @@ QString palabraRespuesta(int respuesta) {
     }
 }
 
+// What the log says of a box kept while a write transaction was open: a
+// question no one was asked (the routine left, as the hold answers it), or a
+// notice the user reads once the transaction ends.
+QString palabraRetenida(int botones) {
+    return Ui::buttonsOf(botones) == Ui::vbOKOnly
+               ? QStringLiteral(" Retenido : se muestra al operador al terminar la transacción")
+               : QStringLiteral(" Retenido : no se preguntó al operador (transacción abierta); la rutina se abandonó");
+}
+
 // Opens the log for appending without following a link planted in its
 // place; the log is readable by this user only. A log that another user
 // made (in a shared temporary folder) is not written: they could read it.
@@ -118,14 +127,20 @@ int ManejaError(const AppError& error, int Botones, const QString& Rutina) {
         cierra();
         return 0;
     }
+    // While a write transaction is open the box is kept and shown once it
+    // ends; the answer it gives meanwhile is the hold's, never the user's,
+    // and the log says so.
+    const bool retenida = Ui::AvisosRetenidos::Activos();
     Steps::runSkipping({
         // 4. The box.
         [&] { respuesta = Ui::MsgBox(mensaje, Botones, titulo); },
         // 5. The line.
         [&] {
             if (fd < 0) return;
-            const QString linea = lineaLog(Rutina, mensaje) + QStringLiteral(" Respondió : ") +
-                                  palabraRespuesta(respuesta) + QStringLiteral("\r\n");
+            const QString linea =
+                lineaLog(Rutina, mensaje) +
+                (retenida ? palabraRetenida(Botones) : QStringLiteral(" Respondió : ") + palabraRespuesta(respuesta)) +
+                QStringLiteral("\r\n");
             escribe(fd, linea.toUtf8());
         },
     });

@@ -124,9 +124,30 @@ CantidadTecleada LeeCantidadTecleada(const QString& texto) {
         conPunto[separador] = QLatin1Char('.');
         leida.texto[separador] = Regional::SeparadorDecimal();
     }
+    // The whole part is measured before the text is read, so that no length
+    // of digits takes the reading beyond what it holds.
+    int cifrasEnteras = 0;
+    for (int j = 0; j < t.size() && j != separador; ++j) {
+        if (Texto::EsDigito(t.at(j)) && (cifrasEnteras > 0 || t.at(j) != QLatin1Char('0'))) ++cifrasEnteras;
+    }
+    const double valor = cifrasEnteras > 9 ? 0 : Detalle::ADouble(lee(conPunto, true));
+    if (cifrasEnteras > 9 || std::abs(valor) > CantidadMaxima) {
+        leida.excesiva = t.at(0) != QLatin1Char('-');
+        leida.texto.clear();
+        return leida;
+    }
     leida.esNumero = true;
-    leida.valor = Detalle::ADouble(lee(conPunto, true));
+    leida.valor = valor;
     return leida;
+}
+
+QString TextoCantidadExcesiva() {
+    return QStringLiteral("La cantidad informada es demasiado grande: no puede superar ") +
+           QString::number(qint64(CantidadMaxima)) + u'.';
+}
+
+QString TextoNoEsCantidad(const QString& texto) {
+    return u'"' + texto.trimmed() + QStringLiteral("\" no es una cantidad válida.");
 }
 
 double ValorCantidad(const QString& texto) {

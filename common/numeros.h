@@ -27,12 +27,23 @@ Moneda MonedaRegional(const QString& texto);
 // a sign in front, digits and one decimal separator, which may be the point
 // or the comma whatever the region (a point typed on a comma desktop is the
 // keypad's decimal key, not a thousands group). An empty text is 0.
+// A quantity beyond CantidadMaxima either way is no quantity the program
+// takes: a quantity above it is marked `excesiva`, so that the box says why.
 struct CantidadTecleada {
     bool esNumero = false;  // false: the text is no such number
     double valor = 0;
-    QString texto;  // the typed text trimmed, its separator the region's
+    QString texto;          // the typed text trimmed, its separator the region's
+    bool excesiva = false;  // a number above CantidadMaxima (esNumero is then false)
 };
 CantidadTecleada LeeCantidadTecleada(const QString& texto);
+// The largest quantity typed into any box or cell. Quantities are carried
+// as fixed-point amounts and valued at their cost when a voucher is saved,
+// so a quantity far beyond any issue of stock would overflow there.
+constexpr double CantidadMaxima = 999999999;
+// The refusal of a typed quantity above CantidadMaxima.
+QString TextoCantidadExcesiva();
+// The refusal of a typed text that is no quantity at all ("1O", "1e3").
+QString TextoNoEsCantidad(const QString& texto);
 // A quantity cell read back: the typed reading when the text is such a
 // number, else the leading number in the region's form (0 when none).
 double ValorCantidad(const QString& texto);

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -262,9 +263,15 @@ bool PideFecha(QString& fecha) {
     dialogo.setWindowTitle(QStringLiteral("Fecha"));
     auto* calendario = new QCalendarWidget(&dialogo);
     calendario->setObjectName(QStringLiteral("Calendario"));
+    // Month and day names in Spanish, as every other text, whatever the
+    // desktop, and the week from Monday as that language has it. The
+    // language goes first: it lays the month out again, and a day chosen
+    // before would stay highlighted (and the arrow keys move) on the cell it
+    // had in the desktop's layout, a day off on a week from Sunday.
+    const QLocale idioma = Ui::LocaleDeNombres();
+    calendario->setLocale(idioma);
+    calendario->setFirstDayOfWeek(idioma.firstDayOfWeek());
     calendario->setSelectedDate(inicial);
-    // Month and day names in Spanish, as every other text, whatever the desktop.
-    calendario->setLocale(Ui::LocaleDeNombres());
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
     botones->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("CmdAceptar"));
     botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Aceptar"));

@@ -4,6 +4,7 @@
 // did there: lines removed, quantities and articles changed, lines added.
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include "article_basket/stuff_borrador.h"
 #include "article_lookup/frm_cons_articulos.h"
@@ -21,9 +22,14 @@
 using namespace GrillaParte;
 
 void FrmMvFermiat::CmdBorrador_Click() {
-    // A lookup already open is brought forward as it is; one not loaded yet
-    // (new, or made while the last one was going) loads first.
+    // A lookup already open beside this report is brought forward as the
+    // storekeeper left it: its basket keeps the lines added and changed
+    // there, follows what the report changed meanwhile and takes the
+    // report's lines it does not hold yet. A lookup not open is filled anew
+    // from the report; one not loaded yet (new, or made while the last one
+    // was going) loads first.
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
+    const bool abierta = consulta.cargada() && consulta.isVisible() && consulta.Receptor == this;
     consulta.DesdeForm = true;
     consulta.Receptor = this;
     consulta.EsCompras = false;
@@ -32,11 +38,15 @@ void FrmMvFermiat::CmdBorrador_Click() {
     consulta.show();
     consulta.raise();
     consulta.activateWindow();
-    StuffBorrador::EnviaItemsABorrador();
+    if (abierta)
+        consulta.RecibeNuevas();
+    else
+        StuffBorrador::EnviaItemsABorrador();
 }
 
-QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador() {
+QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador(const QSet<int>& conocidas) {
     QList<Linea> lineas;
+    QSet<int> dados;
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int n = g.Rows() - 1;
     for (int r = 1; r <= n; ++r) {
@@ -44,10 +54,16 @@ QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador() {
         g.setRow(r);
         g.setCol(ColCantidad);
         const QString codigo = g.TextMatrix(r, ColArticulo);
-        // Numbers given before name lines of a basket that is being filled anew.
-        g.setRowData(r, codigo.isEmpty() ? 0 : ++numeroBorrador_);
-        if (codigo.isEmpty()) continue;
-        lineas.append({codigo, g.TextMatrix(r, ColUnidad), g.TextMatrix(r, ColCantidad), numeroBorrador_});
+        if (codigo.isEmpty()) {
+            g.setRowData(r, 0);
+            continue;
+        }
+        // A number the basket does not know was given for a basket since
+        // gone or filled anew: the line takes a new one, as does a second
+        // line that carries the same number.
+        if (!conocidas.contains(g.RowData(r)) || dados.contains(g.RowData(r))) g.setRowData(r, ++numeroBorrador_);
+        dados.insert(g.RowData(r));
+        lineas.append({codigo, g.TextMatrix(r, ColUnidad), g.TextMatrix(r, ColCantidad), g.RowData(r)});
     }
     return lineas;
 }

@@ -115,11 +115,20 @@ bool FrmMvFermiat::Datosvalidos() {
     // A value still open in the editor is checked and committed first.
     if (!confirmaEditor()) return false;
 
-    for (int indice : txtFields.indexes()) {
-        CampoValida(txtFields(indice));
-        if (HayError) {
-            reabreCabecera(txtFields(indice));
-            return false;
+    {
+        // The boxes are checked as they stand: the number's check brings no
+        // stored header over what the screen holds now.
+        struct Marca {
+            bool& activa;
+            explicit Marca(bool& a) : activa(a) { activa = true; }
+            ~Marca() { activa = false; }
+        } marca(validandoParaGrabar_);
+        for (int indice : txtFields.indexes()) {
+            CampoValida(txtFields(indice));
+            if (HayError) {
+                reabreCabecera(txtFields(indice));
+                return false;
+            }
         }
     }
     cierraCabecera();
@@ -181,10 +190,19 @@ bool FrmMvFermiat::Datosvalidos() {
         // into view and repainting it as it goes would cost more than its
         // checks. It draws again, as it was, however the pass ends.
         Ui::SinDibujo sinDibujo(g);
+        // A hidden column is no cell to stand on: the nearest one to its left
+        // that shows takes its place (to its right when none does).
+        auto queSeVe = [&](int columna) {
+            if (!g.isColumnHidden(columna)) return columna;
+            const int izquierda = g.columnaVisible(columna, -1);
+            const int derecha = g.columnaVisible(columna, 1);
+            return izquierda >= 0 ? izquierda : derecha >= 0 ? derecha : columna;
+        };
         // Drawing again, the view is left where the walk would have left it:
         // down from the first line to the one the pass is on, then along that
-        // line's checked cells to the given one.
+        // line's checked cells to the given one (one that shows).
         auto aLaVista = [&](int hasta) {
+            hasta = queSeVe(hasta);
             if (!sinDibujo.restaura()) return;
             const int fin = g.Row();
             g.setRow(g.FixedRows());
@@ -254,9 +272,11 @@ bool FrmMvFermiat::Datosvalidos() {
             if (!HayError && columnaFinal == columnas - 1) entra(fila);
         }
         // The cell the pass ends on: the refused one, or where a cell-by-cell
-        // walk would have stopped.
+        // walk would have stopped; the next keys go to a cell that shows.
+        const bool hastaElFinal = !HayError && columnaFinal == columnas - 1;
+        columnaFinal = queSeVe(columnaFinal);
         g.setCol(columnaFinal);
-        if (!HayError && columnaFinal == columnas - 1) presenta(g.Row(), columnaFinal);
+        if (hastaElFinal) presenta(g.Row(), columnaFinal);
         aLaVista(columnaFinal);
     }
 

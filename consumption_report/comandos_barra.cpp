@@ -117,14 +117,16 @@ void FrmMvFermiat::Barnix1_click(const QString& Key) {
 }
 
 void FrmMvFermiat::grabar() {
-    // Grabando stays set, and the window's keyboard and mouse set aside, for
-    // exactly as long as this command runs, whichever way it ends.
+    // Grabando stays set, and the keyboard and mouse of every window shown
+    // now (this one, the article lookup and its basket, ...) set aside, for
+    // exactly as long as this command runs, whichever way it ends: nothing
+    // the storekeeper does meanwhile can run inside the save's transaction.
     struct Estado {
         bool& grabando;
         explicit Estado(bool& g) : grabando(g) { grabando = true; }
         ~Estado() { grabando = false; }
     } estado(Grabando);
-    Ui::BloqueoEntrada bloqueo(*this);
+    Ui::BloqueoEntrada bloqueo;
 
     bool sigue = false;
     corre({

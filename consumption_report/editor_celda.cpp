@@ -71,6 +71,8 @@ void FrmMvFermiat::TextPropiedades(Ui::TextBox& Editor, qint32 Columna) {
 void FrmMvFermiat::MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii) {
     int fila = 0, columna = 0;
     Steps::runSkipping({[&] { fila = Grilla.Row(); }, [&] { columna = Grilla.Col(); }});
+    // A hidden column shows nothing of what is typed into it.
+    if (Grilla.isColumnHidden(columna)) return;
     if (Grilla.objectName().compare(QLatin1String("msflexgrid2"), Qt::CaseInsensitive) == 0) {
         bool editable = true;
         Steps::runSkipping({[&] {
@@ -166,7 +168,7 @@ void FrmMvFermiat::vuelveACelda(int fila, int columna, const QString& texto) {
     MsflexGridEdt(g, *txtEdit2, 0);
     if (txtEdit2->isHidden()) return;
     txtEdit2->setText(texto);
-    txtEdit2->setCursorPosition(int(texto.size()));
+    txtEdit2->selectAll();
 }
 
 // ---------------------------------------------------------------- editor keys
@@ -191,10 +193,14 @@ void FrmMvFermiat::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int& K
                              // The quantity ends the line: on to the next one, a new one after the last.
                              if (Grilla.Row() >= Grilla.Rows() - 1) Grilla.setRows(Grilla.Rows() + 1);
                              Grilla.setRow(Grilla.Row() + 1);
-                         } else if (columna == ColArticulo) {
-                             Grilla.setCol(ColUnidad);
-                         } else if (columna + 1 < Grilla.Cols()) {
-                             Grilla.setCol(columna + 1);
+                         } else {
+                             // On to the unit after the code, else the next
+                             // column; a column the grid hides (the depot,
+                             // unless the settings ask for it) is stepped
+                             // over, so the next keys land where they show.
+                             const int siguiente =
+                                 Grilla.columnaVisible(columna == ColArticulo ? ColUnidad : columna + 1, 1);
+                             if (siguiente >= 0) Grilla.setCol(siguiente);
                          }
                      }};
             break;
@@ -228,8 +234,10 @@ void FrmMvFermiat::txtEdit2_KeyDown(int& KeyCode, int) {
     if (!AyudaFormulario::EsTeclaNavegacion(KeyCode)) return;
     CampoValida(*txtEdit2);
     if (HayError) {
-        // A refused value stays in the open editor.
+        // A refused value stays in the open editor, selected: the next key
+        // replaces it rather than being added to it.
         txtEdit2->setFocus();
+        txtEdit2->selectAll();
         if (KeyCode != Ui::vbKeyTab) KeyCode = 0;
         return;
     }

@@ -368,6 +368,7 @@ void FrmMvFermiat::Inicializa() {
             [&] {
                 Nuevo = Baja = Modifica = false;
                 Clase().ComprobanteReemplazado.reset();
+                cabeceraCargada_.clear();
             },
             [&] { AbrirRecordset(TablaActiva); },
             [&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
@@ -74,9 +75,10 @@ public:
     // its own code and the quantity as given, and the save refuses it.
     void ObtieneBorrador();
     // The hand-over with the article lookup's basket: the lines with a code
-    // (the grid's cursor passing over each, as on any move), each numbered
-    // afresh; the numbered lines as they stand; and the basket taken back.
-    QList<Linea> LineasParaBorrador() override;
+    // (the grid's cursor passing over each, as on any move), each keeping
+    // a number the basket knows or numbered afresh; the numbered lines as
+    // they stand; and the basket taken back.
+    QList<Linea> LineasParaBorrador(const QSet<int>& conocidas) override;
     QList<Linea> LineasNumeradas() const override;
     // The grid takes lines only in line mode and when no save is running;
     // otherwise the user is told to accept the header first. An edit left
@@ -245,6 +247,20 @@ private:
     QString validaUnidad(const QString& texto);
     QString validaCantidad(Ui::TextBox& campo);
     QString validaNumeroParte();
+    // The stored report of the form recordset: its header into the header
+    // boxes, and what the replace question says of it.
+    void cargaCabecera();
+    void leeGuardado();
+    // The number whose stored header the boxes were given, so that checking
+    // that number again (the save does) keeps what the storekeeper changed.
+    QString cabeceraCargada_;
+    // The save's check of every box is running.
+    bool validandoParaGrabar_ = false;
+    // The stored report being replaced: how many lines it holds and its date.
+    int lineasGuardadas_ = 0;
+    QDate fechaGuardada_;
+    // The replace question of a correction, naming what changes.
+    QString preguntaReemplazo(const QString& id) const;
     // The report number of the header boxes as the number check reads it:
     // branch and number zero-filled, then the letter.
     QString numeroDeCabecera() const;

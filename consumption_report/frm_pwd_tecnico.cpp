@@ -17,6 +17,7 @@
 #include "platform/imagen/imagen_campo.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/twips.h"
 
 namespace {
@@ -81,6 +82,7 @@ frmPWDTecnico::frmPWDTecnico(QWidget* parent) : QDialog(parent) {
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setGeometry(Ui::TwipsRect(1200, 2895, 1410, 315));
     txtPassword->setEchoMode(QLineEdit::Password);
+    Ui::SinLetraConAlt(*txtPassword);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
     lblLabels1->setBuddy(txtPassword);
 

@@ -6,6 +6,7 @@
 
 #include "common/conversiones.h"
 #include "common/globals.h"
+#include "common/regional.h"
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
@@ -14,6 +15,7 @@
 #include "lots/clave_lote_serie.h"
 #include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
+#include "platform/db/transaccion_incierta.h"
 #include "platform/equipo/datos_equipo.h"
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
@@ -106,6 +108,50 @@ int filaDeLaClave(ClsCmnCptes& clase, const Ui::FlexGrid& g, const QString& arti
     return -1;
 }
 
+// What a fresh connection finds of a save whose commit the database could
+// not confirm.
+enum class Confirmacion { Grabado, NoGrabado, Desconocido };
+
+// Opens the main connection again (the engine then reads the database as the
+// next start would, and a server's broken link is mended) and looks for the
+// audit row the save wrote: the transaction stored all of the report or none
+// of it, and that row is of this save alone. Unknown when the database
+// cannot be reopened or read.
+Confirmacion confirmaGrabacion(const QString& id, const QDateTime& momento) {
+    Db::ConexionBD& bd = gConexion();
+    try {
+        int espera = 30;
+        int aislamiento = Db::adXactReadUncommitted;
+        if (bd.EstaConectada()) {
+            espera = bd.Conexion().CommandTimeout();
+            aislamiento = bd.Conexion().IsolationLevel();
+        }
+        bd.Conecta(false);
+        if (!bd.EstaConectada()) return Confirmacion::Desconocido;
+        bd.Conexion().setCommandTimeout(espera);
+        bd.Conexion().setIsolationLevel(aislamiento);
+        Db::RecordsetPtr rs;
+        bd.AbreRecordset(QStringLiteral("SELECT FECHAHORA, PC, SYSTEMUSER FROM V_MV_CPTEAcciones WHERE TC = ") +
+                             literal(Utilidades::FormateaCodigo(kTipo, 4)) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+                             literal(id) + QStringLiteral(" AND IDCOMPLEMENTO = 0"),
+                         rs);
+        const QString cuando = momento.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        bool hallado = false;
+        for (; !rs->Eof() && !hallado; rs->MoveNext())
+            hallado =
+                rs->Fields(QStringLiteral("FECHAHORA")).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) ==
+                    cuando &&
+                Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("PC"))).trimmed() ==
+                    DatosEquipo::NombreEquipo().trimmed() &&
+                Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("SYSTEMUSER"))).trimmed() ==
+                    gClaveEquipo.trimmed();
+        bd.CierraRecordset(rs);
+        return hallado ? Confirmacion::Grabado : Confirmacion::NoGrabado;
+    } catch (const std::exception&) {
+        return Confirmacion::Desconocido;
+    }
+}
+
 }  // namespace
 
 bool FrmMvFermiat::hayRenglonesParaGrabar() {
@@ -147,6 +193,26 @@ int FrmMvFermiat::renglonSobreAplicable(double& saldo) {
     return -1;
 }
 
+QString FrmMvFermiat::preguntaReemplazo(const QString& id) const {
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    int enPantalla = 0;
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila)
+        if (!g.TextMatrix(fila, ColArticulo).isEmpty() &&
+            (Utilidades::ValorNumerico(g.TextMatrix(fila, ColCantidad)) != Moneda() ||
+             Utilidades::ValorNumerico(g.TextMatrix(fila, kColBultos)) != Moneda()))
+            ++enPantalla;
+    QString pregunta = QStringLiteral("El parte ") + numeroLegible(id) +
+                       QStringLiteral(" ya está grabado.\nRenglones grabados: %1. Renglones en pantalla: %2.\n")
+                           .arg(lineasGuardadas_)
+                           .arg(enPantalla);
+    const Ui::TextBox* fecha = Campo(QStringLiteral("FECHA"));
+    const QDate nueva = ModGlobal::LeeFecha(fecha ? fecha->text() : QString()).date();
+    if (fechaGuardada_.isValid() && nueva.isValid() && nueva != fechaGuardada_)
+        pregunta += QStringLiteral("Fecha grabada: %1. Fecha nueva: %2.\n")
+                        .arg(Regional::TextoFechaCorta(fechaGuardada_), Regional::TextoFechaCorta(nueva));
+    return pregunta + QStringLiteral("¿Desea reemplazar el parte grabado por el de la pantalla?");
+}
+
 QString FrmMvFermiat::numeroEnPantalla() const {
     auto texto = [this](const char* dataField) {
         const Ui::TextBox* box = Campo(QString::fromLatin1(dataField));
@@ -167,11 +233,8 @@ void FrmMvFermiat::ActualizarDatos() {
     // A stored report is only replaced when the user says so, and the
     // question is asked before the write lock is taken.
     if (Modifica) {
-        const int respuesta =
-            Ui::MsgBox(QStringLiteral("El parte ") + numeroLegible(id) +
-                           QStringLiteral(" ya está grabado.\n¿Desea reemplazar sus renglones "
-                                          "por los de la pantalla?"),
-                       Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2, QStringLiteral("Aviso al operador"));
+        const int respuesta = Ui::MsgBox(preguntaReemplazo(id), Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2,
+                                         QStringLiteral("Aviso al operador"));
         if (respuesta != Ui::vbYes) {
             HayError = true;
             return;
@@ -206,6 +269,11 @@ void FrmMvFermiat::ActualizarDatos() {
     double saldoExcedido = 0;
     // A lot or serial number another workstation issued meanwhile.
     GrabacionParte::SinStock sinStock;
+    // The database failed while writing the commit: the report may be stored.
+    bool commitIncierto = false;
+    // When this save's audit row says it was made: the row that tells, after
+    // such a commit, whether the report is stored.
+    QDateTime momentoAuditoria;
     // What the stored report took of each lot and serial number, before the save replaced it.
     Stock::TomadoComprobante tomadoAntes;
     ClsCmnCptes::ArgumentosStock args;
@@ -296,7 +364,8 @@ void FrmMvFermiat::ActualizarDatos() {
             auditoria->SetField(QStringLiteral("Tipo_accion"), Nuevo      ? QStringLiteral("A")
                                                                : Modifica ? QStringLiteral("M")
                                                                           : QStringLiteral("B"));
-            auditoria->SetField(QStringLiteral("FECHAHORA"), QDateTime::currentDateTime());
+            momentoAuditoria = QDateTime::currentDateTime();
+            auditoria->SetField(QStringLiteral("FECHAHORA"), momentoAuditoria);
             auditoria->SetField(QStringLiteral("Usuario"), DatosEquipo::UsuarioWindows());
             auditoria->SetField(QStringLiteral("PC"), DatosEquipo::NombreEquipo());
             auditoria->SetField(QStringLiteral("SYSTEMUSER"), gClaveEquipo);
@@ -308,6 +377,14 @@ void FrmMvFermiat::ActualizarDatos() {
             bd.Conexion().Execute(QStringLiteral("UPDATE V_MV_STOCK SET CONTROLADOPOR = ") +
                                   literal(caja("CONTROLADOPOR")) + QStringLiteral(" WHERE TC = ") + literal(kTipo) +
                                   QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id));
+        },
+        // The component voucher of the report's kits is stored under a number
+        // of the reports' own book: the book moves past it with the report,
+        // so that the next report is not offered a number already taken.
+        // The posting leaves that advance in SqlTemp; it writes nothing more
+        // there when it writes its rows at once.
+        [&] {
+            if (!args.SqlTemp.trimmed().isEmpty()) bd.Conexion().Execute(args.SqlTemp);
         },
         // A number or letter the book refuses, or a type without a book, has
         // been told to the user: the report is not stored without its book,
@@ -331,11 +408,19 @@ void FrmMvFermiat::ActualizarDatos() {
             yaAvisado = true;
             throw AppError(0, QString());
         },
-        [&] { bd.Conexion().CommitTrans(); },
+        [&] {
+            try {
+                bd.Conexion().CommitTrans();
+            } catch (const AppError& e) {
+                if (e.number() != Db::ErrorTransaccionIncierta) throw;
+                commitIncierto = true;
+                throw AppError(0, QString());
+            }
+        },
     };
 
     const bool grabado = Steps::run(pasos, [&](const AppError& e) {
-        if (posteoFallido || filaExcedida >= 0 || yaAvisado || sinStock.hay()) return 0;
+        if (posteoFallido || filaExcedida >= 0 || yaAvisado || sinStock.hay() || commitIncierto) return 0;
         // Inside the transaction the hold answers the question "leave" and
         // tells the error after the rollback: going on past a failed
         // statement would store a part of the report, and repeating it would
@@ -344,12 +429,39 @@ void FrmMvFermiat::ActualizarDatos() {
         const int respuesta = Utilidades::MuestraError(e, Ui::vbAbortRetryIgnore | Ui::vbCritical, kRutina);
         return respuesta == Steps::AnswerRetry ? respuesta : 0;
     });
+    // A commit the database could not confirm is neither told as stored nor
+    // as lost: the database is read again, and the user told what it holds.
+    bool confirmado = false;
     if (!grabado) {
         // Whatever the transaction holds goes (nothing, when it never began
         // or its commit failed); only then is the user told why.
         Steps::runSkipping({[&] { bd.Conexion().RollbackTrans(); }});
         // The lock is released: what was kept while it was held is told now.
         retenidos.reset();
+        if (commitIncierto) {
+            const QString parte = numeroLegible(id);
+            switch (confirmaGrabacion(id, momentoAuditoria)) {
+                case Confirmacion::Grabado:
+                    confirmado = true;
+                    Ui::MsgBox(QStringLiteral("La base de datos no confirmó la grabación del parte ") + parte +
+                                   QStringLiteral(", pero al volver a leerla el parte figura grabado."),
+                               Ui::vbOKOnly | Ui::vbInformation, QStringLiteral("Aviso al operador"));
+                    break;
+                case Confirmacion::NoGrabado:
+                    Ui::MsgBox(QStringLiteral("La base de datos no confirmó la grabación del parte ") + parte +
+                                   QStringLiteral(".\nAl volver a leerla, el parte no figura grabado: sus renglones "
+                                                  "siguen en pantalla para grabarlo de nuevo."),
+                               Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
+                    break;
+                case Confirmacion::Desconocido:
+                    Ui::MsgBox(QStringLiteral("No se pudo confirmar si el parte ") + parte +
+                                   QStringLiteral(" se grabó; verifique el parte antes de volver a cargarlo."),
+                               Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
+                    break;
+            }
+        }
+    }
+    if (!grabado && !confirmado) {
         HayError = true;
         Ui::FlexGrid& g = *MSFlexGrid2;
         if (filaExcedida >= 0) {
@@ -372,7 +484,7 @@ void FrmMvFermiat::ActualizarDatos() {
             Ui::MsgBox(sinStock.mensaje, Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador..."));
             return;
         }
-        if (!posteoFallido)
+        if (!posteoFallido && !commitIncierto)
             Ui::MsgBox(QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."),
                        Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
         return;

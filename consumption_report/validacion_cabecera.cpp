@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "common/conversiones.h"
 #include "common/globals.h"
@@ -133,6 +135,7 @@ QString FrmMvFermiat::validaNumeroParte() {
     // (the save then takes the next free number).
     if (!numeroPropuesto_.isEmpty() && numero.compare(numeroPropuesto_, Qt::CaseInsensitive) == 0) {
         Nuevo = true;
+        cabeceraCargada_.clear();
         return {};
     }
     const QString donde = QStringLiteral(" WHERE IDCOMPROBANTE = ") + literal(numero) +
@@ -142,6 +145,7 @@ QString FrmMvFermiat::validaNumeroParte() {
                                                RsFormulario, 8, donde, false);
     if (!hay) {
         Nuevo = true;
+        cabeceraCargada_.clear();
         return {};
     }
     // A kit's components are stored as "PE" rows too, under a number of
@@ -158,6 +162,16 @@ QString FrmMvFermiat::validaNumeroParte() {
                u'-' + parte.mid(12) + QStringLiteral(": no es un parte. Informe otro número.");
     }
     RsFormulario->MoveFirst();
+    leeGuardado();
+    // The stored report's header comes back with its number, once: what the
+    // storekeeper changes there afterwards is what the correction stores.
+    // The save's own check of the boxes changes none of them: the screen is
+    // what is saved, and the replace question names a date that differs.
+    if (!validandoParaGrabar_ && numero.compare(cabeceraCargada_, Qt::CaseInsensitive) != 0) {
+        cargaCabecera();
+        cabeceraCargada_ = numero;
+    }
+    RsFormulario->MoveFirst();
     // What the stored report took is stock its correction may take again.
     Clase().ComprobanteReemplazado =
         std::make_shared<const Stock::TomadoComprobante>(Stock::TomadoComprobante::Lee(QStringLiteral("PE"), numero));
@@ -166,6 +180,61 @@ QString FrmMvFermiat::validaNumeroParte() {
     Baja = false;
     if (Utilidades::ValorCampo(RsFormulario->Fields(QStringLiteral("Anulado")), false).toBool()) avisaAnulado(numero);
     return {};
+}
+
+// What the replace question says of the stored report: its date and how
+// many lines it holds. A line issued from several lots or serial numbers is
+// stored as consecutive rows of one article, depot, unit and work-order line,
+// and counts once.
+void FrmMvFermiat::leeGuardado() {
+    struct Fila {
+        double secuencia;
+        QString clave;
+    };
+    std::vector<Fila> filas;
+    fechaGuardada_ = QDate();
+    auto texto = [this](const char* campo) {
+        return Utilidades::ValorCampoTexto(RsFormulario->Fields(QString::fromLatin1(campo))).trimmed().toCaseFolded();
+    };
+    for (RsFormulario->MoveFirst(); !RsFormulario->Eof(); RsFormulario->MoveNext()) {
+        if (!fechaGuardada_.isValid())
+            fechaGuardada_ = RsFormulario->Fields(QStringLiteral("Fecha")).toDateTime().date();
+        filas.push_back({Utilidades::ValorCampoNumero(RsFormulario->Fields(QStringLiteral("Secuencia"))),
+                         QStringList{texto("IdArticulo"), texto("IdDeposito"), texto("IdUnidad"), texto("Tc_Origen"),
+                                     texto("IdComprobante_Origen"), texto("Id_Origen")}
+                             .join(u'|')});
+    }
+    std::stable_sort(filas.begin(), filas.end(),
+                     [](const Fila& a, const Fila& b) { return a.secuencia < b.secuencia; });
+    lineasGuardadas_ = 0;
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (i == 0 || filas[i].clave != filas[i - 1].clave) ++lineasGuardadas_;
+}
+
+// The header of the stored report in the form recordset: its date, depot,
+// stock reason, technician and remarks, with the names beside the codes.
+void FrmMvFermiat::cargaCabecera() {
+    RsFormulario->MoveFirst();
+    auto valor = [this](const char* campo) {
+        return Utilidades::ValorCampoTexto(RsFormulario->Fields(QString::fromLatin1(campo)));
+    };
+    auto pon = [this](const char* dataField, const QString& texto) {
+        if (Ui::TextBox* box = Campo(QString::fromLatin1(dataField))) box->setText(texto);
+    };
+    const QDate fecha = RsFormulario->Fields(QStringLiteral("Fecha")).toDateTime().date();
+    if (fecha.isValid()) pon("FECHA", Regional::TextoFechaCorta(fecha));
+    pon("IdDeposito", valor("IdDeposito").trimmed());
+    pon("IdMotivoStock", valor("IdMotivoStock").trimmed());
+    pon("IdTecnico", valor("IdTecnico").trimmed());
+    QString observaciones = valor("ControladoPor");
+    while (observaciones.endsWith(u' ')) observaciones.chop(1);
+    pon("ControladoPor", observaciones);
+    // The names follow the codes, as when the codes are typed; a code the
+    // tables no longer hold is refused when the report is saved.
+    for (QLabel* l : {LblDescDeposito, lblMotivoStock, LblTecnico}) MuestraDescripcion(l, QStringLiteral("..."));
+    for (const char* dataField : {"IdDeposito", "IdMotivoStock", "IdTecnico"})
+        if (Ui::TextBox* box = Campo(QString::fromLatin1(dataField)))
+            validaCabecera(QString::fromLatin1(dataField), *box);
 }
 
 // The warning on the number of an annulled report names who annulled it, from

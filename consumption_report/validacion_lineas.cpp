@@ -170,6 +170,7 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
     // A point and a comma both mark the decimals of what was typed; the cell
     // keeps it in the region's form, as every later reading of it expects.
     const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(campo.text());
+    if (leida.excesiva) return Numeros::TextoCantidadExcesiva();
     if (!leida.esNumero || leida.valor < 0) return QStringLiteral("La cantidad debe ser mayor o igual a cero");
     QString texto = leida.texto;
     if (campo.text() != texto) campo.setText(texto);
@@ -200,10 +201,22 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
         campo.setText(texto);
         g.setTextMatrix(fila, ColCantidad, texto);
     } else if ((lote || serie) && g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty()) {
-        // Nothing chosen to issue it from: a fraction of such an article would
-        // be stored without lot or serial number, so the save refuses it too.
+        // Nothing chosen to issue it from (the request was cancelled, or the
+        // quantity came from a work order): such an article never leaves
+        // stock without its lot or serial number, so the save refuses the
+        // line and says how to choose them.
         if (Clase().NumeroEsFraccion(texto))
             return QStringLiteral("No puede fraccionar un Articulo que Use Lote o Serie");
+        if (cantidad != 0) {
+            const QString cuales = lote && serie ? QStringLiteral("los lotes y números de serie")
+                                   : lote        ? QStringLiteral("los lotes")
+                                                 : QStringLiteral("los números de serie");
+            return QStringLiteral("No se eligieron ") + cuales + QStringLiteral(" de la línea ") +
+                   QString::number(fila) + QStringLiteral(" (") + g.TextMatrix(fila, ColArticulo).trimmed() +
+                   QStringLiteral(
+                       "): vuelva a informar su cantidad y confírmela con Enter para elegirlos en la "
+                       "ventana que se abre.");
+        }
     } else if (lote || serie) {
         // Stock posting issues what the lots and serial numbers hold, so a
         // line whose lots add up to another quantity is not saved.

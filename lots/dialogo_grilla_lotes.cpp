@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <vector>
 
 #include "common/globals.h"
@@ -137,7 +138,16 @@ bool DialogoGrillaLotes::ValidaCantidadCantidadPedida() {
 
 void DialogoGrillaLotes::MSFlexGrid1_KeyPress(int& KeyAscii) { MsflexGridEdt(KeyAscii); }
 
-void DialogoGrillaLotes::TxtEdit_KeyPress(int& KeyAscii) { AyudaFormulario::FiltraTecla(*TxtEdit, KeyAscii); }
+void DialogoGrillaLotes::TxtEdit_KeyPress(int& KeyAscii) {
+    // A quantity keeps what is typed, as the report's cells do: a letter is
+    // not dropped (which would make "1O" a 1), the text is refused whole
+    // when it is checked. Only the first decimal key becomes the region's.
+    if (TxtEdit->TipoCampo() == Ui::TextBox::Numerico) {
+        AyudaFormulario::TeclaDecimal(TxtEdit->text(), KeyAscii);
+        return;
+    }
+    AyudaFormulario::FiltraTecla(*TxtEdit, KeyAscii);
+}
 
 void DialogoGrillaLotes::TxtEdit_KeyDown(int& KeyCode, int) {
     if (!AyudaFormulario::EsTeclaNavegacion(KeyCode)) return;
@@ -145,7 +155,9 @@ void DialogoGrillaLotes::TxtEdit_KeyDown(int& KeyCode, int) {
     if (KeyCode != Ui::vbKeyEscape) {
         CampoValida(*TxtEdit);
         if (ErrorEnCampo) {
+            // The refused text stays, selected: the next key replaces it.
             TxtEdit->setFocus();
+            TxtEdit->selectAll();
             KeyCode = 0;
             return;
         }
@@ -195,8 +207,9 @@ void DialogoGrillaLotes::vuelveACelda(int fila, int columna, const QString& text
     g.setRow(fila);
     g.setCol(columna);
     MsflexGridEdt(0);
+    if (TxtEdit->isHidden()) return;
     TxtEdit->setText(texto);
-    TxtEdit->setCursorPosition(int(texto.size()));
+    TxtEdit->selectAll();
 }
 
 void DialogoGrillaLotes::MSFlexGrid1_LeaveCell() { confirmaEditor(); }
@@ -227,7 +240,9 @@ void DialogoGrillaLotes::EditKeyCode(int KeyCode, int) {
             pasos = {alGrid, [&] {
                          if (g.Row() < g.Rows() - 1) {
                              g.setRow(g.Row() + 1);
-                             g.setCol(0);
+                             // The first column that shows: the entry of
+                             // serial numbers hides the lot's.
+                             g.setCol(std::max(g.columnaVisible(0, 1), 0));
                          }
                      }};
             break;

@@ -2,6 +2,8 @@
 // mode and the check of a typed quantity, the two toolbar buttons and the
 // acceptance that turns the grid into the lists the opener reads back.
 
+#include <cmath>
+
 #include "common/globals.h"
 #include "common/numeros.h"
 #include "common/utilidades.h"
@@ -92,10 +94,17 @@ void FrmCargaLotesySeries::CampoValida(Ui::TextBox& Campo) {
     const double valor = leida.valor;
     Steps::run(
         {[&] {
-             if (!leida.esNumero || valor < 0) rechazo = QStringLiteral("La Cantidad no puede ser Menor a Cero");
+             if (leida.excesiva)
+                 rechazo = Numeros::TextoCantidadExcesiva();
+             else if (!leida.esNumero)
+                 rechazo = Numeros::TextoNoEsCantidad(texto);
+             else if (valor < 0)
+                 rechazo = QStringLiteral("La Cantidad no puede ser Menor a Cero");
          },
          [&] {
-             if (rechazo.isEmpty() && valor - Numeros::AEntero16(valor) != 0)
+             // Whole, whatever its size: a quantity of a lot may pass the
+             // 16-bit range as any other quantity does.
+             if (rechazo.isEmpty() && valor - std::nearbyint(valor) != 0)
                  rechazo = QStringLiteral("No Puede Informase Cantidades que no Sean Enteras");
          },
          [&] {
@@ -167,6 +176,7 @@ void FrmCargaLotesySeries::CmdAceptar_Click() {
         CampoValida(*TxtEdit);
         if (ErrorEnCampo) {
             TxtEdit->setFocus();
+            TxtEdit->selectAll();
             return;
         }
         escribeEditor();

@@ -69,7 +69,11 @@ void FrmLoteyPosicion::CampoValida(Ui::TextBox& Campo) {
     // A point and a comma both mark the decimals of a typed quantity; the
     // cell gets it in the region's form, as the shown quantities are.
     const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(texto);
-    if (!leida.esNumero || leida.valor < 0)
+    if (leida.excesiva)
+        rechazo = Numeros::TextoCantidadExcesiva();
+    else if (!leida.esNumero)
+        rechazo = Numeros::TextoNoEsCantidad(texto);
+    else if (leida.valor < 0)
         rechazo = QStringLiteral("La Cantidad no puede ser Menor a Cero");
     else if (leida.valor > Numeros::ValorRegional(g.TextMatrix(g.Row(), ColDisponible)))
         rechazo = QStringLiteral("No hay disponible para esa posicion");
@@ -90,7 +94,8 @@ void FrmLoteyPosicion::avanzaTrasEnter() {
             CmdAceptar->setFocus();
         if (EsPosicionYLote) g.setCol(ColCantidad);
     } else if (EsPosicionYLote) {
-        g.setCol(g.Col() + 1);
+        const int siguiente = g.columnaVisible(g.Col() + 1, 1);
+        if (siguiente >= 0) g.setCol(siguiente);
     }
 }
 

@@ -3,9 +3,12 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include "common/moneda.h"
 #include "platform/error.h"
+#include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
 namespace Ui {
@@ -73,6 +76,13 @@ struct CorridaStock {
     // Whether the kit step already removed the component voucher that an
     // earlier save of the voucher wrote (a transfer runs the step twice).
     bool insumosAnterioresBorrados = false;
+    // Direct mode: what those component vouchers took, read before they go,
+    // which the kits of this save may take again; by article and depot
+    // (trimmed, case-folded, "|" between), each lot with what of it is still
+    // to take again, in the order they took them. And the numbers they were
+    // stored under, which the new ones take again.
+    QHash<QString, QVector<Stock::LoteCantidad>> insumosRetomables;
+    QStringList numerosInsumosAnteriores;
 
     // The grid rows whose value the accounting entry already holds: a row
     // split over several lots or serial numbers, or posted in two passes,

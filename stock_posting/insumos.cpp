@@ -1,4 +1,5 @@
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "stock_posting/corrida_stock.h"
 #include "stock_posting/literales_stock.h"
 #include "stock_posting/stock.h"
+#include "stock_posting/tomado_comprobante.h"
 
 // The component voucher: after the passes, the components of every kit
 // article of the grid leave stock (or enter it, with the voucher's sign) as
@@ -23,8 +25,9 @@
 // posted voucher as their origin and the kit in ControladoPor. A kit whose
 // components are given per hundred units first puts the kit article itself
 // back, with the opposite sign. The rows go in the caller's transaction; the
-// voucher's book is not advanced (its statement only goes into SqlTemp), so
-// its number is kept apart by the rows stored under it.
+// statement that advances the voucher's book goes into SqlTemp, for the
+// caller to run with the rows (until it does, the rows stored under the
+// number keep it apart).
 
 using namespace LiteralesStock;
 
@@ -62,6 +65,18 @@ void descuentaTomado(QVector<Stock::LoteCantidad>& lotes, double cantidad) {
         cantidad -= primero.Cantidad;
         lotes.removeFirst();
     }
+}
+
+// The key of an article in a depot among what an earlier component voucher took.
+QString claveRetomable(const QString& articulo, const QString& deposito) {
+    return articulo.trimmed().toCaseFolded() + u'|' + deposito.trimmed().toCaseFolded();
+}
+
+// A depot code from the literal the run prepared ('   1' gives "   1").
+QString sinComillas(const QString& literal) {
+    const QString t = literal.trimmed();
+    if (t.size() < 2 || !t.startsWith(u'\'') || !t.endsWith(u'\'')) return t;
+    return t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
 }
 
 class PasoKits {
@@ -130,6 +145,26 @@ bool PasoKits::corresponde() const {
 bool PasoKits::borraAnteriores() {
     if (c.insumosAnterioresBorrados) return true;
     c.insumosAnterioresBorrados = true;
+    // What they took is read before they go: a correction's kits take those
+    // lots again first, up to what they took, as a corrected line does, and
+    // its component voucher keeps its number. In text mode nothing goes yet.
+    if (!a.GeneraSentenciaSQL && !paso([&] {
+            c.insumosRetomables.clear();
+            c.numerosInsumosAnteriores.clear();
+            const Stock::TomadoComprobante antes =
+                Stock::TomadoComprobante::LeeInsumosDe(a.TC, a.SucNroLetra, &c.numerosInsumosAnteriores);
+            for (const Stock::TomadoComprobante::Entrada& e : antes.entradas()) {
+                if (e.lote.isEmpty() || !e.serie.isEmpty() || e.cantidad <= 0) continue;
+                QVector<Stock::LoteCantidad>& lotes = c.insumosRetomables[claveRetomable(e.articulo, e.deposito)];
+                auto ya = std::find_if(lotes.begin(), lotes.end(),
+                                       [&](const Stock::LoteCantidad& l) { return igual(l.Codigo.trimmed(), e.lote); });
+                if (ya != lotes.end())
+                    ya->Cantidad += e.cantidad;
+                else
+                    lotes.append({e.lote, QString(), e.cantidad});
+            }
+        }))
+        return false;
     const QString sentencia =
         QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = ") % texto(ajusta(TipoInsumos, 4)) %
         QStringLiteral(" AND TC_Origen = ") % texto(a.TC) % QStringLiteral(" AND IdComprobante_Origen = ") %
@@ -152,6 +187,14 @@ QString PasoKits::deposito(int fila) const {
 }
 
 bool PasoKits::numeraComprobante() {
+    // A voucher saved again writes its components under the number they had.
+    while (!c.numerosInsumosAnteriores.isEmpty()) {
+        const QString anterior = c.numerosInsumosAnteriores.takeFirst();
+        if (anterior.size() == 13 && anterior.startsWith(SucursalInsumos) && igual(anterior.mid(12), LetraInsumos)) {
+            idComprobante = anterior;
+            return true;
+        }
+    }
     QString tc = TipoInsumos, sucursal = SucursalInsumos, letra = LetraInsumos;
     if (!paso([&] { idComprobante = Stock::AsignarNumeroComprobante(tc, sucursal, letra); })) return false;
     if (idComprobante.size() == 13) return true;
@@ -336,7 +379,11 @@ bool PasoKits::insumo(int fila, const Stock::LoteCantidad& registro) {
             const QString dep = deposito(fila);
             const QString clave = base.articulo + u'|' + dep;
             const double previo = a.GeneraSentenciaSQL && q > 0 ? tomado.value(clave) : 0;
-            conLotes = Stock::ArticuloTieneLotes(codigo, dep, lotes, previo + q);
+            auto retomables = c.insumosRetomables.find(claveRetomable(codigo, sinComillas(dep)));
+            if (c.signo < 0 && q > 0 && retomables != c.insumosRetomables.end())
+                conLotes = Stock::ArticuloTieneLotes(codigo, dep, lotes, q, *retomables);
+            else
+                conLotes = Stock::ArticuloTieneLotes(codigo, dep, lotes, previo + q);
             if (conLotes && previo > 0) descuentaTomado(lotes, previo);
             if (a.GeneraSentenciaSQL && q > 0) tomado.insert(clave, previo + q);
         }))

@@ -22,9 +22,11 @@ inline QString ajusta(const QString& valor, int ancho) { return Utilidades::Form
 
 inline bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// Lets pending window events run: the posting runs on the window thread.
-// A few times a second is enough for the window to repaint and answer; once
-// per step it would cost a posting more than its own statements.
+// Lets pending window events run: the posting runs on the window thread,
+// inside the save's transaction. A few times a second is enough for the
+// windows to repaint; once per step it would cost a posting more than its
+// own statements. The save sets the user's keys and clicks aside meanwhile
+// (Ui::BloqueoEntrada), so none of them runs inside the transaction.
 inline void cede() {
     constexpr qint64 intervaloMs = 100;
     static QElapsedTimer reloj;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "common/globals.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
@@ -32,6 +34,12 @@ bool esLiteralTexto(const QString& texto) {
 
 bool Stock::ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito, QVector<LoteCantidad>& Lotes,
                                double CantidadNecesaria) {
+    QVector<LoteCantidad> ninguno;
+    return ArticuloTieneLotes(IdArticulo, IdDeposito, Lotes, CantidadNecesaria, ninguno);
+}
+
+bool Stock::ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito, QVector<LoteCantidad>& Lotes,
+                               double CantidadNecesaria, QVector<LoteCantidad>& Retomables) {
     if (IdDeposito.compare(QStringLiteral("ELDELGRID"), Qt::CaseInsensitive) == 0) return false;
     // The depot comes as the literal the posting prepared; a bare code (or
     // anything else) is made a literal here, so it can never become SQL.
@@ -40,9 +48,22 @@ bool Stock::ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDepos
         esLiteralTexto(deposito) || deposito.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0
             ? deposito
             : Codigo(deposito, 4);
+    // The lots a replaced voucher took are read whatever their balance now.
+    QStringList retomados;
+    for (const LoteCantidad& r : Retomables)
+        if (!r.Codigo.trimmed().isEmpty()) retomados << texto(r.Codigo.trimmed());
+    const QString tambien =
+        retomados.isEmpty() ? QString() : QStringLiteral(" OR NROLOTE IN (") + retomados.join(u',') + u')';
     bool tiene = false;
     Db::RecordsetPtr rs;
     double cubierto = 0;
+    // Each lot with what may be drawn from it, in the order it is drawn.
+    struct Disponible {
+        QString lote;  // fitted to 25
+        double cantidad = 0;
+        int retomable = -1;  // its entry in Retomables
+    };
+    QVector<Disponible> disponibles;
     Steps::run(
         {[&] {
              // A lot's stock is the sum of its balances in every position and
@@ -51,28 +72,44 @@ bool Stock::ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDepos
                  QStringLiteral("SELECT NROLOTE, ROUND(SUM(CANTIDAD), 6) AS CANTIDAD FROM STK_SERIES_Y_LOTES WHERE "
                                 "IdArticulo = ") %
                      Codigo(IdArticulo, 25) % QStringLiteral(" AND IDDEPOSITO = ") % literalDeposito %
-                     QStringLiteral(" and not nrolote is null GROUP BY NROLOTE HAVING ROUND(SUM(CANTIDAD), 6) > 0 "
-                                    "ORDER BY NROLOTE"),
+                     QStringLiteral(" and not nrolote is null GROUP BY NROLOTE HAVING ROUND(SUM(CANTIDAD), 6) > 0") %
+                     tambien % QStringLiteral(" ORDER BY NROLOTE"),
                  rs);
          },
          [&] {
              Lotes.clear();
-             tiene = !rs->Eof();
-         },
-         [&] {
-             // Lots in lot order until the quantity is covered.
+             disponibles.clear();
+             // What a replaced voucher took of a lot is the voucher's to take
+             // again, up to what it took, whatever other movements have left
+             // of the lot since (below zero too); those lots go first, in the
+             // order it took them.
+             for (int i = 0; i < Retomables.size(); ++i)
+                 if (!Retomables[i].Codigo.trimmed().isEmpty() && Retomables[i].Cantidad > 0)
+                     disponibles.append({fijo(Retomables[i].Codigo.trimmed(), 25), Retomables[i].Cantidad, i});
+             const qsizetype primeros = disponibles.size();
              for (; !rs->Eof(); rs->MoveNext()) {
                  const QString lote = fijo(Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("NROLOTE"))), 25);
                  const double saldo =
                      Utilidades::ValorMoneda(Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("CANTIDAD"))));
-                 if (cubierto + saldo > CantidadNecesaria) {
-                     Lotes.append({lote, fijo(QString(), 4), CantidadNecesaria - cubierto});
-                     cubierto = CantidadNecesaria;
-                     return;
-                 }
-                 Lotes.append({lote, fijo(QString(), 4), saldo});
-                 cubierto += saldo;
-                 if (cubierto == CantidadNecesaria) return;
+                 auto ya = std::find_if(disponibles.begin(), disponibles.begin() + primeros, [&](const Disponible& d) {
+                     return d.lote.trimmed().compare(lote.trimmed(), Qt::CaseInsensitive) == 0;
+                 });
+                 if (ya != disponibles.begin() + primeros)
+                     ya->cantidad = std::max(ya->cantidad, saldo);
+                 else if (saldo > 0)
+                     disponibles.append({lote, saldo, -1});
+             }
+             tiene = !disponibles.isEmpty();
+         },
+         [&] {
+             // Lots in order until the quantity is covered.
+             for (const Disponible& d : disponibles) {
+                 const double toma =
+                     cubierto + d.cantidad > CantidadNecesaria ? CantidadNecesaria - cubierto : d.cantidad;
+                 Lotes.append({d.lote, fijo(QString(), 4), toma});
+                 if (d.retomable >= 0) Retomables[d.retomable].Cantidad -= toma;
+                 cubierto += toma;
+                 if (cubierto >= CantidadNecesaria) return;
              }
          },
          [&] {

@@ -7,8 +7,9 @@
 #include "stock_posting/stock.h"
 
 // The number of a voucher that the posting writes on its own. Its rows go
-// into V_MV_STOCK inside the caller's transaction and its book is not
-// advanced, so the movements already stored are what keeps numbers apart.
+// into V_MV_STOCK inside the caller's transaction, and its book advances only
+// when the caller runs the statement the posting leaves it; the movements
+// already stored keep numbers apart all the same.
 
 namespace {
 

@@ -48,6 +48,13 @@ QVector<double> ControlStockLineas(const QVector<ClaveSaldo>& Lineas);
 // marker "ELDELGRID" answers false without a query and leaves Lotes alone.
 bool ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito, QVector<LoteCantidad>& Lotes,
                         double CantidadNecesaria);
+// The same, for a voucher that replaces a stored one: Retomables holds the
+// lots (Codigo) the stored one took and what of each (Cantidad) it may still
+// take again. Those lots are drawn from first, in that order, each up to
+// what it may take again or its balance when that is more, below zero too;
+// what is drawn from them is taken off Retomables.
+bool ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito, QVector<LoteCantidad>& Lotes,
+                        double CantidadNecesaria, QVector<LoteCantidad>& Retomables);
 
 // Whether the article has components (V_MA_INSUMOS); unless SoloVerifica,
 // Insumos receives them in the order the database returns them.

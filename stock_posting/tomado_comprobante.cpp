@@ -23,16 +23,38 @@ QString textoCampo(Db::Recordset& rs, const char* campo) {
 namespace Stock {
 
 TomadoComprobante TomadoComprobante::Lee(const QString& tc, const QString& idComprobante) {
+    return leeDonde(QStringLiteral("TC = ") + Codigo(tc.trimmed(), 4) + QStringLiteral(" AND IdComprobante = ") +
+                        texto(idComprobante.trimmed()) + QStringLiteral(" AND IdComplemento = 0"),
+                    nullptr);
+}
+
+TomadoComprobante TomadoComprobante::LeeInsumosDe(const QString& tcOrigen, const QString& idOrigen,
+                                                  QStringList* numeros) {
+    // The same rows the kit step removes before it writes the vouchers again.
+    return leeDonde(QStringLiteral("TC = ") + Codigo(QStringLiteral("PE"), 4) + QStringLiteral(" AND TC_Origen = ") +
+                        texto(tcOrigen.trimmed()) + QStringLiteral(" AND IdComprobante_Origen = ") +
+                        texto(idOrigen.trimmed()) +
+                        QStringLiteral(" AND ControladoPor IS NOT NULL AND ControladoPor <> '' AND NOT (TC = ") +
+                        Codigo(tcOrigen.trimmed(), 4) + QStringLiteral(" AND IdComprobante = ") +
+                        texto(idOrigen.trimmed()) + QStringLiteral(")"),
+                    numeros);
+}
+
+TomadoComprobante TomadoComprobante::leeDonde(const QString& condicion, QStringList* numeros) {
     TomadoComprobante t;
     Db::RecordsetPtr rs;
     gConexion().AbreRecordset(
-        QStringLiteral("SELECT IdArticulo, IdDeposito, IdUnidad, NroLote, NroSerie, SUM(Cantidad) AS Cantidad, "
-                       "SUM(CantidadUD) AS CantidadUD FROM V_MV_STOCK WHERE TC = ") +
-            Codigo(tc.trimmed(), 4) + QStringLiteral(" AND IdComprobante = ") + texto(idComprobante.trimmed()) +
-            QStringLiteral(" AND IdComplemento = 0 AND Anulado = 0 AND IdArticulo IS NOT NULL GROUP BY IdArticulo, "
+        QStringLiteral("SELECT IdComprobante, IdArticulo, IdDeposito, IdUnidad, NroLote, NroSerie, SUM(Cantidad) AS "
+                       "Cantidad, SUM(CantidadUD) AS CantidadUD FROM V_MV_STOCK WHERE ") +
+            condicion +
+            QStringLiteral(" AND Anulado = 0 AND IdArticulo IS NOT NULL GROUP BY IdComprobante, IdArticulo, "
                            "IdDeposito, IdUnidad, NroLote, NroSerie ORDER BY MIN(Secuencia)"),
         rs);
     for (; !rs->Eof(); rs->MoveNext()) {
+        if (numeros) {
+            const QString numero = textoCampo(*rs, "IdComprobante");
+            if (!numeros->contains(numero, Qt::CaseInsensitive)) numeros->append(numero);
+        }
         Entrada e{textoCampo(*rs, "IdArticulo"),
                   textoCampo(*rs, "IdDeposito"),
                   textoCampo(*rs, "IdUnidad"),

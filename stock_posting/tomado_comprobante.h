@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace Stock {
@@ -32,8 +33,14 @@ public:
     // connection sees them now, inside its transaction too. A voucher never
     // stored takes nothing. A failed read raises.
     static TomadoComprobante Lee(const QString& tc, const QString& idComprobante);
+    // The component vouchers an earlier save of a voucher wrote for its
+    // kits: the "PE" rows that name it as their origin and a kit in
+    // ControladoPor. Their numbers come in `numeros`, in the order written.
+    static TomadoComprobante LeeInsumosDe(const QString& tcOrigen, const QString& idOrigen, QStringList* numeros);
 
     bool vacio() const { return entradas_.isEmpty(); }
+    // Every article, depot, unit, lot and serial number it takes, in order.
+    const QVector<Entrada>& entradas() const { return entradas_; }
 
     // What it takes of a lot (every serial number, unit and position), or
     // of a serial number (every lot), of the article in the depot.
@@ -47,6 +54,8 @@ public:
     QVector<LoteSerie> delArticulo(const QString& articulo, const QString& deposito) const;
 
 private:
+    // The rows of the condition, added up as Lee describes.
+    static TomadoComprobante leeDonde(const QString& condicion, QStringList* numeros);
     // What it takes of the article in the depot under one lot or serial number.
     double deClave(const QString& articulo, const QString& deposito, QString Entrada::*campo,
                    const QString& clave) const;

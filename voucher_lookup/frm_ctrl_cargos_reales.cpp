@@ -1,5 +1,6 @@
 #include "voucher_lookup/frm_ctrl_cargos_reales.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -87,7 +88,6 @@ FrmCtrlCargosReales::FrmCtrlCargosReales(QWidget* parent) : QDialog(parent) {
         QStringLiteral("Puede modifcar el Importe a Aplicar, seleccionandolo con el boton derecho del mouse..."), this);
     LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
     LblMensaje->setGeometry(Ui::TwipsRect(120, 4320, 6495, 255));
-    // A font wider than the one the band was measured for cuts the hint short.
     LblMensaje->setToolTip(LblMensaje->text());
 
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
@@ -111,6 +111,17 @@ void FrmCtrlCargosReales::Form_Load() {
     InicializaGrid();
     CargarDatos();
     Form_Resize();
+    ajustaMensaje();
+}
+
+void FrmCtrlCargosReales::ajustaMensaje() {
+    // The hint's band was measured for a narrower font than the desktop's:
+    // its letters shrink until the whole hint fits the band.
+    QFont letra = font();
+    const int lugar = LblMensaje->contentsRect().width();
+    while (QFontMetrics(letra).horizontalAdvance(LblMensaje->text()) > lugar && letra.pointSizeF() > 5)
+        letra.setPointSizeF(letra.pointSizeF() - 0.25);
+    LblMensaje->setFont(letra);
 }
 
 void FrmCtrlCargosReales::resizeEvent(QResizeEvent* event) {

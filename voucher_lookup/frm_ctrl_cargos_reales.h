@@ -55,5 +55,7 @@ protected:
 
 private:
     void Descarga(int resultado);
+    // Fits the hint's letters to its band, so that it reads whole.
+    void ajustaMensaje();
     bool cargado_ = false;
 };

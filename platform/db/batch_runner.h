@@ -5,6 +5,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/sqlite_dialect.h"
+#include "platform/db/transaccion_incierta.h"
 
 // Running a batch that the SQLite dialect split into statements, the same
 // way on every engine that takes SQLite text (the embedded one, and the
@@ -60,5 +61,10 @@ SchemaChange schemaStatement(const QString& sql, QString* schema, QString* table
 
 // The error of a COMMIT with no transaction open, as the server words it.
 ErrorItem noBeginTransactionError();
+
+// Puts first among the errors of a failed COMMIT the one that says its
+// outcome is unknown (ErrorTransaccionIncierta), keeping the engine's own
+// after it.
+void markCommitInDoubt(Errors& errors);
 
 }  // namespace Db

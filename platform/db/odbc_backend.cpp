@@ -1062,14 +1062,27 @@ void OdbcBackend::commitTransaction(Errors& errors) {
         // A COMMIT that fails is rolled back, so that nothing of it is kept
         // later by accident, and the failure is reported.
         if (!direct(QStringLiteral("COMMIT"), errors)) {
+            // The driver gives the engine's code: a disk failure while the
+            // commit was written leaves its outcome unknown.
+            bool inDoubt = false;
+            for (int i = 0; i < errors.Count(); ++i)
+                if ((errors.Item(i).NativeError & 0xff) == 10 /* SQLITE_IOERR */) inDoubt = true;
             Errors ignored;
             direct(QStringLiteral("ROLLBACK"), ignored);
+            if (inDoubt) markCommitInDoubt(errors);
         }
     } else {
         detachStreams();
         if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT))) {
             addDiagnostics(SQL_HANDLE_DBC, dbc_, errors);
+            // The link broke while the server committed: it may have.
+            bool inDoubt = false;
+            for (int i = 0; i < errors.Count(); ++i) {
+                const QString& state = errors.Item(i).SQLState;
+                if (state == u"08S01" || state == u"08007" || state == u"40003") inDoubt = true;
+            }
             SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+            if (inDoubt) markCommitInDoubt(errors);
         }
         SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         serverTransaction_ = false;

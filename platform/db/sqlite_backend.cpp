@@ -783,6 +783,15 @@ bool SqliteBackend::rollback(Errors& errors) {
     return ok;
 }
 
+// Every log of the connection's databases folded in and emptied; false when
+// any of them could not be (another connection is reading, the disk fails).
+bool SqliteBackend::emptyLogs() {
+    rollingBack_ = true;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    rollingBack_ = false;
+    return rc == SQLITE_OK;
+}
+
 bool SqliteBackend::exec(const char* sql, Errors& errors) {
     detachStreams();
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
@@ -1109,11 +1118,23 @@ void SqliteBackend::commitTransaction(Errors& errors) {
         Call call(this);
         // A COMMIT that fails (a full disk, a deferred constraint) leaves the
         // transaction open: it is rolled back, so that nothing of it is kept
-        // later by accident, and the failure is reported.
+        // later by accident, and the failure is reported. A failure of the
+        // disk while the commit was written (its last sync among them) may
+        // leave its records in the log past what the engine counts as
+        // written, where the next opening after an abnormal end would find
+        // them: the logs are folded into their files and emptied, so that
+        // what the database holds now is what it will hold. Of a commit over
+        // more than one file, those written before the failure are stored:
+        // its outcome is reported as unknown, for the caller to read.
         if (!exec("COMMIT", errors)) {
+            const bool inDoubt = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_IOERR;
             Errors ignored;
             rollback(ignored);
             depth_ = 0;
+            if (inDoubt) {
+                emptyLogs();
+                markCommitInDoubt(errors);
+            }
         }
         syncDepth();
         return;

@@ -151,6 +151,7 @@ private:
              bool withKeys = false);
     bool exec(const char* sql, Errors& errors);
     bool rollback(Errors& errors);
+    bool emptyLogs();
     void addError(Errors& errors, int rc) const;
     // The engine's text of a failure, or the user's words for it (the
     // engine's own text then goes to the error log after `context`).

@@ -170,10 +170,21 @@ void AvisosRetenidos::Muestra() {
     activo_ = false;
     Retencion& r = retencion();
     if (--r.niveles > 0) return;
-    // Shown one by one; a box shown here is no longer held.
+    // Shown one by one; a box shown here is no longer held. A failure met
+    // again and again inside the hold (a setting read by every line) is told
+    // once: the user has nothing to answer, and the copies would only hide
+    // the other boxes.
     const std::vector<Retencion::Caja> cajas = std::move(r.cajas);
     r.cajas.clear();
-    for (const Retencion::Caja& c : cajas) MsgBox(c.texto, vbOKOnly | iconOf(c.estilo), c.titulo);
+    std::vector<const Retencion::Caja*> mostradas;
+    for (const Retencion::Caja& c : cajas) {
+        const bool repetida = std::any_of(mostradas.begin(), mostradas.end(), [&c](const Retencion::Caja* m) {
+            return m->texto == c.texto && m->titulo == c.titulo && iconOf(m->estilo) == iconOf(c.estilo);
+        });
+        if (repetida) continue;
+        mostradas.push_back(&c);
+        MsgBox(c.texto, vbOKOnly | iconOf(c.estilo), c.titulo);
+    }
 }
 
 int AvisosRetenidos::Respondidas() const { return retencion().respondidas - respondidasAlEmpezar_; }

@@ -69,8 +69,11 @@ int ShowModal(QWidget& window);
 // - an input box answers as cancelled, a modal window is not shown and
 //   answers as cancelled (nothing of either can be shown later).
 // When the outermost hold ends (or Muestra is called on it), the boxes kept
-// are shown in order, each with its text, icon and title and an OK button.
+// are shown in order, each with its text, icon and title and an OK button;
+// a box kept more than once (same text, title and icon) is shown once.
 // Holds nest: an inner one shows nothing and leaves the outer one in force.
+// An error reporter that writes the answer to a log asks Activos() first:
+// a box kept is no answer of the user's.
 class AvisosRetenidos {
 public:
     AvisosRetenidos();

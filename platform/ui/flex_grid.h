@@ -168,6 +168,10 @@ public:
     // The height of the header rows, which stay at the top of the view.
     int headerHeight() const;
     bool isColumnHidden(int col) const { return col >= 0 && col < cols_ && anchos_[size_t(col)] <= 0; }
+    // The first column from `from` on, stepping by `step` (1 rightwards, -1
+    // leftwards), that shows; -1 when none does. A walk that must land where
+    // the user sees it asks here rather than stepping into a hidden column.
+    int columnaVisible(int from, int step) const;
 
 signals:
     void LeaveCell();
@@ -241,7 +245,6 @@ private:
     void updateScrollBars();
     // Where a key moves the current cell (-1 when nowhere).
     QPoint destinoDeTecla(int key, Qt::KeyboardModifiers modifiers) const;
-    int columnaVisible(int from, int step) const;
 
     std::deque<Fila> filas_;
     int cols_ = 0;

@@ -1,10 +1,21 @@
 #include "platform/ui/keys.h"
 
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace Ui {
 
 namespace {
+
+class FiltroLetraConAlt : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::KeyPress && LetraConAlt(*static_cast<QKeyEvent*>(event));
+    }
+};
 
 struct Pair {
     int qt;
@@ -114,5 +125,14 @@ int CaracterTecla(const QKeyEvent& event) {
     if (text.size() != 1) return 0;
     return text.at(0).unicode();
 }
+
+bool LetraConAlt(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers m = event.modifiers();
+    if (!(m & Qt::AltModifier) || (m & Qt::ControlModifier)) return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+void SinLetraConAlt(QWidget& caja) { caja.installEventFilter(new FiltroLetraConAlt(&caja)); }
 
 }  // namespace Ui

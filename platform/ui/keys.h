@@ -4,6 +4,7 @@
 #include <Qt>
 
 class QKeyEvent;
+class QWidget;
 
 // Key codes as the windows' handlers see them: the desktop's virtual-key
 // numbers (Enter 13, Esc 27, arrows 37 to 40, F1 112, ...) and a shift state
@@ -56,6 +57,15 @@ int CodigoTecla(const QKeyEvent& event);
 int EstadoShift(const QKeyEvent& event);
 // With Ctrl or Alt held a key types no character.
 int CaracterTecla(const QKeyEvent& event);
+
+// Whether a key press is a letter (or any printable character) with Alt
+// held: a window's accelerator, never text for a box, whether or not a
+// button answers it. Alt with Ctrl is how some desktops report AltGr, which
+// does type, and is left alone.
+bool LetraConAlt(const QKeyEvent& event);
+// Keeps Alt+letter out of a text box that is no TextBox (a TextBox keeps it
+// out itself): the box never sees such a key press.
+void SinLetraConAlt(QWidget& caja);
 
 // The key events every control raises the same way. Each raises its event
 // through `raise` (which emits the control's signal with the code or

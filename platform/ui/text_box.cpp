@@ -44,6 +44,12 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     if (KeyDownSwallowed(*event, [this](int& code, int shift) { emit KeyDown(code, shift); })) return;
     const int typed = CaracterTecla(*event);
     if (typed == 0) {
+        // Alt+letter belongs to the window's buttons: it types nothing here,
+        // also when the button it names is disabled.
+        if (LetraConAlt(*event)) {
+            event->ignore();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     }

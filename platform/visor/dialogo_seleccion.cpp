@@ -15,6 +15,7 @@
 #include "platform/db/conexion_bd.h"
 #include "platform/error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/keys.h"
 #include "platform/visor/modelo_consulta.h"
 
 namespace Visor {
@@ -36,6 +37,7 @@ DialogoSeleccion::DialogoSeleccion(const QString& titulo, ModeloConsulta* modelo
     txtBuscar_ = new QLineEdit(this);
     txtBuscar_->setObjectName(QStringLiteral("txtBuscar"));
     txtBuscar_->setClearButtonEnabled(true);
+    Ui::SinLetraConAlt(*txtBuscar_);
     lblBuscar->setBuddy(txtBuscar_);
     lblCuenta_ = new QLabel(this);
     lblCuenta_->setObjectName(QStringLiteral("lblCuenta"));

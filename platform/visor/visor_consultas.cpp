@@ -24,7 +24,7 @@ QString tablaDeSentencia(const QString& sql) {
 
 void VisorConsultas::Muestra(const QString& origen, const QStringList* /*coleccion*/, const QString& /*texto3*/,
                              const QString& /*texto4*/, const QString& filtro, const QString& sentencia, int /*numero*/,
-                             const QString& /*texto8*/) {
+                             const QString& texto8) {
     seleccion_.clear();
     sentencia_.clear();
     titulo_.clear();
@@ -62,6 +62,7 @@ void VisorConsultas::Muestra(const QString& origen, const QStringList* /*colecci
         }
         titulo = esSelect(origen) ? tablaDeSentencia(origen) : origen.trimmed();
     }
+    if (!texto8.trimmed().isEmpty()) titulo = texto8.trimmed();
     if (titulo.isEmpty()) titulo = QStringLiteral("Consulta");
 
     sentencia_ = sql;

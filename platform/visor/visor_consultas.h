@@ -42,8 +42,10 @@ public:
     //   filtro: a clause appended to the definition's statement (" WHERE ...");
     //   sentencia: the SELECT text to run when no definition serves ("" to
     //     run origen, or "select * from" the table and the filter).
-    // coleccion, texto3, texto4, numero and texto8 are accepted for the
-    // callers' argument order and not used: callers pass none, "" and 0.
+    //   texto8: the list's title; "" for the definition's title, or else
+    //     the name of the table shown.
+    // coleccion, texto3, texto4 and numero are accepted for the callers'
+    // argument order and not used: callers pass none, "" and 0.
     // A failing statement, a missing connection or a key column the rows lack
     // raises an AppError, and the selection stays empty.
     void Muestra(const QString& origen, const QStringList* coleccion, const QString& texto3, const QString& texto4,

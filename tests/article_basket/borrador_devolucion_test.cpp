@@ -26,41 +26,7 @@
 
 namespace {
 
-const QString kOrden102 = QStringLiteral("OT  000100000102X 0");
-
-class BorradorDevolucion : public ParteConsultaTest {
-protected:
-    // The header typed, work order 0001-00000102-X ticked (air filter 0,
-    // cable and lamps typed to their whole balance of 34 and 4).
-    FrmMvFermiat& parteConOrden() {
-        FrmMvFermiat& w = abre();
-        ParteTeclado::Cabecera(w);
-        ParteTeclado::MarcaOrden(w, kOrden102);
-        ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("34"));
-        ParteTeclado::TipeaCelda(w, 3, 7, QStringLiteral("4"));
-        EXPECT_EQ(filas(w, {0, 7, 23, 34, 35}),
-                  QStringList({"4712|0|2|" + kOrden102 + "|4", "CABLE-2.5|34|34|" + kOrden102 + "|5",
-                               "LAMP-LED-9W|4|4|" + kOrden102 + "|6"}));
-        return w;
-    }
-
-    // Every cell of the grid's lines (rows with a code).
-    static QStringList celdas(FrmMvFermiat& w) {
-        QStringList out;
-        Ui::FlexGrid& g = *w.MSFlexGrid2;
-        for (int r = 1; r < g.Rows(); ++r) {
-            if (g.TextMatrix(r, 0).isEmpty()) continue;
-            QStringList fila;
-            for (int c = 0; c < g.Cols(); ++c) fila << g.TextMatrix(r, c);
-            out << fila.join(u'|');
-        }
-        return out;
-    }
-    void unAviso(const char* texto) {
-        EXPECT_EQ(dialogos->texts(), QStringList{QString::fromUtf8(texto)});
-        dialogos->clear();
-    }
-};
+class BorradorDevolucion : public ParteConsultaTest {};
 
 // The work order's three lines through the basket and back, with nothing
 // changed, with a line added, with a quantity changed and with a line
@@ -279,13 +245,7 @@ TEST_F(BorradorDevolucion, ABasketLeftOpenLetsGoOfTheLinesOfAReportThatIsGone) {
         SCOPED_TRACE(caso.caso);
         reinicia();
         FrmMvFermiat& w = parteConOrden();
-        FrmConsArticulos& c = borrador(w);
-        agrega(c, QStringLiteral("4711"), QStringLiteral("2"));
-        // A quantity changed in the basket keeps the line the report's.
-        celda(c, 2, 7);
-        teclea(QStringLiteral("30"));
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4", "4711|2"}));
+        FrmConsArticulos& c = cestaTrabajada(w);
         sinAvisos();
 
         activa(w);
@@ -623,19 +583,32 @@ TEST_F(BorradorDevolucion, LettersAreNoQuantityInTheBasket) {
     tecla(Qt::Key_Return);
     ASSERT_EQ(c.MSFlexGrid2->TextMatrix(1, 7), "1");
 
-    for (const char* tecleado : {"3abc,5.7", "1lamp-led-9w", "-2"}) {
+    const struct {
+        const char* tecleado;
+        const char* aviso;
+    } malos[] = {
+        {"3abc,5.7", "La cantidad debe ser mayor o igual a cero"},
+        {"1lamp-led-9w", "La cantidad debe ser mayor o igual a cero"},
+        {"-2", "La cantidad debe ser mayor o igual a cero"},
+        {"123456789012345678901234567890", "La cantidad informada es demasiado grande: no puede superar 999999999."},
+    };
+    for (const auto& m : malos) {
+        const char* tecleado = m.tecleado;
         SCOPED_TRACE(tecleado);
         celda(c, 1, 7);
         teclea(QString::fromLatin1(tecleado));
         dialogos->answer(Ui::vbOK);
         tecla(Qt::Key_Return);
-        unAviso("La cantidad debe ser mayor o igual a cero");
+        unAviso(m.aviso);
         EXPECT_FALSE(c.txtEdit2->isHidden());
+        // Selected: the next key replaces it.
+        EXPECT_EQ(c.txtEdit2->selectedText(), c.txtEdit2->text());
+        EXPECT_FALSE(c.txtEdit2->text().isEmpty());
         EXPECT_EQ(c.MSFlexGrid2->TextMatrix(1, 7), "1");
         // F2 with the refused edit open: the same refusal, and the lookup stays.
         dialogos->answer(Ui::vbOK);
         tecla(Qt::Key_F2);
-        unAviso("La cantidad debe ser mayor o igual a cero");
+        unAviso(m.aviso);
         EXPECT_TRUE(FrmConsArticulos::existe());
         EXPECT_TRUE(filas(w, {0}).isEmpty());
         tecla(Qt::Key_Escape);

@@ -78,31 +78,31 @@ TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
     EXPECT_EQ(cesta({0, 1, 5, 7}),
               QStringList({"4711|Filtro de aceite|UN|2.5", "CABLE-2.5|Cable unipolar 2,5 mm|MT|3"}));
 
-    // "Borrador" again refills the basket of the same window, without a new
-    // load: the line typed into the basket meanwhile is gone.
+    // "Borrador" again brings the same window forward, without a new load:
+    // the line typed into the basket meanwhile stays.
     agrega(consulta, QStringLiteral("LAMP-LED-9W"), QStringLiteral("1"));
     EXPECT_EQ(cesta({0}), QStringList({"4711", "CABLE-2.5", "LAMP-LED-9W"}));
     EXPECT_EQ(&borrador(parte), &consulta);
     EXPECT_EQ(consulta.windowTitle(), "Consulta de Articulos (Se muestran hasta 1000 registros)");
-    EXPECT_EQ(cesta({0}), QStringList({"4711", "CABLE-2.5"}));
+    EXPECT_EQ(cesta({0}), QStringList({"4711", "CABLE-2.5", "LAMP-LED-9W"}));
 
     // The user adds the same article again, with a quantity of 0, and accepts.
     agrega(consulta, QStringLiteral("4711"), QStringLiteral("0"));
-    EXPECT_EQ(cesta({0, 7}), QStringList({"4711|2.5", "CABLE-2.5|3", "4711|0"}));
+    EXPECT_EQ(cesta({0, 7}), QStringList({"4711|2.5", "CABLE-2.5|3", "LAMP-LED-9W|1", "4711|0"}));
     acepta(consulta, false);
     sinAvisos();
 
     // The report's own lines stay as they were, the row without a code
-    // among them; the added line is typed after them, completed by the
-    // report's checks, its zero quantity typed as 1, and its editor left
-    // open.
+    // among them; the added lines are typed after them, completed by the
+    // report's checks, a zero quantity typed as 1, and the last one's
+    // editor left open.
     EXPECT_EQ(filas(parte, {0, 1, 7}), QStringList({"4711|Filtro de aceite|2.5", "CABLE-2.5|Cable unipolar 2,5 mm|3",
-                                                    "4711|Filtro de aceite|1"}));
-    EXPECT_EQ(parte.MSFlexGrid2->Rows(), filasParte + 1);
+                                                    "LAMP-LED-9W|Lámpara LED 9 W|1", "4711|Filtro de aceite|1"}));
+    EXPECT_EQ(parte.MSFlexGrid2->Rows(), filasParte + 2);
     EXPECT_EQ(parte.MSFlexGrid2->TextMatrix(2, 0), "");
     EXPECT_FALSE(parte.txtEdit2->isHidden());
     EXPECT_EQ(parte.txtEdit2->text(), "1");
-    EXPECT_EQ(parte.MSFlexGrid2->Row(), 4);
+    EXPECT_EQ(parte.MSFlexGrid2->Row(), 5);
     EXPECT_EQ(parte.MSFlexGrid2->Col(), 7);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -114,7 +114,7 @@ TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
     // The open editor's 1 is taken with the save.
     graba(parte);
     sinAvisos();
-    EXPECT_EQ(grabadas(), QStringList({"4711|-2.5", "CABLE-2.5|-3", "4711|-1"}));
+    EXPECT_EQ(grabadas(), QStringList({"4711|-2.5", "CABLE-2.5|-3", "LAMP-LED-9W|-1", "4711|-1"}));
 }
 
 TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {

@@ -4,6 +4,7 @@
 // a model voucher of another type, and lines kept aside under a comma region.
 #include <QScrollBar>
 #include <QTabBar>
+#include <cstring>
 #include <functional>
 
 #include "borrador_fixture.h"
@@ -173,8 +174,13 @@ TEST_F(BorradorTeclado, ThePanelReadsTypedQuantities) {
         const char* tecleado;
         const char* linea;  // nullptr: refused
     } casos[] = {
-        {true, "0.75", "0,75"},  {true, "0,75", "0,75"},  {true, "1.5.7", nullptr},
-        {false, "0.75", "0.75"}, {false, "0,75", "0.75"}, {false, "1.2.3", nullptr},
+        {true, "0.75", "0,75"},
+        {true, "0,75", "0,75"},
+        {true, "1.5.7", nullptr},
+        {false, "0.75", "0.75"},
+        {false, "0,75", "0.75"},
+        {false, "1.2.3", nullptr},
+        {true, "123456789012345678901234567890", nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tecleado) + (c.coma ? " comma" : " point"));
@@ -191,7 +197,12 @@ TEST_F(BorradorTeclado, ThePanelReadsTypedQuantities) {
             dialogos->clear();
             dialogos->answer(Ui::vbOK);
             tecla(Qt::Key_Return);
-            EXPECT_EQ(dialogos->texts(), QStringList({"La cantidad debe ser mayor o igual a cero"}));
+            const bool larga = std::strlen(c.tecleado) > 9;
+            EXPECT_EQ(dialogos->texts(),
+                      QStringList({larga ? "La cantidad informada es demasiado grande: no puede superar 999999999."
+                                         : "La cantidad debe ser mayor o igual a cero"}));
+            EXPECT_EQ(w.TxtCantidad->selectedText(), w.TxtCantidad->text());
+            EXPECT_FALSE(w.TxtCantidad->text().isEmpty());
             EXPECT_TRUE(lineas(w, {0, 7}).isEmpty());
             EXPECT_TRUE(it.SubItems(8).trimmed().isEmpty());
             FrmConsArticulos::libera();

@@ -73,13 +73,19 @@ TEST_F(BorradorTest, EnterWalksTheColumnsAndTheLines) {
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 0);
-    // Other columns move one to the right, unit and depot unchecked.
+    // Other columns move to the next one that shows, the unit unchecked:
+    // past the hidden depot to the quantity.
+    ASSERT_TRUE(g.isColumnHidden(6));
     tipea(w, 1, 5, QStringLiteral("CJ"));
-    EXPECT_EQ(g.Col(), 6);
-    EXPECT_EQ(celda(w, 1, 5), "CJ");
-    tipea(w, 1, 6, QStringLiteral("9"));
     EXPECT_EQ(g.Col(), 7);
-    EXPECT_EQ(celda(w, 1, 6), "9");
+    EXPECT_EQ(celda(w, 1, 5), "CJ");
+    // No key opens an editor on the hidden depot.
+    const QString deposito = celda(w, 1, 6);
+    cursor(w, 1, 6);
+    g.setFocus();
+    QTest::keyClicks(&g, QStringLiteral("9"));
+    EXPECT_TRUE(w.txtEdit2->isHidden());
+    EXPECT_EQ(celda(w, 1, 6), deposito);
 }
 
 TEST_F(BorradorTest, EscUpAndDownInTheEditor) {

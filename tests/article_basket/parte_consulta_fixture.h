@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "article_lookup/frm_cons_articulos.h"
+#include "borrador_fixture.h"
 #include "consumption_report/filas_consulta.h"
 #include "consumption_report/parte_por_teclado.h"
 #include "consumption_report/ventana_fixture.h"
@@ -90,6 +91,54 @@ protected:
     static void graba(FrmMvFermiat& w) {
         activa(w);
         ParteTeclado::Graba(w);
+    }
+
+    // The work order the report's lines come from.
+    static inline const QString kOrden102 = QStringLiteral("OT  000100000102X 0");
+
+    // The header typed, work order 0001-00000102-X ticked (air filter 0,
+    // cable and lamps typed to their whole balance of 34 and 4).
+    FrmMvFermiat& parteConOrden() {
+        FrmMvFermiat& w = abre();
+        ParteTeclado::Cabecera(w);
+        ParteTeclado::MarcaOrden(w, kOrden102);
+        ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("34"));
+        ParteTeclado::TipeaCelda(w, 3, 7, QStringLiteral("4"));
+        EXPECT_EQ(filas(w, {0, 7, 23, 34, 35}),
+                  QStringList({"4712|0|2|" + kOrden102 + "|4", "CABLE-2.5|34|34|" + kOrden102 + "|5",
+                               "LAMP-LED-9W|4|4|" + kOrden102 + "|6"}));
+        return w;
+    }
+
+    // "&Borrador" on the report, and the storekeeper's work in the basket: a
+    // line added (4711, 2) and the cable's quantity changed to 30, which
+    // keeps the line the report's.
+    static FrmConsArticulos& cestaTrabajada(FrmMvFermiat& w) {
+        FrmConsArticulos& c = borrador(w);
+        agrega(c, QStringLiteral("4711"), QStringLiteral("2"));
+        celda(c, 2, 7);
+        teclea(QStringLiteral("30"));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4712|0", "CABLE-2.5|30", "LAMP-LED-9W|4", "4711|2"}));
+        return c;
+    }
+
+    // Every cell of the grid's lines (rows with a code).
+    static QStringList celdas(FrmMvFermiat& w) {
+        QStringList out;
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (g.TextMatrix(r, 0).isEmpty()) continue;
+            QStringList fila;
+            for (int c = 0; c < g.Cols(); ++c) fila << g.TextMatrix(r, c);
+            out << fila.join(u'|');
+        }
+        return out;
+    }
+    // The one message shown since the last check.
+    void unAviso(const char* texto) {
+        EXPECT_EQ(dialogos->texts(), QStringList{QString::fromUtf8(texto)});
+        dialogos->clear();
     }
 
     // No message was shown since the last check.

@@ -8,10 +8,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 
 #include "common/lbf_ctrl_display.h"
 #include "support/captura.h"
+#include "support/clic_en_cola.h"
 
 namespace {
 
@@ -183,4 +186,34 @@ TEST(DllDisplayScreenshot, ShowsItsLinesWholeAndItsFrameDrawn) {
         EXPECT_TRUE(Captura::Dibujado(foto, QRect(w->mapTo(&ventana, QPoint(0, 0)), w->size())))
             << w->objectName().toStdString();
     display.CartelCerrar();
+}
+
+// Work started between a mouse press and its release lets the user's input
+// wait; work started by the click itself (on the release), or with no button
+// down, lets it run, the Cancel button's click among it. The press and the
+// release come as the window system delivers them, both waiting in its queue.
+TEST_F(DllDisplayTest, UserInputWaitsOnlyBetweenAPressAndItsRelease) {
+    struct Boton : QPushButton {
+        using QPushButton::QPushButton;
+        bool enPulsacion = false, enClic = false;
+        void mousePressEvent(QMouseEvent* e) override {
+            enPulsacion = Dll_Display::EntradaEnEspera();
+            QPushButton::mousePressEvent(e);
+        }
+    } boton(QStringLiteral("Buscar"));
+    QObject::connect(&boton, &QPushButton::clicked, [&boton] { boton.enClic = Dll_Display::EntradaEnEspera(); });
+    boton.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&boton));
+    EXPECT_FALSE(Dll_Display::EntradaEnEspera());
+    ClicEnCola::En(&boton, boton.rect().center());
+    EXPECT_TRUE(boton.enPulsacion);
+    EXPECT_FALSE(boton.enClic);
+    EXPECT_FALSE(Dll_Display::EntradaEnEspera());
+    // Held down, and let go elsewhere.
+    ClicEnCola::Encola(&boton, boton.rect().center(), Qt::RightButton, QEvent::MouseButtonPress);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Dll_Display::EntradaEnEspera());
+    ClicEnCola::Encola(&boton, QPoint(-5, -5), Qt::RightButton, QEvent::MouseButtonRelease);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Dll_Display::EntradaEnEspera());
 }

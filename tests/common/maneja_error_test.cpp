@@ -12,6 +12,7 @@
 #include "entorno.h"
 #include "platform/equipo/datos_equipo.h"
 #include "platform/steps.h"
+#include "platform/ui/dialogs.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -91,6 +92,40 @@ TEST_F(ManejaErrorTest, AnswerWordsAndGivenButtons) {
         EXPECT_TRUE(lineas[i].endsWith(QStringLiteral(" Respondió : ") + QString::fromUtf8(casos[i].palabra)))
             << lineas[i].toStdString();
     EXPECT_EQ(dialogos->boxes().back().style, int(Ui::vbYesNo));
+}
+
+// While a write transaction holds the boxes, the question is nobody's
+// answer: the log says the box was held, and the routine left, and the
+// box is shown once the hold ends.
+TEST_F(ManejaErrorTest, ABoxHeldInsideATransactionIsLoggedAsHeldNotAsAnAnswer) {
+    {
+        Ui::AvisosRetenidos retenidos;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ModGlobal::ManejaError(AppError(3021, "No current record"), 18, "Cfg"), Ui::vbAbort);
+        EXPECT_EQ(ModGlobal::ManejaError(AppError(9, "aviso"), Ui::vbOKOnly, "R"), Ui::vbOK);
+        EXPECT_TRUE(dialogos->boxes().empty());
+        dialogos->answers({Ui::vbOK, Ui::vbOK});
+    }
+    // Shown afterwards, once each, with nothing to choose.
+    ASSERT_EQ(dialogos->boxes().size(), 2u) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogos->boxes()[0].text, "Ha ocurrido el Siguiente Error (3021) No current record");
+    EXPECT_EQ(dialogos->boxes()[0].buttons, Ui::vbOKOnly);
+    const QStringList lineas = log().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(
+            lineas[i].endsWith(" Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error (3021) No current "
+                               "record Retenido : no se preguntó al operador (transacción abierta); la "
+                               "rutina se abandonó"))
+            << lineas[i].toStdString();
+        EXPECT_FALSE(lineas[i].contains("Respondió")) << lineas[i].toStdString();
+    }
+    EXPECT_TRUE(lineas[3].endsWith(" Retenido : se muestra al operador al terminar la transacción"))
+        << lineas[3].toStdString();
+    // Without a hold the answer is logged as before.
+    dialogos->answer(Ui::vbIgnore);
+    ModGlobal::ManejaError(AppError(3021, "No current record"), 18, "Cfg");
+    EXPECT_TRUE(log().endsWith(" Respondió : Ignorar\r\n"));
 }
 
 TEST_F(ManejaErrorTest, WithoutARoutineNameTheMiddlePartsAreEmpty) {

@@ -101,6 +101,33 @@ TEST(Numeros, ATypedQuantityTakesAPointOrACommaAsItsDecimals) {
     EXPECT_DOUBLE_EQ(Numeros::ValorCantidad(QStringLiteral("12,5 kg")), 12.5);
 }
 
+// A typed quantity beyond the largest one any box takes is no quantity, and
+// one above it says so; no length of digits makes the reading fail.
+TEST(Numeros, ATypedQuantityBeyondTheLargestIsTooLarge) {
+    const struct {
+        QString texto;
+        bool esNumero;
+        bool excesiva;
+    } casos[] = {
+        {QStringLiteral("999999999"), true, false},
+        {QStringLiteral("000000000999999998,25"), true, false},
+        {QStringLiteral("999999999.5"), false, true},
+        {QStringLiteral("1000000000"), false, true},
+        {QStringLiteral("123456789012345678901234567890"), false, true},
+        {QString(400, u'9'), false, true},
+        {QStringLiteral("-1000000000"), false, false},
+    };
+    Regional::Fijacion fija(Regional::Ajustes::ComaDecimal());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.left(40).toStdString());
+        const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(c.texto);
+        EXPECT_EQ(leida.esNumero, c.esNumero);
+        EXPECT_EQ(leida.excesiva, c.excesiva);
+    }
+    EXPECT_EQ(Numeros::TextoCantidadExcesiva(),
+              QStringLiteral("La cantidad informada es demasiado grande: no puede superar 999999999."));
+}
+
 TEST(Numeros, MonedaFromTextIsExactAndTiesGoToEven) {
     Regional::Fijacion fija(Regional::Ajustes::PuntoDecimal());
     struct Caso {

@@ -362,6 +362,8 @@ TEST_F(EdicionTest, EachCellRefusalShowsItsTextAndKeepsTheEditorOpen) {
         {"blank depot", 6, " ", "Se debe informar el Campo: Deposito"},
         {"negative quantity", 7, "-1", "La cantidad debe ser mayor o igual a cero"},
     };
+    // The depot shows, so that it can be typed.
+    base().ajuste(QStringLiteral("PideDepositoEnCptes"), QStringLiteral("SI"));
     FrmMvFermiat& w = enLineas();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -503,8 +505,11 @@ TEST_F(EdicionTest, AChangedArticleDropsItsLotsAndTypedOrigin) {
 
 // ---------------------------------------------------------------- the editor
 
+// The depot column is hidden (the settings do not ask for it): Enter on the
+// unit goes on to the quantity, and no key lands in the hidden cell.
 TEST_F(EdicionTest, EnterWalksTheEditableColumnsAndThenANewRow) {
     FrmMvFermiat& w = enLineas();
+    ASSERT_TRUE(w.MSFlexGrid2->isColumnHidden(6));
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     g.setFocus();
     celda(w, 1, 0);
@@ -515,7 +520,7 @@ TEST_F(EdicionTest, EnterWalksTheEditableColumnsAndThenANewRow) {
     const struct {
         int columna;
         int fila;
-    } pasos[] = {{5, 1}, {6, 1}, {7, 1}, {7, 2}};
+    } pasos[] = {{5, 1}, {7, 1}, {7, 2}};
     for (const auto& p : pasos) {
         QTest::keyClick(w.txtEdit2, Qt::Key_Return);
         EXPECT_TRUE(w.txtEdit2->isHidden());
@@ -535,6 +540,7 @@ TEST_F(EdicionTest, EnterWalksTheEditableColumnsAndThenANewRow) {
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
+// The depot column is hidden here: no key opens an editor out of sight.
 TEST_F(EdicionTest, WhichCellsOpenTheEditor) {
     FrmMvFermiat& w = enLineas();
     lineaDeOrden(w, QStringLiteral("LAMP-LED-9W"), QStringLiteral("4"));
@@ -544,7 +550,7 @@ TEST_F(EdicionTest, WhichCellsOpenTheEditor) {
         int columna;
         bool abre;
     } casos[] = {
-        {1, 0, false},  {1, 34, false}, {1, 7, true},   {1, 5, true}, {1, 6, true},  {1, 1, false},
+        {1, 0, false},  {1, 34, false}, {1, 7, true},   {1, 5, true}, {1, 6, false}, {1, 1, false},
         {1, 14, false}, {1, 15, false}, {1, 23, false}, {2, 0, true}, {2, 34, true}, {2, 7, false},
     };
     for (const auto& c : casos) {
@@ -852,7 +858,8 @@ TEST_F(EdicionTest, ConsultarOnTheGridOpensTheUnitsButNotTheArticles) {
     });
     boton(w, "CONSULTAR");
     EXPECT_EQ(texto(w, 1, 5), QStringLiteral("CJ"));
-    EXPECT_EQ(w.MSFlexGrid2->Col(), 6);
+    // On past the hidden depot, as Enter goes.
+    EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
     EXPECT_TRUE(w.txtEdit2->isHidden());
     EXPECT_TRUE(dialogos->boxes().empty());
 }

@@ -2,6 +2,7 @@
 // desktop's short date, the picker opens on the day the box shows, the
 // work-order search reads its from-date as the box shows it, and the save
 // stores the date that is on screen.
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLocale>
@@ -138,6 +139,37 @@ TEST_P(FechasRegionTest, ThePickerOpensOnTheBoxsDateAndTheSaveStoresTheDateOnScr
         const QString donde = QStringLiteral(" FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '") + id + u'\'';
         EXPECT_EQ(base().valor(QStringLiteral("SELECT COUNT(*)") + donde).toInt(), 1);
         EXPECT_EQ(base().valor(QStringLiteral("SELECT Fecha") + donde).toDateTime(), QDateTime(c.fecha, QTime(0, 0)));
+    }
+}
+
+// The picker highlights the box's own day, so the arrow keys move from it:
+// F3, Up and Enter date the report a week earlier, whatever day the
+// desktop's week starts on.
+TEST_P(FechasRegionTest, TheArrowKeysOfThePickerMoveFromTheBoxsDay) {
+    const QDate fechas[] = {QDate(2026, 12, 16), QDate(2026, 11, 1), QDate(2026, 12, 6)};
+    FrmMvFermiat& w = abre();
+    for (const QDate& fecha : fechas) {
+        SCOPED_TRACE(fecha.toString(Qt::ISODate).toStdString());
+        ASSERT_NO_FATAL_FAILURE(tipeaCaja(w, "FECHA", comoEscritorio(fecha)));
+        QDate resaltada, trasLaFlecha;
+        dialogos->modal([&](QWidget& ventana) {
+            ventana.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+            auto* calendario = ventana.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+            ASSERT_NE(calendario, nullptr);
+            resaltada = calendario->selectedDate();
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            ASSERT_TRUE(calendario->isAncestorOf(foco));
+            QTest::keyClick(foco, Qt::Key_Up);
+            trasLaFlecha = calendario->selectedDate();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(w.Campo(QStringLiteral("FECHA")), Qt::Key_F3);
+        EXPECT_EQ(resaltada, fecha);
+        EXPECT_EQ(trasLaFlecha, fecha.addDays(-7));
+        EXPECT_EQ(campo(w, "FECHA"), comoEscritorio(fecha.addDays(-7)));
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     }
 }
 

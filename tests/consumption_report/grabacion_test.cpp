@@ -289,8 +289,12 @@ void GrabacionTest::parteReemplazado() {
         boton(w, "GRABAR");
         ASSERT_EQ(dialogos->boxes().size(), 1u);
         const auto& pregunta = dialogos->boxes()[0];
-        EXPECT_EQ(pregunta.text, QStringLiteral("El parte 0002-00000001-X ya está grabado.\n¿Desea reemplazar sus "
-                                                "renglones por los de la pantalla?"));
+        // The number was never checked before the save: the screen's header
+        // stands, and the question names the date it changes.
+        EXPECT_EQ(pregunta.text, QStringLiteral("El parte 0002-00000001-X ya está grabado.\nRenglones grabados: 3. "
+                                                "Renglones en pantalla: 2.\nFecha grabada: 18/11/2026. Fecha nueva: ") +
+                                     Regional::TextoFechaCorta(QDate::currentDate()) +
+                                     QStringLiteral(".\n¿Desea reemplazar el parte grabado por el de la pantalla?"));
         EXPECT_EQ(pregunta.style, Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2);
         EXPECT_FALSE(w.Grabando);
         if (c.respuesta == Ui::vbNo) {
@@ -543,7 +547,7 @@ TEST_F(GrabacionTest, NoInputIsTakenWhileASaveRuns) {
     } contador(teclas);
     w.MSFlexGrid2->installEventFilter(&contador);
     {
-        Ui::BloqueoEntrada bloqueo(w);
+        Ui::BloqueoEntrada bloqueo;
         QTest::keyClick(w.MSFlexGrid2, Qt::Key_Delete);
         EXPECT_EQ(teclas, 0);
     }

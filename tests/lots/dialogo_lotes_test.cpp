@@ -201,6 +201,13 @@ TEST_F(DialogoLotes, MensajesDeCantidad) {
         {"supera el stock", 1, "6", "La Cantidad supera a la cantidad disponible en Stock"},
         {"todo el stock", 1, "5", nullptr},
         {"fila en blanco sin tope", 3, "6", nullptr},
+        // Kept as typed and refused whole: no letter is dropped on the way.
+        {"letra tras una cifra", 1, "1O", "\"1O\" no es una cantidad válida."},
+        {"exponente", 1, "1e3", "\"1e3\" no es una cantidad válida."},
+        {"treinta cifras", 3, "123456789012345678901234567890",
+         "La cantidad informada es demasiado grande: no puede superar 999999999."},
+        // Whole beyond the 16-bit range, as any other quantity.
+        {"mas de 32767 en la fila en blanco", 3, "40000", nullptr},
     };
     for (const auto& c : casos) {
         auto d = abre(QStringLiteral("ACEITE"), 7);
@@ -217,6 +224,9 @@ TEST_F(DialogoLotes, MensajesDeCantidad) {
             // The refused text stays in the editor; the cell keeps its value.
             EXPECT_TRUE(d->ErrorEnCampo) << c.nombre;
             EXPECT_FALSE(d->TxtEdit->isHidden()) << c.nombre;
+            EXPECT_EQ(d->TxtEdit->text(), QString::fromLatin1(c.valor)) << c.nombre;
+            // Selected: the next key replaces it.
+            EXPECT_EQ(d->TxtEdit->selectedText(), QString::fromLatin1(c.valor)) << c.nombre;
             EXPECT_EQ(d->MSFlexGrid1->TextMatrix(c.fila, 3), antes) << c.nombre;
         } else {
             EXPECT_FALSE(d->ErrorEnCampo) << c.nombre;

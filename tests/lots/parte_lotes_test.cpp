@@ -63,10 +63,12 @@ TEST_F(ParteLotes, AlGrabarLosLotesDebenSumarLaCantidadDeLaLinea) {
         QString claves;
         QString cantidades;
         bool valida;
+        QString aviso = QStringLiteral("La suma de las cantidades por lote y serie de la línea 1 (ACEITE-15W40)");
     };
     const Caso casos[] = {
         {"suman la cantidad", "|L2026-01" + Y + "|L2026-02" + Y + "|", "|3|-|", true},
-        {"sin lotes elegidos", "", "", true},
+        // Never stored without its lots.
+        {"sin lotes elegidos", "", "", false, QStringLiteral("No se eligieron los lotes de la línea 1 (ACEITE-15W40)")},
         {"suman menos", "|L2026-01" + Y + "|L2026-02" + Y + "|", "|2|0|", false},
         {"suman mas", "|L2026-01" + Y + "|", "|5|", false},
     };
@@ -80,9 +82,7 @@ TEST_F(ParteLotes, AlGrabarLosLotesDebenSumarLaCantidadDeLaLinea) {
         EXPECT_EQ(w.Datosvalidos(), c.valida) << c.nombre;
         if (!c.valida) {
             ASSERT_EQ(dialogos->texts().size(), 1) << c.nombre;
-            EXPECT_TRUE(dialogos->texts()[0].startsWith(
-                "La suma de las cantidades por lote y serie de la línea 1 (ACEITE-15W40)"))
-                << dialogos->texts()[0].toStdString();
+            EXPECT_TRUE(dialogos->texts()[0].startsWith(c.aviso)) << dialogos->texts()[0].toStdString();
             EXPECT_EQ(g.Row(), 1);
             EXPECT_EQ(g.Col(), 7);
         }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/globals.h"
+#include "common/numeros.h"
 #include "common/regional.h"
 #include "lots/frm_lote_y_posicion.h"
 #include "lots/ventana_mostrada.h"
@@ -332,7 +333,9 @@ TEST_F(Posiciones, ValidacionDeLoTecleado) {
         {"fraccion con punto en region coma", true, "2.5", ""},
         {"fraccion con coma en region punto", false, "2,5", ""},
         {"mas que el disponible con punto en region coma", true, "2.6", "No hay disponible para esa posicion"},
-        {"texto que no es un numero", false, "1-2", "La Cantidad no puede ser Menor a Cero"},
+        {"texto que no es un numero", false, "1-2", "\"1-2\" no es una cantidad válida."},
+        {"letra tras una cifra", false, "1O", "\"1O\" no es una cantidad válida."},
+        {"treinta cifras", false, "123456789012345678901234567890", Numeros::TextoCantidadExcesiva()},
     };
     for (const auto& c : casos) {
         scriptedDialogs().clear();

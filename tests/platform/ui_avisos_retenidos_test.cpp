@@ -59,4 +59,40 @@ TEST(AvisosRetenidos, NothingIsShownInsideAndEverythingKeptIsShownAfter) {
     EXPECT_EQ(Ui::MsgBox(QStringLiteral("otra"), Ui::vbYesNo), Ui::vbYes);
 }
 
+// A failure met again and again inside the hold (a setting every line
+// reads) is one thing to tell: each text, title and icon is shown once,
+// where it first came, and every question still counts as answered.
+TEST(AvisosRetenidos, TheSameBoxKeptAgainAndAgainIsShownOnce) {
+    ScriptedDialogsScope dialogos;
+    {
+        Ui::AvisosRetenidos retenidos;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(Ui::MsgBox(QStringLiteral("no se pudo leer"), Ui::vbAbortRetryIgnore | Ui::vbCritical,
+                                 QStringLiteral("Cfg")),
+                      Ui::vbAbort);
+            if (i == 2) Ui::MsgBox(QStringLiteral("otro aviso"), Ui::vbExclamation, QStringLiteral("Cfg"));
+        }
+        // The same text under another title or icon is another box.
+        Ui::MsgBox(QStringLiteral("no se pudo leer"), Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("CfgQV"));
+        Ui::MsgBox(QStringLiteral("no se pudo leer"), Ui::vbOKOnly | Ui::vbInformation, QStringLiteral("Cfg"));
+        EXPECT_EQ(retenidos.Respondidas(), 7);
+        dialogos->answers({Ui::vbOK, Ui::vbOK, Ui::vbOK, Ui::vbOK});
+    }
+    ASSERT_EQ(dialogos->boxes().size(), 4u) << dialogos->texts().join(u'\n').toStdString();
+    const struct {
+        const char* texto;
+        const char* titulo;
+        int icono;
+    } esperadas[] = {{"no se pudo leer", "Cfg", Ui::vbCritical},
+                     {"otro aviso", "Cfg", Ui::vbExclamation},
+                     {"no se pudo leer", "CfgQV", Ui::vbCritical},
+                     {"no se pudo leer", "Cfg", Ui::vbInformation}};
+    for (size_t i = 0; i < std::size(esperadas); ++i) {
+        EXPECT_EQ(dialogos->boxes()[i].text, QString::fromLatin1(esperadas[i].texto)) << i;
+        EXPECT_EQ(dialogos->boxes()[i].title, QString::fromLatin1(esperadas[i].titulo)) << i;
+        EXPECT_EQ(dialogos->boxes()[i].icon, esperadas[i].icono) << i;
+        EXPECT_EQ(dialogos->boxes()[i].buttons, Ui::vbOKOnly) << i;
+    }
+}
+
 }  // namespace

@@ -430,6 +430,57 @@ TEST_F(Insumos, ReGrabarDejaUnSoloComprobante) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'AJP' AND TC_Origen = 'PE'").toInt(), 1);
 }
 
+// A report saved again takes its component lots again first: what its
+// component voucher took of a lot stays its own up to what it took, also
+// after another movement took the lot below zero; only a quantity beyond it
+// goes to other lots. The component voucher keeps its number.
+TEST_F(Insumos, ReGrabarRetomaLosLotesDeSusInsumos) {
+    exec("UPDATE V_MA_INSUMOS SET IdArticuloInsumo = 'LOTEADO' WHERE IDARTICULO = 'KIT2'");
+    const struct {
+        const char* nombre;
+        QStringList kits;
+        QStringList filas;
+        double l1, l2;
+    } casos[] = {
+        {"the same quantity", {"6"}, {"L1 -5", "L2 -1"}, -3, 3},
+        {"less", {"3"}, {"L1 -3"}, -1, 4},
+        {"more", {"8"}, {"L1 -5", "L2 -3"}, -3, 1},
+        {"two kits share what was taken", {"4", "2"}, {"L1 -4", "L1 -1", "L2 -1"}, -3, 3},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        exec("DELETE FROM V_MV_STOCK");
+        libro(5);
+        movimiento("LOTEADO", "   1", "UN", 5, "L1");
+        movimiento("LOTEADO", "   1", "UN", 4, "L2");
+        {
+            auto g = grilla({lineaKit("KIT2", "6")});
+            auto a = argumentosParte();
+            postea(*g, a);
+            ASSERT_FALSE(a.HayError);
+        }
+        ASSERT_EQ(vista(componentes(), {"NROLOTE", "CANTIDAD"}), QStringList({"L1 -5", "L2 -1"}));
+        // Another program takes L1 to -3 meanwhile; the book moved on.
+        movimiento("LOTEADO", "   1", "UN", -3, "L1");
+        libro(9);
+
+        exec("DELETE FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '000100000007X'");
+        QVector<Linea> lineas;
+        for (const QString& cantidad : caso.kits) lineas << lineaKit("KIT2", cantidad);
+        auto g = grilla(lineas);
+        auto a = argumentosParte();
+        postea(*g, a);
+        ASSERT_FALSE(a.HayError);
+        EXPECT_EQ(vista(componentes(), {"NROLOTE", "CANTIDAD"}), caso.filas);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND TC_Origen = 'PE'").toInt(),
+                  caso.filas.size());
+        EXPECT_EQ(saldoLote("L1"), caso.l1);
+        EXPECT_EQ(saldoLote("L2"), caso.l2);
+        // The number is its own already: its book statement moves nothing back.
+        EXPECT_FALSE(a.SqlTemp.contains("UPDATE")) << a.SqlTemp.toStdString();
+    }
+}
+
 // The next report does not land on the component voucher's number: a kit
 // report, its book advanced as the save does, then a new report; every
 // voucher is stored whole under a number of its own.

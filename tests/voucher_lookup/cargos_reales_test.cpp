@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -8,6 +9,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/popup_menu.h"
+#include "support/captura.h"
 #include "support/clics.h"
 #include "usuario.h"
 #include "voucher_class/cls_cmn_cptes.h"
@@ -97,6 +99,25 @@ TEST_F(CargosReales, ListsTheAccountsChargesWithABalance) {
                                   "D40000|04/03/2024|CD456|Fuera de rango|          10,00|"}));
     // Nothing ticked: the closing record alone.
     EXPECT_EQ(elegidos(), Cargos({{0, "0"}}));
+}
+
+// The hint under the list reads whole at the dialog's size, also with the
+// desktop's larger letters.
+TEST_F(CargosReales, TheHintReadsWhole) {
+    const QFont escritorio = QApplication::font();
+    for (int puntos : {8, 11}) {
+        SCOPED_TRACE(puntos);
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), puntos));
+        QString texto, cortados;
+        abre(QStringLiteral("C001"), [&](FrmCtrlCargosReales& d) {
+            texto = d.LblMensaje->text();
+            cortados = Captura::textosCortados(d).join(u'\n');
+            Usuario::pulsa(d, "CmdAceptar");
+        });
+        EXPECT_EQ(texto, "Puede modifcar el Importe a Aplicar, seleccionandolo con el boton derecho del mouse...");
+        EXPECT_EQ(cortados.toStdString(), "");
+    }
+    QApplication::setFont(escritorio);
 }
 
 TEST_F(CargosReales, AcceptingLeavesTheTickedChargesThenAClosingRecord) {

@@ -1,0 +1,346 @@
+// An article kept by lot or serial number leaves stock only with the lots
+// or serial numbers the storekeeper chose: a line whose lot dialog was
+// cancelled, or whose quantity came from a ticked work order, is refused at
+// the save (nothing stored) until its lots are chosen. The lot dialog takes
+// typed quantities as the grid does, and no quantity typed too large ends in
+// a technical error. All typed into the shown window on a C and a Spanish
+// (Argentina) desktop, down to the stored rows.
+#include <QLocale>
+#include <QTest>
+#include <memory>
+
+#include "common/numeros.h"
+#include "common/regiones.h"
+#include "filas_consulta.h"
+#include "lots/frm_carga_lotes_y_series.h"
+#include "parte_por_teclado.h"
+#include "platform/ui/check_box.h"
+#include "ventana_fixture.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct Escritorio {
+    const char* nombre;
+    const char* localeC;
+    const char* localeQt;
+};
+
+const Escritorio kEscritorios[] = {{"C", "C.UTF-8", "C"}, {"es_AR", "es_AR.UTF-8", "es_AR"}};
+
+const QString kTreintaCifras = QStringLiteral("123456789012345678901234567890");
+
+class LotesElegidosTest : public VentanaTest, public ::testing::WithParamInterface<Escritorio> {
+protected:
+    void SetUp() override {
+        VentanaTest::SetUp();
+        const Escritorio& e = GetParam();
+        escritorio_ =
+            Region{e.nombre, Regional::DeLocale(QLocale(QString::fromLatin1(e.localeQt))), e.localeC, e.localeQt};
+        proceso_ = std::make_unique<ProcesoEnRegion>(escritorio_);
+    }
+    void TearDown() override {
+        VentanaTest::TearDown();
+        proceso_.reset();
+    }
+
+    FrmMvFermiat& enLineas() {
+        FrmMvFermiat& w = abre();
+        ParteTeclado::Cabecera(w);
+        return w;
+    }
+
+    // The lot dialog as it opens, active; `accion` acts on it by keys.
+    void enDialogo(std::function<void(FrmCargaLotesySeries&)> accion) {
+        dialogos->modal([accion](QWidget& v) {
+            auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            accion(d);
+        });
+    }
+    // F2 in the dialog accepts what it proposes; a serial number is taken
+    // by typing 1 on its row first.
+    void aceptaPropuesta(bool primeraSerie = false) {
+        enDialogo([primeraSerie](FrmCargaLotesySeries& d) {
+            Ui::FlexGrid& g = *d.MSFlexGrid1;
+            g.setFocus();
+            if (primeraSerie) {
+                ASSERT_EQ(g.Row(), 1);
+                ASSERT_EQ(g.Col(), 3);
+                QTest::keyClicks(&g, QStringLiteral("1"));
+                QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+            }
+            QTest::keyClick(&g, Qt::Key_F2);
+        });
+    }
+
+    // The current quantity cell asked again: Enter opens its editor on the
+    // quantity, Enter confirms it (and opens the lot dialog).
+    static void informaDeNuevo(FrmMvFermiat& w, int fila) {
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(fila, 7).center());
+        QTest::keyClick(&g, Qt::Key_Return);
+        ASSERT_FALSE(w.txtEdit2->isHidden());
+        QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+    }
+
+    // What a save writes: movement rows, audit rows, the book's counter and
+    // the lot and serial balances.
+    QStringList escrito() {
+        Db::ConexionBD& c = base().conexion();
+        return filasConsulta(c, QStringLiteral("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE'")) +
+               filasConsulta(c, QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEAcciones")) +
+               filasConsulta(c, QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")) +
+               filasConsulta(c, QStringLiteral("SELECT IDARTICULO, IDDEPOSITO, NROLOTE, NROSERIE, SUM(CANTIDAD) FROM "
+                                               "STK_SERIES_Y_LOTES GROUP BY IDARTICULO, IDDEPOSITO, NROLOTE, NROSERIE "
+                                               "ORDER BY 1, 2, 3, 4"));
+    }
+    static QString numero(FrmMvFermiat& w) { return campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"); }
+    // The stored report's rows: article, lot, serial number, quantity.
+    QStringList guardado(const QString& id) {
+        return filasConsulta(base().conexion(),
+                             QStringLiteral("SELECT IdArticulo, NroLote, NroSerie, Cantidad FROM V_MV_STOCK WHERE TC = "
+                                            "'PE' AND IdComprobante = '") +
+                                 id + QStringLiteral("' ORDER BY ID"));
+    }
+
+    Region escritorio_;
+    std::unique_ptr<ProcesoEnRegion> proceso_;
+};
+
+// The lot dialog cancelled by Esc, the serial one by Alt+C: the quantity
+// stays, the save refuses the line by name and stores nothing; asked again
+// and accepted, the save stores the line with what was chosen.
+TEST_P(LotesElegidosTest, ALineWhoseLotDialogWasCancelledIsRefusedUntilItsLotsAreChosen) {
+    const struct {
+        const char* articulo;
+        const char* cantidad;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        const char* aviso;
+        QStringList filas;
+    } casos[] = {
+        {"ACEITE-15W40",
+         "7",
+         Qt::Key_Escape,
+         Qt::NoModifier,
+         "No se eligieron los lotes de la línea 1 (ACEITE-15W40): vuelva a informar su cantidad y confírmela con "
+         "Enter para elegirlos en la ventana que se abre.",
+         {"ACEITE-15W40|L2026-01||-7"}},
+        {"TALADRO-650",
+         "1",
+         Qt::Key_C,
+         Qt::AltModifier,
+         "No se eligieron los números de serie de la línea 1 (TALADRO-650): vuelva a informar su cantidad y "
+         "confírmela con Enter para elegirlos en la ventana que se abre.",
+         {"TALADRO-650||TP650-0001|-1"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.articulo);
+        FrmMvFermiat& w = enLineas();
+        const QStringList antes = escrito();
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QString::fromLatin1(c.articulo)));
+        bool cancelado = false;
+        enDialogo([&](FrmCargaLotesySeries& d) {
+            d.MSFlexGrid1->setFocus();
+            QTest::keyClick(d.MSFlexGrid1, c.tecla, c.modificadores);
+            // A button pressed by its letter shows itself pressed a moment.
+            QTest::qWait(250);
+            cancelado = d.result() == QDialog::Rejected && !d.isVisible();
+        });
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QString::fromLatin1(c.cantidad)));
+        EXPECT_TRUE(cancelado);
+        EXPECT_EQ(filas(w, {0, 7, 21}), QStringList({QString::fromLatin1(c.articulo) + u'|' + c.cantidad + u'|'}));
+        ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+
+        dialogos->answer(Ui::vbOK);
+        ParteTeclado::Graba(w);
+        ASSERT_EQ(dialogos->texts(), QStringList({QString::fromUtf8(c.aviso)}));
+        EXPECT_EQ(escrito(), antes);
+        EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
+        EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
+
+        // As the text says: the quantity again, Enter, and the dialog's choice.
+        dialogos->clear();
+        aceptaPropuesta(c.modificadores == Qt::AltModifier);
+        ASSERT_NO_FATAL_FAILURE(informaDeNuevo(w, 1));
+        ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        const QString id = numero(w);
+        ParteTeclado::Graba(w);
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        EXPECT_EQ(guardado(id), c.filas);
+        FrmMvFermiat::libera();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialogos->clear();
+    }
+}
+
+// "Completar Cantidad" fills a ticked order's lines with what is left to
+// issue, and asks no lots: the save refuses the lot line by name; once its
+// lots are chosen the whole order is stored, the oil with its lot.
+TEST_P(LotesElegidosTest, AWorkOrderLineCompletedWithItsBalanceIsRefusedUntilItsLotsAreChosen) {
+    FrmMvFermiat& w = enLineas();
+    const QStringList antes = escrito();
+    ParteTeclado::Clic(w.ChkCompleta);
+    ASSERT_EQ(w.ChkCompleta->Value(), Ui::CheckBox::vbChecked);
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::MarcaOrden(w, QStringLiteral("OT  000100000101X 0")));
+    ASSERT_EQ(filas(w, {0, 7, 21}), QStringList({"4711|2|", "ACEITE-15W40|8|", "SELLADOR-300|1|"}));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+
+    dialogos->answer(Ui::vbOK);
+    ParteTeclado::Graba(w);
+    ASSERT_EQ(dialogos->texts(),
+              QStringList({"No se eligieron los lotes de la línea 2 (ACEITE-15W40): vuelva a informar su cantidad y "
+                           "confírmela con Enter para elegirlos en la ventana que se abre."}));
+    EXPECT_EQ(escrito(), antes);
+
+    // The pass stops at the first such line: each is named in turn.
+    dialogos->clear();
+    aceptaPropuesta();
+    ASSERT_NO_FATAL_FAILURE(informaDeNuevo(w, 2));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    dialogos->answer(Ui::vbOK);
+    ParteTeclado::Graba(w);
+    ASSERT_EQ(dialogos->texts(),
+              QStringList({"No se eligieron los lotes de la línea 3 (SELLADOR-300): vuelva a informar su cantidad y "
+                           "confírmela con Enter para elegirlos en la ventana que se abre."}));
+    EXPECT_EQ(escrito(), antes);
+
+    dialogos->clear();
+    aceptaPropuesta();
+    ASSERT_NO_FATAL_FAILURE(informaDeNuevo(w, 3));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    const QString id = numero(w);
+    ParteTeclado::Graba(w);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(id), QStringList({"4711|||-2", "ACEITE-15W40|L2026-01||-8", "SELLADOR-300|S-118||-1"}));
+}
+
+// The blank lot the dialog offers is the storekeeper's choice to make: a
+// line issued from it is stored as chosen.
+TEST_P(LotesElegidosTest, TheBlankLotChosenInTheDialogIsStored) {
+    FrmMvFermiat& w = enLineas();
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("ACEITE-15W40")));
+    QStringList ofrecido;
+    enDialogo([&](FrmCargaLotesySeries& d) {
+        Ui::FlexGrid& g = *d.MSFlexGrid1;
+        for (int r = 1; r < g.Rows(); ++r) ofrecido << g.TextMatrix(r, 0) + u'|' + g.TextMatrix(r, 3);
+        // The first lot's proposal down to 0, the blank row up to 2.
+        g.setFocus();
+        QTest::keyClicks(&g, QStringLiteral("0"));
+        QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+        ASSERT_EQ(g.Row(), 2);
+        while (g.Row() < g.Rows() - 1) QTest::keyClick(&g, Qt::Key_Down);
+        ASSERT_EQ(g.Col(), 3);
+        ASSERT_TRUE(g.TextMatrix(g.Row(), 0).isEmpty());
+        QTest::keyClicks(&g, QStringLiteral("2"));
+        QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+        QTest::keyClick(&g, Qt::Key_F2);
+    });
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("2")));
+    ASSERT_EQ(ofrecido, QStringList({"L2026-01|2", "L2026-02|0", "L2026-03|0", "|0"}));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    const QString id = numero(w);
+    ParteTeclado::Graba(w);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(id), QStringList({"ACEITE-15W40|||-2"}));
+}
+
+// "1O", "1e3" and thirty digits typed into the lot dialog are kept as typed
+// and refused, each with a text that says why; the refused text is selected,
+// so the next keys replace it. A quantity then taken is the one stored.
+TEST_P(LotesElegidosTest, TheLotDialogRefusesTextsThatAreNoQuantityAsTyped) {
+    FrmMvFermiat& w = enLineas();
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("ACEITE-15W40")));
+    const struct {
+        QString tecleado;
+        QString aviso;
+    } malos[] = {
+        {QStringLiteral("1O"), QStringLiteral("\"1O\" no es una cantidad válida.")},
+        {QStringLiteral("1e3"), QStringLiteral("\"1e3\" no es una cantidad válida.")},
+        {kTreintaCifras, Numeros::TextoCantidadExcesiva()},
+        {QStringLiteral("-1"), QStringLiteral("La Cantidad no puede ser Menor a Cero")},
+    };
+    QStringList avisos;
+    enDialogo([&](FrmCargaLotesySeries& d) {
+        Ui::FlexGrid& g = *d.MSFlexGrid1;
+        g.setFocus();
+        ASSERT_EQ(g.Row(), 1);
+        ASSERT_EQ(g.Col(), 3);
+        // The first key opens the editor on the cell; the next ones replace
+        // whatever the last refusal left selected.
+        QTest::keyClicks(&g, malos[0].tecleado.left(1));
+        ASSERT_FALSE(d.TxtEdit->isHidden());
+        QTest::keyClicks(d.TxtEdit, malos[0].tecleado.mid(1));
+        for (const auto& m : malos) {
+            SCOPED_TRACE(m.tecleado.toStdString());
+            if (&m != &malos[0]) QTest::keyClicks(d.TxtEdit, m.tecleado);
+            EXPECT_EQ(d.TxtEdit->text(), m.tecleado);
+            dialogos->answer(Ui::vbOK);
+            QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+            ASSERT_FALSE(d.TxtEdit->isHidden());
+            EXPECT_EQ(d.TxtEdit->text(), m.tecleado);
+            EXPECT_EQ(d.TxtEdit->selectedText(), m.tecleado);
+            EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("7"));
+        }
+        avisos = dialogos->texts();
+        QTest::keyClicks(d.TxtEdit, QStringLiteral("7"));
+        QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+        EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("7"));
+        QTest::keyClick(&g, Qt::Key_F2);
+    });
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("7")));
+    QStringList esperados;
+    for (const auto& m : malos) esperados << m.aviso;
+    EXPECT_EQ(avisos, esperados);
+    EXPECT_EQ(dialogos->texts(), esperados);
+
+    const QString id = numero(w);
+    dialogos->clear();
+    ParteTeclado::Graba(w);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(id), QStringList({"ACEITE-15W40|L2026-01||-7"}));
+}
+
+// Thirty digits typed as a line's quantity are refused at the cell with a
+// plain text, again at F5, and nothing is stored; a quantity that fits is.
+TEST_P(LotesElegidosTest, AQuantityTooLargeIsRefusedAtTheCellAndAtTheSave) {
+    FrmMvFermiat& w = enLineas();
+    const QStringList antes = escrito();
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711")));
+    dialogos->answer(Ui::vbOK);
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, kTreintaCifras));
+    EXPECT_EQ(dialogos->texts(), QStringList({Numeros::TextoCantidadExcesiva()}));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.txtEdit2->selectedText(), kTreintaCifras);
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("1"));
+
+    dialogos->clear();
+    dialogos->answer(Ui::vbOK);
+    ParteTeclado::Graba(w);
+    EXPECT_EQ(dialogos->texts(), QStringList({Numeros::TextoCantidadExcesiva()}));
+    EXPECT_EQ(escrito(), antes);
+
+    // The refused text comes back selected: the largest quantity replaces
+    // it and is taken, then a plain one replaces that.
+    QApplication::processEvents();
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.txtEdit2->selectedText(), kTreintaCifras);
+    dialogos->clear();
+    QTest::keyClicks(w.txtEdit2, QStringLiteral("999999999"));
+    QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("999999999"));
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("2")));
+    const QString id = numero(w);
+    ParteTeclado::Graba(w);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(id), QStringList({"4711|||-2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritorios, LotesElegidosTest, ::testing::ValuesIn(kEscritorios),
+                         [](const ::testing::TestParamInfo<Escritorio>& i) { return std::string(i.param.nombre); });
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Where the storekeeper's keys land in the item grid, typed into the shown
+// window on a C and a Spanish (Argentina) desktop: the Enter walk from a code
+// to its quantity, with the depot column hidden and shown, ends on a cell
+// that shows and stores what was typed; a save that is refused leaves the
+// cursor where the next key shows; and Alt+letter types nothing into a box.
+#include <QLocale>
+#include <QTest>
+#include <memory>
+
+#include "common/regiones.h"
+#include "filas_consulta.h"
+#include "parte_por_teclado.h"
+#include "platform/ui/status_bar.h"
+#include "ventana_fixture.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct Caso {
+    const char* nombre;
+    const char* localeC;
+    const char* localeQt;
+    bool conDeposito;  // whether the settings show the line's depot
+};
+
+const Caso kCasos[] = {
+    {"C_SinDeposito", "C.UTF-8", "C", false},
+    {"C_ConDeposito", "C.UTF-8", "C", true},
+    {"es_AR_SinDeposito", "es_AR.UTF-8", "es_AR", false},
+    {"es_AR_ConDeposito", "es_AR.UTF-8", "es_AR", true},
+};
+
+class RecorridosTest : public VentanaTest, public ::testing::WithParamInterface<Caso> {
+protected:
+    void SetUp() override {
+        VentanaTest::SetUp();
+        const Caso& c = GetParam();
+        escritorio_ =
+            Region{c.nombre, Regional::DeLocale(QLocale(QString::fromLatin1(c.localeQt))), c.localeC, c.localeQt};
+        proceso_ = std::make_unique<ProcesoEnRegion>(escritorio_);
+        base().ajuste(QStringLiteral("PideDepositoEnCptes"),
+                      c.conDeposito ? QStringLiteral("SI") : QStringLiteral("NO"));
+    }
+    void TearDown() override {
+        VentanaTest::TearDown();
+        proceso_.reset();
+    }
+
+    // The shown report with its header typed and the search clicked.
+    FrmMvFermiat& enLineas() {
+        FrmMvFermiat& w = abre();
+        EXPECT_EQ(w.MSFlexGrid2->isColumnHidden(6), !GetParam().conDeposito);
+        ParteTeclado::Cabecera(w);
+        return w;
+    }
+
+    // A key where the focus is, and the cell it leaves current: a cell that
+    // shows, with the editor (when open) over it.
+    static void pulsa(FrmMvFermiat& w, Qt::Key k) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, k);
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        ASSERT_FALSE(g.isColumnHidden(g.Col())) << "column " << g.Col();
+        if (!w.txtEdit2->isHidden()) {
+            EXPECT_GT(w.txtEdit2->width(), 0);
+        }
+    }
+    // Each key where the focus is then: the first one on the grid opens the
+    // editor, which takes the rest.
+    static void teclea(const QString& texto) {
+        for (const QChar c : texto) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+
+    // The rows the report stored: article, depot, quantity.
+    QStringList guardado(FrmMvFermiat&, const QString& id) {
+        return filasConsulta(base().conexion(),
+                             QStringLiteral("SELECT IdArticulo, IdDeposito, Cantidad FROM V_MV_STOCK WHERE TC = 'PE' "
+                                            "AND IdComprobante = '") +
+                                 id + QStringLiteral("' ORDER BY ID"));
+    }
+
+    Region escritorio_;
+    std::unique_ptr<ProcesoEnRegion> proceso_;
+};
+
+// 4711, Enter, Enter, Enter reaches the quantity whether or not the depot
+// shows (it takes two more Enters to pass a depot that shows); "3", Enter
+// and F5 then store an issue of 3 from the header's depot.
+TEST_P(RecorridosTest, TheEnterWalkFromACodeReachesItsQuantityAndTheSaveStoresIt) {
+    FrmMvFermiat& w = enLineas();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
+    teclea(QStringLiteral("4711"));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+
+    pulsa(w, Qt::Key_Return);
+    EXPECT_EQ(g.Col(), 5);
+    pulsa(w, Qt::Key_Return);
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("UN"));
+    pulsa(w, Qt::Key_Return);
+    if (GetParam().conDeposito) {
+        // The depot shows: Enter stops on it, and its editor holds the header's.
+        EXPECT_EQ(g.Col(), 6);
+        pulsa(w, Qt::Key_Return);
+        EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("1"));
+        pulsa(w, Qt::Key_Return);
+    }
+    ASSERT_EQ(g.Col(), 7);
+    EXPECT_TRUE(w.txtEdit2->isHidden());
+    EXPECT_TRUE(w.StatusBar1->Panels().Item(QStringLiteral("STOCK")).Text().startsWith(QStringLiteral("Stock: ")));
+    EXPECT_NE(w.StatusBar1->Panels().Item(QStringLiteral("STOCK")).Text(), QStringLiteral("Stock: 0"));
+
+    teclea(QStringLiteral("3"));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    pulsa(w, Qt::Key_Return);
+    EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|1|3"}));
+    EXPECT_EQ(g.Row(), 2);
+
+    const QString id = campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA");
+    ParteTeclado::Graba(w);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(w, id), QStringList({"4711|1|-3"}));
+}
+
+// A save refused after the whole report was checked leaves the cursor where
+// the check ended, on the last line's last column that shows (the columns
+// after it are hidden): the next key opens its editor there, in view.
+TEST_P(RecorridosTest, ARefusedSaveLeavesTheCursorOnACellThatShows) {
+    FrmMvFermiat& w = enLineas();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("0")));
+    // The empty row Enter added goes with Delete: the line is the last row.
+    ASSERT_EQ(g.Row(), 2);
+    QTest::keyClick(&g, Qt::Key_Delete);
+    ASSERT_EQ(g.Rows(), 2);
+    ASSERT_TRUE(g.isColumnHidden(g.Cols() - 1));
+
+    dialogos->answer(Ui::vbOK);
+    ParteTeclado::Graba(w);
+    ASSERT_EQ(dialogos->texts(), QStringList({"El parte no tiene renglones con cantidad para grabar."}));
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), g.columnaVisible(g.Cols() - 1, -1));
+    g.setFocus();
+    teclea(QStringLiteral("5"));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_GT(w.txtEdit2->width(), 0);
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("5"));
+    EXPECT_EQ(w.txtEdit2->geometry().topLeft(), g.mapTo(&w, g.viewport()->mapTo(&g, g.cellRect(1, g.Col()).topLeft())));
+    QTest::keyClick(w.txtEdit2, Qt::Key_Backspace);
+    QTest::keyClick(w.txtEdit2, Qt::Key_Escape);
+    EXPECT_EQ(filas(w, {0, 7}), QStringList({"4711|0"}));
+    EXPECT_TRUE(dialogos->boxes().size() == 1) << dialogos->texts().join(u'\n').toStdString();
+}
+
+// Alt+B while "Buscar" is disabled presses nothing, and types nothing into
+// the box that has the focus.
+TEST_P(RecorridosTest, AltBWithBuscarDisabledTypesNothing) {
+    FrmMvFermiat& w = abre();
+    // "A Partir de la Fecha" and "Entregado a:".
+    for (const char* dataField : {"FechaDesde", "IdTecnico"}) {
+        SCOPED_TRACE(dataField);
+        Ui::TextBox* box = w.Campo(QString::fromLatin1(dataField));
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(w.CmdBuscar->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        const QString antes = box->text();
+        altB();
+        QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+        EXPECT_EQ(box->text(), antes);
+        // The box still takes what it takes.
+        QTest::keyClicks(box, QStringLiteral("1"));
+        EXPECT_EQ(box->text(), antes + u'1');
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
+    EXPECT_FALSE(w.MSFlexGrid2->isEnabled());
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritorios, RecorridosTest, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
+
+}  // namespace
