@@ -179,7 +179,10 @@ Dia generaDia(std::uint64_t semilla, int cuantas) {
                 a.texto = azar.si(30) ? QStringLiteral("doble") : QString();
                 break;
             }
-            case Tipo::Borrador: modo = Modo::Cesta; break;
+            case Tipo::Borrador:
+                a.a = azar.hasta(4);  // 0: an edit left open in the report is left as it is
+                modo = Modo::Cesta;
+                break;
             case Tipo::CestaAgrega:
                 a.texto = QString::fromLatin1(azar.de(kCodigos));
                 a.teclas = {QString::fromLatin1(azar.de(kCantidadesCesta))};
@@ -190,6 +193,7 @@ Dia generaDia(std::uint64_t semilla, int cuantas) {
                 break;
             case Tipo::CestaQuita: a.a = azar.hasta(8); break;
             case Tipo::SeleccionNombre: a.a = azar.hasta(2); break;
+            case Tipo::SeleccionLista: break;
             case Tipo::Devuelve:
                 a.a = azar.hasta(2);
                 modo = Modo::Lineas;
@@ -230,6 +234,17 @@ Dia generaDia(std::uint64_t semilla, int cuantas) {
             default: break;
         }
         dia.acciones.push_back(a);
+        // A selection loaded is mostly handed back to the report at once.
+        if ((a.tipo == Tipo::SeleccionNombre || a.tipo == Tipo::SeleccionLista) && azar.si(50) && i + 1 < cuantas) {
+            Accion devuelve;
+            devuelve.tipo = Tipo::Devuelve;
+            devuelve.a = azar.hasta(2);
+            devuelve.respuestas = azar.bits();
+            devuelve.dialogos = azar.bits();
+            dia.acciones.push_back(devuelve);
+            ++i;
+            modo = Modo::Lineas;
+        }
     }
     return dia;
 }

@@ -690,6 +690,12 @@ void JornadaTest::traza(int indice, const Accion& a) {
              .arg(g.Col())
              .arg(w.txtEdit2->isHidden() ? QString() : QStringLiteral(" editor \"") + w.txtEdit2->text() + u'"',
                   dialogos->texts().join(QStringLiteral(" / "))));
+    if (FrmConsArticulos* c = consulta()) {
+        QStringList cesta;
+        for (int r = 1; r < c->MSFlexGrid2->Rows(); ++r)
+            cesta << c->MSFlexGrid2->TextMatrix(r, 0).trimmed() + u'|' + c->MSFlexGrid2->TextMatrix(r, 7);
+        dice(QStringLiteral("     cesta%1: %2").arg(c->txtEdit2->isHidden() ? QString() : QStringLiteral(" (editor \"") + c->txtEdit2->text() + QStringLiteral("\")"), cesta.join(u", ")));
+    }
     for (int r = g.FixedRows(); r < g.Rows(); ++r)
         if (!g.TextMatrix(r, 0).isEmpty())
             dice(QStringLiteral("     %1: %2 %3 %4 cant %5 lotes %6").arg(r).arg(g.TextMatrix(r, 0), g.TextMatrix(r, 5),
@@ -854,6 +860,11 @@ void JornadaTest::ejecuta(const Accion& a) {
             adelante(w);
             const bool abierta = c != nullptr;
             const QStringList propias = agregadas_;
+            // Mostly, a refused edit still open in the report is left first.
+            if (a.a != 0 && !w.txtEdit2->isHidden()) {
+                QTest::keyClick(w.txtEdit2, Qt::Key_Escape);
+                QApplication::processEvents();
+            }
             if (usable(w.CmdBorrador))
                 clic(w.CmdBorrador);
             else if (QWidget* foco = QApplication::focusWidget())
