@@ -39,6 +39,7 @@ int ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& tit
         boxActions_.pop_front();
         action();
     }
+    if (answers_.empty() && responder_) return responder_(boxes_.back());
     if (answers_.empty()) {
         ADD_FAILURE() << "Unexpected message box: \"" << prompt.toStdString() << "\" titled \""
                       << title.toStdString() << "\"";
@@ -61,6 +62,7 @@ int ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& tit
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString&, const QString&) {
     inputPrompts_ << prompt;
+    if (inputs_.empty() && inputResponder_) return inputResponder_(prompt);
     if (inputs_.empty()) {
         ADD_FAILURE() << "Unexpected input box: \"" << prompt.toStdString() << "\"";
         return QString();
@@ -71,6 +73,13 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString&, const Q
 }
 
 int ScriptedDialogs::showModal(QWidget& window) {
+    if (modals_.empty() && modalResponder_) {
+        window.show();
+        modalResponder_(window);
+        window.hide();
+        if (auto* d = qobject_cast<QDialog*>(&window)) return d->result();
+        return 0;
+    }
     if (modals_.empty()) {
         ADD_FAILURE() << "Unexpected modal window: " << window.objectName().toStdString();
         if (qobject_cast<QDialog*>(&window)) return QDialog::Rejected;

@@ -36,6 +36,12 @@ public:
     // Action for the next message box; it runs while the box is "shown",
     // before it is answered.
     void onBox(std::function<void()> action);
+    // Who answers what nothing was queued for: a box, an input box, a modal
+    // window. A test that decides as it goes (the random storekeeper) sets
+    // them; without them such a box fails the running test, as before.
+    void answerWith(std::function<int(const Box&)> responder) { responder_ = std::move(responder); }
+    void inputWith(std::function<QString(const QString&)> responder) { inputResponder_ = std::move(responder); }
+    void modalWith(ModalAction action) { modalResponder_ = std::move(action); }
 
     const std::vector<Box>& boxes() const { return boxes_; }
     QStringList texts() const;
@@ -59,6 +65,9 @@ private:
     std::vector<Box> boxes_;
     QStringList inputPrompts_;
     int retriesInARow_ = 0;
+    std::function<int(const Box&)> responder_;
+    std::function<QString(const QString&)> inputResponder_;
+    ModalAction modalResponder_;
 };
 
 // Installs a fresh scripted service for the lifetime of the object (one per test).
