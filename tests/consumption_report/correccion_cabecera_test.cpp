@@ -31,19 +31,6 @@ protected:
         QTest::keyClick(b, Qt::Key_Return);
     }
 
-    // The report's number typed into its box and each box left with Enter.
-    void aNumero(FrmMvFermiat& w, const QString& numero) {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        Ui::TextBox* b = w.Campo(QStringLiteral("NUMERO"));
-        QTest::mouseClick(b, Qt::LeftButton);
-        b->selectAll();
-        QTest::keyClicks(b, numero);
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(w.focusWidget(), w.Campo(QStringLiteral("LETRA")));
-        tecla(Qt::Key_Return);
-    }
-
     // The header as the boxes and the names beside them show it.
     static QStringList cabecera(FrmMvFermiat& w) {
         return {campo(w, "FECHA"),        campo(w, "IdDeposito"), w.LblDescDeposito->text(), campo(w, "IdMotivoStock"),
@@ -108,7 +95,7 @@ TEST_P(CorreccionFechaTest, ACorrectionKeepsTheStoredHeaderUnlessItIsChanged) {
 
     // The next report starts from an empty header; the number brings report 1's back.
     EXPECT_EQ(campo(w, "ControladoPor"), QString());
-    ASSERT_NO_FATAL_FAILURE(aNumero(w, QStringLiteral("1")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::Numero(w, QStringLiteral("1")));
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     ASSERT_TRUE(w.Modifica);
     EXPECT_EQ(cabecera(w), QStringList({"09/12/2026", "1", "Depósito Central", "1", "Consumo en orden de trabajo", "1",
@@ -159,7 +146,7 @@ TEST_F(CorreccionCabeceraTest, AnsweringNoKeepsTheStoredReportAndTheScreen) {
     const QStringList guardado = filasParte();
     const QStringList entrada = asiento();
 
-    ASSERT_NO_FATAL_FAILURE(aNumero(w, QStringLiteral("1")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::Numero(w, QStringLiteral("1")));
     tipeaCabecera(w, "ControladoPor", QStringLiteral("Entrega corregida"));
     ParteTeclado::Clic(w.CmdBuscar);
     ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711"));

@@ -22,24 +22,6 @@ const QString kKit = QStringLiteral("KIT-SERVICE");
 
 class CorreccionKitsTest : public VentanaTest {
 protected:
-    // The report's number typed into its box and each box left with Enter.
-    void aNumero(FrmMvFermiat& w, const QString& numero) {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        Ui::TextBox* b = w.Campo(QStringLiteral("NUMERO"));
-        QTest::mouseClick(b, Qt::LeftButton);
-        b->selectAll();
-        QTest::keyClicks(b, numero);
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(w.focusWidget(), w.Campo(QStringLiteral("LETRA")));
-        tecla(Qt::Key_Return);
-    }
-    // One line typed into the first row: its article, then its quantity.
-    static void linea(FrmMvFermiat& w, const QString& articulo, const QString& cantidad) {
-        ParteTeclado::TipeaCelda(w, 1, 0, articulo);
-        ParteTeclado::TipeaCelda(w, 1, 7, cantidad);
-    }
-
     QStringList consulta(const QString& sql) { return filasConsulta(base().conexion(), sql); }
     // Every "PE" row of branch 0001: number|article|quantity|lot|origin.
     QStringList filasPE() {
@@ -71,7 +53,7 @@ protected:
 TEST_F(CorreccionKitsTest, TheReportAfterAKitTakesTheNextNumberWithoutANotice) {
     FrmMvFermiat& w = abre();
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::Cabecera(w));
-    linea(w, kKit, QStringLiteral("1"));
+    ParteTeclado::Linea(w, kKit, QStringLiteral("1"));
     ParteTeclado::Graba(w);
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(filasPE(), conKit("000100000001X", "000100000002X", {"-4|L2026-01"}));
@@ -79,7 +61,7 @@ TEST_F(CorreccionKitsTest, TheReportAfterAKitTakesTheNextNumberWithoutANotice) {
     EXPECT_EQ(campo(w, "NUMERO"), QStringLiteral("00000003"));
 
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::Cabecera(w));
-    linea(w, QStringLiteral("4711"), QStringLiteral("1"));
+    ParteTeclado::Linea(w, QStringLiteral("4711"), QStringLiteral("1"));
     ParteTeclado::Graba(w);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(filasPE().mid(4), QStringList({"000100000003X|4711|-1||"}));
@@ -104,7 +86,7 @@ TEST_F(CorreccionKitsTest, AKitsCorrectionKeepsItsComponentLotsBelowZeroToo) {
     };
     FrmMvFermiat& w = abre();
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::Cabecera(w));
-    linea(w, kKit, QStringLiteral("1"));
+    ParteTeclado::Linea(w, kKit, QStringLiteral("1"));
     ParteTeclado::Graba(w);
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     ASSERT_EQ(saldoLote("L2026-01"), 20);
@@ -126,10 +108,10 @@ TEST_F(CorreccionKitsTest, AKitsCorrectionKeepsItsComponentLotsBelowZeroToo) {
     for (const auto& c : correcciones) {
         SCOPED_TRACE(c.kits);
         dialogos->clear();
-        ASSERT_NO_FATAL_FAILURE(aNumero(w, QStringLiteral("1")));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::Numero(w, QStringLiteral("1")));
         ASSERT_TRUE(w.Modifica);
         ParteTeclado::Clic(w.CmdBuscar);
-        linea(w, kKit, QString::fromLatin1(c.kits));
+        ParteTeclado::Linea(w, kKit, QString::fromLatin1(c.kits));
         dialogos->answer(Ui::vbYes);
         ParteTeclado::Graba(w);
         ASSERT_EQ(dialogos->boxes().size(), 1u) << dialogos->texts().join(u'\n').toStdString();
@@ -152,7 +134,7 @@ TEST_F(CorreccionKitsTest, AKitsCorrectionKeepsItsComponentLotsBelowZeroToo) {
     dialogos->clear();
     EXPECT_EQ(campo(w, "NUMERO"), QStringLiteral("00000003"));
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::Cabecera(w));
-    linea(w, QStringLiteral("4711"), QStringLiteral("1"));
+    ParteTeclado::Linea(w, QStringLiteral("4711"), QStringLiteral("1"));
     ParteTeclado::Graba(w);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(consulta(QStringLiteral("SELECT TRIM(IdArticulo), Cantidad FROM V_MV_STOCK WHERE TC = 'PE' AND "

@@ -64,34 +64,15 @@ protected:
                                std::vector<std::pair<int, QString>> enDialogo, const QString& guardado) {
         ParteTeclado::Cabecera(w);
         enElDialogo(std::move(enDialogo));
-        linea(w, articulo, cantidad);
+        ParteTeclado::Linea(w, articulo, cantidad);
         graba(w, false);
         ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
         ASSERT_EQ(movimientos("000100000001X"), QStringList({guardado}));
-        ASSERT_NO_FATAL_FAILURE(aNumero(w, QStringLiteral("1")));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::Numero(w, QStringLiteral("1")));
         ASSERT_TRUE(w.Modifica);
         ParteTeclado::Cabecera(w);
     }
 
-    // The report's number typed into its box and each box left with Enter.
-    void aNumero(FrmMvFermiat& w, const QString& numero) {
-        // The window back in front, as after the print's preview.
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        Ui::TextBox* b = w.Campo(QStringLiteral("NUMERO"));
-        QTest::mouseClick(b, Qt::LeftButton);
-        b->selectAll();
-        QTest::keyClicks(b, numero);
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(w.focusWidget(), w.Campo(QStringLiteral("LETRA")));
-        tecla(Qt::Key_Return);
-    }
-
-    // One line typed: its article, then its quantity, which opens the lot dialog.
-    static void linea(FrmMvFermiat& w, const QString& articulo, const QString& cantidad) {
-        ParteTeclado::TipeaCelda(w, 1, 0, articulo);
-        ParteTeclado::TipeaCelda(w, 1, 7, cantidad);
-    }
 
     // F5, answering the question whether a stored report is replaced.
     void graba(FrmMvFermiat& w, bool reemplaza) {
@@ -173,7 +154,7 @@ TEST_F(CorreccionLotesTest, ACorrectionOfAReportThatIssuedASerialNumberKeepsIt) 
                                                   QStringLiteral("TALADRO-650|-1||TP650-0001")));
     ASSERT_EQ(ofrecido, QStringList({"|TP650-0001||0", "|TP650-0002||0", "|TP650-0003||0", "|TP650-0004||0", "|||0"}));
     enElDialogo();
-    linea(w, kTaladro, QStringLiteral("1"));
+    ParteTeclado::Linea(w, kTaladro, QStringLiteral("1"));
     EXPECT_EQ(ofrecido, QStringList({"|TP650-0001||1", "|TP650-0002||0", "|TP650-0003||0", "|TP650-0004||0", "|||0"}));
     graba(w, true);
     ASSERT_EQ(dialogos->boxes().size(), 1u) << dialogos->texts().join(u'\n').toStdString();
@@ -193,7 +174,7 @@ TEST_F(CorreccionLotesTest, ACorrectionOnALotTakenBelowZeroKeepsWhatItTookAndNoM
     ASSERT_NO_FATAL_FAILURE(
         parteUnoYSuCorreccion(w, kAceite, QStringLiteral("4"), {}, QStringLiteral("ACEITE-15W40|-4|L2026-01|")));
     enElDialogo();
-    linea(w, kAceite, QStringLiteral("5"));
+    ParteTeclado::Linea(w, kAceite, QStringLiteral("5"));
     ASSERT_EQ(ofrecido, QStringList({"L2026-01||24|5", "L2026-02||16|0", "L2026-03||12|0", "|||0"}));
     otroProgramaToma("L2026-01", 25);
     ASSERT_EQ(saldo(kAceite, "NROLOTE", "L2026-01"), -5);

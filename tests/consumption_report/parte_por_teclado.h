@@ -72,6 +72,28 @@ inline void TipeaCelda(FrmMvFermiat& w, int fila, int columna, const QString& te
     QTest::keyClick(w.txtEdit2, Qt::Key_Return);
 }
 
+// The report's number typed into its box and each box left with Enter: the
+// number is checked, and a stored report's header comes back.
+inline void Numero(FrmMvFermiat& w, const QString& numero) {
+    // The window back in front, as after the print's preview.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Ui::TextBox* b = w.Campo(QStringLiteral("NUMERO"));
+    QTest::mouseClick(b, Qt::LeftButton);
+    b->selectAll();
+    QTest::keyClicks(b, numero);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(w.focusWidget(), w.Campo(QStringLiteral("LETRA")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// One line typed into the first row: its article, then its quantity (which
+// opens the lot dialog of a lot article).
+inline void Linea(FrmMvFermiat& w, const QString& articulo, const QString& cantidad) {
+    TipeaCelda(w, 1, 0, articulo);
+    TipeaCelda(w, 1, 7, cantidad);
+}
+
 // F5 ("Grabar") pressed where the focus is.
 inline void Graba(FrmMvFermiat& w) {
     QWidget* foco = QApplication::focusWidget();
