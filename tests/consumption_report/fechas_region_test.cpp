@@ -12,7 +12,7 @@
 
 #include "common/regiones.h"
 #include "parte_por_teclado.h"
-#include "ventana_fixture.h"
+#include "ventana_en_region.h"
 
 // Texts and dates in failure messages as they read.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -34,19 +34,12 @@ const Escritorio kEscritorios[] = {
     {"de_DE", "de_DE.UTF-8", "de_DE"},
 };
 
-class FechasRegionTest : public VentanaTest, public ::testing::WithParamInterface<Escritorio> {
+class FechasRegionTest : public VentanaEnRegionTest, public ::testing::WithParamInterface<Escritorio> {
 protected:
     void SetUp() override {
-        VentanaTest::SetUp();
+        VentanaEnRegionTest::SetUp();
         const Escritorio& e = GetParam();
-        // The settings the program reads from a desktop set to the locale.
-        escritorio_ =
-            Region{e.nombre, Regional::DeLocale(QLocale(QString::fromLatin1(e.localeQt))), e.localeC, e.localeQt};
-        proceso_ = std::make_unique<ProcesoEnRegion>(escritorio_);
-    }
-    void TearDown() override {
-        VentanaTest::TearDown();
-        proceso_.reset();
+        enRegion(e.nombre, e.localeC, e.localeQt);
     }
 
     // A date as the desktop writes its short form, as the toolkit tells it
@@ -68,9 +61,6 @@ protected:
         else
             QTest::keyClicks(box, texto);
     }
-
-    Region escritorio_;
-    std::unique_ptr<ProcesoEnRegion> proceso_;
 };
 
 TEST_P(FechasRegionTest, ThePickerOpensOnTheBoxsDateAndTheSaveStoresTheDateOnScreen) {

@@ -15,7 +15,7 @@
 #include "lots/frm_carga_lotes_y_series.h"
 #include "parte_por_teclado.h"
 #include "platform/ui/check_box.h"
-#include "ventana_fixture.h"
+#include "ventana_en_region.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -31,18 +31,12 @@ const Escritorio kEscritorios[] = {{"C", "C.UTF-8", "C"}, {"es_AR", "es_AR.UTF-8
 
 const QString kTreintaCifras = QStringLiteral("123456789012345678901234567890");
 
-class LotesElegidosTest : public VentanaTest, public ::testing::WithParamInterface<Escritorio> {
+class LotesElegidosTest : public VentanaEnRegionTest, public ::testing::WithParamInterface<Escritorio> {
 protected:
     void SetUp() override {
-        VentanaTest::SetUp();
+        VentanaEnRegionTest::SetUp();
         const Escritorio& e = GetParam();
-        escritorio_ =
-            Region{e.nombre, Regional::DeLocale(QLocale(QString::fromLatin1(e.localeQt))), e.localeC, e.localeQt};
-        proceso_ = std::make_unique<ProcesoEnRegion>(escritorio_);
-    }
-    void TearDown() override {
-        VentanaTest::TearDown();
-        proceso_.reset();
+        enRegion(e.nombre, e.localeC, e.localeQt);
     }
 
     FrmMvFermiat& enLineas() {
@@ -105,9 +99,6 @@ protected:
                                             "'PE' AND IdComprobante = '") +
                                  id + QStringLiteral("' ORDER BY ID"));
     }
-
-    Region escritorio_;
-    std::unique_ptr<ProcesoEnRegion> proceso_;
 };
 
 // The lot dialog cancelled by Esc, the serial one by Alt+C: the quantity

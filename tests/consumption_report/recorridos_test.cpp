@@ -11,7 +11,7 @@
 #include "filas_consulta.h"
 #include "parte_por_teclado.h"
 #include "platform/ui/status_bar.h"
-#include "ventana_fixture.h"
+#include "ventana_en_region.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -31,20 +31,14 @@ const Caso kCasos[] = {
     {"es_AR_ConDeposito", "es_AR.UTF-8", "es_AR", true},
 };
 
-class RecorridosTest : public VentanaTest, public ::testing::WithParamInterface<Caso> {
+class RecorridosTest : public VentanaEnRegionTest, public ::testing::WithParamInterface<Caso> {
 protected:
     void SetUp() override {
-        VentanaTest::SetUp();
+        VentanaEnRegionTest::SetUp();
         const Caso& c = GetParam();
-        escritorio_ =
-            Region{c.nombre, Regional::DeLocale(QLocale(QString::fromLatin1(c.localeQt))), c.localeC, c.localeQt};
-        proceso_ = std::make_unique<ProcesoEnRegion>(escritorio_);
+        enRegion(c.nombre, c.localeC, c.localeQt);
         base().ajuste(QStringLiteral("PideDepositoEnCptes"),
                       c.conDeposito ? QStringLiteral("SI") : QStringLiteral("NO"));
-    }
-    void TearDown() override {
-        VentanaTest::TearDown();
-        proceso_.reset();
     }
 
     // The shown report with its header typed and the search clicked.
@@ -80,9 +74,6 @@ protected:
                                             "AND IdComprobante = '") +
                                  id + QStringLiteral("' ORDER BY ID"));
     }
-
-    Region escritorio_;
-    std::unique_ptr<ProcesoEnRegion> proceso_;
 };
 
 // 4711, Enter, Enter, Enter reaches the quantity whether or not the depot
