@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include "clic_buscar.h"
 #include "common/entorno.h"
 #include "common/globals.h"
 #include "consumption_report/frm_pwd_tecnico.h"
 #include "filas_consulta.h"
+#include "parte_por_teclado.h"
 #include "support/disco_que_falla.h"
 #include "support/temp_folder.h"
 #include "ventana_fixture.h"
@@ -31,14 +31,10 @@ protected:
 
     // One air filter and two metres of cable of work order 0001-00000102-X.
     static void dosLineas(FrmMvFermiat& w) {
-        escribe(w, "IdDeposito", QStringLiteral("1"));
-        escribe(w, "IdMotivoStock", QStringLiteral("1"));
-        escribe(w, "IdTecnico", QStringLiteral("1"));
-        w.CmdBuscar->setEnabled(true);
-        ClicBuscar(w);
-        marca(w, kOrden102);
-        w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("1"));
-        w.MSFlexGrid2->setTextMatrix(2, 7, QStringLiteral("2"));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::Cabecera(w));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::MarcaOrden(w, kOrden102));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1")));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("2")));
     }
 
     QStringList consulta(const QString& sql) { return filasConsulta(base().conexion(), sql); }
@@ -73,13 +69,13 @@ private:
 // as held, not as an answer the user gave.
 TEST_F(GrabacionFallasTest, ASettingThatCannotBeReadInsideTheSaveIsToldOnceAndLoggedAsHeld) {
     base().exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('CONFIRMACIONTECNICO_PC', 'SI')"));
-    FrmMvFermiat& w = arranca();
+    FrmMvFermiat& w = abre();
     dosLineas(w);
     dialogos->modal([&](QWidget& v) {
         auto* d = dynamic_cast<frmPWDTecnico*>(&v);
         ASSERT_NE(d, nullptr);
-        d->txtPassword->setText(QStringLiteral("1234"));
-        d->cmdOK->click();
+        QTest::keyClicks(d->txtPassword, QStringLiteral("1234"));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
         base().exec(QStringLiteral("ALTER TABLE TA_CONFIGURACION RENAME TO Configuracion_Aparte"));
     });
     // The table is back once the first box shows: the transaction has ended.
@@ -117,8 +113,8 @@ TEST_F(GrabacionFallasTest, ASettingThatCannotBeReadInsideTheSaveIsToldOnceAndLo
     dialogos->modal([&](QWidget& v) {
         auto* d = dynamic_cast<frmPWDTecnico*>(&v);
         ASSERT_NE(d, nullptr);
-        d->txtPassword->setText(QStringLiteral("1234"));
-        d->cmdOK->click();
+        QTest::keyClicks(d->txtPassword, QStringLiteral("1234"));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
     });
     boton(w, "GRABAR");
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
@@ -134,7 +130,7 @@ TEST_F(GrabacionFallasTest, ASettingThatCannotBeReadInsideTheSaveIsToldOnceAndLo
 // lines stay on screen, and F5 again stores the report once.
 TEST_F(GrabacionFallasTest, ACommitTheDiskCannotConfirmIsCheckedByReadingTheDatabaseAgain) {
     DiscoQueFalla disco;
-    FrmMvFermiat& w = arranca();
+    FrmMvFermiat& w = abre();
     dosLineas(w);
     disco.FallaSincronizacionDelDiario();
     dialogos->answer(Ui::vbOK);
@@ -166,7 +162,7 @@ TEST_F(GrabacionFallasTest, ACommitTheDiskCannotConfirmIsCheckedByReadingTheData
 // the outcome is unknown and asked to check the report.
 TEST_F(GrabacionFallasTest, ACommitThatCannotBeCheckedAsksTheUserToVerifyTheReport) {
     DiscoQueFalla disco;
-    FrmMvFermiat& w = arranca();
+    FrmMvFermiat& w = abre();
     dosLineas(w);
     disco.FallaSincronizacionDelDiario();
     disco.NiegaAperturasTrasLaFalla();
