@@ -72,7 +72,8 @@ TEST_F(BorradorSeleccionParte, ASelectionTypedByItsNameKeepsTheReportsLines) {
                                "LAMP-LED-9W|UN|4"}));
 
         // The oil the selection brings is taken from the lots offered.
-        dialogos->modal([](QWidget& v) { dynamic_cast<FrmCargaLotesySeries&>(v).CmdAceptar->click(); });
+        dialogos->modal(
+            [](QWidget& v) { QTest::mouseClick(dynamic_cast<FrmCargaLotesySeries&>(v).CmdAceptar, Qt::LeftButton); });
         acepta(c, true);
         dialogos->clear();
         EXPECT_EQ(celdas(w).mid(0, pantalla.size()), pantalla);
@@ -163,7 +164,8 @@ TEST_F(BorradorSeleccionParte, ALineCarriedToTheNextReportSurvivesBorrador) {
     activa(w);
     ParteTeclado::Cabecera(w);
     ParteTeclado::MarcaOrden(w, QStringLiteral("OT  000100000101X 0"));
-    dialogos->modal([](QWidget& v) { dynamic_cast<FrmCargaLotesySeries&>(v).CmdAceptar->click(); });
+    dialogos->modal(
+        [](QWidget& v) { QTest::mouseClick(dynamic_cast<FrmCargaLotesySeries&>(v).CmdAceptar, Qt::LeftButton); });
     ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("5"));
     sinAvisos();
     const QStringList propias = {"4711|0|1", "ACEITE-15W40|5|2", "SELLADOR-300|0|3"};
