@@ -7,10 +7,13 @@
 // for the run; each side saves once before it is timed. Goals: 200 lines
 // within 1.5x of their raw inserts; 1,000 lines within 3x. Beside them,
 // 1,500 saves of 200 lines one after the other, with what the process holds
-// (its anonymous memory as the system counts it, RssAnon, the heap in use,
-// and the heap outside SQLite's page caches, which grow with the database
-// up to their configured size) after 100, 500, 1,000 and 1,500 of them, in
-// KB: it levels off.
+// after 100, 500, 1,000 and 1,500 of them, in KB: its anonymous memory as the
+// system counts it (RssAnon), the heap in use, the heap outside SQLite, and
+// what SQLite holds besides the pages of its caches (its statements and
+// schemas, the caches' own tables). SQLite's page caches grow with the
+// database up to their configured size (the company's 64 MB) and carry the
+// first two with them; the heap outside SQLite stays flat from the first
+// hundred saves on.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -211,6 +214,10 @@ void BM_Grabacion_Ventana(benchmark::State& state) {
 }
 
 void BM_Grabacion_Memoria(benchmark::State& state) {
+    if (!CuentaHeapDeSqlite::instalada) {
+        state.SkipWithError("SQLite empezó antes de contar su memoria");
+        return;
+    }
     FrmMvFermiat& w = ventana();
     QAction* grabar = w.Barnix1->Boton(QStringLiteral("GRABAR"));
     constexpr int kLineas = 200;
@@ -222,9 +229,14 @@ void BM_Grabacion_Memoria(benchmark::State& state) {
                 llenaParte(w, kLineas);
                 grabar->trigger();
             }
-            state.counters["rss_kb_" + std::to_string(marca)] = MemoriaRetenida() / 1024;
-            state.counters["heap_kb_" + std::to_string(marca)] = double(HeapEnUso()) / 1024;
-            state.counters["sin_sqlite_kb_" + std::to_string(marca)] = double(HeapFueraDeSqlite()) / 1024;
+            // The pages SQLite's caches hold, as it counts them.
+            sqlite3_int64 paginas = 0, maximo = 0;
+            sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &paginas, &maximo, 0);
+            const std::string n = std::to_string(marca);
+            state.counters["rss_kb_" + n] = MemoriaRetenida() / 1024;
+            state.counters["heap_kb_" + n] = double(HeapEnUso()) / 1024;
+            state.counters["sin_sqlite_kb_" + n] = double(HeapFueraDeSqlite()) / 1024;
+            state.counters["sqlite_sin_paginas_kb_" + n] = double(sqlite3_memory_used() - paginas) / 1024;
         }
     }
 }
@@ -282,6 +294,8 @@ BENCHMARK(BM_Grabacion_InsertsCrudos)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before anything opens a database, so that every block SQLite takes is counted.
+    CuentaHeapDeSqlite::instala();
     QApplication app(argc, argv);
     SinCuadros::instala();
     benchmark::Initialize(&argc, argv);
