@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,18 @@ void BM_Grabacion_Ventana(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * lineas);
 }
 
+// Whether the run's filter takes the memory benchmark, read as the library
+// reads it: a regular expression on the benchmark's name, "-" ahead to leave
+// out what it matches, "all" or nothing for every benchmark.
+bool correLaMemoria() {
+    std::string filtro = benchmark::GetBenchmarkFilter();
+    if (filtro.empty() || filtro == "all") return true;
+    const bool fuera = filtro.front() == '-';
+    if (fuera) filtro.erase(0, 1);
+    return std::regex_search("BM_Grabacion_Memoria/iterations:1/real_time", std::regex(filtro, std::regex::extended)) !=
+           fuera;
+}
+
 void BM_Grabacion_Memoria(benchmark::State& state) {
     if (!CuentaHeapDeSqlite::instalada) {
         state.SkipWithError("SQLite empezó antes de contar su memoria");
@@ -294,12 +307,15 @@ BENCHMARK(BM_Grabacion_InsertsCrudos)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Before anything opens a database, so that every block SQLite takes is counted.
-    CuentaHeapDeSqlite::instala();
     QApplication app(argc, argv);
     SinCuadros::instala();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Before anything opens a database, so that every block SQLite takes is
+    // counted; only when the memory is measured, since the count costs the
+    // engine a little on every block and the timed saves run as the program
+    // does.
+    if (correLaMemoria()) CuentaHeapDeSqlite::instala();
     ventana();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
