@@ -8,12 +8,12 @@
 // within 1.5x of their raw inserts; 1,000 lines within 3x. Beside them,
 // 1,500 saves of 200 lines one after the other, with what the process holds
 // after 100, 500, 1,000 and 1,500 of them, in KB: its anonymous memory as the
-// system counts it (RssAnon), the heap in use, the heap outside SQLite, and
-// what SQLite holds besides the pages of its caches (its statements and
-// schemas, the caches' own tables). SQLite's page caches grow with the
-// database up to their configured size (the company's 64 MB) and carry the
-// first two with them; the heap outside SQLite stays flat from the first
-// hundred saves on.
+// system counts it (RssAnon), the heap in use, the heap outside SQLite, the
+// pages of SQLite's caches, and what SQLite holds besides them (its
+// statements and schemas, the caches' own tables). SQLite's page caches
+// grow with the database up to their configured size (the company's 64 MB)
+// and carry the first two with them; the heap outside SQLite stays flat from
+// the first hundred saves on.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -249,6 +249,7 @@ void BM_Grabacion_Memoria(benchmark::State& state) {
             state.counters["rss_kb_" + n] = MemoriaRetenida() / 1024;
             state.counters["heap_kb_" + n] = double(HeapEnUso()) / 1024;
             state.counters["sin_sqlite_kb_" + n] = double(HeapFueraDeSqlite()) / 1024;
+            state.counters["paginas_kb_" + n] = double(paginas) / 1024;
             state.counters["sqlite_sin_paginas_kb_" + n] = double(sqlite3_memory_used() - paginas) / 1024;
         }
     }
