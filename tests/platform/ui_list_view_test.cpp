@@ -4,8 +4,6 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <algorithm>
-#include <vector>
 
 #include "platform/error.h"
 #include "platform/ui/image_list.h"
@@ -285,18 +283,8 @@ TEST(ListView, HeadersClearedAndAddedAgainKeepNoMemory) {
         QCoreApplication::processEvents();
     };
     for (int i = 0; i < 100; ++i) recarga();
-    // Rounds of reloads, judged by the median round: whatever else of the
-    // process settles meanwhile (a timer, a late deletion) moves one round,
-    // not the figure.
-    constexpr int kRondas = 5, kVeces = 60;
-    std::vector<double> porRecarga;
-    for (int r = 0; r < kRondas; ++r) {
-        const std::size_t antes = HeapEnUso();
-        for (int i = 0; i < kVeces; ++i) recarga();
-        porRecarga.push_back((double(HeapEnUso()) - double(antes)) / kVeces);
-    }
-    std::sort(porRecarga.begin(), porRecarga.end());
-    EXPECT_LT(porRecarga[kRondas / 2], 8) << porRecarga[kRondas / 2] << " bytes each time the headers are added again";
+    const double porRecarga = HeapPorVezEnLaRondaMediana(5, 60, recarga);
+    EXPECT_LT(porRecarga, 8) << porRecarga << " bytes each time the headers are added again";
 
     // The list is the same as after its first load: its titles, their
     // alignment and widths, and its rows.

@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's runtime has them; the compiler ships no header for them.
@@ -24,6 +27,21 @@ inline std::size_t HeapEnUso() {
 #else
     return mallinfo2().uordblks;
 #endif
+}
+
+// The heap each call of `vez` keeps, in bytes, in the median of `rondas`
+// rounds of `veces` calls, each round measured on its own: something kept at
+// every call shows in every round, while what fills once or settles
+// meanwhile (a cache, a timer, a late deletion) moves one round only.
+inline double HeapPorVezEnLaRondaMediana(int rondas, int veces, const std::function<void()>& vez) {
+    std::vector<double> porVez;
+    for (int r = 0; r < rondas; ++r) {
+        const std::size_t antes = HeapEnUso();
+        for (int i = 0; i < veces; ++i) vez();
+        porVez.push_back((double(HeapEnUso()) - double(antes)) / veces);
+    }
+    std::sort(porVez.begin(), porVez.end());
+    return porVez[porVez.size() / 2];
 }
 
 // SQLite's blocks as the heap counts them. The engine's own count
