@@ -7,10 +7,13 @@
 // for the run; each side saves once before it is timed. Goals: 200 lines
 // within 1.5x of their raw inserts; 1,000 lines within 3x. Beside them,
 // 1,500 saves of 200 lines one after the other, with what the process holds
-// (its anonymous memory as the system counts it, RssAnon, the heap in use,
-// and the heap outside SQLite's page caches, which grow with the database
-// up to their configured size) after 100, 500, 1,000 and 1,500 of them, in
-// KB: it levels off.
+// after 100, 500, 1,000 and 1,500 of them, in KB: its anonymous memory as the
+// system counts it (RssAnon), the heap in use, the heap outside SQLite, the
+// pages of SQLite's caches, and what SQLite holds besides them (its
+// statements and schemas, the caches' own tables). SQLite's page caches
+// grow with the database up to their configured size (the company's 64 MB)
+// and carry the first two with them; the heap outside SQLite stays flat from
+// the first hundred saves on.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -210,7 +214,23 @@ void BM_Grabacion_Ventana(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * lineas);
 }
 
+// Whether the run's filter takes the memory benchmark, read as the library
+// reads it: a regular expression on the benchmark's name, "-" ahead to leave
+// out what it matches, "all" or nothing for every benchmark.
+bool correLaMemoria() {
+    std::string filtro = benchmark::GetBenchmarkFilter();
+    if (filtro.empty() || filtro == "all") return true;
+    const bool fuera = filtro.front() == '-';
+    if (fuera) filtro.erase(0, 1);
+    return std::regex_search("BM_Grabacion_Memoria/iterations:1/real_time", std::regex(filtro, std::regex::extended)) !=
+           fuera;
+}
+
 void BM_Grabacion_Memoria(benchmark::State& state) {
+    if (!CuentaHeapDeSqlite::instalada) {
+        state.SkipWithError("SQLite empezó antes de contar su memoria");
+        return;
+    }
     FrmMvFermiat& w = ventana();
     QAction* grabar = w.Barnix1->Boton(QStringLiteral("GRABAR"));
     constexpr int kLineas = 200;
@@ -222,9 +242,15 @@ void BM_Grabacion_Memoria(benchmark::State& state) {
                 llenaParte(w, kLineas);
                 grabar->trigger();
             }
-            state.counters["rss_kb_" + std::to_string(marca)] = MemoriaRetenida() / 1024;
-            state.counters["heap_kb_" + std::to_string(marca)] = double(HeapEnUso()) / 1024;
-            state.counters["sin_sqlite_kb_" + std::to_string(marca)] = double(HeapFueraDeSqlite()) / 1024;
+            // The pages SQLite's caches hold, as it counts them.
+            sqlite3_int64 paginas = 0, maximo = 0;
+            sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &paginas, &maximo, 0);
+            const std::string n = std::to_string(marca);
+            state.counters["rss_kb_" + n] = MemoriaRetenida() / 1024;
+            state.counters["heap_kb_" + n] = double(HeapEnUso()) / 1024;
+            state.counters["sin_sqlite_kb_" + n] = double(HeapFueraDeSqlite()) / 1024;
+            state.counters["paginas_kb_" + n] = double(paginas) / 1024;
+            state.counters["sqlite_sin_paginas_kb_" + n] = double(sqlite3_memory_used() - paginas) / 1024;
         }
     }
 }
@@ -286,6 +312,11 @@ int main(int argc, char** argv) {
     SinCuadros::instala();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Before anything opens a database, so that every block SQLite takes is
+    // counted; only when the memory is measured, since the count costs the
+    // engine a little on every block and the timed saves run as the program
+    // does.
+    if (correLaMemoria()) CuentaHeapDeSqlite::instala();
     ventana();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

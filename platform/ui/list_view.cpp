@@ -173,8 +173,14 @@ int ListView::Headers::Add(const QString& caption, int width, int alignment) {
 }
 
 void ListView::Headers::Clear() {
-    view_->setColumnCount(1);
-    view_->headerItem()->setText(0, QString());
+    // A new header item of one empty column rather than the old one cut back
+    // to a column: the tree widget's header item keeps the default title of
+    // every column ever added to it, even once the column is gone, so a list
+    // whose headers are cleared and added again on every load (the work
+    // orders, at each search) would grow by them for as long as it is open.
+    auto* titulos = new QTreeWidgetItem;
+    titulos->setText(0, QString());
+    view_->setHeaderItem(titulos);
     view_->alignments_.clear();
     view_->noHeaders_ = true;
 }

@@ -22,9 +22,6 @@
 #include "support/heap_en_uso.h"
 #include "support/temp_folder.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 // A window with the usual controls, to see a skin on.
@@ -124,17 +121,8 @@ TEST(SkinFramework, WindowsThatGoLeaveNothingOfTheirSkinBehind) {
         SkinFramework::ReleaseWindow(w.get());
     };
     for (int i = 0; i < 10; ++i) viene();
-    // Rounds of windows, each measured on its own: a window that keeps
-    // something adds it in every round, while what fills once (with the C
-    // library's allocator, some 64 KB in the first round after these ten)
-    // shows in one round only, and the median round judges.
-    constexpr int kRondas = 5, kVeces = 40;
-    std::vector<double> porVentana;
-    for (int r = 0; r < kRondas; ++r) {
-        const std::size_t antes = HeapEnUso();
-        for (int i = 0; i < kVeces; ++i) viene();
-        porVentana.push_back((double(HeapEnUso()) - double(antes)) / kVeces);
-    }
-    std::sort(porVentana.begin(), porVentana.end());
-    EXPECT_LT(porVentana[kRondas / 2], 100) << porVentana[kRondas / 2] << " bytes a window in the median round";
+    // Rounds of windows: what fills once (with the C library's allocator,
+    // some 64 KB in the first round after these ten) moves one round only.
+    const double porVentana = HeapPorVezEnLaRondaMediana(5, 40, viene);
+    EXPECT_LT(porVentana, 100) << porVentana << " bytes a window in the median round";
 }

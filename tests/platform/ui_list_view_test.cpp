@@ -11,6 +11,7 @@
 #include "platform/ui/twips.h"
 #include "support/ancho_celda.h"
 #include "support/error_number.h"
+#include "support/heap_en_uso.h"
 
 namespace {
 
@@ -263,4 +264,40 @@ TEST(ListView, RowsMadeWholeJoinTheListAtOnce) {
     EXPECT_EQ(delta.SubItems(2), "delta");
     f.list.clear();
     EXPECT_TRUE(delta.isNull());
+}
+
+// The work orders' list has its headers cleared and added again at every
+// search: it must not grow by them, however long the window stays open.
+TEST(ListView, HeadersClearedAndAddedAgainKeepNoMemory) {
+    WorkOrderList f;
+    f.list.resize(600, 300);
+    f.list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.list));
+    auto recarga = [&] {
+        f.list.ColumnHeaders().Clear();
+        f.list.ColumnHeaders().Add(QStringLiteral("Orden Trabajo"), 1800);
+        f.list.ColumnHeaders().Add(QStringLiteral("Cuenta"), 1000);
+        f.list.ColumnHeaders().Add(QStringLiteral("Cliente"), 3400, Ui::lvwColumnRight);
+        f.list.ColumnHeaders().Add(QStringLiteral("Fecha"), 1100);
+        // The window's events run between two searches, as they do for the user.
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 100; ++i) recarga();
+    const double porRecarga = HeapPorVezEnLaRondaMediana(5, 60, recarga);
+    EXPECT_LT(porRecarga, 8) << porRecarga << " bytes each time the headers are added again";
+
+    // The list is the same as after its first load: its titles, their
+    // alignment and widths, and its rows.
+    ASSERT_EQ(f.list.ColumnHeaders().Count(), 4);
+    EXPECT_EQ(f.list.columnCount(), 4);
+    EXPECT_EQ(f.list.ColumnHeaders().Text(1), "Orden Trabajo");
+    EXPECT_EQ(f.list.ColumnHeaders().Text(4), "Fecha");
+    EXPECT_EQ(f.list.headerItem()->textAlignment(2), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(f.list.columnWidth(1), Ui::TwipsToPixels(1000));
+    EXPECT_EQ(f.list.ListItems().Count(), 3);
+    EXPECT_EQ(f.list.ListItems().Item(2).SubItems(2), "Alfa");
+    f.list.ColumnHeaders().Clear();
+    EXPECT_EQ(f.list.ColumnHeaders().Count(), 0);
+    EXPECT_EQ(f.list.columnCount(), 1);
+    EXPECT_EQ(f.list.headerItem()->text(0), "");
 }
