@@ -6,6 +6,7 @@
 // Typed into the shown window with the depot column hidden and shown and the
 // accounting entries on and off, down to the stored rows.
 #include <QDate>
+#include <QDir>
 #include <QTest>
 
 #include "common/regional.h"
@@ -122,6 +123,11 @@ TEST_P(UnidadDepositoTest, AUnitChosenOnALineIsRefusedUntilTheLineShowsTheArticl
         ASSERT_NO_FATAL_FAILURE(rechazada(w, kAvisoCaja, 5, antes));
         // The line still shows what it held: nothing was put back unseen.
         EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|CJ|1|1"}));
+        // The window as the storekeeper finds it once the box is closed.
+        const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
+        QDir().mkpath(carpeta);
+        EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/FrmMvFermiat_unidad_rechazada_%1.png")
+                                                .arg(QString::fromLatin1(GetParam().nombre))));
 
         ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, a.columna, QString::fromLatin1(a.texto)));
         EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|1|1"}));
@@ -190,6 +196,34 @@ TEST_P(UnidadDepositoTest, ADepotTypedOnALineIsRefusedUntilTheLineShowsTheHeader
         FrmMvFermiat::libera();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// With "Dep." shown the Enter walk stops on the depot: a quantity typed
+// there ("1O", mistyped too) is the line's depot, and the save refuses it
+// rather than store the line from the header's depot with its quantity 1.
+TEST_P(UnidadDepositoTest, AQuantityTheEnterWalkPutInTheDepotIsRefusedNotStoredFromTheHeader) {
+    if (!GetParam().conDeposito) GTEST_SKIP() << "the depot column does not show: the Enter walk passes it by";
+    FrmMvFermiat& w = enLineas();
+    const QStringList antes = escrito();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
+    QTest::keyClicks(&g, QStringLiteral("1"));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    QTest::keyClicks(w.txtEdit2, QStringLiteral("2345"));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(g.Col(), 6);
+    // Each key where the focus is: the first opens the editor, which takes the next.
+    for (const QChar c : QStringLiteral("1O")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    ASSERT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"12345|KG|1O|1"}));
+
+    ASSERT_NO_FATAL_FAILURE(rechazada(
+        w,
+        QStringLiteral("La línea 1 (12345) está en el depósito 1O, pero el parte se graba en el depósito de la "
+                       "cabecera, 1: informe el depósito 1 en la línea (lo que sale de otro depósito va en otro "
+                       "parte)."),
+        6, antes));
 }
 
 // The header's depot changed after the lines were typed (the save refused
