@@ -231,6 +231,7 @@ bool FrmMvFermiat::Datosvalidos() {
             explicit Pasada(FrmMvFermiat& v)
                 : f(v), eco(v.txtEdit2->echoMode()), pistas(v.txtEdit2->inputMethodHints()) {
                 f.pasadaGrilla_ = true;
+                f.columnaRechazada_ = -1;
                 f.articulosLeidos_ = false;
                 f.buscarPasada_[0] = f.buscarPasada_[1] = -1;
                 f.txtEdit2->setEchoMode(QLineEdit::NoEcho);
@@ -239,6 +240,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 f.txtEdit2->setEchoMode(eco);
                 f.txtEdit2->setInputMethodHints(pistas);
                 f.pasadaGrilla_ = false;
+                f.columnaRechazada_ = -1;
                 f.articulosLeidos_ = false;
                 f.buscarPasada_[0] = f.buscarPasada_[1] = -1;
                 f.articulosPasada_.clear();
@@ -265,7 +267,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 }
                 CampoValida(editor);
                 if (HayError) {
-                    columnaFinal = columna;
+                    columnaFinal = columnaRechazada_ >= 0 ? columnaRechazada_ : columna;
                     break;
                 }
             }

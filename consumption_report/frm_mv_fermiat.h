@@ -328,6 +328,14 @@ private:
     // The save's pass over the grid is running: it reads the lines' stock
     // itself, once for all of them.
     bool pasadaGrilla_ = false;
+    // The cell of the line a check of the pass refused, when it is not the
+    // cell being checked (-1 when it is): the pass makes that one current.
+    int columnaRechazada_ = -1;
+    // In the save's pass, before the article's check completes the line: the
+    // refusal of a line whose unit or shown depot is not the one the report
+    // is stored in (the article's unit, the header's depot), its cell made
+    // current; empty when the line is stored as it shows.
+    QString otraUnidadODeposito(int fila, const QString& unidadArticulo);
     // What an article cell writes into its line, as read from the article
     // master.
     struct ArticuloLinea {

@@ -25,6 +25,7 @@ namespace {
 // The widths of the codes the lines look up.
 constexpr int kAnchoArticulo = 25;
 constexpr int kAnchoUnidad = 4;
+constexpr int kAnchoDeposito = 4;
 
 void vacia(Ui::FlexGrid& g, int fila, std::initializer_list<int> columnas) {
     for (int c : columnas) g.setTextMatrix(fila, c, QString());
@@ -117,6 +118,10 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
         gConexion().CierraRecordset(rs);
         leido = &art;
     }
+    if (pasadaGrilla_) {
+        const QString rechazo = otraUnidadODeposito(fila, leido->unidad);
+        if (!rechazo.isEmpty()) return rechazo;
+    }
     g.setTextMatrix(fila, ColDescripcion, leido->descripcion);
     g.setTextMatrix(fila, ColUnidad, leido->unidad);
     g.setTextMatrix(fila, ColImporte, leido->precio);
@@ -139,6 +144,44 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
                         textoNumero(stockDeLinea(g.TextMatrix(fila, ColDeposito).trimmed(), codigo,
                                                  g.TextMatrix(fila, ColUnidad).trimmed())));
     muestraDetalle();
+    return {};
+}
+
+// The article's check puts the article's unit and the header's depot into
+// the line, and the report is stored so. A unit or depot the storekeeper
+// chose in the line would be replaced without a word, the quantity left as
+// it is (nothing converts it between units): the save refuses such a line
+// instead, so that what is stored is what the window showed. A blank cell
+// is no choice, and a depot column that does not show holds no choice
+// either: the line shows the header's depot.
+QString FrmMvFermiat::otraUnidadODeposito(int fila, const QString& unidadArticulo) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    const auto mismoCodigo = [](const QString& a, const QString& b, int ancho) {
+        return Utilidades::FormateaCodigo(a, ancho).compare(Utilidades::FormateaCodigo(b, ancho),
+                                                            Qt::CaseInsensitive) == 0;
+    };
+    const QString linea =
+        QStringLiteral("La línea %1 (%2) ").arg(fila).arg(g.TextMatrix(fila, ColArticulo).trimmed());
+    const QString unidad = g.TextMatrix(fila, ColUnidad).trimmed();
+    if (!unidad.isEmpty() && !mismoCodigo(unidad, unidadArticulo, kAnchoUnidad)) {
+        g.setCol(ColUnidad);
+        columnaRechazada_ = ColUnidad;
+        return linea + QStringLiteral("está en la unidad %1, pero el parte se graba en la unidad del artículo, %2, "
+                                      "y la cantidad no se convierte: informe la unidad %2 y la cantidad en %2.")
+                           .arg(unidad, unidadArticulo);
+    }
+    if (g.isColumnHidden(ColDeposito)) return {};
+    const QString deposito = g.TextMatrix(fila, ColDeposito).trimmed();
+    const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
+    const QString depositoCabecera = cabecera ? cabecera->text().trimmed() : QString();
+    if (!deposito.isEmpty() && !mismoCodigo(deposito, depositoCabecera, kAnchoDeposito)) {
+        g.setCol(ColDeposito);
+        columnaRechazada_ = ColDeposito;
+        return linea + QStringLiteral("está en el depósito %1, pero el parte se graba en el depósito de la "
+                                      "cabecera, %2: informe el depósito %2 en la línea (lo que sale de otro "
+                                      "depósito va en otro parte).")
+                           .arg(deposito, depositoCabecera);
+    }
     return {};
 }
 

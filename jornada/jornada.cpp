@@ -239,8 +239,10 @@ protected:
     }
 
     // ---------------------------------------------------------------- the oracle
-    // The rows the grid's lines would store, as the window shows them now.
-    QStringList esperadas();
+    // The rows the grid's lines would store, as the window shows them now;
+    // `difiere` (when given) receives why the save must refuse instead: a
+    // line whose unit or shown depot is not the one the report is stored in.
+    QStringList esperadas(QString* difiere = nullptr);
     QString idAuditoriaMaxima() { return cruda_.valor(QStringLiteral("SELECT IFNULL(MAX(ID), 0) FROM V_MV_CPTEAcciones")); }
     QString huella() {
         return cruda_.filas(QStringLiteral(
@@ -316,6 +318,9 @@ protected:
     // What the walk did, told at its end.
     struct Cuentas {
         int nuevos = 0, corregidos = 0, rechazados = 0, devoluciones = 0, dialogosLote = 0, estaciones = 0;
+        // Of the refused saves, those whose window held a line in another
+        // unit than its article's or another depot than the header's.
+        int otraUnidadODeposito = 0;
     } cuentas_;
 
     // A fresh company and window for the next day.
@@ -465,8 +470,18 @@ bool JornadaTest::eventFilter(QObject* objeto, QEvent* evento) {
 
 // ---------------------------------------------------------------- the oracle
 
-QStringList JornadaTest::esperadas() {
+// A code as the database stores it in a column of four: a whole number
+// right-aligned, anything else left-aligned; compared without case.
+static QString codigoDeCuatro(const QString& codigo) {
+    const QString t = codigo.trimmed().toUpper();
+    bool numero = !t.isEmpty();
+    for (const QChar c : t) numero = numero && c.isDigit();
+    return numero ? t.rightJustified(4, u' ') : t.leftJustified(4, u' ');
+}
+
+QStringList JornadaTest::esperadas(QString* difiere) {
     QStringList out;
+    if (difiere) difiere->clear();
     FrmMvFermiat& w = parte();
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     using namespace GrillaParte;
@@ -482,22 +497,42 @@ QStringList JornadaTest::esperadas() {
             return QString();
         return g.TextMatrix(r, c);
     };
+    const bool depositoVisible = !g.isColumnHidden(ColDeposito);
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
         const QString codigo = celda(r, ColArticulo).trimmed();
         if (codigo.isEmpty()) continue;
+        // The line's unit and depot as the window shows them. A blank cell
+        // (and a depot column that does not show) chooses nothing: the line
+        // takes the article's unit and the header's depot. A code being
+        // edited completes its line from the article master when it is
+        // committed, as any code typed does.
+        const QString delMaestro = unidades_.value(codigo.toUpper());
+        const bool editandoCodigo = editor && r == g.Row() && g.Col() == ColArticulo;
+        QString unidad = editandoCodigo ? QString() : celda(r, ColUnidad).trimmed();
+        if (unidad.isEmpty()) unidad = delMaestro.isEmpty() ? g.TextMatrix(r, ColUnidad) : delMaestro;
+        QString deposito = editandoCodigo || !depositoVisible ? QString() : celda(r, ColDeposito).trimmed();
+        if (deposito.isEmpty()) deposito = depositoCabecera;
+        // Every line with a known code is checked by the save, whatever its
+        // quantity: one stored in another unit or depot than it shows is
+        // refused, and nothing of the report is stored.
+        if (difiere && difiere->isEmpty() && !delMaestro.isEmpty()) {
+            if (codigoDeCuatro(unidad) != codigoDeCuatro(delMaestro))
+                *difiere = QStringLiteral("la línea %1 (%2) muestra la unidad %3 y su artículo es en %4")
+                               .arg(r)
+                               .arg(codigo, unidad, delMaestro);
+            else if (codigoDeCuatro(deposito) != codigoDeCuatro(depositoCabecera))
+                *difiere = QStringLiteral("la línea %1 (%2) muestra el depósito %3 y la cabecera el %4")
+                               .arg(r)
+                               .arg(codigo, deposito, depositoCabecera);
+        }
         // The save's check of the code makes a blank quantity 1.
         const QString textoCantidad = celda(r, ColCantidad).trimmed();
         const double cantidad = textoCantidad.isEmpty() ? 1 : numeroCelda(textoCantidad);
         // The packs column counts as a quantity too.
         if (cantidad == 0 && numeroCelda(g.TextMatrix(r, 63)) == 0) continue;
-        // The save checks every line's code again, and that gives each line
-        // the article master's unit and the header's depot, whatever its
-        // cells held: that is what a saved line carries.
-        const QString deposito = depositoCabecera;
         const QString orden = g.TextMatrix(r, ColOrden);
         const QString tc = orden.mid(0, 4), cpte = orden.mid(4, 13);
         const auto id = qint64(numeroCelda(g.TextMatrix(r, ColLinea)));
-        const QString unidad = unidades_.value(codigo.trimmed().toUpper(), g.TextMatrix(r, ColUnidad));
         const QStringList claves = itemsDeLista(celda(r, ColClavesLote));
         const QStringList cantidades = itemsDeLista(celda(r, ColCantidadesLote));
         if (claves.isEmpty() || claves.first().trimmed().isEmpty()) {
@@ -521,7 +556,9 @@ void JornadaTest::graba(bool conClicEnConsulta) {
     const QString auditoria = idAuditoriaMaxima();
     const QString antes = huella();
     const QHash<QString, double> lotesAntes = saldosLotes();
-    esperadas_ = esperadas();
+    QString difiere;
+    esperadas_ = esperadas(&difiere);
+    const std::size_t cajasAntes = dialogos->boxes().size();
     fechaEsperada_ = w.Campo(QStringLiteral("FECHA"))->text();
     const bool habiaConsulta = consulta() != nullptr;
     if (conClicEnConsulta) {
@@ -549,6 +586,16 @@ void JornadaTest::graba(bool conClicEnConsulta) {
         auditoria + QStringLiteral(" ORDER BY ID"));
     if (nuevas.isEmpty()) {
         ++cuentas_.rechazados;
+        if (!difiere.isEmpty()) ++cuentas_.otraUnidadODeposito;
+        // A refusal for a line's unit or depot only when a line showed one
+        // that is not stored.
+        const auto& cajas = dialogos->boxes();
+        for (std::size_t i = cajasAntes; difiere.isEmpty() && i < cajas.size(); ++i)
+            if (cajas[i].text.contains(QStringLiteral("pero el parte se graba en")))
+                falla(QStringLiteral("otra-unidad-o-deposito"),
+                      QStringLiteral("la grabación se rechazó con «") + cajas[i].text +
+                          QStringLiteral("» y cada línea mostraba la unidad de su artículo y el depósito de la "
+                                         "cabecera"));
         // Refused or abandoned: nothing of it is stored.
         const QString despues = huella();
         if (despues != antes)
@@ -562,6 +609,9 @@ void JornadaTest::graba(bool conClicEnConsulta) {
         return;
     }
     const QString id = nuevas.first().section(u'|', 0, 0);
+    if (!difiere.isEmpty())
+        falla(QStringLiteral("otra-unidad-o-deposito"),
+              QStringLiteral("el parte ") + id + QStringLiteral(" se guardó y ") + difiere);
     ++(nuevas.first().section(u'|', 1, 1) == u"M" ? cuentas_.corregidos : cuentas_.nuevos);
     QStringList guardadas;
     QSet<QString> fechas;
@@ -1313,14 +1363,16 @@ TEST_F(JornadaTest, UnDiaDelPanolero) {
         ++semilla;
     } while (!gOpciones.pasos && limite > 0 && ahora() < limite);
     dice(QStringLiteral("jornada: %1 días, %2 acciones en %3 s, sin fallas").arg(dias).arg(hechas).arg(ahora() - inicio));
-    dice(QStringLiteral("jornada: partes nuevos grabados %1, corregidos %2, grabaciones rechazadas o abandonadas %3, "
-                        "cestas devueltas %4, diálogos de lotes %5, partes de la otra estación %6")
+    dice(QStringLiteral("jornada: partes nuevos grabados %1, corregidos %2, grabaciones rechazadas o abandonadas %3 "
+                        "(%7 con una línea en otra unidad o depósito), cestas devueltas %4, diálogos de lotes %5, "
+                        "partes de la otra estación %6")
              .arg(cuentas_.nuevos)
              .arg(cuentas_.corregidos)
              .arg(cuentas_.rechazados)
              .arg(cuentas_.devoluciones)
              .arg(cuentas_.dialogosLote)
-             .arg(cuentas_.estaciones));
+             .arg(cuentas_.estaciones)
+             .arg(cuentas_.otraUnidadODeposito));
     dice(QStringLiteral("jornada: 1 passed, 0 failed"));
 }
 
