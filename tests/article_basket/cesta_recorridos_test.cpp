@@ -119,39 +119,62 @@ TEST_F(CestaRecorridos, ALineAddedAfterAListPickSurvivesBorradorAgain) {
 
 // A code mistyped over a line the report handed over ("1" for 4711),
 // refused by Enter, then left by a click on another cell: the line keeps its
-// article, and F2 and F5 store the report's lines as they were.
+// article and quantity, and F2 and F5 store the report's lines as they
+// were, handed back at once or after the saved selection typed by its name
+// (which sets the report's lines aside and brings them back).
 TEST_F(CestaRecorridos, ARefusedCodeLeftByAClickKeepsTheReportsLine) {
-    FrmMvFermiat& w = abre();
-    ParteTeclado::Cabecera(w);
-    ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711"));
-    ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("3"));
-    ParteTeclado::TipeaCelda(w, 2, 0, QStringLiteral("4712"));
-    ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("1"));
-    sinAvisos();
-    ASSERT_EQ(filas(w, {0, 7}), QStringList({"4711|3", "4712|1"}));
+    for (bool conSeleccion : {false, true}) {
+        SCOPED_TRACE(conSeleccion ? "after a selection typed by its name" : "handed back at once");
+        reinicia();
+        FrmMvFermiat& w = abre();
+        ParteTeclado::Cabecera(w);
+        ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711"));
+        ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("3"));
+        ParteTeclado::TipeaCelda(w, 2, 0, QStringLiteral("4712"));
+        ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("1"));
+        sinAvisos();
+        ASSERT_EQ(filas(w, {0, 7}), QStringList({"4711|3", "4712|1"}));
 
-    FrmConsArticulos& c = borrador(w);
-    Ui::FlexGrid& cesta = *c.MSFlexGrid2;
-    celda(c, 1, 0);
-    teclea(QStringLiteral("1"));
-    ASSERT_FALSE(c.txtEdit2->isHidden());
-    dialogos->answer(Ui::vbOK);
-    tecla(Qt::Key_Return);
-    unAviso("El Código Informado no es Correcto");
-    EXPECT_EQ(lineasDe(cesta, {0, 7}), QStringList({"4711|3", "4712|1"}));
-    // Left by a click, the code is checked again and refused again.
-    dialogos->answer(Ui::vbOK);
-    QTest::mouseClick(cesta.viewport(), Qt::LeftButton, {}, cesta.cellRect(2, 7).center());
-    unAviso("El Código Informado no es Correcto");
-    EXPECT_TRUE(c.txtEdit2->isHidden());
-    EXPECT_EQ(lineasDe(cesta, {0, 7}), QStringList({"4711|3", "4712|1"}));
+        FrmConsArticulos& c = borrador(w);
+        Ui::FlexGrid& cesta = *c.MSFlexGrid2;
+        celda(c, 1, 0);
+        teclea(QStringLiteral("1"));
+        ASSERT_FALSE(c.txtEdit2->isHidden());
+        dialogos->answer(Ui::vbOK);
+        tecla(Qt::Key_Return);
+        unAviso("El Código Informado no es Correcto");
+        EXPECT_EQ(lineasDe(cesta, {0, 7}), QStringList({"4711|3", "4712|1"}));
+        // Left by a click, the code is checked again and refused again.
+        dialogos->answer(Ui::vbOK);
+        QTest::mouseClick(cesta.viewport(), Qt::LeftButton, {}, cesta.cellRect(2, 7).center());
+        unAviso("El Código Informado no es Correcto");
+        EXPECT_TRUE(c.txtEdit2->isHidden());
+        EXPECT_EQ(lineasDe(cesta, {0, 7}), QStringList({"4711|3", "4712|1"}));
 
-    acepta(c, true);
-    sinAvisos();
-    EXPECT_EQ(filas(w, {0, 7}), QStringList({"4711|3", "4712|1"}));
-    graba(w);
-    sinAvisos();
-    EXPECT_EQ(guardadoConOrigen(), QStringList({"4711|-3||0", "4712|-1||0"}));
+        QStringList seleccion;
+        if (conSeleccion) {
+            Ui::TextBox* nombre = c.Campo(QStringLiteral("NOMBRE"));
+            QTest::mouseClick(nombre, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), nombre);
+            teclea(QStringLiteral("Service 10.000 km"));
+            tecla(Qt::Key_Return);
+            sinAvisos();
+            seleccion = {"4711|1", "4712|1", "ACEITE-15W40|2"};
+            EXPECT_EQ(lineasDe(cesta, {0, 7}), seleccion + QStringList({"4711|3", "4712|1"}));
+            // The oil the selection brings is taken from the lots offered.
+            dialogos->modal([](QWidget& v) {
+                QTest::mouseClick(dynamic_cast<FrmCargaLotesySeries&>(v).CmdAceptar, Qt::LeftButton);
+            });
+        }
+        acepta(c, true);
+        sinAvisos();
+        EXPECT_EQ(filas(w, {0, 7}), QStringList({"4711|3", "4712|1"}) + seleccion);
+        graba(w);
+        sinAvisos();
+        QStringList guardadas = {"4711|-3||0", "4712|-1||0"};
+        if (conSeleccion) guardadas << "4711|-1||0" << "4712|-1||0" << "ACEITE-15W40|-2||0";
+        EXPECT_EQ(guardadoConOrigen(), guardadas);
+    }
 }
 
 }  // namespace
