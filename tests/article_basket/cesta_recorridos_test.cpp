@@ -104,17 +104,17 @@ TEST_F(CestaRecorridos, ALineAddedAfterAListPickSurvivesBorradorAgain) {
     teclea(QStringLiteral("2"));
     tecla(Qt::Key_Return);
     sinAvisos();
-    EXPECT_EQ(lineasDe(cesta, {0, 7}), QStringList({"4711|1", "4712|1", "ACEITE-15W40|2", "4711|0.5", "KIT-SERVICE|2"}));
+    EXPECT_EQ(lineasDe(cesta, {0, 7}),
+              QStringList({"4711|1", "4712|1", "ACEITE-15W40|2", "4711|0.5", "KIT-SERVICE|2"}));
     dialogos->modal(
         [](QWidget& v) { QTest::mouseClick(dynamic_cast<FrmCargaLotesySeries&>(v).CmdAceptar, Qt::LeftButton); });
     acepta(c, true);
     sinAvisos();
-    EXPECT_EQ(filas(w, {0, 7}),
-              QStringList({"4711|0.5", "4711|1", "4712|1", "ACEITE-15W40|2", "KIT-SERVICE|2"}));
+    EXPECT_EQ(filas(w, {0, 7}), QStringList({"4711|0.5", "4711|1", "4712|1", "ACEITE-15W40|2", "KIT-SERVICE|2"}));
     graba(w);
     sinAvisos();
-    EXPECT_EQ(guardadoConOrigen(), QStringList({"4711|-0.5||0", "4711|-1||0", "4712|-1||0", "ACEITE-15W40|-2||0",
-                                                "KIT-SERVICE|-2||0"}));
+    EXPECT_EQ(guardadoConOrigen(),
+              QStringList({"4711|-0.5||0", "4711|-1||0", "4712|-1||0", "ACEITE-15W40|-2||0", "KIT-SERVICE|-2||0"}));
 }
 
 // A code mistyped over a line the report handed over ("1" for 4711),
@@ -172,7 +172,10 @@ TEST_F(CestaRecorridos, ARefusedCodeLeftByAClickKeepsTheReportsLine) {
         graba(w);
         sinAvisos();
         QStringList guardadas = {"4711|-3||0", "4712|-1||0"};
-        if (conSeleccion) guardadas << "4711|-1||0" << "4712|-1||0" << "ACEITE-15W40|-2||0";
+        if (conSeleccion)
+            guardadas << "4711|-1||0"
+                      << "4712|-1||0"
+                      << "ACEITE-15W40|-2||0";
         EXPECT_EQ(guardadoConOrigen(), guardadas);
     }
 }
