@@ -204,6 +204,22 @@ void FrmConsArticulos::confirmaEditor(int fila, int columna) {
         Ui::MsgBox(rechazo, Ui::vbInformation, QStringLiteral("Aviso al operador..."));
         return;
     }
+    // So is a code: one left by a move without Enter is checked as Enter
+    // checks it, and a refused one (told when it is refused) never goes into
+    // the cell, which keeps the article it had. Written unchecked, a
+    // mistyped code would stand for the line, and handing the basket back
+    // would replace the report's line with it.
+    if (columna == ColArticulo && fila == MSFlexGrid2->Row() &&
+        Utilidades::LimpiaTexto(txtEdit2->text()).trimmed().compare(
+            Utilidades::LimpiaTexto(MSFlexGrid2->TextMatrix(fila, ColArticulo)).trimmed(), Qt::CaseInsensitive) != 0) {
+        ControlActivo = txtEdit2;
+        Clase().TextPropiedades(*txtEdit2, ColArticulo);
+        CampoValida(*txtEdit2);
+        if (ErrorValidacion) {
+            txtEdit2->hide();
+            return;
+        }
+    }
     if (fila >= 0 && fila < MSFlexGrid2->Rows() && columna >= 0 && columna < MSFlexGrid2->Cols())
         MSFlexGrid2->setTextMatrix(fila, columna, txtEdit2->text());
     txtEdit2->hide();

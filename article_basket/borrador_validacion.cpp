@@ -112,7 +112,11 @@ void FrmConsArticulos::CampoValida(Ui::TextBox& Texto) {
         int avisoUnidad = 0;
         if (!ModGlobal::BuscaArticulo(codigo, rs, true, barrasPrimero, descripcion, QString(), unidadBase, QString(),
                                       cantidad, precio, lote, QString(), avisoUnidad)) {
-            ModGlobal::LimpiaFilaGrilla(g, fila, 1);
+            // A line that holds an article keeps it whole: the refused code
+            // stays in the editor to be corrected and never reaches the
+            // line's cell, so the line's quantity and details still describe
+            // the article it names.
+            if (g.TextMatrix(fila, ColArticulo).trimmed().isEmpty()) ModGlobal::LimpiaFilaGrilla(g, fila, 1);
             mensaje = QStringLiteral("El Código Informado no es Correcto");
         } else {
             const Db::Recordset& a = *rs;

@@ -814,6 +814,7 @@ void FrmConsArticulos::txtFields_KeyDown(int Index, int& KeyCode, int Shift) {
     if (!box) return;
     CampoValida(*box);
     if (ErrorValidacion) return;
+    box->setModified(false);
     const int tecla = KeyCode;
     // Tab moves by itself; the other navigation keys move here.
     if (tecla == Ui::vbKeyTab) return;
@@ -825,9 +826,12 @@ void FrmConsArticulos::tabEnCampo(int& KeyCode, int Shift) {
     // Tab moves the focus before the box sees the key: the window's key
     // preview hands it to the box's own key handler first, so that Tab
     // checks the box as Enter does (a selection's name loads it). A refused
-    // value keeps the focus.
+    // value keeps the focus. A box only passed through, its text not
+    // changed since it was last checked or filled, is not checked again:
+    // the selection's name, left by Tab on the way to another control,
+    // would load the selection anew over the lines added since.
     auto* box = qobject_cast<Ui::TextBox*>(QApplication::focusWidget());
-    if (!box || txtFields.item(box->Index()) != box) return;
+    if (!box || txtFields.item(box->Index()) != box || !box->isModified()) return;
     txtFields_KeyDown(box->Index(), KeyCode, Shift);
     if (ErrorValidacion) KeyCode = 0;
 }

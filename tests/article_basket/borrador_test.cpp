@@ -174,7 +174,9 @@ TEST_F(BorradorTest, RefusedAndEmptyCodes) {
     tipea(w, 1, 0, QStringLiteral("4711"));
     ASSERT_EQ(celda(w, 1, 1), "Filtro");
 
-    // An unknown code clears the line from column 1 and keeps the editor open.
+    // An unknown code typed over a line keeps the editor open and the line
+    // whole: its article, description and quantity stay as they were.
+    const QString cantidad = celda(w, 1, 7);
     dialogos->answer(Ui::vbOK);
     tipea(w, 1, 0, QStringLiteral("NOEXISTE"));
     ASSERT_EQ(dialogos->texts(), QStringList{"El Código Informado no es Correcto"});
@@ -183,8 +185,9 @@ TEST_F(BorradorTest, RefusedAndEmptyCodes) {
     EXPECT_TRUE(w.errorValidacion());
     EXPECT_FALSE(w.txtEdit2->isHidden());
     EXPECT_EQ(w.txtEdit2->text(), "NOEXISTE");
-    EXPECT_EQ(celda(w, 1, 1), "");
-    EXPECT_EQ(celda(w, 1, 31), "");
+    EXPECT_EQ(celda(w, 1, 0), "4711");
+    EXPECT_EQ(celda(w, 1, 1), "Filtro");
+    EXPECT_EQ(celda(w, 1, 7), cantidad);
 
     // A suspended article is refused; its code is in the line already.
     dialogos->clear();
@@ -194,7 +197,6 @@ TEST_F(BorradorTest, RefusedAndEmptyCodes) {
     EXPECT_EQ(dialogos->texts(), QStringList{"El Artículo fue dado de baja!!!"});
     EXPECT_FALSE(w.txtEdit2->isHidden());
     EXPECT_EQ(celda(w, 1, 0), "S4");
-    EXPECT_EQ(celda(w, 1, 1), "");
 
     // An empty code clears the line and lets the cursor move on.
     dialogos->clear();
