@@ -123,10 +123,13 @@ QString FrmMvFermiat::numeroDeCabecera() const {
 QString FrmMvFermiat::validaNumeroParte() {
     // Only a letter a book can issue names a report: any other is refused
     // here, before a save could store the report under it.
+    const QString numero = numeroDeCabecera();
+    // Another number, even one refused below, ends the stored header the
+    // boxes were given: typed back later, that report's header comes again.
+    if (!validandoParaGrabar_ && numero.compare(cabeceraCargada_, Qt::CaseInsensitive) != 0) cabeceraCargada_.clear();
     const Ui::TextBox* letra = Campo(QStringLiteral("LETRA"));
     if (!ast::Clave::Letra(letra ? letra->text() : QString()))
         return QStringLiteral("La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M");
-    const QString numero = numeroDeCabecera();
     // Until the look-up has answered, the window replaces no stored report.
     Modifica = false;
     Clase().ComprobanteReemplazado.reset();

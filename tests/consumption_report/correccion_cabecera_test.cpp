@@ -168,4 +168,38 @@ TEST_F(CorreccionCabeceraTest, AnsweringNoKeepsTheStoredReportAndTheScreen) {
     EXPECT_EQ(filasParte(), QStringList({"2026-12-09|1|1|1|4711|-3|Entrega corregida"}));
 }
 
+// A number checked in between, even one refused (the kit's component voucher,
+// a letter no book has), ends the stored header the boxes were given: typed
+// back, report 1 brings its own date again over the one typed meanwhile.
+TEST_F(CorreccionCabeceraTest, ANumberTypedBackAfterAnotherBringsItsHeaderAgain) {
+    FrmMvFermiat& w = abre();
+    tipeaCabecera(w, "FECHA", QStringLiteral("09/12/2026"));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::Cabecera(w));
+    ParteTeclado::Linea(w, QStringLiteral("KIT-SERVICE"), QStringLiteral("1"));
+    ParteTeclado::Graba(w);
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::Numero(w, QStringLiteral("1")));
+    ASSERT_EQ(campo(w, "FECHA"), QStringLiteral("09/12/2026"));
+    // Number 2 holds the kit's components: refused, the report stays unloaded.
+    dialogos->answer(Ui::vbOK);
+    ParteTeclado::Numero(w, QStringLiteral("2"));
+    ASSERT_EQ(dialogos->boxes().size(), 1u);
+    EXPECT_TRUE(dialogos->boxes()[0].text.contains(QStringLiteral("guarda los insumos de los kits")))
+        << dialogos->boxes()[0].text.toStdString();
+    tipeaCabecera(w, "FECHA", QStringLiteral("27/11/2026"));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::Numero(w, QStringLiteral("1")));
+    EXPECT_EQ(campo(w, "FECHA"), QStringLiteral("09/12/2026"));
+
+    // The same through a letter no book has, typed and then put right.
+    tipeaCabecera(w, "FECHA", QStringLiteral("27/11/2026"));
+    dialogos->answer(Ui::vbOK);
+    tipeaCabecera(w, "LETRA", QStringLiteral("Z"));
+    ASSERT_EQ(dialogos->boxes().size(), 2u);
+    EXPECT_EQ(dialogos->boxes()[1].text, QStringLiteral("La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M"));
+    tipeaCabecera(w, "LETRA", QStringLiteral("X"));
+    EXPECT_EQ(campo(w, "FECHA"), QStringLiteral("09/12/2026"));
+    EXPECT_EQ(dialogos->boxes().size(), 2u) << dialogos->texts().join(u'\n').toStdString();
+}
+
 }  // namespace
