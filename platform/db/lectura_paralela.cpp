@@ -78,7 +78,7 @@ bool LecturaParalela::abre(int cuantas) {
 }
 
 QString LecturaParalela::condicionIndice(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas,
-                                         const std::atomic<bool>* cancelada) {
+                                         bool filas, const std::atomic<bool>* cancelada) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!abre(1)) return QString();
     sqlite3* db = conexiones_[0];
@@ -86,7 +86,11 @@ QString LecturaParalela::condicionIndice(const QStringList& columnas, const QStr
         sqlite3_progress_handler(
             db, 1000, [](void* p) { return static_cast<const std::atomic<bool>*>(p)->load() ? 1 : 0; },
             const_cast<std::atomic<bool>*>(cancelada));
-    QString condicion = BusquedaTexto::condicion(db, columnas, plegado, enOrdenDeFilas);
+    // The count of the candidates and their rows, of one state of the file.
+    const bool enTransaccion = filas && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    QString condicion = filas ? BusquedaTexto::candidatas(db, columnas, plegado, enOrdenDeFilas)
+                              : BusquedaTexto::condicion(db, columnas, plegado, enOrdenDeFilas);
+    if (enTransaccion) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
     return cancelada && *cancelada ? QString() : condicion;
 }

@@ -54,10 +54,12 @@ public:
     bool lee(const QString& tabla, const QStringList& columnas, const QString& plegado, const QString& separador,
              int porTramo, Halladas* halladas, const std::atomic<bool>* cancelada = nullptr);
 
-    // The index's condition for the search (BusquedaTexto::condicion), asked
-    // on the first connection; empty where the index cannot answer or
+    // The index's condition for the search, asked on the first connection:
+    // with `filas` the candidates' rows as the file stands now
+    // (BusquedaTexto::candidatas), otherwise the index's own question
+    // (BusquedaTexto::condicion); empty where the index cannot answer or
     // `cancelada` was set meanwhile.
-    QString condicionIndice(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas,
+    QString condicionIndice(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas, bool filas,
                             const std::atomic<bool>* cancelada = nullptr);
 
     // What was found as a condition on the rows of `tabla`, as it stands in
