@@ -678,10 +678,12 @@ BusquedaPreparada SqliteBackend::prepareSearch(const QString& table, const QStri
     Call call(this);
     const bool enOrdenDeFilas = readsInRowOrder(query, table);
     bool conIndice = false;
+    bool notados = false;
     if (!searchIndexReady_ && !(searchIndexReady_ = BusquedaTexto::alDia(db_, kRaizBases))) {
         indexaEnFondo();
     } else {
-        if (BusquedaTexto::hayNotados(db_)) indexaEnFondo();
+        notados = BusquedaTexto::hayNotados(db_);
+        if (notados) indexaEnFondo();
         conIndice = true;
     }
     // Inside a transaction the other connections do not see this one's
@@ -696,13 +698,16 @@ BusquedaPreparada SqliteBackend::prepareSearch(const QString& table, const QStri
     // The index, or where it cannot answer the master's rows compared on
     // the threads of the parallel read, on the read's own connections. The
     // index's candidates are read there too, unless the condition must hold
-    // whenever the query runs: then the query reads them.
+    // whenever the query runs, or articles are noted: the builder, woken,
+    // will soon write, and the list would have to ask the index again. Then
+    // the query reads them.
+    const bool filas = !live && !notados;
     return [lectura = lectura_, table, columns, folded, separator, enOrdenDeFilas, conIndice,
-            live](const std::atomic<bool>& cancelada) {
+            filas](const std::atomic<bool>& cancelada) {
         BusquedaResuelta resuelta;
         if (conIndice) {
-            resuelta.condicion = lectura->condicionIndice(columns, folded, enOrdenDeFilas, !live, &cancelada);
-            resuelta.delMomento = !live && !resuelta.condicion.isEmpty();
+            resuelta.condicion = lectura->condicionIndice(columns, folded, enOrdenDeFilas, filas, &cancelada);
+            resuelta.delMomento = filas && !resuelta.condicion.isEmpty();
         }
         if (!resuelta.condicion.isEmpty() || folded.isEmpty() || cancelada) return resuelta;
         // The rows the read found stand for the master as the read saw it,
