@@ -49,7 +49,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -160,6 +162,11 @@ public:
         borraBase(archivo);
         if (!QFile::copy(dir_.filePath(QStringLiteral("pendiente.modelo")), archivo))
             qFatal("no se pudo copiar la empresa pendiente");
+        // On the disk before the program opens it, as an import of minutes
+        // ago is: the system does not write the copy back while keys are typed.
+        const int fd = ::open(QFile::encodeName(archivo).constData(), O_RDONLY);
+        if (fd < 0 || ::fsync(fd) != 0) qFatal("no se pudo llevar al disco la empresa pendiente");
+        ::close(fd);
         Db::AbreAnticipada(QStringLiteral("local"), {pendiente_});
         auto c = std::make_unique<Db::ConexionBD>();
         c->setServidor(QStringLiteral("local"));

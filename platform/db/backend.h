@@ -128,6 +128,8 @@ public:
     }
     virtual qint64 lastInsertId() const = 0;
     virtual QString describe() const = 0;  // the connection text it opened
+    // Changes whenever anything is written to the database (ConexionBD::MarcaCambios).
+    virtual QString changeMark() { return QString(); }
 
     // A condition that narrows the rows of `table`, put in place of the
     // table in `query`'s FROM, to those whose `columns` may show `folded` (a
@@ -138,16 +140,19 @@ public:
     // compares every row.
     QString searchCondition(const QString& table, const QStringList& columns, const QString& folded,
                             const QString& separator, const QString& query) {
-        const BusquedaPreparada search = prepareSearch(table, columns, folded, separator, query);
+        const BusquedaPreparada search = prepareSearch(table, columns, folded, separator, query, true);
         const std::atomic<bool> never{false};
-        return search ? search(never) : QString();
+        return search ? search(never).condicion : QString();
     }
     // The same, prepared on the connection's thread: the work that finds the
     // rows (the part that takes long on a large table) is given to the
     // caller, which may run it on another thread while the connection is
-    // used for other statements. Empty where the engine cannot narrow.
+    // used for other statements. Empty where the engine cannot narrow. With
+    // `live` the condition holds for the query whenever it runs (else it
+    // may be one of the moment, see BusquedaResuelta).
     virtual BusquedaPreparada prepareSearch(const QString& table, const QStringList& columns, const QString& folded,
-                                            const QString& separator, const QString& query) {
+                                            const QString& separator, const QString& query, bool live = false) {
+        Q_UNUSED(live);
         Q_UNUSED(table);
         Q_UNUSED(columns);
         Q_UNUSED(folded);

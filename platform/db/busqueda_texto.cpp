@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <algorithm>
+#include <vector>
 
 #include "platform/db/conexion_bd.h"
 #include "platform/db/schema_setup.h"
@@ -144,12 +146,25 @@ QByteArray identificador(const QString& nombre) {
     return '"' + QString(nombre).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
 }
 
-QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas) {
+namespace {
+
+// What the index is asked for a search: the query of its columns, and the
+// conditions of the master's other columns.
+struct Pregunta {
+    QString consulta;  // empty when no column of the index is searched
+    QStringList otras;
+};
+
+// The question for the index, or false where it cannot answer (a column it
+// does not hold, a text that fewer than three characters or a number could
+// show) or where it would list more than kCandidatos candidates, among them
+// the articles still noted.
+bool pregunta(sqlite3* db, const QStringList& columnas, const QString& plegado, Pregunta* p) {
     // The index holds every three characters: a shorter text is never found in it.
-    if (plegado.toUcs4().size() < 3) return QString();
+    if (plegado.toUcs4().size() < 3) return false;
     const QHash<QString, Columna> maestro = columnasDe(db, "V_MA_ARTICULOS");
     const QHash<QString, Columna> indice = columnasDe(db, kIndice);
-    if (maestro.isEmpty() || indice.isEmpty()) return QString();
+    if (maestro.isEmpty() || indice.isEmpty()) return false;
     bool soloNumeros = true;
     for (QChar c : plegado)
         if (!kDeNumeros.contains(c)) soloNumeros = false;
@@ -157,66 +172,110 @@ QString condicion(sqlite3* db, const QStringList& columnas, const QString& plega
     const bool esBandera = QStringLiteral("si").contains(plegado) || QStringLiteral("no").contains(plegado);
 
     QStringList filtro;  // the index's columns the text is looked for in
-    QStringList otras;   // the other columns, each a condition for the rows it may show the text in
     for (const QString& columna : columnas) {
         const QString nombre = columna.toUpper();
-        if (!maestro.contains(nombre)) return QString();
+        if (!maestro.contains(nombre)) return false;
         const Kind tipo = kindOf(maestro.value(nombre).tipo);
         if (tipo == Kind::Text) {
             const QString enIndice = QString::fromLatin1(kPrefijo).toUpper() + nombre;
-            if (!indice.contains(enIndice)) return QString();
+            if (!indice.contains(enIndice)) return false;
             filtro << indice.value(enIndice).nombre;
             continue;
         }
         // A number, a date or a flag shows only the characters above (a flag
         // "Sí" or "No") whatever it holds, unless it holds a text or bytes,
         // which are shown as stored.
-        if (soloNumeros || (tipo == Kind::Bool && esBandera)) return QString();
+        if (soloNumeros || (tipo == Kind::Bool && esBandera)) return false;
         const QString c = QString::fromUtf8(identificador(maestro.value(nombre).nombre));
-        otras << QStringLiteral("typeof(%1) = 'blob' OR %1 GLOB '*[^0-9 :./,+eE-]*'").arg(c);
+        p->otras << QStringLiteral("typeof(%1) = 'blob' OR %1 GLOB '*[^0-9 :./,+eE-]*'").arg(c);
     }
-    if (filtro.isEmpty() && otras.isEmpty()) return QString();
+    if (filtro.isEmpty()) return !p->otras.isEmpty();
+    p->consulta = u'{' + filtro.join(u' ') + QStringLiteral("} : \"") +
+                  QString(plegado).replace(u'"', QStringLiteral("\"\"")) + u'"';
 
-    QString consulta;
-    if (!filtro.isEmpty())
-        consulta = u'{' + filtro.join(u' ') + QStringLiteral("} : \"") +
-                   QString(plegado).replace(u'"', QStringLiteral("\"\"")) + u'"';
-    const QString literal = ConexionBD::FormateaLiteral(consulta, QStringLiteral("'"));
-    if (!filtro.isEmpty()) {
-        // The index lists every candidate before the first row is read, in
-        // some tens of milliseconds for kCandidatos of them; past that many
-        // the caller compares the rows itself. Articles still noted count as
-        // candidates, so a large import, or a master whose index is still
-        // being built, is read as without the index.
-        sqlite3_stmt* st = nullptr;
-        qint64 todos = -1;
-        const QByteArray sql = QByteArray("SELECT (SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " +
-                               kIndice +
-                               " MATCH ?1 LIMIT ?2)) + (SELECT count(*) FROM (SELECT 1 FROM "
-                               "V_MA_ARTICULOS_TEXTO_PEND LIMIT ?2))";
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
-            const QByteArray texto = consulta.toUtf8();
-            sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 2, kCandidatos);
-            if (sqlite3_step(st) == SQLITE_ROW) todos = sqlite3_column_int64(st, 0);
-        }
-        sqlite3_finalize(st);
-        if (todos < 0 || todos >= kCandidatos) return QString();
+    // Articles still noted count as candidates, so a large import, or a
+    // master whose index is still being built, is read as without the
+    // index; they are counted first, as the index is not asked then. The
+    // index lists every candidate before the first row is read, in some
+    // tens of milliseconds for kCandidatos of them; past that many the
+    // caller compares the rows itself.
+    const qint64 notados = entero(db, "SELECT count(*) FROM (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND LIMIT " +
+                                          QByteArray::number(kCandidatos) + ')');
+    if (notados < 0 || notados >= kCandidatos) return false;
+    sqlite3_stmt* st = nullptr;
+    qint64 todos = -1;
+    const QByteArray sql =
+        QByteArray("SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " + kIndice + " MATCH ?1 LIMIT ?2)";
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+        const QByteArray texto = p->consulta.toUtf8();
+        sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, kCandidatos - notados);
+        if (sqlite3_step(st) == SQLITE_ROW) todos = sqlite3_column_int64(st, 0) + notados;
     }
+    sqlite3_finalize(st);
+    return todos >= 0 && todos < kCandidatos;
+}
 
+// The row numbers of the master, in a condition as it stands in the FROM of
+// the list's query.
+QString filaDelMaestro(bool enOrdenDeFilas) {
+    return QStringLiteral("V_MA_ARTICULOS.rowid") + (enOrdenDeFilas ? QString() : QStringLiteral(" + 0"));
+}
+
+}  // namespace
+
+QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas) {
+    Pregunta p;
+    if (!pregunta(db, columnas, plegado, &p)) return QString();
     QStringList partes;
-    if (!filtro.isEmpty())
+    if (!p.consulta.isEmpty())
         // The candidates' codes give their rows, found again on every run. A
         // list of row numbers is read in their order; elsewhere "+ 0" keeps
         // it from choosing the rows, and each row the query reads is checked
         // against it.
-        partes << QStringLiteral(
-                      "V_MA_ARTICULOS.rowid%2 IN (SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN "
-                      "(SELECT t.IDARTICULO FROM V_MA_ARTICULOS_TEXTO AS t WHERE t.fila IN (SELECT rowid FROM "
-                      "V_MA_ARTICULOS_TEXTO_IDX WHERE V_MA_ARTICULOS_TEXTO_IDX MATCH %1) UNION ALL SELECT "
-                      "IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND))")
-                      .arg(literal, enOrdenDeFilas && otras.isEmpty() ? QString() : QStringLiteral(" + 0"));
-    partes += otras;
+        partes << filaDelMaestro(enOrdenDeFilas && p.otras.isEmpty()) +
+                      QStringLiteral(
+                          " IN (SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN "
+                          "(SELECT t.IDARTICULO FROM V_MA_ARTICULOS_TEXTO AS t WHERE t.fila IN (SELECT rowid FROM "
+                          "V_MA_ARTICULOS_TEXTO_IDX WHERE V_MA_ARTICULOS_TEXTO_IDX MATCH %1) UNION ALL SELECT "
+                          "IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND))")
+                          .arg(ConexionBD::FormateaLiteral(p.consulta, QStringLiteral("'")));
+    partes += p.otras;
+    return u'(' + partes.join(QStringLiteral(" OR ")) + u')';
+}
+
+QString candidatas(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas) {
+    Pregunta p;
+    if (!pregunta(db, columnas, plegado, &p)) return QString();
+    QStringList partes;
+    if (!p.consulta.isEmpty()) {
+        // The candidates' rows, read here once, in one read transaction, so
+        // that the list's query goes straight to them.
+        sqlite3_stmt* st = nullptr;
+        const char* sql =
+            "SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN (SELECT t.IDARTICULO FROM "
+            "V_MA_ARTICULOS_TEXTO AS t WHERE t.fila IN (SELECT rowid FROM V_MA_ARTICULOS_TEXTO_IDX WHERE "
+            "V_MA_ARTICULOS_TEXTO_IDX MATCH ?1) UNION ALL SELECT IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND)";
+        std::vector<qint64> filas;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray texto = p.consulta.toUtf8();
+            sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) filas.push_back(sqlite3_column_int64(st, 0));
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return QString();
+        std::sort(filas.begin(), filas.end());
+        filas.erase(std::unique(filas.begin(), filas.end()), filas.end());
+        QString numeros;
+        numeros.reserve(qsizetype(filas.size()) * 8);
+        for (qint64 f : filas) {
+            if (!numeros.isEmpty()) numeros += u',';
+            numeros += QString::number(f);
+        }
+        partes << filaDelMaestro(enOrdenDeFilas && p.otras.isEmpty()) + QStringLiteral(" IN (") + numeros + u')';
+    }
+    partes += p.otras;
     return u'(' + partes.join(QStringLiteral(" OR ")) + u')';
 }
 

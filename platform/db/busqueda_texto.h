@@ -47,5 +47,10 @@ QByteArray identificador(const QString& nombre);
 // in that same order; otherwise it reads the rows as the query would and
 // checks each.
 QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas);
+// The same condition with the candidates' row numbers read here, as the file
+// stands in the caller's read transaction, so that the list's query reads
+// neither the index nor the notes: it holds for the list only while nothing
+// is written to the file.
+QString candidatas(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas);
 
 }  // namespace Db::BusquedaTexto

@@ -428,6 +428,8 @@ BusquedaPreparada ConexionBD::PreparaBusqueda(const QString& tabla, const QStrin
                       : BusquedaPreparada();
 }
 
+QString ConexionBD::MarcaCambios() { return d->backend ? d->backend->changeMark() : QString(); }
+
 QString ConexionBD::AdaptaSQL(const QString& sql) const {
     if (d->backend) return d->backend->adapt(sql);
     auto backend = makeBackend(d->login);

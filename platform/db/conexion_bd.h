@@ -19,12 +19,22 @@ class Backend;
 class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
+// What the work of a pick-list search found: the condition to put in place
+// of the table in the list's query, or "" where none narrows the rows. With
+// `delMomento` it names the rows as the file stood when the search was asked
+// for: once anything was written to the file since (ConexionBD::
+// MarcaCambios), the caller asks for the condition again on its own
+// connection (ConexionBD::CondicionBusqueda).
+struct BusquedaResuelta {
+    QString condicion;
+    bool delMomento = false;
+};
+
 // The narrowing of a pick-list search, worked out apart from the connection
 // that asked for it: it may run on another thread while the connection goes
 // on with other work, and stops early once `cancelada` is set (its result is
-// then of no use). It gives the condition to put in place of the table in
-// the list's query, or "" where none narrows the rows.
-using BusquedaPreparada = std::function<QString(const std::atomic<bool>& cancelada)>;
+// then of no use).
+using BusquedaPreparada = std::function<BusquedaResuelta(const std::atomic<bool>& cancelada)>;
 
 // Cursor and lock types of AbreRecordset.
 constexpr int adOpenForwardOnly = 0;
@@ -214,6 +224,9 @@ public:
     // Backend::prepareSearch); empty where nothing narrows the rows.
     BusquedaPreparada PreparaBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado,
                                       const QString& separador, const QString& consulta);
+    // A mark that changes whenever anything is written to the database, by
+    // this connection or another; empty where the engine cannot tell.
+    QString MarcaCambios();
     // ---- end of pick list ----
 
 private:

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "platform/db/busqueda_texto.h"
@@ -53,7 +54,49 @@ void LecturaParalela::cedeAlaVentana() { setpriority(PRIO_PROCESS, gettid(), kCo
 LecturaParalela::LecturaParalela(QString archivo) : archivo_(std::move(archivo)) {}
 
 LecturaParalela::~LecturaParalela() {
+    {
+        std::lock_guard<std::mutex> lock(mutexHilos_);
+        parar_ = true;
+    }
+    cambio_.notify_all();
+    for (std::thread& hilo : hilos_) hilo.join();
     for (sqlite3* db : conexiones_) sqlite3_close_v2(db);
+}
+
+void LecturaParalela::espera(int numero) {
+    cedeAlaVentana();
+    quint64 vista = 0;
+    std::unique_lock<std::mutex> lock(mutexHilos_);
+    for (;;) {
+        cambio_.wait(lock, [&] { return parar_ || (vuelta_ != vista && trabajo_); });
+        if (parar_) return;
+        vista = vuelta_;
+        const std::function<void(int)>* trabajo = trabajo_;
+        const bool pedido = numero < hilosVuelta_;
+        lock.unlock();
+        if (pedido) (*trabajo)(numero);
+        lock.lock();
+        if (--enCurso_ == 0) cambio_.notify_all();
+    }
+}
+
+void LecturaParalela::enHilos(int hilos, const std::function<void(int)>& trabajo) {
+    while (int(hilos_.size()) < hilos - 1) {
+        const int numero = int(hilos_.size()) + 1;
+        hilos_.emplace_back([this, numero] { espera(numero); });
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutexHilos_);
+        trabajo_ = &trabajo;
+        hilosVuelta_ = hilos;
+        enCurso_ = int(hilos_.size());
+        ++vuelta_;
+    }
+    cambio_.notify_all();
+    trabajo(0);
+    std::unique_lock<std::mutex> lock(mutexHilos_);
+    cambio_.wait(lock, [&] { return enCurso_ == 0; });
+    trabajo_ = nullptr;
 }
 
 bool LecturaParalela::abre(int cuantas) {
@@ -78,7 +121,7 @@ bool LecturaParalela::abre(int cuantas) {
 }
 
 QString LecturaParalela::condicionIndice(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas,
-                                         const std::atomic<bool>* cancelada) {
+                                         bool filas, const std::atomic<bool>* cancelada) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!abre(1)) return QString();
     sqlite3* db = conexiones_[0];
@@ -86,7 +129,11 @@ QString LecturaParalela::condicionIndice(const QStringList& columnas, const QStr
         sqlite3_progress_handler(
             db, 1000, [](void* p) { return static_cast<const std::atomic<bool>*>(p)->load() ? 1 : 0; },
             const_cast<std::atomic<bool>*>(cancelada));
-    QString condicion = BusquedaTexto::condicion(db, columnas, plegado, enOrdenDeFilas);
+    // The count of the candidates and their rows, of one state of the file.
+    const bool enTransaccion = filas && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    QString condicion = filas ? BusquedaTexto::candidatas(db, columnas, plegado, enOrdenDeFilas)
+                              : BusquedaTexto::condicion(db, columnas, plegado, enOrdenDeFilas);
+    if (enTransaccion) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
     return cancelada && *cancelada ? QString() : condicion;
 }
@@ -124,11 +171,17 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
     const QByteArray texto = plegado.toUtf8();
     const QByteArray decimal = separador.toUtf8();
 
-    // More stretches than threads, taken in order as each thread is free,
-    // so that a thread slowed by other work delays the read by a short one.
+    // More stretches than threads. Each thread reads its own stretches
+    // first, the same on every search, so that its connection finds their
+    // pages already in its map of the file (each connection maps the file
+    // for itself, and a page it never read costs a fault of the system the
+    // first time); then it takes, in order, the stretches no thread has
+    // begun, so that a thread slowed by other work delays the read by a
+    // short one.
     const int tramos = hilos * kTramosPorHilo;
     std::atomic<int> corte{tramos};
-    std::atomic<int> siguiente{0};
+    std::unique_ptr<std::atomic<bool>[]> tomado(new std::atomic<bool>[tramos]);
+    for (int t = 0; t < tramos; ++t) tomado[t] = false;
     std::vector<Tramo> partes(tramos);
     const auto cuantas = static_cast<__int128>(ultima) - primera + 1;
     for (int t = 0; t < tramos; ++t) {
@@ -174,21 +227,17 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
     // one, and the engine then drops the connection's whole page cache and
     // its map of the file, so the stretch would read its pages again from
     // the system.
-    const auto hilo = [&](sqlite3* db) {
+    const auto hilo = [&](int h) {
+        sqlite3* db = conexiones_[h];
         const bool enTransaccion = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-        for (int t; (t = siguiente++) < tramos;)
-            if (t <= corte.load() && !(cancelada && *cancelada)) lectura(partes[t], db);
+        const auto lee = [&](int t) {
+            if (!tomado[t].exchange(true) && t <= corte.load() && !(cancelada && *cancelada)) lectura(partes[t], db);
+        };
+        for (int t = h; t < tramos; t += hilos) lee(t);
+        for (int t = 0; t < tramos; ++t) lee(t);
         if (enTransaccion) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     };
-    std::vector<std::thread> otros;
-    otros.reserve(hilos - 1);
-    for (int h = 1; h < hilos; ++h)
-        otros.emplace_back([&, db = conexiones_[h]] {
-            cedeAlaVentana();
-            hilo(db);
-        });
-    hilo(conexiones_[0]);
-    for (std::thread& otro : otros) otro.join();
+    enHilos(hilos, hilo);
 
     if (cancelada && *cancelada) return false;
     // Every stretch up to the cut was read whole (or to its rows asked for).

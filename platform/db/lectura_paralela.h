@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QVector>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -54,10 +57,12 @@ public:
     bool lee(const QString& tabla, const QStringList& columnas, const QString& plegado, const QString& separador,
              int porTramo, Halladas* halladas, const std::atomic<bool>* cancelada = nullptr);
 
-    // The index's condition for the search (BusquedaTexto::condicion), asked
-    // on the first connection; empty where the index cannot answer or
+    // The index's condition for the search, asked on the first connection:
+    // with `filas` the candidates' rows as the file stands now
+    // (BusquedaTexto::candidatas), otherwise the index's own question
+    // (BusquedaTexto::condicion); empty where the index cannot answer or
     // `cancelada` was set meanwhile.
-    QString condicionIndice(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas,
+    QString condicionIndice(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas, bool filas,
                             const std::atomic<bool>* cancelada = nullptr);
 
     // What was found as a condition on the rows of `tabla`, as it stands in
@@ -75,10 +80,27 @@ public:
 
 private:
     bool abre(int cuantas);
+    // Runs `trabajo` on `hilos` threads at once, numbered from 0 (0 is the
+    // caller's own), and waits for them all.
+    void enHilos(int hilos, const std::function<void(int)>& trabajo);
+    void espera(int numero);
 
     const QString archivo_;
     std::mutex mutex_;  // one read at a time on the connections
     std::vector<sqlite3*> conexiones_;
+
+    // The threads that read beside the caller's, started with the first
+    // read and kept for the next ones: a thread started for each read costs
+    // the system a stack mapped, faulted in and unmapped again, and on a
+    // machine of several processors each unmapping stops them all a moment.
+    std::vector<std::thread> hilos_;
+    std::mutex mutexHilos_;
+    std::condition_variable cambio_;
+    const std::function<void(int)>* trabajo_ = nullptr;  // the read under way (guarded by mutexHilos_)
+    int hilosVuelta_ = 0;                                // the threads the read under way asked for (guarded by mutexHilos_)
+    int enCurso_ = 0;                                    // the threads still at it (guarded by mutexHilos_)
+    quint64 vuelta_ = 0;                                 // counts the reads (guarded by mutexHilos_)
+    bool parar_ = false;
 };
 
 }  // namespace Db::BusquedaTexto

@@ -669,8 +669,8 @@ qint64 SqliteBackend::lastInsertId() const { return db_ ? sqlite3_last_insert_ro
 QString SqliteBackend::adapt(const QString& sql) const { return dialect_->adaptText(sql); }
 
 BusquedaPreparada SqliteBackend::prepareSearch(const QString& table, const QStringList& columns,
-                                               const QString& folded, const QString& separator,
-                                               const QString& query) {
+                                               const QString& folded, const QString& separator, const QString& query,
+                                               bool live) {
     if (!db_ || table.compare(BusquedaTexto::kTabla, Qt::CaseInsensitive) != 0) return {};
     // The search only reads: the index is made and brought up to date by
     // the builder's thread, which a search wakes when something is left for
@@ -678,10 +678,12 @@ BusquedaPreparada SqliteBackend::prepareSearch(const QString& table, const QStri
     Call call(this);
     const bool enOrdenDeFilas = readsInRowOrder(query, table);
     bool conIndice = false;
+    bool notados = false;
     if (!searchIndexReady_ && !(searchIndexReady_ = BusquedaTexto::alDia(db_, kRaizBases))) {
         indexaEnFondo();
     } else {
-        if (BusquedaTexto::hayNotados(db_)) indexaEnFondo();
+        notados = BusquedaTexto::hayNotados(db_);
+        if (notados) indexaEnFondo();
         conIndice = true;
     }
     // Inside a transaction the other connections do not see this one's
@@ -690,22 +692,48 @@ BusquedaPreparada SqliteBackend::prepareSearch(const QString& table, const QStri
         const QString condicion =
             conIndice ? BusquedaTexto::condicion(db_, columns, folded, enOrdenDeFilas) : QString();
         if (condicion.isEmpty()) return {};
-        return [condicion](const std::atomic<bool>&) { return condicion; };
+        return [condicion](const std::atomic<bool>&) { return BusquedaResuelta{condicion}; };
     }
     if (!lectura_) lectura_ = std::make_shared<BusquedaTexto::LecturaParalela>(file_);
     // The index, or where it cannot answer the master's rows compared on
-    // the threads of the parallel read, on the read's own connections.
-    return [lectura = lectura_, table, columns, folded, separator, enOrdenDeFilas,
-            conIndice](const std::atomic<bool>& cancelada) {
-        QString condicion;
-        if (conIndice) condicion = lectura->condicionIndice(columns, folded, enOrdenDeFilas, &cancelada);
-        if (!condicion.isEmpty() || folded.isEmpty() || cancelada) return condicion;
+    // the threads of the parallel read, on the read's own connections. The
+    // index's candidates are read there too, unless the condition must hold
+    // whenever the query runs, or articles are noted: the builder, woken,
+    // will soon write, and the list would have to ask the index again. Then
+    // the query reads them.
+    const bool filas = !live && !notados;
+    return [lectura = lectura_, table, columns, folded, separator, enOrdenDeFilas, conIndice,
+            filas](const std::atomic<bool>& cancelada) {
+        BusquedaResuelta resuelta;
+        if (conIndice) {
+            resuelta.condicion = lectura->condicionIndice(columns, folded, enOrdenDeFilas, filas, &cancelada);
+            resuelta.delMomento = filas && !resuelta.condicion.isEmpty();
+        }
+        if (!resuelta.condicion.isEmpty() || folded.isEmpty() || cancelada) return resuelta;
+        // The rows the read found stand for the master as the read saw it,
+        // and every row written after it began is left to the list's own
+        // comparison; the index's builder, which writes all the time, does
+        // not write the master.
         BusquedaTexto::LecturaParalela::Halladas halladas;
-        if (!lectura->lee(table, columns, folded, separator, BusquedaTexto::LecturaParalela::kPorTramo, &halladas,
-                          &cancelada))
-            return QString();
-        return BusquedaTexto::LecturaParalela::condicion(table, halladas, enOrdenDeFilas);
+        if (lectura->lee(table, columns, folded, separator, BusquedaTexto::LecturaParalela::kPorTramo, &halladas,
+                         &cancelada))
+            resuelta.condicion = BusquedaTexto::LecturaParalela::condicion(table, halladas, enOrdenDeFilas);
+        return resuelta;
     };
+}
+
+QString SqliteBackend::changeMark() {
+    if (!db_) return QString();
+    // The engine's count of the file's versions changes with every commit
+    // of another connection; this connection's own writes are counted apart.
+    qint64 version = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA main.data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (version < 0) return QString();
+    return QString::number(version) + u':' + QString::number(sqlite3_total_changes64(db_));
 }
 
 void SqliteBackend::indexaEnFondo() {

@@ -114,7 +114,8 @@ public:
     qint64 lastInsertId() const override;
     QString describe() const override { return description_; }
     BusquedaPreparada prepareSearch(const QString& table, const QStringList& columns, const QString& folded,
-                                    const QString& separator, const QString& query) override;
+                                    const QString& separator, const QString& query, bool live = false) override;
+    QString changeMark() override;
 
     sqlite3* handle() const { return db_; }
 

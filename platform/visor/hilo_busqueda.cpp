@@ -29,17 +29,17 @@ void HiloBusqueda::Pide(quint64 numero, Db::BusquedaPreparada busqueda) {
     cambio_.notify_all();
 }
 
-bool HiloBusqueda::Toma(quint64 numero, QString* resultado) {
+bool HiloBusqueda::Toma(quint64 numero, Db::BusquedaResuelta* resultado) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (numeroHecho_ != numero) return false;
     *resultado = resultado_;
     return true;
 }
 
-QString HiloBusqueda::Espera(quint64 numero) {
+Db::BusquedaResuelta HiloBusqueda::Espera(quint64 numero) {
     std::unique_lock<std::mutex> lock(mutex_);
     cambio_.wait(lock, [&] { return numeroHecho_ == numero || numeroPedido_ != numero || parar_; });
-    return numeroHecho_ == numero ? resultado_ : QString();
+    return numeroHecho_ == numero ? resultado_ : Db::BusquedaResuelta();
 }
 
 void HiloBusqueda::trabaja() {
@@ -54,7 +54,7 @@ void HiloBusqueda::trabaja() {
         auto parada = std::make_shared<std::atomic<bool>>(false);
         enCurso_ = parada;
         lock.unlock();
-        QString resultado = busqueda(*parada);
+        Db::BusquedaResuelta resultado = busqueda(*parada);
         // What the search held is let go of off the lock.
         busqueda = nullptr;
         lock.lock();

@@ -31,9 +31,9 @@ public:
     void Pide(quint64 numero, Db::BusquedaPreparada busqueda);
     // The result of search `numero` once it ended; false while it runs (or
     // when a newer one took its place).
-    bool Toma(quint64 numero, QString* resultado);
+    bool Toma(quint64 numero, Db::BusquedaResuelta* resultado);
     // Waits until search `numero` ends and gives its result.
-    QString Espera(quint64 numero);
+    Db::BusquedaResuelta Espera(quint64 numero);
 
 private:
     void trabaja();
@@ -44,7 +44,7 @@ private:
     Db::BusquedaPreparada pedida_;  // waiting to start
     quint64 numeroPedido_ = 0;      // the last search asked for
     quint64 numeroHecho_ = 0;       // the last search that ended, and what it gave
-    QString resultado_;
+    Db::BusquedaResuelta resultado_;
     std::shared_ptr<std::atomic<bool>> enCurso_;  // the running search's stop
     bool parar_ = false;
     std::thread hilo_;

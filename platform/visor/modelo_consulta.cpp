@@ -115,25 +115,38 @@ QString ModeloConsulta::completa(const QString& base, const QString& donde) cons
 }
 
 // Runs the query from its first row, in the order asked for.
-void ModeloConsulta::abre(const QString* candidatas) {
+void ModeloConsulta::abre(const Db::BusquedaResuelta* candidatas) {
     // The rows read so far are not shown again: the statement is let go of
     // first, so that nothing reads its remaining rows ahead.
     if (rs_) conexion_.CierraRecordset(rs_);
     const QString donde = condicion(busqueda_);
-    QString sql = completa(sql_, donde);
-    if (!donde.isEmpty() && !tabla_.isEmpty()) {
-        // The engine keeps the order of the rows as this query reads them.
-        const QString halladas =
-            candidatas ? *candidatas : conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_, separador(), sql);
-        if (!halladas.isEmpty())
-            sql = completa(sql_.left(desdeTabla_) + QStringLiteral("(SELECT * FROM ") + tabla_ +
-                               QStringLiteral(" WHERE ") + halladas + QStringLiteral(") AS ") + tabla_ +
-                               sql_.mid(desdeTabla_ + tabla_.size()),
-                           donde);
-    }
+    const QString todas = completa(sql_, donde);
+    const bool narrows = !donde.isEmpty() && !tabla_.isEmpty();
+    // The query over the rows `halladas` narrows the table to; the engine
+    // keeps the order of the rows as the query reads them.
+    const auto consulta = [&](const QString& halladas) {
+        if (!narrows || halladas.isEmpty()) return todas;
+        return completa(sql_.left(desdeTabla_) + QStringLiteral("(SELECT * FROM ") + tabla_ +
+                            QStringLiteral(" WHERE ") + halladas + QStringLiteral(") AS ") + tabla_ +
+                            sql_.mid(desdeTabla_ + tabla_.size()),
+                        donde);
+    };
+    const auto aqui = [&] {
+        return narrows ? conexion_.CondicionBusqueda(tabla_, columnas_, busqueda_, separador(), todas) : QString();
+    };
     Db::RecordsetPtr rs;
     try {
-        conexion_.AbreRecordset(sql, rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+        conexion_.AbreRecordset(consulta(candidatas ? candidatas->condicion : aqui()), rs, Db::adOpenForwardOnly,
+                                Db::adLockReadOnly);
+        // Rows found as the file stood when the search was asked for are
+        // the rows of this query only if nothing was written since: looked
+        // at once the query reads, so that a later write changes nothing.
+        // Otherwise the narrowing is worked out here, as the file stands.
+        if (narrows && candidatas && candidatas->delMomento &&
+            (marca_.isEmpty() || conexion_.MarcaCambios() != marca_)) {
+            conexion_.CierraRecordset(rs);
+            conexion_.AbreRecordset(consulta(aqui()), rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+        }
     } catch (const AppError&) {
         // An engine without the search function: the list compares every row itself.
         if (donde.isEmpty()) throw;
@@ -184,12 +197,13 @@ void ModeloConsulta::Pide(const QString& texto) {
     if (buscando_) hilo_->Pide(numero_, nullptr);
     buscando_ = false;
     pedida_ = buscada;
+    marca_ = conexion_.MarcaCambios();
     const QString donde = condicion(buscada);
     Db::BusquedaPreparada busqueda;
     if (!donde.isEmpty() && !tabla_.isEmpty())
         busqueda = conexion_.PreparaBusqueda(tabla_, columnas_, buscada, separador(), completa(sql_, donde));
     if (!busqueda) {
-        const QString ninguna;
+        const Db::BusquedaResuelta ninguna;
         return muestra(buscada, &ninguna);
     }
     if (!hilo_)
@@ -201,7 +215,7 @@ void ModeloConsulta::Pide(const QString& texto) {
 
 void ModeloConsulta::Espera() {
     if (!buscando_) return;
-    const QString candidatas = hilo_->Espera(numero_);
+    const Db::BusquedaResuelta candidatas = hilo_->Espera(numero_);
     buscando_ = false;
     muestra(pedida_, &candidatas);
 }
@@ -209,13 +223,13 @@ void ModeloConsulta::Espera() {
 // A search's work ended on its thread: its rows are shown, unless a newer
 // search took its place meanwhile.
 void ModeloConsulta::llega() {
-    QString candidatas;
+    Db::BusquedaResuelta candidatas;
     if (!buscando_ || !hilo_->Toma(numero_, &candidatas)) return;
     buscando_ = false;
     muestra(pedida_, &candidatas);
 }
 
-void ModeloConsulta::muestra(const QString& buscada, const QString* candidatas) {
+void ModeloConsulta::muestra(const QString& buscada, const Db::BusquedaResuelta* candidatas) {
     beginResetModel();
     busqueda_ = buscada;
     filas_.clear();

@@ -68,8 +68,8 @@ private:
     void buscaTabla();
     // Runs the query; `candidatas` is the narrowing the search's work found
     // (null: worked out here).
-    void abre(const QString* candidatas = nullptr);
-    void muestra(const QString& buscada, const QString* candidatas);
+    void abre(const Db::BusquedaResuelta* candidatas = nullptr);
+    void muestra(const QString& buscada, const Db::BusquedaResuelta* candidatas);
     void llega();
     QString condicion(const QString& buscada) const;
     QString completa(const QString& base, const QString& donde) const;
@@ -92,6 +92,7 @@ private:
     quint64 numero_ = 0;                  // the last search asked for
     bool buscando_ = false;
     QString pedida_;  // its text, folded
+    QString marca_;   // the database's changes when it was asked for (ConexionBD::MarcaCambios)
 };
 
 // A text without case or accents, so "deposito" finds "Depósito".

@@ -237,6 +237,30 @@ TEST_F(BusquedaArticulos, DoesNotWaitForAnotherWriterAndStillFindsItsArticles) {
 
 namespace {
 
+// The index's candidates are read beside the window, and an article that
+// another program writes and the builder indexes after they were read, before
+// the list shows its rows, is listed all the same.
+TEST_F(BusquedaArticulos, AnArticleIndexedWhileTheListSearchesIsListed) {
+    esperaIndice();
+    auto* modelo = new Visor::ModeloConsulta(db.conexion(), QString::fromUtf8(kSentencias[0]));
+    Visor::DialogoSeleccion lista(QStringLiteral("Artículos"), modelo, 1);
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    QTest::keyClicks(lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar")), QStringLiteral("bisagra"));
+    ASSERT_TRUE(lista.Buscando());
+    // The search's work ends while the window handles no event.
+    QThread::msleep(500);
+    ASSERT_TRUE(escribeComoOtroPrograma(
+        db, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('N9', 'Bisagra nueva')"));
+    esperaIndice();
+    ASSERT_EQ(notados(), 0) << "the article is in the index, no longer noted";
+    for (int i = 0; i < 1000 && lista.Buscando(); ++i) QTest::qWait(10);
+    ASSERT_FALSE(lista.Buscando());
+    ASSERT_EQ(lista.FilasVisibles(), 1);
+    EXPECT_EQ(lista.Texto(0, 0), QStringLiteral("Bisagra nueva"));
+    EXPECT_EQ(lista.Texto(0, 1), QStringLiteral("N9"));
+}
+
 // A text that more than 20,000 articles hold is read without the index, and
 // so is every search while more than that many articles are noted; a rare
 // text is found through the index once they are indexed. The rows are the
