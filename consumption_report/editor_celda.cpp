@@ -136,6 +136,14 @@ bool FrmMvFermiat::editorValidado() const {
            validado_.texto == txtEdit2->text();
 }
 
+void FrmMvFermiat::avisaEdicionPerdida(const QString& texto) {
+    if (texto.trimmed().isEmpty()) return;
+    Ui::MsgBox(QStringLiteral("La línea en la que escribía \"%1\" ya no está en el parte: lo escrito no se agregó a "
+                              "ninguna línea.")
+                   .arg(texto.trimmed()),
+               Ui::vbOKOnly | Ui::vbInformation, QStringLiteral("Aviso al operador..."));
+}
+
 bool FrmMvFermiat::sigueEditor() {
     if (txtEdit2->isHidden()) return true;
     Ui::FlexGrid& g = *MSFlexGrid2;
@@ -150,11 +158,7 @@ bool FrmMvFermiat::sigueEditor() {
     txtEdit2->hide();
     validado_ = {};
     if (fila < g.FixedRows()) {
-        if (!texto.trimmed().isEmpty())
-            Ui::MsgBox(QStringLiteral("La línea en la que escribía \"%1\" ya no está en el parte: lo escrito no se "
-                                      "agregó a ninguna línea.")
-                           .arg(texto.trimmed()),
-                       Ui::vbOKOnly | Ui::vbInformation, QStringLiteral("Aviso al operador..."));
+        avisaEdicionPerdida(texto);
         return false;
     }
     QWidget* foco = QApplication::focusWidget();

@@ -553,14 +553,19 @@ void FrmMvFermiat::AgregarItem(bool Agrega, const QString& Orden) {
     };
 
     if (!Agrega) {
-        // An editor left open over one of the order's cells as the cell
-        // holds it (as the lines' arrival leaves it) has nothing typed to
-        // lose: it goes with its line.
+        // An edit open on one of the order's lines goes with it (the last
+        // row is emptied rather than removed, so it must not stay over it).
+        // What the cell did not hold yet was typed there: it is said to be
+        // dropped. One the lines' arrival left open as the cell holds it
+        // goes quietly.
         if (!txtEdit2->isHidden()) {
             const int filaEditor = grilla.FilaDeClave(lineaEditor_);
-            if (filaEditor >= grilla.FixedRows() && esDeLaOrden(filaEditor) &&
-                txtEdit2->text() == grilla.TextMatrix(filaEditor, grilla.Col()))
+            if (filaEditor >= grilla.FixedRows() && esDeLaOrden(filaEditor)) {
+                const QString texto = txtEdit2->text();
                 txtEdit2->hide();
+                validado_ = {};
+                if (texto != grilla.TextMatrix(filaEditor, grilla.Col())) avisaEdicionPerdida(texto);
+            }
         }
         for (int fila = grilla.Rows() - 1; fila >= 1 && !salir; --fila) {
             paso([&] {

@@ -290,6 +290,8 @@ private:
     // line; one whose line is gone closes, and what it held is dropped with
     // a message that says so. False when it dropped the edit.
     bool sigueEditor();
+    // Tells the storekeeper that what an edit held was dropped with its line.
+    void avisaEdicionPerdida(const QString& texto);
     // Whether the editor holds exactly what its last validation passed.
     bool editorValidado() const;
     // The table pick list of a Tag; the chosen key, or an empty text.
