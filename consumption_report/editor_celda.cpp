@@ -2,6 +2,7 @@
 // cells may be edited, opening the editor over a cell, the keys that walk the
 // grid, the commit of the editor's text, the row keys and the status bar.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -9,6 +10,7 @@
 #include "consumption_report/frm_mv_fermiat.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/steps.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/status_bar.h"
@@ -97,8 +99,12 @@ void FrmMvFermiat::MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int 
         }});
         if (!editable) return;
     }
-    // A new edit: nothing it holds has been validated yet.
-    if (&Editor == txtEdit2) validado_ = {};
+    // A new edit: nothing it holds has been validated yet, and it belongs
+    // to the line under it.
+    if (&Editor == txtEdit2) {
+        validado_ = {};
+        lineaEditor_ = Grilla.ClaveFila(fila);
+    }
     Steps::runSkipping({
         [&] {
             if (KeyAscii > 32 || KeyAscii < 0) {
@@ -130,8 +136,47 @@ bool FrmMvFermiat::editorValidado() const {
            validado_.texto == txtEdit2->text();
 }
 
+void FrmMvFermiat::avisaEdicionPerdida(const QString& texto) {
+    if (texto.trimmed().isEmpty()) return;
+    Ui::MsgBox(QStringLiteral("La línea en la que escribía \"%1\" ya no está en el parte: lo escrito no se agregó a "
+                              "ninguna línea.")
+                   .arg(texto.trimmed()),
+               Ui::vbOKOnly | Ui::vbInformation, QStringLiteral("Aviso al operador..."));
+}
+
+bool FrmMvFermiat::sigueEditor() {
+    if (txtEdit2->isHidden()) return true;
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    const int fila = g.FilaDeClave(lineaEditor_);
+    if (fila == g.Row()) return true;
+    const QString texto = txtEdit2->text();
+    const int columna = g.Col();
+    // What the last validation passed is this edit's (a new edit forgets
+    // it), wherever its row was then.
+    const bool validado = validado_.fila >= 0 && validado_.columna == columna && validado_.texto == texto;
+    // Closed before the cursor moves: the move commits nothing.
+    txtEdit2->hide();
+    validado_ = {};
+    if (fila < g.FixedRows()) {
+        avisaEdicionPerdida(texto);
+        return false;
+    }
+    QWidget* foco = QApplication::focusWidget();
+    g.setRow(fila);
+    g.setCol(columna);
+    txtEdit2->Move(g.Left() + g.CellLeft(), g.Top() + g.CellTop(), g.CellWidth(), g.CellHeight());
+    txtEdit2->setText(texto);
+    txtEdit2->show();
+    if (validado) validado_ = {fila, columna, texto};
+    // The storekeeper's focus stays where it was (the work-order list).
+    if (foco && foco != QApplication::focusWidget()) foco->setFocus();
+    return true;
+}
+
 bool FrmMvFermiat::confirmaEditor() {
     if (txtEdit2->isHidden() || confirmando_) return true;
+    // Its line moved or left since it was opened (rows came or went before it).
+    if (!sigueEditor()) return true;
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int fila = g.Row();
     const int columna = g.Col();
@@ -147,8 +192,8 @@ bool FrmMvFermiat::confirmaEditor() {
             txtEdit2->hide();
             // The cursor may be on its way to another cell: it comes back once
             // the move is over, with the text as it was typed.
-            QTimer::singleShot(0, this, [this, fila, columna, texto, toma = tomasDeBorrador_] {
-                if (toma == tomasDeBorrador_) vuelveACelda(fila, columna, texto);
+            QTimer::singleShot(0, this, [this, linea = lineaEditor_, columna, texto, toma = tomasDeBorrador_] {
+                if (toma == tomasDeBorrador_) vuelveACelda(linea, columna, texto);
             });
             return false;
         }
@@ -159,9 +204,10 @@ bool FrmMvFermiat::confirmaEditor() {
     return true;
 }
 
-void FrmMvFermiat::vuelveACelda(int fila, int columna, const QString& texto) {
+void FrmMvFermiat::vuelveACelda(quint64 linea, int columna, const QString& texto) {
     Ui::FlexGrid& g = *MSFlexGrid2;
-    if (fila < g.FixedRows() || fila >= g.Rows() || columna >= g.Cols()) return;
+    const int fila = g.FilaDeClave(linea);
+    if (fila < g.FixedRows() || columna >= g.Cols()) return;
     txtEdit2->hide();
     g.setRow(fila);
     g.setCol(columna);

@@ -553,11 +553,27 @@ void FrmMvFermiat::AgregarItem(bool Agrega, const QString& Orden) {
     };
 
     if (!Agrega) {
+        // An edit open on one of the order's lines goes with it (the last
+        // row is emptied rather than removed, so it must not stay over it).
+        // What the cell did not hold yet was typed there: it is said to be
+        // dropped. One the lines' arrival left open as the cell holds it
+        // goes quietly.
+        if (!txtEdit2->isHidden()) {
+            const int filaEditor = grilla.FilaDeClave(lineaEditor_);
+            if (filaEditor >= grilla.FixedRows() && esDeLaOrden(filaEditor)) {
+                const QString texto = txtEdit2->text();
+                txtEdit2->hide();
+                validado_ = {};
+                if (texto != grilla.TextMatrix(filaEditor, grilla.Col())) avisaEdicionPerdida(texto);
+            }
+        }
         for (int fila = grilla.Rows() - 1; fila >= 1 && !salir; --fila) {
             paso([&] {
                 if (esDeLaOrden(fila)) ClsCmnCptes::QuitarFila(grilla, fila);
             });
         }
+        // An edit left open on another line stays on that line.
+        sigueEditor();
         sigueBorrador();
         return;
     }
@@ -591,9 +607,15 @@ void FrmMvFermiat::AgregarItem(bool Agrega, const QString& Orden) {
     // A line being typed in the last row keeps its row: the supply lines
     // start on a new one. The stock figure that entering any cell writes
     // (the basket's hand-over walks every row) is nobody's typing: a row
-    // holding only that is still the empty entry row.
+    // holding only that is still the empty entry row; one with an edit
+    // open on it is not.
     paso([&] {
         const int ultima = grilla.Rows() - 1;
+        if (!txtEdit2->isHidden() && grilla.FilaDeClave(lineaEditor_) == ultima &&
+            !txtEdit2->text().trimmed().isEmpty()) {
+            grilla.setRows(grilla.Rows() + 1);
+            return;
+        }
         for (int c = 0; c < grilla.Cols(); ++c)
             if (c != ColStock && !grilla.TextMatrix(ultima, c).trimmed().isEmpty()) {
                 grilla.setRows(grilla.Rows() + 1);

@@ -278,7 +278,20 @@ private:
     // validation has passed it yet. False when it was refused: the editor
     // then reopens over that cell with the text as typed.
     bool confirmaEditor();
-    void vuelveACelda(int fila, int columna, const QString& texto);
+    // Reopens a refused cell's editor with its text, on the line it was
+    // typed into wherever that line is now; nothing when the line is gone.
+    void vuelveACelda(quint64 linea, int columna, const QString& texto);
+    // The grid's key of the row the open editor was opened over: what the
+    // editor holds belongs to that line, wherever rows that come or go
+    // before it move it.
+    quint64 lineaEditor_ = 0;
+    // An open editor whose line moved (work-order lines left or came) moves
+    // with it, and the grid's cursor too, so that its commit lands on that
+    // line; one whose line is gone closes, and what it held is dropped with
+    // a message that says so. False when it dropped the edit.
+    bool sigueEditor();
+    // Tells the storekeeper that what an edit held was dropped with its line.
+    void avisaEdicionPerdida(const QString& texto);
     // Whether the editor holds exactly what its last validation passed.
     bool editorValidado() const;
     // The table pick list of a Tag; the chosen key, or an empty text.

@@ -131,6 +131,22 @@ void FlexGrid::setRowData(int row, int value) {
     filas_[size_t(row)].dato = value;
 }
 
+quint64 FlexGrid::nuevaClave() {
+    static quint64 ultima = 0;
+    return ++ultima;
+}
+
+quint64 FlexGrid::ClaveFila(int row) const {
+    if (row < 0 || row >= Rows()) throw AppError(kSubscriptOutOfRange, AppError::textoSubindice());
+    return filas_[size_t(row)].clave;
+}
+
+int FlexGrid::FilaDeClave(quint64 clave) const {
+    for (int r = 0; r < Rows(); ++r)
+        if (filas_[size_t(r)].clave == clave) return r;
+    return -1;
+}
+
 void FlexGrid::setRows(int rows) {
     if (rows < 0) throw AppError(kInvalidRow, QStringLiteral("Invalid Row value"));
     const int row = Row(), col = Col();

@@ -93,6 +93,11 @@ public:
     // Out of range raises error 381.
     int RowData(int row) const;
     void setRowData(int row, int value);
+    // A key that names a row for as long as it lives, whatever rows are added
+    // or removed before it; no other row ever gets it, a removed row's key
+    // names no row. FilaDeClave gives the row's index now, -1 when it is gone.
+    quint64 ClaveFila(int row) const;
+    int FilaDeClave(quint64 clave) const;
     // Cell text by flat index: row * Cols + col (index n < Cols is header cell n).
     Q_INVOKABLE QString TextArray(int index) const;
     Q_INVOKABLE void setTextArray(int index, const QString& text);
@@ -212,7 +217,9 @@ private:
         std::vector<Celda> celdas;
         int alto = 0;
         int dato = 0;
+        quint64 clave = nuevaClave();
     };
+    static quint64 nuevaClave();
 
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
     void checkCell(int row, int col) const;
