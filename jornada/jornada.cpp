@@ -261,12 +261,20 @@ protected:
             out.insert(f.section(u'|', 0, 0), f.section(u'|', 1, 1).toDouble());
         return out;
     }
-    // The report lines the hand-back must keep: code|work order|line.
+    // The report lines the hand-back must keep: code|work order|line. A code
+    // left open in its cell's editor is the line's, as at F5: the hand-back
+    // commits it where it was typed.
     QStringList lineasDelParte() {
         QStringList out;
-        Ui::FlexGrid& g = *parte().MSFlexGrid2;
+        FrmMvFermiat& w = parte();
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        const QString enEditor = !w.txtEdit2->isHidden() && g.Col() == GrillaParte::ColArticulo
+                                     ? w.txtEdit2->text().trimmed().toUpper()
+                                     : QString();
         for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-            const QString codigo = g.TextMatrix(r, GrillaParte::ColArticulo).trimmed().toUpper();
+            const QString codigo = r == g.Row() && articulos_.contains(enEditor)
+                                       ? enEditor
+                                       : g.TextMatrix(r, GrillaParte::ColArticulo).trimmed().toUpper();
             if (codigo.isEmpty() || !articulos_.contains(codigo)) continue;
             out << codigo + u'|' + g.TextMatrix(r, GrillaParte::ColOrden).trimmed() + u'|' +
                        QString::number(qint64(numeroCelda(g.TextMatrix(r, GrillaParte::ColLinea))));
