@@ -513,18 +513,7 @@ TEST_F(BorradorDevolucion, ASelectionLoadedInTheBasketLeavesTheReportsLinesTheir
     FrmMvFermiat& w = parteConOrden();
     const QStringList pantalla = celdas(w);
     FrmConsArticulos& c = borrador(w);
-    Ui::TextBox* nombre = c.Campo(QStringLiteral("NOMBRE"));
-    ASSERT_NE(nombre, nullptr);
-    QTest::mouseClick(nombre, Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), nombre);
-    dialogos->modal([](QWidget& lista) {
-        auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
-        ASSERT_NE(buscar, nullptr);
-        QTest::keyClicks(buscar, QStringLiteral("service"));
-        QTest::keyClick(buscar, Qt::Key_Return);
-    });
-    tecla(Qt::Key_F5);
-    EXPECT_EQ(dialogos->pendingAnswers(), 0);
+    ASSERT_NO_FATAL_FAILURE(eligeSeleccionDeLista(c, QStringLiteral("service")));
     sinAvisos();
     EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4711|2", "4712|0", "CABLE-2.5|34", "LAMP-LED-9W|4"}));
 

@@ -24,13 +24,6 @@ const QString kServicio = QStringLiteral("Service 10.000 km");
 
 class BorradorSeleccionParte : public ParteConsultaTest {
 protected:
-    // The rows the report stored, as article|quantity|work order|order line.
-    QStringList guardadoConOrigen() {
-        return filasConsulta(base().conexion(),
-                             QStringLiteral("SELECT TRIM(IdArticulo), Cantidad, IFNULL(IdComprobante_Origen, ''), "
-                                            "IFNULL(Id_Origen, 0) FROM V_MV_STOCK WHERE TC = 'PE' AND "
-                                            "IdComprobante = '000100000001X' ORDER BY ID"));
-    }
     // The selection's name typed into its box on the basket's tab, then the key.
     static void tecleaSeleccion(FrmConsArticulos& c, Qt::Key final) {
         Ui::TextBox* nombre = c.Campo(QStringLiteral("NOMBRE"));

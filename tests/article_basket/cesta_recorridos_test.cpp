@@ -18,32 +18,7 @@
 
 namespace {
 
-class CestaRecorridos : public ParteConsultaTest {
-protected:
-    // The rows the report stored, as article|quantity|work order|order line.
-    QStringList guardadoConOrigen() {
-        return filasConsulta(base().conexion(),
-                             QStringLiteral("SELECT TRIM(IdArticulo), Cantidad, IFNULL(IdComprobante_Origen, ''), "
-                                            "IFNULL(Id_Origen, 0) FROM V_MV_STOCK WHERE TC = 'PE' AND "
-                                            "IdComprobante = '000100000001X' ORDER BY ID"));
-    }
-    // F5 in the selection's name box, "service" typed into the list's search
-    // box and Enter: the saved selection picked from its list.
-    void eligeServicioDeLista(FrmConsArticulos& c) {
-        Ui::TextBox* nombre = c.Campo(QStringLiteral("NOMBRE"));
-        ASSERT_NE(nombre, nullptr);
-        QTest::mouseClick(nombre, Qt::LeftButton);
-        ASSERT_EQ(QApplication::focusWidget(), nombre);
-        dialogos->modal([](QWidget& lista) {
-            auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
-            ASSERT_NE(buscar, nullptr);
-            QTest::keyClicks(buscar, QStringLiteral("service"));
-            QTest::keyClick(buscar, Qt::Key_Return);
-        });
-        tecla(Qt::Key_F5);
-        EXPECT_EQ(dialogos->pendingAnswers(), 0);
-    }
-};
+class CestaRecorridos : public ParteConsultaTest {};
 
 // A line typed into the report (4711, 0.5), "&Borrador", the saved
 // selection picked from its list, KIT-SERVICE added in the basket with a
@@ -64,7 +39,7 @@ TEST_F(CestaRecorridos, ALineAddedAfterAListPickSurvivesBorradorAgain) {
     ASSERT_EQ(filas(w, {0, 7}), QStringList{"4711|0.5"});
 
     FrmConsArticulos& c = borrador(w);
-    eligeServicioDeLista(c);
+    eligeSeleccionDeLista(c, QStringLiteral("service"));
     sinAvisos();
     ASSERT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4711|1", "4712|1", "ACEITE-15W40|2", "4711|0.5"}));
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
@@ -55,6 +56,29 @@ protected:
         w.show();
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // The rows report 1 stored, as article|quantity|work order|order line.
+    QStringList guardadoConOrigen() {
+        return filasConsulta(base().conexion(),
+                             QStringLiteral("SELECT TRIM(IdArticulo), Cantidad, IFNULL(IdComprobante_Origen, ''), "
+                                            "IFNULL(Id_Origen, 0) FROM V_MV_STOCK WHERE TC = 'PE' AND "
+                                            "IdComprobante = '000100000001X' ORDER BY ID"));
+    }
+    // F5 in the selection's name box, the text typed into the list's search
+    // box and Enter: a saved selection picked from its list.
+    void eligeSeleccionDeLista(FrmConsArticulos& c, const QString& busqueda) {
+        Ui::TextBox* nombre = c.Campo(QStringLiteral("NOMBRE"));
+        ASSERT_NE(nombre, nullptr);
+        QTest::mouseClick(nombre, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), nombre);
+        dialogos->modal([busqueda](QWidget& lista) {
+            auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+            ASSERT_NE(buscar, nullptr);
+            QTest::keyClicks(buscar, busqueda);
+            QTest::keyClick(buscar, Qt::Key_Return);
+        });
+        tecla(Qt::Key_F5);
+        EXPECT_EQ(dialogos->pendingAnswers(), 0);
     }
     // A click on a basket cell.
     static void celda(FrmConsArticulos& c, int fila, int columna) {
