@@ -427,6 +427,7 @@ void Corrida::eligeTipoMov() {
 
 void Corrida::ejecuta() {
     a.HayError = false;
+    empiezaCesiones();
     try {
         if (!prepara()) return;
         for (pasada = 1; pasada <= pasadas; ++pasada) {

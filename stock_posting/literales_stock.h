@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
+#include <utility>
 
 #include "common/moneda.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "platform/db/conexion_bd.h"
+#include "platform/ui/repintado_diferido.h"
 
 // The literals of the stock module's statements: every value a caller or
 // the grid hands in reaches the statement through the database class's
@@ -22,16 +24,35 @@ inline QString ajusta(const QString& valor, int ancho) { return Utilidades::Form
 
 inline bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+inline bool& primeraCesion() {
+    static bool primera = false;
+    return primera;
+}
+
+// The posting starts: its first yield hands out what is waiting without
+// repainting (see cede).
+inline void empiezaCesiones() { primeraCesion() = true; }
+
 // Lets pending window events run: the posting runs on the window thread,
 // inside the save's transaction. A few times a second is enough for the
 // windows to repaint; once per step it would cost a posting more than its
 // own statements. The save sets the user's keys and clicks aside meanwhile
-// (Ui::BloqueoEntrada), so none of them runs inside the transaction.
+// (Ui::BloqueoEntrada), so none of them runs inside the transaction. The
+// first yield of a posting still hands out what was queued before it (the
+// user's input, dropped there), but the windows do not repaint in it: they
+// would draw the report the save is about to clear, and that paint is a good
+// share of a short save. They repaint at the later yields of a long posting,
+// and once the save returns.
 inline void cede() {
     constexpr qint64 intervaloMs = 100;
     static QElapsedTimer reloj;
     if (reloj.isValid() && !reloj.hasExpired(intervaloMs)) return;
     reloj.start();
+    if (std::exchange(primeraCesion(), false)) {
+        Ui::RepintadoDiferido sinRepintar;
+        QCoreApplication::processEvents();
+        return;
+    }
     QCoreApplication::processEvents();
 }
 
