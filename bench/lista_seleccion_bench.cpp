@@ -275,13 +275,15 @@ Tecleo teclea(Db::ConexionBD& conexion, const QString& buscado, int pasoMs = 0) 
     QElapsedTimer reloj;
     const Consumo antes = Consumo::ahora();
     Latido latido;
-    for (QChar c : buscado) {
+    for (qsizetype i = 0; i < buscado.size(); ++i) {
         reloj.start();
-        QTest::keyClick(caja, c.toLatin1());
+        QTest::keyClick(caja, buscado[i].toLatin1());
         if (pasoMs == 0) {
             esperaFilas(dialogo);
             tecleo.tiempos.push_back(reloj.nsecsElapsed() / 1e6);
-        } else if (c != buscado.back()) {
+        } else if (i + 1 < buscado.size()) {
+            // Every key but the last waits its turn (a key that is the same
+            // character as the last, such as the nines of "199999", too).
             while (reloj.elapsed() < pasoMs)
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }

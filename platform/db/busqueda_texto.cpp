@@ -138,6 +138,11 @@ int indexaNotados(sqlite3* db, int porVez) {
 
 bool hayNotados(sqlite3* db) { return entero(db, "SELECT EXISTS (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND)") == 1; }
 
+bool demasiadosNotados(sqlite3* db) {
+    return entero(db, "SELECT count(*) FROM (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND LIMIT " +
+                          QByteArray::number(kCandidatos) + ')') >= kCandidatos;
+}
+
 bool tieneMaestro(sqlite3* db) {
     return entero(db, "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'V_MA_ARTICULOS'") == 1;
 }

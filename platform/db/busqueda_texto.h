@@ -30,6 +30,10 @@ bool crea(sqlite3* db, const QString& root);
 int indexaNotados(sqlite3* db, int porVez);
 // Whether any article is noted (false too when the notes cannot be read).
 bool hayNotados(sqlite3* db);
+// Whether so many articles are noted that the index is not asked for a
+// search: the caller compares every row (false too when the notes cannot be
+// read).
+bool demasiadosNotados(sqlite3* db);
 // Whether the database's main file holds the article master.
 bool tieneMaestro(sqlite3* db);
 // A name as an SQL identifier, in double quotes.

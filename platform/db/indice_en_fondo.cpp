@@ -41,8 +41,10 @@ qint64 ahoraMs() {
 
 // When a connection of the process last napped waiting for the write lock.
 std::atomic<qint64> gUltimaEspera{0};
-// The searches of the process reading the master on threads right now.
+// The searches of the process reading the master on threads right now,
+// and when the last of them ended (steady clock, ms).
 std::atomic<int> gLecturas{0};
+std::atomic<qint64> gFinLectura{0};
 // How often a builder looks whether those reads ended.
 constexpr int kLecturaMs = 5;
 
@@ -82,7 +84,10 @@ IndiceEnFondo::~IndiceEnFondo() {
 void IndiceEnFondo::conexionEsperando() { gUltimaEspera = ahoraMs(); }
 
 IndiceEnFondo::Lectura::Lectura() { ++gLecturas; }
-IndiceEnFondo::Lectura::~Lectura() { --gLecturas; }
+IndiceEnFondo::Lectura::~Lectura() {
+    gFinLectura = ahoraMs();
+    --gLecturas;
+}
 
 void IndiceEnFondo::despierta() {
     {
@@ -132,8 +137,8 @@ void IndiceEnFondo::trabaja() {
             ocioso_ = false;
             continue;
         }
-        // A search reading on threads goes first.
-        if (gLecturas > 0) {
+        // A search reading on threads goes first, and the next key's.
+        if (gLecturas > 0 || ahoraMs() - gFinLectura < kTrasLecturaMs) {
             cambio_.wait_for(lock, std::chrono::milliseconds(kLecturaMs), [this] { return parar_.load(); });
             continue;
         }

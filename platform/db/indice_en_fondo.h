@@ -42,7 +42,12 @@ public:
 
     // A search reads the master on every processor from now until the
     // object goes: no builder starts a transaction meanwhile, so the read
-    // has the processors, and finds the file as it was when it began.
+    // has the processors, and finds the file as it was when it began; nor
+    // for kTrasLecturaMs after, while the next key of the same typing may
+    // come. Every commit of another connection makes each connection that
+    // reads the file drop its map of it at its next read, and find every
+    // page again through the system: a commit between two keys would cost
+    // the next key's read that.
     class Lectura {
     public:
         Lectura();
@@ -55,6 +60,8 @@ public:
     // and the pause after each, longer than a waiting connection's nap.
     static constexpr int kTransaccionMs = 20;
     static constexpr int kPausaMs = 30;
+    // Longer than a storekeeper's pause between two keys of one text.
+    static constexpr int kTrasLecturaMs = 400;
 
 private:
     IndiceEnFondo(QString archivo, QString raiz);

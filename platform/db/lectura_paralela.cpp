@@ -39,6 +39,19 @@ struct Tramo {
     bool fallo = false;
 };
 
+// The count of the file's versions that the connection has seen (each
+// commit of another connection makes a new one), as of its read
+// transaction; -1 when it cannot be read.
+qint64 versionDeDatos(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return version;
+}
+
 // The first stretch that found all it was asked for becomes the cut unless
 // one before it already is.
 void corta(std::atomic<int>& corte, int tramo) {
@@ -130,9 +143,22 @@ QString LecturaParalela::condicionIndice(const QStringList& columnas, const QStr
             db, 1000, [](void* p) { return static_cast<const std::atomic<bool>*>(p)->load() ? 1 : 0; },
             const_cast<std::atomic<bool>*>(cancelada));
     // The count of the candidates and their rows, of one state of the file.
-    const bool enTransaccion = filas && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    QString condicion = filas ? BusquedaTexto::candidatas(db, columnas, plegado, enOrdenDeFilas)
-                              : BusquedaTexto::condicion(db, columnas, plegado, enOrdenDeFilas);
+    const bool enTransaccion = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    QString condicion;
+    if (filas) {
+        condicion = BusquedaTexto::candidatas(db, columnas, plegado, enOrdenDeFilas);
+    } else {
+        // While an import's articles are noted, every key of the text typed
+        // would count the same notes again: counted once for each version
+        // of the file (that is, until another connection commits).
+        const qint64 version = enTransaccion ? versionDeDatos(db) : -1;
+        if (version < 0 || version != muchosNotadosEn_) {
+            if (version >= 0 && BusquedaTexto::demasiadosNotados(db))
+                muchosNotadosEn_ = version;
+            else
+                condicion = BusquedaTexto::condicion(db, columnas, plegado, enOrdenDeFilas);
+        }
+    }
     if (enTransaccion) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
     return cancelada && *cancelada ? QString() : condicion;

@@ -88,6 +88,9 @@ private:
     const QString archivo_;
     std::mutex mutex_;  // one read at a time on the connections
     std::vector<sqlite3*> conexiones_;
+    // The file's version (as the first connection last saw it) in which too
+    // many articles were noted for the index to be asked; -1 for none.
+    qint64 muchosNotadosEn_ = -1;
 
     // The threads that read beside the caller's, started with the first
     // read and kept for the next ones: a thread started for each read costs
