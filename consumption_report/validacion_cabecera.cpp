@@ -65,7 +65,7 @@ void FrmMvFermiat::MuestraDescripcion(QLabel* Etiqueta, const QString& Texto) {
 }
 
 QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
-    const QString texto = campo.text().trimmed();
+    const QString texto = textoDe(campo).trimmed();
     QString descripcion;
 
     if (esIgual(dato, "FECHA")) {
@@ -75,7 +75,7 @@ QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
     if (esIgual(dato, "SUCURSAL") || esIgual(dato, "NUMERO")) {
         double numero = 0;
         if (!texto.isEmpty() && leeNumero(texto, numero))
-            campo.setText(conCeros(std::llround(numero), esIgual(dato, "SUCURSAL") ? 4 : 8));
+            ponTexto(campo, conCeros(std::llround(numero), esIgual(dato, "SUCURSAL") ? 4 : 8));
         return {};
     }
     if (esIgual(dato, "LETRA")) return validaNumeroParte();

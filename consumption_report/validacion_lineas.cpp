@@ -74,7 +74,15 @@ void FrmMvFermiat::leeArticulosPasada() {
 QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int fila = g.Row();
-    const QString codigo = campo.text().trimmed();
+    const QString codigo = textoDe(campo).trimmed();
+    // The status bar shows the line checked; the save's pass draws it once
+    // it stops, not at every line.
+    auto detalle = [&] {
+        if (pasadaGrilla_)
+            detallePasada_ = fila;
+        else
+            muestraDetalle();
+    };
 
     // Another article than the line's own: the lots and serial numbers chosen
     // for the old one do not belong to it, nor, on a line typed by hand, the
@@ -89,7 +97,7 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     };
     if (codigo.isEmpty()) {
         limpiaLinea();
-        muestraDetalle();
+        detalle();
         return {};
     }
     // Codes are stored fitted to their width; one longer than the column is no article.
@@ -143,7 +151,7 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
         g.setTextMatrix(fila, ColStock,
                         textoNumero(stockDeLinea(g.TextMatrix(fila, ColDeposito).trimmed(), codigo,
                                                  g.TextMatrix(fila, ColUnidad).trimmed())));
-    muestraDetalle();
+    detalle();
     return {};
 }
 
@@ -212,11 +220,11 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
     const int fila = g.Row();
     // A point and a comma both mark the decimals of what was typed; the cell
     // keeps it in the region's form, as every later reading of it expects.
-    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(campo.text());
+    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(textoDe(campo));
     if (leida.excesiva) return Numeros::TextoCantidadExcesiva();
     if (!leida.esNumero || leida.valor < 0) return QStringLiteral("La cantidad debe ser mayor o igual a cero");
     QString texto = leida.texto;
-    if (campo.text() != texto) campo.setText(texto);
+    if (textoDe(campo) != texto) ponTexto(campo, texto);
     const double cantidad = leida.valor;
     if (numeroCelda(g.TextMatrix(fila, ColLinea)) > 0 && numeroCelda(g.TextMatrix(fila, ColAplicable)) < cantidad)
         return QStringLiteral("La Cantidad Informada supera lo Aplicable");
@@ -241,7 +249,7 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
         g.setTextMatrix(fila, ColClavesLote, claves);
         g.setTextMatrix(fila, ColCantidadesLote, cantidades);
         texto = textoNumero(pedida);
-        campo.setText(texto);
+        ponTexto(campo, texto);
         g.setTextMatrix(fila, ColCantidad, texto);
     } else if ((lote || serie) && g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty()) {
         // Nothing chosen to issue it from (the request was cancelled, or the

@@ -13,6 +13,7 @@
 #include "filas_consulta.h"
 #include "parte_por_teclado.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/status_bar.h"
 #include "ventana_fixture.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -271,6 +272,49 @@ TEST_P(UnidadDepositoTest, AHeaderDepotChangedAfterTheLinesStoresNoLineFromAnoth
         ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 6, QStringLiteral("2")));
     }
     ASSERT_NO_FATAL_FAILURE(grabaSinAviso(w, id, {"4711|UN|2|-1"}));
+}
+
+// A line refused in the middle of a longer report: while its box is up,
+// the status bar shows the last line whose article passed (the refused
+// line's did not) and the hidden editor holds the refused line's code, as
+// a check of every cell in turn leaves them; once the box is closed the bar
+// shows the line the save stopped on. The lines after it are left as they
+// were, and nothing is written.
+TEST_P(UnidadDepositoTest, ALineRefusedInTheMiddleLeavesTheBarAndTheEditorAsTheCheckLeftThem) {
+    FrmMvFermiat& w = enLineas();
+    const QStringList antes = escrito();
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 0, QStringLiteral("4712")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 5, QStringLiteral("CJ")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("2")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 3, 0, QStringLiteral("LAMP-LED-9W")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 3, 7, QStringLiteral("3")));
+    const QStringList lineas = filas(w, {0, 1, 5, 7});
+    ASSERT_EQ(lineas, QStringList({"4711|Filtro de aceite|UN|1", "4712|Filtro de aire|CJ|2",
+                                   "LAMP-LED-9W|Lámpara LED 9 W|UN|3"}));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+
+    QString barraEnAviso, editorEnAviso;
+    dialogos->clear();
+    dialogos->onBox([&] {
+        barraEnAviso = w.StatusBar1->Panels().Item(1).Text();
+        editorEnAviso = w.txtEdit2->text();
+    });
+    dialogos->answer(Ui::vbOK);
+    ParteTeclado::Graba(w);
+    ASSERT_EQ(dialogos->texts(),
+              QStringList({"La línea 2 (4712) está en la unidad CJ, pero el parte se graba en la unidad del "
+                           "artículo, UN, y la cantidad no se convierte: informe la unidad UN y la cantidad en UN."}));
+    EXPECT_EQ(barraEnAviso, QStringLiteral("4711 - Filtro de aceite"));
+    EXPECT_EQ(editorEnAviso, QStringLiteral("4712"));
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("4712"));
+    EXPECT_TRUE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
+    EXPECT_EQ(w.MSFlexGrid2->Col(), 5);
+    EXPECT_EQ(w.StatusBar1->Panels().Item(1).Text(), QStringLiteral("4712 - Filtro de aire"));
+    EXPECT_EQ(filas(w, {0, 1, 5, 7}), lineas);
+    EXPECT_EQ(escrito(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ajustes, UnidadDepositoTest, ::testing::ValuesIn(kAjustes),
