@@ -93,34 +93,34 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
         // and an unchecked value is never taken as a good one.
         bool incompleta = false;
     } c{Campo, textoDe(Campo).trimmed(), Campo.DataField().trimmed(), {}};
-    const bool completa =
-        Steps::run({
-                       [this] { habilitaBuscar(false); },
-                       [&c] {
-                           if (c.texto.isEmpty() && !c.dato.isEmpty() && esObligatorio(c.dato))
-                               c.rechazo = QStringLiteral("Se debe informar el Campo: ") + c.dato;
-                       },
-                       [this, &c] {
-                           if (!c.rechazo.isEmpty()) return;
-                           if (esIgual(c.dato, "IdArticulo"))
-                               c.rechazo = validaArticulo(c.campo);
-                           else if (esIgual(c.dato, "IdUnidad"))
-                               c.rechazo = validaUnidad(c.texto);
-                           else if (esIgual(c.dato, "Cantidad"))
-                               c.rechazo = validaCantidad(c.campo);
-                           else
-                               c.rechazo = validaCabecera(c.dato, c.campo);
-                       },
-                       [this, &c] {
-                           if (c.rechazo.isEmpty()) habilitaBuscar(true);
-                       },
-                   },
-                   [this, &c](const AppError& error) {
-                       if (antesDeAviso_) antesDeAviso_();
-                       const int respuesta = Utilidades::ReportaCon(QStringLiteral("CAMPO_VALIDA"))(error);
-                       if (respuesta != Steps::AnswerRetry) c.incompleta = true;
-                       return respuesta;
-                   });
+    const bool completa = Steps::run({
+                                         [this] { habilitaBuscar(false); },
+                                         [&c] {
+                                             if (c.texto.isEmpty() && !c.dato.isEmpty() && esObligatorio(c.dato))
+                                                 c.rechazo = QStringLiteral("Se debe informar el Campo: ") + c.dato;
+                                         },
+                                         [this, &c] {
+                                             if (!c.rechazo.isEmpty()) return;
+                                             if (esIgual(c.dato, "IdArticulo"))
+                                                 c.rechazo = validaArticulo(c.campo);
+                                             else if (esIgual(c.dato, "IdUnidad"))
+                                                 c.rechazo = validaUnidad(c.texto);
+                                             else if (esIgual(c.dato, "Cantidad"))
+                                                 c.rechazo = validaCantidad(c.campo);
+                                             else
+                                                 c.rechazo = validaCabecera(c.dato, c.campo);
+                                         },
+                                         [this, &c] {
+                                             if (c.rechazo.isEmpty()) habilitaBuscar(true);
+                                         },
+                                     },
+                                     [this, &c](const AppError& error) {
+                                         if (antesDeAviso_) antesDeAviso_();
+                                         const int respuesta =
+                                             Utilidades::ReportaCon(QStringLiteral("CAMPO_VALIDA"))(error);
+                                         if (respuesta != Steps::AnswerRetry) c.incompleta = true;
+                                         return respuesta;
+                                     });
     if (!completa || c.incompleta) {
         HayError = true;
         return;

@@ -50,8 +50,7 @@ void ClsCmnCptes::MuestraDetalleArticulos(Ui::FlexGrid& MSFlexGrid2, Ui::StatusB
     });
 }
 
-void ClsCmnCptes::MuestraDetalleArticulos(Ui::FlexGrid& MSFlexGrid2, Ui::StatusBar& StatB, qint32 Columna,
-                                          int fila) {
+void ClsCmnCptes::MuestraDetalleArticulos(Ui::FlexGrid& MSFlexGrid2, Ui::StatusBar& StatB, qint32 Columna, int fila) {
     Steps::runSkipping({
         [&] {
             MuestraDetalle(MSFlexGrid2.TextMatrix(fila, 0).trimmed() + QStringLiteral(" - ") +

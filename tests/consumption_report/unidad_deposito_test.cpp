@@ -40,7 +40,8 @@ protected:
         VentanaTest::SetUp();
         base().ajuste(QStringLiteral("PideDepositoEnCptes"),
                       GetParam().conDeposito ? QStringLiteral("SI") : QStringLiteral("NO"));
-        base().ajuste(QStringLiteral("AsientosXStock"), GetParam().asientos ? QStringLiteral("SI") : QStringLiteral("NO"));
+        base().ajuste(QStringLiteral("AsientosXStock"),
+                      GetParam().asientos ? QStringLiteral("SI") : QStringLiteral("NO"));
     }
 
     FrmMvFermiat& enLineas() {
@@ -62,10 +63,11 @@ protected:
     static QString numero(FrmMvFermiat& w) { return campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"); }
     // The stored report's rows: article, unit, depot, quantity.
     QStringList guardado(const QString& id) {
-        return filasConsulta(base().conexion(),
-                             QStringLiteral("SELECT IdArticulo, IdUnidad, IdDeposito, Cantidad FROM V_MV_STOCK WHERE TC "
-                                            "= 'PE' AND IdComprobante = '") +
-                                 id + QStringLiteral("' ORDER BY ID"));
+        return filasConsulta(
+            base().conexion(),
+            QStringLiteral("SELECT IdArticulo, IdUnidad, IdDeposito, Cantidad FROM V_MV_STOCK WHERE TC "
+                           "= 'PE' AND IdComprobante = '") +
+                id + QStringLiteral("' ORDER BY ID"));
     }
     // The report stored with its audit row, and its entry as the setting asks.
     void grabaSinAviso(FrmMvFermiat& w, const QString& id, const QStringList& filas) {
@@ -79,9 +81,8 @@ protected:
                              id + u'\'')
                       .toInt(),
                   1);
-        EXPECT_EQ(base()
-                          .valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = 'PE' AND NUMERO = '") +
-                                 id.mid(4, 8) + u'\'')
+        EXPECT_EQ(base().valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = 'PE' AND NUMERO = '") +
+                               id.mid(4, 8) + u'\'')
                           .toInt() > 0,
                   GetParam().asientos);
     }
@@ -127,8 +128,9 @@ TEST_P(UnidadDepositoTest, AUnitChosenOnALineIsRefusedUntilTheLineShowsTheArticl
         // The window as the storekeeper finds it once the box is closed.
         const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
         QDir().mkpath(carpeta);
-        EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/FrmMvFermiat_unidad_rechazada_%1.png")
-                                                .arg(QString::fromLatin1(GetParam().nombre))));
+        EXPECT_TRUE(w.grab().save(
+            carpeta +
+            QStringLiteral("/FrmMvFermiat_unidad_rechazada_%1.png").arg(QString::fromLatin1(GetParam().nombre))));
 
         ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, a.columna, QString::fromLatin1(a.texto)));
         EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|1|1"}));
