@@ -41,6 +41,22 @@ bool esObligatorio(const QString& dato) {
     return *it;
 }
 
+// Which of the line's own rules a data name takes, worked out once for each
+// data name as above; the header's rules take the others.
+enum class Regla { Articulo, Unidad, Cantidad, Cabecera };
+Regla reglaDe(const QString& dato) {
+    static QHash<QString, Regla> vistos;
+    auto it = vistos.constFind(dato);
+    if (it == vistos.cend()) {
+        const Regla regla = esIgual(dato, "IdArticulo") ? Regla::Articulo
+                            : esIgual(dato, "IdUnidad") ? Regla::Unidad
+                            : esIgual(dato, "Cantidad") ? Regla::Cantidad
+                                                        : Regla::Cabecera;
+        it = vistos.insert(dato, regla);
+    }
+    return *it;
+}
+
 }  // namespace
 
 void FrmMvFermiat::habilitaBuscar(bool conFecha) {
@@ -101,14 +117,20 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
                                          },
                                          [this, &c] {
                                              if (!c.rechazo.isEmpty()) return;
-                                             if (esIgual(c.dato, "IdArticulo"))
-                                                 c.rechazo = validaArticulo(c.campo);
-                                             else if (esIgual(c.dato, "IdUnidad"))
-                                                 c.rechazo = validaUnidad(c.texto);
-                                             else if (esIgual(c.dato, "Cantidad"))
-                                                 c.rechazo = validaCantidad(c.campo);
-                                             else
-                                                 c.rechazo = validaCabecera(c.dato, c.campo);
+                                             switch (reglaDe(c.dato)) {
+                                                 case Regla::Articulo:
+                                                     c.rechazo = validaArticulo(c.campo);
+                                                     break;
+                                                 case Regla::Unidad:
+                                                     c.rechazo = validaUnidad(c.texto);
+                                                     break;
+                                                 case Regla::Cantidad:
+                                                     c.rechazo = validaCantidad(c.campo);
+                                                     break;
+                                                 case Regla::Cabecera:
+                                                     c.rechazo = validaCabecera(c.dato, c.campo);
+                                                     break;
+                                             }
                                          },
                                          [this, &c] {
                                              if (c.rechazo.isEmpty()) habilitaBuscar(true);
@@ -268,6 +290,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 f.txtEdit2->setEchoMode(QLineEdit::NoEcho);
                 f.textoPasada_ = f.txtEdit2->text();
                 f.detallePasada_ = -1;
+                f.depositoPasada_.reset();
             }
             ~Pasada() {
                 f.detallePendiente();
@@ -275,6 +298,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 // given every one.
                 const QString ultimo = std::move(*f.textoPasada_);
                 f.textoPasada_.reset();
+                f.depositoPasada_.reset();
                 f.txtEdit2->setText(ultimo);
                 f.txtEdit2->setEchoMode(eco);
                 f.txtEdit2->setInputMethodHints(pistas);

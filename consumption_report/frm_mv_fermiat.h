@@ -380,6 +380,10 @@ private:
     // box and as the pass ends, not at every line (-1: none is owed).
     int detallePasada_ = -1;
     void detallePendiente();
+    // The header's depot as a line takes it (trimmed). The save's pass,
+    // which changes no header box, reads it once.
+    QString depositoDeCabecera();
+    std::optional<QString> depositoPasada_;
     void leeArticulosPasada();
     static ArticuloLinea articuloDeFila(Db::Recordset& rs, bool enOrden = false);
     // The date the date picker gave last.

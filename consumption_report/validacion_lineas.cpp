@@ -137,8 +137,7 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     g.setTextMatrix(fila, ColLote, leido->lote);
 
     // The line issues from the header's depot, whatever it held.
-    const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
-    g.setTextMatrix(fila, ColDeposito, cabecera ? cabecera->text().trimmed() : QString());
+    g.setTextMatrix(fila, ColDeposito, depositoDeCabecera());
     if (g.TextMatrix(fila, ColCantidad).trimmed().isEmpty()) {
         g.setTextMatrix(fila, ColCantidad, QStringLiteral("1"));
         g.setTextMatrix(fila, ColTotal, g.TextMatrix(fila, ColImporte));
@@ -155,6 +154,14 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     return {};
 }
 
+QString FrmMvFermiat::depositoDeCabecera() {
+    if (depositoPasada_) return *depositoPasada_;
+    const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
+    QString deposito = cabecera ? cabecera->text().trimmed() : QString();
+    if (pasadaGrilla_) depositoPasada_ = deposito;
+    return deposito;
+}
+
 // The article's check puts the article's unit and the header's depot into
 // the line, and the report is stored so. A unit or depot the storekeeper
 // chose in the line would be replaced without a word, the quantity left as
@@ -168,27 +175,30 @@ QString FrmMvFermiat::otraUnidadODeposito(int fila, const QString& unidadArticul
         return Utilidades::FormateaCodigo(a, ancho).compare(Utilidades::FormateaCodigo(b, ancho),
                                                             Qt::CaseInsensitive) == 0;
     };
-    const QString linea =
-        QStringLiteral("La línea %1 (%2) ").arg(fila).arg(g.TextMatrix(fila, ColArticulo).trimmed());
+    // Written only for a refusal: the save asks this of every line.
+    const auto linea = [&] {
+        return QStringLiteral("La línea %1 (%2) ").arg(fila).arg(g.TextMatrix(fila, ColArticulo).trimmed());
+    };
     const QString unidad = g.TextMatrix(fila, ColUnidad).trimmed();
     if (!unidad.isEmpty() && !mismoCodigo(unidad, unidadArticulo, kAnchoUnidad)) {
         g.setCol(ColUnidad);
         columnaRechazada_ = ColUnidad;
-        return linea + QStringLiteral("está en la unidad %1, pero el parte se graba en la unidad del artículo, %2, "
-                                      "y la cantidad no se convierte: informe la unidad %2 y la cantidad en %2.")
-                           .arg(unidad, unidadArticulo);
+        return linea() + QStringLiteral(
+                             "está en la unidad %1, pero el parte se graba en la unidad del artículo, %2, "
+                             "y la cantidad no se convierte: informe la unidad %2 y la cantidad en %2.")
+                             .arg(unidad, unidadArticulo);
     }
     if (g.isColumnHidden(ColDeposito)) return {};
     const QString deposito = g.TextMatrix(fila, ColDeposito).trimmed();
-    const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
-    const QString depositoCabecera = cabecera ? cabecera->text().trimmed() : QString();
+    const QString depositoCabecera = depositoDeCabecera();
     if (!deposito.isEmpty() && !mismoCodigo(deposito, depositoCabecera, kAnchoDeposito)) {
         g.setCol(ColDeposito);
         columnaRechazada_ = ColDeposito;
-        return linea + QStringLiteral("está en el depósito %1, pero el parte se graba en el depósito de la "
-                                      "cabecera, %2: informe el depósito %2 en la línea (lo que sale de otro "
-                                      "depósito va en otro parte).")
-                           .arg(deposito, depositoCabecera);
+        return linea() + QStringLiteral(
+                             "está en el depósito %1, pero el parte se graba en el depósito de la "
+                             "cabecera, %2: informe el depósito %2 en la línea (lo que sale de otro "
+                             "depósito va en otro parte).")
+                             .arg(deposito, depositoCabecera);
     }
     return {};
 }
