@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <utility>
 #include <vector>
 
 #include "common/utilidades.h"
@@ -12,8 +13,10 @@
 #include "platform/steps.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/status_bar.h"
 #include "platform/ui/text_box.h"
 #include "stock_posting/stock.h"
+#include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/grilla_parte.h"
 
 using namespace GrillaParte;
@@ -38,6 +41,22 @@ bool esObligatorio(const QString& dato) {
     return *it;
 }
 
+// Which of the line's own rules a data name takes, worked out once for each
+// data name as above; the header's rules take the others.
+enum class Regla { Articulo, Unidad, Cantidad, Cabecera };
+Regla reglaDe(const QString& dato) {
+    static QHash<QString, Regla> vistos;
+    auto it = vistos.constFind(dato);
+    if (it == vistos.cend()) {
+        const Regla regla = esIgual(dato, "IdArticulo") ? Regla::Articulo
+                            : esIgual(dato, "IdUnidad") ? Regla::Unidad
+                            : esIgual(dato, "Cantidad") ? Regla::Cantidad
+                                                        : Regla::Cabecera;
+        it = vistos.insert(dato, regla);
+    }
+    return *it;
+}
+
 }  // namespace
 
 void FrmMvFermiat::habilitaBuscar(bool conFecha) {
@@ -59,55 +78,83 @@ void FrmMvFermiat::habilitaBuscar(bool conFecha) {
     CmdBuscar->setEnabled(habilitado);
 }
 
+QString FrmMvFermiat::textoDe(const Ui::TextBox& campo) const {
+    return textoPasada_ && &campo == txtEdit2 ? *textoPasada_ : campo.text();
+}
+
+void FrmMvFermiat::ponTexto(Ui::TextBox& campo, const QString& texto) {
+    // Cut to the box's length, as the box itself would take it.
+    if (textoPasada_ && &campo == txtEdit2)
+        *textoPasada_ = texto.left(campo.maxLength());
+    else
+        campo.setText(texto);
+}
+
+void FrmMvFermiat::detallePendiente() {
+    if (detallePasada_ < 0) return;
+    const int fila = std::exchange(detallePasada_, -1);
+    Clase().MuestraDetalleArticulos(*MSFlexGrid2, *StatusBar1, 1, fila);
+}
+
 void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
     HayError = false;
-    const QString texto = Campo.text().trimmed();
-    const QString dato = Campo.DataField().trimmed();
-    QString rechazo;
-    // An error that kept a step from finishing leaves the value unchecked,
-    // and an unchecked value is never taken as a good one.
-    bool incompleta = false;
-    const Steps::Reporter informa = Utilidades::ReportaCon(QStringLiteral("CAMPO_VALIDA"));
-    const bool completa =
-        Steps::run({
-                       [&] { habilitaBuscar(false); },
-                       [&] {
-                           if (texto.isEmpty() && !dato.isEmpty() && esObligatorio(dato))
-                               rechazo = QStringLiteral("Se debe informar el Campo: ") + dato;
-                       },
-                       [&] {
-                           if (!rechazo.isEmpty()) return;
-                           if (esIgual(dato, "IdArticulo"))
-                               rechazo = validaArticulo(Campo);
-                           else if (esIgual(dato, "IdUnidad"))
-                               rechazo = validaUnidad(texto);
-                           else if (esIgual(dato, "Cantidad"))
-                               rechazo = validaCantidad(Campo);
-                           else
-                               rechazo = validaCabecera(dato, Campo);
-                       },
-                       [&] {
-                           if (rechazo.isEmpty()) habilitaBuscar(true);
-                       },
-                   },
-                   [&](const AppError& error) {
-                       if (antesDeAviso_) antesDeAviso_();
-                       const int respuesta = informa(error);
-                       if (respuesta != Steps::AnswerRetry) incompleta = true;
-                       return respuesta;
-                   });
-    if (!completa || incompleta) {
+    // What the steps share, taken by them as one reference: a save checks
+    // thousands of cells, and steps that hold more are each put on the heap.
+    struct Chequeo {
+        Ui::TextBox& campo;
+        const QString texto;
+        const QString dato;
+        QString rechazo;
+        // An error that kept a step from finishing leaves the value unchecked,
+        // and an unchecked value is never taken as a good one.
+        bool incompleta = false;
+    } c{Campo, textoDe(Campo).trimmed(), Campo.DataField().trimmed(), {}};
+    const bool completa = Steps::run({
+                                         [this] { habilitaBuscar(false); },
+                                         [&c] {
+                                             if (c.texto.isEmpty() && !c.dato.isEmpty() && esObligatorio(c.dato))
+                                                 c.rechazo = QStringLiteral("Se debe informar el Campo: ") + c.dato;
+                                         },
+                                         [this, &c] {
+                                             if (!c.rechazo.isEmpty()) return;
+                                             switch (reglaDe(c.dato)) {
+                                                 case Regla::Articulo:
+                                                     c.rechazo = validaArticulo(c.campo);
+                                                     break;
+                                                 case Regla::Unidad:
+                                                     c.rechazo = validaUnidad(c.texto);
+                                                     break;
+                                                 case Regla::Cantidad:
+                                                     c.rechazo = validaCantidad(c.campo);
+                                                     break;
+                                                 case Regla::Cabecera:
+                                                     c.rechazo = validaCabecera(c.dato, c.campo);
+                                                     break;
+                                             }
+                                         },
+                                         [this, &c] {
+                                             if (c.rechazo.isEmpty()) habilitaBuscar(true);
+                                         },
+                                     },
+                                     [this, &c](const AppError& error) {
+                                         if (antesDeAviso_) antesDeAviso_();
+                                         const int respuesta =
+                                             Utilidades::ReportaCon(QStringLiteral("CAMPO_VALIDA"))(error);
+                                         if (respuesta != Steps::AnswerRetry) c.incompleta = true;
+                                         return respuesta;
+                                     });
+    if (!completa || c.incompleta) {
         HayError = true;
         return;
     }
-    if (!rechazo.isEmpty()) {
+    if (!c.rechazo.isEmpty()) {
         HayError = true;
         if (antesDeAviso_) antesDeAviso_();
-        Ui::MsgBox(rechazo, Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("Aviso al operador..."));
+        Ui::MsgBox(c.rechazo, Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("Aviso al operador..."));
         return;
     }
     // What the editor holds now has passed: committing it needs no second check.
-    if (&Campo == txtEdit2) validado_ = {MSFlexGrid2->Row(), MSFlexGrid2->Col(), Campo.text()};
+    if (&Campo == txtEdit2) validado_ = {MSFlexGrid2->Row(), MSFlexGrid2->Col(), textoDe(Campo)};
 }
 
 bool FrmMvFermiat::Datosvalidos() {
@@ -160,7 +207,7 @@ bool FrmMvFermiat::Datosvalidos() {
         const bool enGrilla = columna >= 0 && columna < columnas;
         editor.setDataField(enGrilla ? propiedades[size_t(columna)].dato : QString());
         editor.setTag(enGrilla ? propiedades[size_t(columna)].tag : QString());
-        editor.setText(g.TextMatrix(fila, columna));
+        ponTexto(editor, g.TextMatrix(fila, columna));
     };
 
     // Moving the current cell would read the line's stock at every cell: the
@@ -218,7 +265,13 @@ bool FrmMvFermiat::Datosvalidos() {
             std::function<void()>& gancho;
             Aviso(std::function<void()>& g, std::function<void()> f) : gancho(g) { gancho = std::move(f); }
             ~Aviso() { gancho = nullptr; }
-        } aviso(antesDeAviso_, [&] { aLaVista(g.Col()); });
+        } aviso(antesDeAviso_, [&] {
+            // The box finds the editor and the status bar as a check of
+            // every cell in turn would have left them.
+            if (textoPasada_) editor.setText(*textoPasada_);
+            detallePendiente();
+            aLaVista(g.Col());
+        });
         // Lowered however the pass ends, a failure that leaves it included.
         // The hidden editor would lay out the text of every cell it is given;
         // with nothing to display it skips that, and shows the last cell's
@@ -235,8 +288,18 @@ bool FrmMvFermiat::Datosvalidos() {
                 f.articulosLeidos_ = false;
                 f.buscarPasada_[0] = f.buscarPasada_[1] = -1;
                 f.txtEdit2->setEchoMode(QLineEdit::NoEcho);
+                f.textoPasada_ = f.txtEdit2->text();
+                f.detallePasada_ = -1;
+                f.depositoPasada_.reset();
             }
             ~Pasada() {
+                f.detallePendiente();
+                // The editor takes the last cell's text, as if it had been
+                // given every one.
+                const QString ultimo = std::move(*f.textoPasada_);
+                f.textoPasada_.reset();
+                f.depositoPasada_.reset();
+                f.txtEdit2->setText(ultimo);
                 f.txtEdit2->setEchoMode(eco);
                 f.txtEdit2->setInputMethodHints(pistas);
                 f.pasadaGrilla_ = false;
@@ -261,7 +324,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 presenta(fila, columna);
                 // A line without an article code is no line: it is not checked
                 // (an article cell of blanks only counts as empty too).
-                if (editor.text().trimmed().isEmpty() && esIgual(editor.DataField(), "IdArticulo")) {
+                if (textoDe(editor).trimmed().isEmpty() && esIgual(editor.DataField(), "IdArticulo")) {
                     columnaFinal = columna;
                     break;
                 }

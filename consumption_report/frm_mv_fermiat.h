@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "article_basket/receptor_borrador.h"
 #include "platform/db/conexion_bd.h"
@@ -368,6 +369,21 @@ private:
     // brings the grid into view as the walk would have it, before a check
     // shows a box over it.
     std::function<void()> antesDeAviso_;
+    // In the save's pass the hidden editor is not given every cell's text
+    // (each setText lays out, signals and tells the accessibility layer): the
+    // cell's checks read and write it here, and the editor takes the last
+    // one as the pass ends. Nothing shows the hidden editor meanwhile.
+    std::optional<QString> textoPasada_;
+    QString textoDe(const Ui::TextBox& campo) const;
+    void ponTexto(Ui::TextBox& campo, const QString& texto);
+    // The line whose detail the status bar shows in the pass: drawn before a
+    // box and as the pass ends, not at every line (-1: none is owed).
+    int detallePasada_ = -1;
+    void detallePendiente();
+    // The header's depot as a line takes it (trimmed). The save's pass,
+    // which changes no header box, reads it once.
+    QString depositoDeCabecera();
+    std::optional<QString> depositoPasada_;
     void leeArticulosPasada();
     static ArticuloLinea articuloDeFila(Db::Recordset& rs, bool enOrden = false);
     // The date the date picker gave last.

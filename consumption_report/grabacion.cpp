@@ -52,6 +52,24 @@ bool numeroOcupado(const QString& id) {
     return ocupado;
 }
 
+// Whether every row the statement reads holds exactly `valor` in its one
+// column (a Null for a Null; text compared byte for byte, case and blanks
+// included).
+bool todasDicen(const QString& sql, const QVariant& valor) {
+    Db::RecordsetPtr rs;
+    gConexion().AbreRecordset(sql, rs);
+    bool iguales = true;
+    for (; iguales && !rs->Eof(); rs->MoveNext()) {
+        const QVariant leido = rs->Fields(0);
+        const bool nulo = !leido.isValid() || leido.isNull();
+        iguales = valor.isNull()
+                      ? nulo
+                      : !nulo && leido.typeId() == QMetaType::QString && leido.toString() == valor.toString();
+    }
+    gConexion().CierraRecordset(rs);
+    return iguales;
+}
+
 // The first number after `id`, of its branch and letter, that no report
 // holds. Raises when the branch has no free number left.
 QString numeroLibreDesde(const QString& id) {
@@ -372,11 +390,18 @@ void FrmMvFermiat::ActualizarDatos() {
             auditoria->Update();
         },
         // The remarks and the book's advance belong to the report: they are
-        // stored with it or not at all.
+        // stored with it or not at all. The posting has usually written the
+        // same remarks into every row: the rows are read first, and rewritten
+        // only when one holds other bytes (rewriting a report's rows costs
+        // several times reading them).
         [&] {
-            bd.Conexion().Execute(QStringLiteral("UPDATE V_MV_STOCK SET CONTROLADOPOR = ") +
-                                  literal(caja("CONTROLADOPOR")) + QStringLiteral(" WHERE TC = ") + literal(kTipo) +
-                                  QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id));
+            const QString valor = literal(caja("CONTROLADOPOR"));
+            const QString donde =
+                QStringLiteral(" WHERE TC = ") + literal(kTipo) + QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id);
+            if (todasDicen(QStringLiteral("SELECT CONTROLADOPOR FROM V_MV_STOCK") + donde,
+                           valor == QLatin1String("NULL") ? QVariant() : QVariant(caja("CONTROLADOPOR"))))
+                return;
+            bd.Conexion().Execute(QStringLiteral("UPDATE V_MV_STOCK SET CONTROLADOPOR = ") + valor + donde);
         },
         // The component voucher of the report's kits is stored under a number
         // of the reports' own book: the book moves past it with the report,

@@ -2,6 +2,7 @@
 // stock reason) and the keys of those boxes.
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,21 @@
 namespace {
 
 bool esIgual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// Whether a data name has a rule below, worked out once for each of the few
+// data names the window's boxes and columns have: a save asks it of every
+// cell of its lines, whose columns have none.
+bool tieneRegla(const QString& dato) {
+    static QHash<QString, bool> vistos;
+    auto it = vistos.constFind(dato);
+    if (it == vistos.cend()) {
+        bool regla = false;
+        for (const char* nombre : {"FECHA", "SUCURSAL", "NUMERO", "LETRA", "IdTecnico", "IdDeposito", "IdMotivoStock"})
+            regla = regla || esIgual(dato, nombre);
+        it = vistos.insert(dato, regla);
+    }
+    return *it;
+}
 
 QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
 
@@ -65,7 +81,10 @@ void FrmMvFermiat::MuestraDescripcion(QLabel* Etiqueta, const QString& Texto) {
 }
 
 QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
-    const QString texto = campo.text().trimmed();
+    // Orden, Complemento, the search boxes, the remarks and the cells without
+    // a rule of their own pass as they are.
+    if (!tieneRegla(dato)) return {};
+    const QString texto = textoDe(campo).trimmed();
     QString descripcion;
 
     if (esIgual(dato, "FECHA")) {
@@ -75,7 +94,7 @@ QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
     if (esIgual(dato, "SUCURSAL") || esIgual(dato, "NUMERO")) {
         double numero = 0;
         if (!texto.isEmpty() && leeNumero(texto, numero))
-            campo.setText(conCeros(std::llround(numero), esIgual(dato, "SUCURSAL") ? 4 : 8));
+            ponTexto(campo, conCeros(std::llround(numero), esIgual(dato, "SUCURSAL") ? 4 : 8));
         return {};
     }
     if (esIgual(dato, "LETRA")) return validaNumeroParte();
@@ -103,8 +122,6 @@ QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
         MuestraDescripcion(lblMotivoStock, descripcion);
         return {};
     }
-    // Orden, Complemento, the search boxes, the remarks and the cells without
-    // a rule of their own pass as they are.
     return {};
 }
 

@@ -74,7 +74,15 @@ void FrmMvFermiat::leeArticulosPasada() {
 QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int fila = g.Row();
-    const QString codigo = campo.text().trimmed();
+    const QString codigo = textoDe(campo).trimmed();
+    // The status bar shows the line checked; the save's pass draws it once
+    // it stops, not at every line.
+    auto detalle = [&] {
+        if (pasadaGrilla_)
+            detallePasada_ = fila;
+        else
+            muestraDetalle();
+    };
 
     // Another article than the line's own: the lots and serial numbers chosen
     // for the old one do not belong to it, nor, on a line typed by hand, the
@@ -89,7 +97,7 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     };
     if (codigo.isEmpty()) {
         limpiaLinea();
-        muestraDetalle();
+        detalle();
         return {};
     }
     // Codes are stored fitted to their width; one longer than the column is no article.
@@ -129,8 +137,7 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     g.setTextMatrix(fila, ColLote, leido->lote);
 
     // The line issues from the header's depot, whatever it held.
-    const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
-    g.setTextMatrix(fila, ColDeposito, cabecera ? cabecera->text().trimmed() : QString());
+    g.setTextMatrix(fila, ColDeposito, depositoDeCabecera());
     if (g.TextMatrix(fila, ColCantidad).trimmed().isEmpty()) {
         g.setTextMatrix(fila, ColCantidad, QStringLiteral("1"));
         g.setTextMatrix(fila, ColTotal, g.TextMatrix(fila, ColImporte));
@@ -143,8 +150,16 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
         g.setTextMatrix(fila, ColStock,
                         textoNumero(stockDeLinea(g.TextMatrix(fila, ColDeposito).trimmed(), codigo,
                                                  g.TextMatrix(fila, ColUnidad).trimmed())));
-    muestraDetalle();
+    detalle();
     return {};
+}
+
+QString FrmMvFermiat::depositoDeCabecera() {
+    if (depositoPasada_) return *depositoPasada_;
+    const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
+    QString deposito = cabecera ? cabecera->text().trimmed() : QString();
+    if (pasadaGrilla_) depositoPasada_ = deposito;
+    return deposito;
 }
 
 // The article's check puts the article's unit and the header's depot into
@@ -160,27 +175,30 @@ QString FrmMvFermiat::otraUnidadODeposito(int fila, const QString& unidadArticul
         return Utilidades::FormateaCodigo(a, ancho).compare(Utilidades::FormateaCodigo(b, ancho),
                                                             Qt::CaseInsensitive) == 0;
     };
-    const QString linea =
-        QStringLiteral("La línea %1 (%2) ").arg(fila).arg(g.TextMatrix(fila, ColArticulo).trimmed());
+    // Written only for a refusal: the save asks this of every line.
+    const auto linea = [&] {
+        return QStringLiteral("La línea %1 (%2) ").arg(fila).arg(g.TextMatrix(fila, ColArticulo).trimmed());
+    };
     const QString unidad = g.TextMatrix(fila, ColUnidad).trimmed();
     if (!unidad.isEmpty() && !mismoCodigo(unidad, unidadArticulo, kAnchoUnidad)) {
         g.setCol(ColUnidad);
         columnaRechazada_ = ColUnidad;
-        return linea + QStringLiteral("está en la unidad %1, pero el parte se graba en la unidad del artículo, %2, "
-                                      "y la cantidad no se convierte: informe la unidad %2 y la cantidad en %2.")
-                           .arg(unidad, unidadArticulo);
+        return linea() + QStringLiteral(
+                             "está en la unidad %1, pero el parte se graba en la unidad del artículo, %2, "
+                             "y la cantidad no se convierte: informe la unidad %2 y la cantidad en %2.")
+                             .arg(unidad, unidadArticulo);
     }
     if (g.isColumnHidden(ColDeposito)) return {};
     const QString deposito = g.TextMatrix(fila, ColDeposito).trimmed();
-    const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
-    const QString depositoCabecera = cabecera ? cabecera->text().trimmed() : QString();
+    const QString depositoCabecera = depositoDeCabecera();
     if (!deposito.isEmpty() && !mismoCodigo(deposito, depositoCabecera, kAnchoDeposito)) {
         g.setCol(ColDeposito);
         columnaRechazada_ = ColDeposito;
-        return linea + QStringLiteral("está en el depósito %1, pero el parte se graba en el depósito de la "
-                                      "cabecera, %2: informe el depósito %2 en la línea (lo que sale de otro "
-                                      "depósito va en otro parte).")
-                           .arg(deposito, depositoCabecera);
+        return linea() + QStringLiteral(
+                             "está en el depósito %1, pero el parte se graba en el depósito de la "
+                             "cabecera, %2: informe el depósito %2 en la línea (lo que sale de otro "
+                             "depósito va en otro parte).")
+                             .arg(deposito, depositoCabecera);
     }
     return {};
 }
@@ -212,11 +230,11 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
     const int fila = g.Row();
     // A point and a comma both mark the decimals of what was typed; the cell
     // keeps it in the region's form, as every later reading of it expects.
-    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(campo.text());
+    const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(textoDe(campo));
     if (leida.excesiva) return Numeros::TextoCantidadExcesiva();
     if (!leida.esNumero || leida.valor < 0) return QStringLiteral("La cantidad debe ser mayor o igual a cero");
     QString texto = leida.texto;
-    if (campo.text() != texto) campo.setText(texto);
+    if (textoDe(campo) != texto) ponTexto(campo, texto);
     const double cantidad = leida.valor;
     if (numeroCelda(g.TextMatrix(fila, ColLinea)) > 0 && numeroCelda(g.TextMatrix(fila, ColAplicable)) < cantidad)
         return QStringLiteral("La Cantidad Informada supera lo Aplicable");
@@ -241,7 +259,7 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
         g.setTextMatrix(fila, ColClavesLote, claves);
         g.setTextMatrix(fila, ColCantidadesLote, cantidades);
         texto = textoNumero(pedida);
-        campo.setText(texto);
+        ponTexto(campo, texto);
         g.setTextMatrix(fila, ColCantidad, texto);
     } else if ((lote || serie) && g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty()) {
         // Nothing chosen to issue it from (the request was cancelled, or the

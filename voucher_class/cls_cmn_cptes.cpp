@@ -46,6 +46,12 @@ void ClsCmnCptes::MuestraDetalleArticulos(Ui::FlexGrid& MSFlexGrid2, Ui::StatusB
     int fila = 0;
     Steps::runSkipping({
         [&] { fila = MSFlexGrid2.Row(); },
+        [&] { MuestraDetalleArticulos(MSFlexGrid2, StatB, Columna, fila); },
+    });
+}
+
+void ClsCmnCptes::MuestraDetalleArticulos(Ui::FlexGrid& MSFlexGrid2, Ui::StatusBar& StatB, qint32 Columna, int fila) {
+    Steps::runSkipping({
         [&] {
             MuestraDetalle(MSFlexGrid2.TextMatrix(fila, 0).trimmed() + QStringLiteral(" - ") +
                                MSFlexGrid2.TextMatrix(fila, 1).trimmed(),

@@ -106,6 +106,8 @@ public:
     void MuestraDetalle(const QString& Detalle, Ui::StatusBar& StatB, qint32 Columna);
     void MuestraDetalleTareas(Ui::FlexGrid& MSFlexGrid1, Ui::StatusBar& StatB);
     void MuestraDetalleArticulos(Ui::FlexGrid& MSFlexGrid2, Ui::StatusBar& StatB, qint32 Columna);
+    // The same details of a given row of the grid.
+    void MuestraDetalleArticulos(Ui::FlexGrid& MSFlexGrid2, Ui::StatusBar& StatB, qint32 Columna, int Fila);
     void MuestraDetalleOtrosConceptos(Ui::FlexGrid& MSFlexGrid3, Ui::StatusBar& StatB);
 
     // ---- Line limits, counts, totals, colours, duplicate rows -------------

@@ -170,6 +170,45 @@ void GrabacionTest::parteNuevo() {
 TEST_F(GrabacionTest, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumber) { parteNuevo(); }
 TEST_P(GrabacionPorOdbc, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumber) { parteNuevo(); }
 
+// The remarks box goes onto every row of the report as it stands, read back
+// byte for byte: left empty, the rows hold empty remarks; with text, its case
+// and blanks as typed; the word NULL stores no remarks at all.
+struct CasoObservaciones {
+    const char* nombre;
+    const char* caja;
+    const char* guardadas;  // each row's remarks, "<nulo>" for a Null
+};
+const CasoObservaciones kObservaciones[] = {
+    {"Vacia", "", ""},
+    {"ConTexto", "Obs. de Juan", "Obs. de Juan"},
+    {"ConBlancosYMayusculas", "  ENTREGÓ Juan  ", "  ENTREGÓ Juan  "},
+    {"LaPalabraNull", "null", "<nulo>"},
+};
+class ObservacionesTest : public GrabacionTest, public ::testing::WithParamInterface<CasoObservaciones> {};
+
+TEST_P(ObservacionesTest, EveryRowTakesTheRemarksExactlyAsTheBoxHoldsThem) {
+    const CasoObservaciones& c = GetParam();
+    FrmMvFermiat& w = conDosLineas();
+    escribe(w, "ControladoPor", QString::fromUtf8(c.caja));
+    boton(w, "GRABAR");
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    Db::RecordsetPtr rs;
+    base().conexion().AbreRecordset(
+        QStringLiteral("SELECT ControladoPor FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '000100000001X' "
+                       "ORDER BY ID"),
+        rs);
+    QStringList filas;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant v = rs->Fields(0);
+        filas << (v.isNull() ? QStringLiteral("<nulo>") : v.toString());
+    }
+    EXPECT_EQ(filas, QStringList({QString::fromUtf8(c.guardadas), QString::fromUtf8(c.guardadas)}));
+}
+INSTANTIATE_TEST_SUITE_P(Observaciones, ObservacionesTest, ::testing::ValuesIn(kObservaciones),
+                         [](const ::testing::TestParamInfo<CasoObservaciones>& i) {
+                             return std::string(i.param.nombre);
+                         });
+
 // The load-witness voucher is sent to the screen after the save when its
 // box is ticked; unticked, nothing is printed and the window moves on alike.
 TEST_F(GrabacionTest, TheLoadWitnessVoucherIsPrintedOnlyWhenItsBoxIsTicked) {

@@ -13,6 +13,7 @@
 #include "filas_consulta.h"
 #include "parte_por_teclado.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/status_bar.h"
 #include "ventana_fixture.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -39,7 +40,8 @@ protected:
         VentanaTest::SetUp();
         base().ajuste(QStringLiteral("PideDepositoEnCptes"),
                       GetParam().conDeposito ? QStringLiteral("SI") : QStringLiteral("NO"));
-        base().ajuste(QStringLiteral("AsientosXStock"), GetParam().asientos ? QStringLiteral("SI") : QStringLiteral("NO"));
+        base().ajuste(QStringLiteral("AsientosXStock"),
+                      GetParam().asientos ? QStringLiteral("SI") : QStringLiteral("NO"));
     }
 
     FrmMvFermiat& enLineas() {
@@ -61,10 +63,11 @@ protected:
     static QString numero(FrmMvFermiat& w) { return campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"); }
     // The stored report's rows: article, unit, depot, quantity.
     QStringList guardado(const QString& id) {
-        return filasConsulta(base().conexion(),
-                             QStringLiteral("SELECT IdArticulo, IdUnidad, IdDeposito, Cantidad FROM V_MV_STOCK WHERE TC "
-                                            "= 'PE' AND IdComprobante = '") +
-                                 id + QStringLiteral("' ORDER BY ID"));
+        return filasConsulta(
+            base().conexion(),
+            QStringLiteral("SELECT IdArticulo, IdUnidad, IdDeposito, Cantidad FROM V_MV_STOCK WHERE TC "
+                           "= 'PE' AND IdComprobante = '") +
+                id + QStringLiteral("' ORDER BY ID"));
     }
     // The report stored with its audit row, and its entry as the setting asks.
     void grabaSinAviso(FrmMvFermiat& w, const QString& id, const QStringList& filas) {
@@ -78,9 +81,8 @@ protected:
                              id + u'\'')
                       .toInt(),
                   1);
-        EXPECT_EQ(base()
-                          .valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = 'PE' AND NUMERO = '") +
-                                 id.mid(4, 8) + u'\'')
+        EXPECT_EQ(base().valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = 'PE' AND NUMERO = '") +
+                               id.mid(4, 8) + u'\'')
                           .toInt() > 0,
                   GetParam().asientos);
     }
@@ -126,8 +128,9 @@ TEST_P(UnidadDepositoTest, AUnitChosenOnALineIsRefusedUntilTheLineShowsTheArticl
         // The window as the storekeeper finds it once the box is closed.
         const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
         QDir().mkpath(carpeta);
-        EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/FrmMvFermiat_unidad_rechazada_%1.png")
-                                                .arg(QString::fromLatin1(GetParam().nombre))));
+        EXPECT_TRUE(w.grab().save(
+            carpeta +
+            QStringLiteral("/FrmMvFermiat_unidad_rechazada_%1.png").arg(QString::fromLatin1(GetParam().nombre))));
 
         ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, a.columna, QString::fromLatin1(a.texto)));
         EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|1|1"}));
@@ -271,6 +274,49 @@ TEST_P(UnidadDepositoTest, AHeaderDepotChangedAfterTheLinesStoresNoLineFromAnoth
         ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 6, QStringLiteral("2")));
     }
     ASSERT_NO_FATAL_FAILURE(grabaSinAviso(w, id, {"4711|UN|2|-1"}));
+}
+
+// A line refused in the middle of a longer report: while its box is up,
+// the status bar shows the last line whose article passed (the refused
+// line's did not) and the hidden editor holds the refused line's code, as
+// a check of every cell in turn leaves them; once the box is closed the bar
+// shows the line the save stopped on. The lines after it are left as they
+// were, and nothing is written.
+TEST_P(UnidadDepositoTest, ALineRefusedInTheMiddleLeavesTheBarAndTheEditorAsTheCheckLeftThem) {
+    FrmMvFermiat& w = enLineas();
+    const QStringList antes = escrito();
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 0, QStringLiteral("4712")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 5, QStringLiteral("CJ")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("2")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 3, 0, QStringLiteral("LAMP-LED-9W")));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 3, 7, QStringLiteral("3")));
+    const QStringList lineas = filas(w, {0, 1, 5, 7});
+    ASSERT_EQ(lineas, QStringList({"4711|Filtro de aceite|UN|1", "4712|Filtro de aire|CJ|2",
+                                   "LAMP-LED-9W|Lámpara LED 9 W|UN|3"}));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+
+    QString barraEnAviso, editorEnAviso;
+    dialogos->clear();
+    dialogos->onBox([&] {
+        barraEnAviso = w.StatusBar1->Panels().Item(1).Text();
+        editorEnAviso = w.txtEdit2->text();
+    });
+    dialogos->answer(Ui::vbOK);
+    ParteTeclado::Graba(w);
+    ASSERT_EQ(dialogos->texts(),
+              QStringList({"La línea 2 (4712) está en la unidad CJ, pero el parte se graba en la unidad del "
+                           "artículo, UN, y la cantidad no se convierte: informe la unidad UN y la cantidad en UN."}));
+    EXPECT_EQ(barraEnAviso, QStringLiteral("4711 - Filtro de aceite"));
+    EXPECT_EQ(editorEnAviso, QStringLiteral("4712"));
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("4712"));
+    EXPECT_TRUE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
+    EXPECT_EQ(w.MSFlexGrid2->Col(), 5);
+    EXPECT_EQ(w.StatusBar1->Panels().Item(1).Text(), QStringLiteral("4712 - Filtro de aire"));
+    EXPECT_EQ(filas(w, {0, 1, 5, 7}), lineas);
+    EXPECT_EQ(escrito(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ajustes, UnidadDepositoTest, ::testing::ValuesIn(kAjustes),
