@@ -913,6 +913,28 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
     const int errorsBefore = errors.Count();
     const QVector<SqliteStatement> statements = adaptBatch(*dialect_, sql, true, errors);
     if (errors.Count() > errorsBefore) return ResultPtr();
+    return runAdapted(statements, errors, affected);
+}
+
+ResultPtr SqliteBackend::executeLiterals(const SentenciaConLiterales& sentencia, Errors& errors, long* affected) {
+    if (!db_) {
+        errors.Add({-1, QStringLiteral("La conexión no está abierta"), QStringLiteral("08003")});
+        return ResultPtr();
+    }
+    // As execute: the statements live no longer than the caller's values,
+    // which their text parameters may refer to.
+    QVector<SqliteStatement> statements;
+    try {
+        statements = dialect_->adaptLiterals(sentencia.forma, sentencia.literales);
+    } catch (const std::exception& e) {
+        const AppError err = AppError::from(e);
+        errors.Add({err.number(), err.description(), QStringLiteral("42000")});
+        return ResultPtr();
+    }
+    return runAdapted(statements, errors, affected);
+}
+
+ResultPtr SqliteBackend::runAdapted(const QVector<SqliteStatement>& statements, Errors& errors, long* affected) {
     Call call(this);
     ResultPtr result = runBatch(*this, statements, errors, affected);
     // A wait the user stopped leaves nothing of the batch.

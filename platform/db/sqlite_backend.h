@@ -95,6 +95,7 @@ public:
     bool bloqueada() const { return bloqueada_; }
 
     ResultPtr execute(const QString& sql, Errors& errors, long* affected) override;
+    ResultPtr executeLiterals(const SentenciaConLiterales& sentencia, Errors& errors, long* affected) override;
     ResultPtr query(const QString& sql, bool updatable, Errors& errors) override;
     std::shared_ptr<RowStream> stream(const QString& sql, Errors& errors) override;
 
@@ -130,6 +131,8 @@ public:
 
 private:
     bool runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) override;
+    // Runs the adapted statements of one call of execute.
+    ResultPtr runAdapted(const QVector<SqliteStatement>& statements, Errors& errors, long* affected);
     int transactionDepth() const override { return depth_; }
     bool transactionOpen() override;
     bool stopBatch(Errors& errors) override;
