@@ -9,6 +9,7 @@
 
 #include "platform/db/batch_runner.h"
 #include "platform/db/lru_cache.h"
+#include "platform/db/stored_rows.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -152,6 +153,11 @@ private:
     // while the stream steps it, and given back when the stream is done.
     sqlite3_stmt* takePrepared(const QString& sql, Errors& errors);
     void giveBack(const QString& sql, sqlite3_stmt* st);
+    // The result columns of a stream's statement and how each is read: read
+    // of the engine once while the prepared statement lives unchanged (the
+    // same one, prepared no more times since), as every opening asks again.
+    void describeStream(sqlite3_stmt* st, QVector<ColumnInfo>* columns, QVector<Kind>* kinds);
+    void finalize(sqlite3_stmt* st);
     // Another statement is about to run: open streams read their remaining
     // rows first, so none is left half-stepped under it.
     void detachStreams();
@@ -211,6 +217,13 @@ private:
     QSet<QString> textColumns_;   // names stored as text somewhere
     QSet<QString> otherColumns_;  // names stored otherwise somewhere
     LruCache<sqlite3_stmt*> cache_;
+    struct Described {
+        int prepared = 0;  // the engine's count of its preparations again
+        QVector<ColumnInfo> columns;
+        QVector<Kind> kinds;
+    };
+    // Of the statements in the cache or in a stream's use; dropped when one is finalized.
+    QHash<sqlite3_stmt*, Described> described_;
     QString lastText_;  // the text of the statement found last, and that statement
     sqlite3_stmt* lastStatement_ = nullptr;
     int depth_ = 0;
