@@ -208,6 +208,33 @@ void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
     if (Limpia) Campos.Borra();
 }
 
+void ArmaListaValores(Db::SentenciaConLiterales& Sentencia, ListaCampos& Campos, bool Limpia) {
+    const QVector<CampoValor>& pares = Campos.Pares();
+    static const QString valores = QStringLiteral(") VALUES (");
+    QString& forma = Sentencia.forma;
+    qsizetype largo = 2 + valores.size() + 2 * std::max<qsizetype>(pares.size() - 1, 0) + pares.size();
+    for (const CampoValor& par : pares) largo += par.Campo.size();
+    const qsizetype inicio = forma.size();
+    forma.resize(inicio + largo);
+    QChar* p = forma.data() + inicio;
+    const auto copia = [&p](const QString& t) { p = std::copy(t.cbegin(), t.cend(), p); };
+    *p++ = u'(';
+    for (qsizetype i = 0; i < pares.size(); ++i) {
+        if (i) *p++ = u',';
+        copia(pares[i].Campo);
+    }
+    copia(valores);
+    Sentencia.literales.reserve(Sentencia.literales.size() + pares.size());
+    for (qsizetype i = 0; i < pares.size(); ++i) {
+        if (i) *p++ = u',';
+        *p++ = u'?';
+        Sentencia.literales.append(pares[i].Valor);
+    }
+    *p++ = u')';
+    Q_ASSERT(p == forma.constData() + forma.size());
+    if (Limpia) Campos.Borra();
+}
+
 QString ArmaCondicion(const QString& Campo, const QString& Operador, const QStringList& Valores,
                       const QString& Conector, const QString& Delimitador, std::optional<bool> IncluyeNulos,
                       bool OmiteVacios) {

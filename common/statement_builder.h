@@ -8,6 +8,7 @@
 
 namespace Db {
 class Recordset;
+struct SentenciaConLiterales;
 }
 
 // Building INSERT and UPDATE statements from a list of column/value pairs, and
@@ -66,6 +67,10 @@ void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabl
 
 // Appends "(columns) VALUES (values)" to Texto; with Limpia the list is erased.
 void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia);
+// The same with the values apart: "(columns) VALUES (?,?,...)" appended to
+// the statement's text and the values to its literals, so that its texto()
+// is the text the other form writes.
+void ArmaListaValores(Db::SentenciaConLiterales& Sentencia, ListaCampos& Campos, bool Limpia);
 
 // Campo Operador 'value' joined by Conector for every value (the first always,
 // the others skipped when blank with OmiteVacios), plus "Campo is null " with

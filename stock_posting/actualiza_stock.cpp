@@ -63,30 +63,22 @@ QString CorridaStock::asientoDeFila(qint32 soloRegistro, bool& sinAsiento) {
                                   secuencia, sinAsiento);
 }
 
-bool CorridaStock::escribe(const QString& sentencia, bool asiento) {
-    if (a.GeneraSentenciaSQL) {
-        a.SqlTemp += u'\r' + sentencia;
-        return true;
+bool CorridaStock::asientosDeLaFila(bool asiento, QString& asientos) {
+    // The row's accounting statements go in the same batch, the first time
+    // the row is written.
+    if (!asiento || filasAsentadas.contains(fila)) return true;
+    bool sinAsiento = false;
+    asientos = asientoDeFila(fila, sinAsiento);
+    if (sinAsiento) {
+        if (a.MuestraCartel) gDisplay().CartelCerrar();
+        a.HayError = true;
+        return false;
     }
-    QString comando = sentencia;
-    if (asiento) {
-        // The row's accounting statements go in the same batch, the first
-        // time the row is written.
-        QString asientos;
-        if (!filasAsentadas.contains(fila)) {
-            bool sinAsiento = false;
-            asientos = asientoDeFila(fila, sinAsiento);
-            if (sinAsiento) {
-                if (a.MuestraCartel) gDisplay().CartelCerrar();
-                a.HayError = true;
-                return false;
-            }
-            filasAsentadas.insert(fila);
-        }
-        comando += QStringLiteral("\r\n ") + asientos;
-    }
-    Db::ConexionBD& conexion = gConexion();
-    conexion.Ejecuta(comando);
+    filasAsentadas.insert(fila);
+    return true;
+}
+
+bool CorridaStock::resultado(Db::ConexionBD& conexion) {
     cede();
     Db::Errors& errores = conexion.Conexion().errors();
     if (errores.Count() == 0) return true;
@@ -94,6 +86,32 @@ bool CorridaStock::escribe(const QString& sentencia, bool asiento) {
     Ui::MsgBox(errores.Item(0).Description, Ui::vbCritical | Ui::vbOKOnly, QStringLiteral("Aviso al operador"));
     a.HayError = true;
     return false;
+}
+
+bool CorridaStock::escribe(const QString& sentencia, bool asiento) {
+    if (a.GeneraSentenciaSQL) {
+        a.SqlTemp += u'\r' + sentencia;
+        return true;
+    }
+    QString asientos;
+    if (!asientosDeLaFila(asiento, asientos)) return false;
+    Db::ConexionBD& conexion = gConexion();
+    conexion.Ejecuta(asiento ? sentencia + QStringLiteral("\r\n ") + asientos : sentencia);
+    return resultado(conexion);
+}
+
+bool CorridaStock::escribe(const Db::SentenciaConLiterales& sentencia, bool asiento) {
+    if (a.GeneraSentenciaSQL) return escribe(sentencia.texto(), asiento);
+    QString asientos;
+    if (!asientosDeLaFila(asiento, asientos)) return false;
+    Db::ConexionBD& conexion = gConexion();
+    // With accounting statements the batch runs as one text, as ever; a
+    // movement alone goes with its values apart.
+    if (asientos.trimmed().isEmpty())
+        conexion.Ejecuta(sentencia);
+    else
+        conexion.Ejecuta(sentencia.texto() + QStringLiteral("\r\n ") + asientos);
+    return resultado(conexion);
 }
 
 bool ClsCmnCptes::TieneSPNL(const QString& Tcp, const QString& IdCptep) {
@@ -384,7 +402,7 @@ bool Corrida::posteaFila() {
             // The products of a production order already received through
             // 'spnl' movements take no materials out.
             if (cantEntrada < 0 && esOP && tieneSPNL) return true;
-            QString sentencia;
+            Db::SentenciaConLiterales sentencia;
             paso([&] { sentencia = ArmaMovimientoStock(*this); });
             cede();
             if (a.MuestraCartel) {
@@ -395,7 +413,7 @@ bool Corrida::posteaFila() {
                 gDisplay().CartelMostrar(cancelado, QVariant(QStringLiteral("Grabando Stock...")), QVariant(articulo),
                                          QVariant(avance));
             }
-            if (!sentencia.isEmpty()) {
+            if (!sentencia.forma.isEmpty()) {
                 bool escrita = true;
                 paso([&] { escrita = escribe(sentencia, true); });
                 if (!escrita) return false;

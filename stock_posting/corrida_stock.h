@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include "common/moneda.h"
+#include "platform/db/conexion_bd.h"
 #include "platform/error.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
@@ -112,6 +113,10 @@ struct CorridaStock {
     // an entry that cannot be written whole has shown its own; either sets
     // HayError and answers false: the run stops there.
     bool escribe(const QString& sentencia, bool asiento);
+    // The same for a statement with its values apart (a movement row): it
+    // runs as the text it makes, whose values the engine need not read back
+    // out of it.
+    bool escribe(const Db::SentenciaConLiterales& sentencia, bool asiento);
     // The accounting statements of grid row `soloRegistro` (0: the whole
     // grid); sinAsiento when the entry cannot be written whole.
     QString asientoDeFila(qint32 soloRegistro, bool& sinAsiento);
@@ -126,10 +131,19 @@ struct CorridaStock {
     // read once per lot of the run.
     const DespachoLote& despachoDeLote(const QString& lote);
     void leeMaestro();
+
+private:
+    // The accounting statements that go with the current grid row's first
+    // movement (empty once the row is in the entry); false when the entry
+    // cannot be written whole, the run then stops.
+    bool asientosDeLaFila(bool asiento, QString& asientos);
+    // What the statement just run reported: false (HayError set, the
+    // message shown) on a database error.
+    bool resultado(Db::ConexionBD& conexion);
 };
 
 // The movement row of the current entry, as its INSERT statement.
-QString ArmaMovimientoStock(CorridaStock& c);
+Db::SentenciaConLiterales ArmaMovimientoStock(CorridaStock& c);
 
 // The kit step after the passes: the components of the kit articles of the
 // grid, posted as a component voucher. It may write rows (through escribe)

@@ -15,7 +15,7 @@
 
 using namespace LiteralesStock;
 
-QString ArmaMovimientoStock(CorridaStock& c) {
+Db::SentenciaConLiterales ArmaMovimientoStock(CorridaStock& c) {
     auto& a = c.a;
     Ui::FlexGrid& g = c.grilla;
     const int r = c.fila;
@@ -224,7 +224,7 @@ QString ArmaMovimientoStock(CorridaStock& c) {
     col.agrega(QStringLiteral("CANT_KG"), numero(Utilidades::ValorMoneda(celda(64)) * s));
     col.agrega(QStringLiteral("CANT_M3"), numero(Utilidades::ValorMoneda(celda(62)) * s));
 
-    QString sentencia = QStringLiteral("INSERT INTO V_MV_STOCK");
+    Db::SentenciaConLiterales sentencia{QStringLiteral("INSERT INTO V_MV_STOCK"), {}};
     ModGlobal::ArmaListaValores(sentencia, ModGlobal::gCamposPendientes, true);
     cede();
     return sentencia;

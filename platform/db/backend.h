@@ -88,6 +88,12 @@ public:
     // still run. Returns the first result that has columns (or null), and the
     // rows the statements changed in `affected`.
     virtual ResultPtr execute(const QString& sql, Errors& errors, long* affected) = 0;
+    // Runs one statement whose values come apart from its text
+    // (SentenciaConLiterales), as execute runs the text they make; an engine
+    // that binds the values may skip reading them back out of that text.
+    virtual ResultPtr executeLiterals(const SentenciaConLiterales& sentencia, Errors& errors, long* affected) {
+        return execute(sentencia.texto(), errors, affected);
+    }
     // Runs one SELECT for a recordset; with `updatable` the rows carry their keys.
     virtual ResultPtr query(const QString& sql, bool updatable, Errors& errors) = 0;
     // Opens one read-only SELECT as a stream of rows; null (and no error)

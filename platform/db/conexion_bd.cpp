@@ -314,6 +314,38 @@ bool ConexionBD::Ejecuta(const QString& sql, long* filasAfectadas, RecordsetPtr*
     return d->errors->Count() == 0;
 }
 
+bool ConexionBD::Ejecuta(const SentenciaConLiterales& sentencia, long* filasAfectadas) {
+    d->errors->Clear();
+    if (filasAfectadas) *filasAfectadas = 0;
+    if (!EstaConectada()) {
+        d->errors->Add({kNotConnected, QStringLiteral("No hay una conexión abierta con la base de datos."), {}});
+        return false;
+    }
+    try {
+        d->backend->executeLiterals(sentencia, *d->errors, filasAfectadas);
+    } catch (const std::exception& e) {
+        const AppError err = AppError::from(e);
+        d->errors->Add({err.number(), err.description(), {}});
+    }
+    return d->errors->Count() == 0;
+}
+
+QString SentenciaConLiterales::texto() const {
+    qsizetype largo = forma.size();
+    for (const QString& l : literales) largo += l.size();
+    QString t;
+    t.reserve(largo);
+    qsizetype k = 0, desde = 0;
+    for (qsizetype i = 0; i < forma.size(); ++i) {
+        if (forma[i] != u'?' || k >= literales.size()) continue;
+        t += QStringView(forma).mid(desde, i - desde);
+        t += literales[k++];
+        desde = i + 1;
+    }
+    t += QStringView(forma).mid(desde);
+    return t;
+}
+
 void ConexionBD::CierraRecordset(RecordsetPtr& rs) {
     if (rs) rs->Close();
     rs.reset();

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -35,6 +36,18 @@ struct BusquedaResuelta {
 // on with other work, and stops early once `cancelada` is set (its result is
 // then of no use).
 using BusquedaPreparada = std::function<BusquedaResuelta(const std::atomic<bool>& cancelada)>;
+
+// A statement with its values apart from its text: `forma` is the text with
+// "?" where each value stands, in order (and no other "?"), and `literales`
+// the values, each already an SQL literal of ConexionBD::FormateaLiteral (or
+// the keyword NULL). The statement is the text they make together (texto);
+// an engine that binds its values may take them as they are, without
+// reading the values back out of that text.
+struct SentenciaConLiterales {
+    QString forma;
+    QStringList literales;
+    QString texto() const;
+};
 
 // Cursor and lock types of AbreRecordset.
 constexpr int adOpenForwardOnly = 0;
@@ -177,6 +190,9 @@ public:
     // Runs a statement or batch; never raises: what the engine reports lands in
     // Conexion().errors() (cleared first). Returns true when no error was reported.
     bool Ejecuta(const QString& sql, long* filasAfectadas = nullptr, RecordsetPtr* rs = nullptr);
+    // The same for one statement with its values apart: what runs, what is
+    // stored and what is reported are as for Ejecuta(sentencia.texto()).
+    bool Ejecuta(const SentenciaConLiterales& sentencia, long* filasAfectadas = nullptr);
     void CierraRecordset(RecordsetPtr& rs);
 
     // The result column of the first row whose key column equals the key

@@ -576,6 +576,12 @@ void SqliteBackend::clearCache() {
     lastStatement_ = nullptr;
     lastText_.clear();
     cache_.clear([](sqlite3_stmt* st) { sqlite3_finalize(st); });
+    described_.clear();
+}
+
+void SqliteBackend::finalize(sqlite3_stmt* st) {
+    described_.remove(st);
+    sqlite3_finalize(st);
 }
 
 void SqliteBackend::cacheStatement(const QString& sql, sqlite3_stmt* st) {
@@ -585,7 +591,7 @@ void SqliteBackend::cacheStatement(const QString& sql, sqlite3_stmt* st) {
             lastStatement_ = nullptr;
             lastText_.clear();
         }
-        sqlite3_finalize(old);
+        finalize(old);
     });
 }
 
@@ -913,6 +919,28 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
     const int errorsBefore = errors.Count();
     const QVector<SqliteStatement> statements = adaptBatch(*dialect_, sql, true, errors);
     if (errors.Count() > errorsBefore) return ResultPtr();
+    return runAdapted(statements, errors, affected);
+}
+
+ResultPtr SqliteBackend::executeLiterals(const SentenciaConLiterales& sentencia, Errors& errors, long* affected) {
+    if (!db_) {
+        errors.Add({-1, QStringLiteral("La conexión no está abierta"), QStringLiteral("08003")});
+        return ResultPtr();
+    }
+    // As execute: the statements live no longer than the caller's values,
+    // which their text parameters may refer to.
+    QVector<SqliteStatement> statements;
+    try {
+        statements = dialect_->adaptLiterals(sentencia.forma, sentencia.literales);
+    } catch (const std::exception& e) {
+        const AppError err = AppError::from(e);
+        errors.Add({err.number(), err.description(), QStringLiteral("42000")});
+        return ResultPtr();
+    }
+    return runAdapted(statements, errors, affected);
+}
+
+ResultPtr SqliteBackend::runAdapted(const QVector<SqliteStatement>& statements, Errors& errors, long* affected) {
     Call call(this);
     ResultPtr result = runBatch(*this, statements, errors, affected);
     // A wait the user stopped leaves nothing of the batch.
@@ -924,10 +952,13 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
     // the object a schema statement names is read.
     ColumnNames nombres;
     bool leerTodas = false;
+    bool cambioEsquema = false;
     for (const SqliteStatement& s : statements) {
         if (s.kind != SqliteStatement::Kind::Sql) continue;
         QString schema, table;
-        switch (schemaStatement(s.sql, &schema, &table)) {
+        const SchemaChange cambio = schemaStatement(s.sql, &schema, &table);
+        if (cambio != SchemaChange::None) cambioEsquema = true;
+        switch (cambio) {
             case SchemaChange::None:
                 break;
             case SchemaChange::Object: {
@@ -944,6 +975,11 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
     }
     if (leerTodas) nombres = columnNames();
     learnColumns(nombres, false);
+    // A statement prepared before tells its old columns until the engine
+    // prepares it again, which it does only once it runs: a read opened
+    // after a table was made anew would take its columns and their types
+    // from the table before.
+    if (cambioEsquema) clearCache();
     return result;
 }
 
@@ -1014,7 +1050,7 @@ public:
     Stream(SqliteBackend* owner, sqlite3_stmt* st, SqliteStatement statement)
         : owner_(owner), st_(st), statement_(std::move(statement)) {
         binder_.bind(st_, statement_.params);
-        describeColumns(st_, 0, &columns_, &kinds_);
+        owner_->describeStream(st_, &columns_, &kinds_);
         owner_->streams_.append(this);
     }
     ~Stream() override { finish(); }
@@ -1078,9 +1114,22 @@ sqlite3_stmt* SqliteBackend::takePrepared(const QString& sql, Errors& errors) {
 
 void SqliteBackend::giveBack(const QString& sql, sqlite3_stmt* st) {
     if (!db_ || cache_.contains(sql))
-        sqlite3_finalize(st);
+        finalize(st);
     else
         cacheStatement(sql, st);
+}
+
+void SqliteBackend::describeStream(sqlite3_stmt* st, QVector<ColumnInfo>* columns, QVector<Kind>* kinds) {
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    auto it = described_.find(st);
+    if (it == described_.end() || it->prepared != prepared) {
+        Described d;
+        d.prepared = prepared;
+        describeColumns(st, 0, &d.columns, &d.kinds);
+        it = described_.insert(st, d);
+    }
+    *columns = it->columns;
+    *kinds = it->kinds;
 }
 
 std::shared_ptr<RowStream> SqliteBackend::stream(const QString& sql, Errors& errors) {

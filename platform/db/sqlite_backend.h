@@ -9,6 +9,7 @@
 
 #include "platform/db/batch_runner.h"
 #include "platform/db/lru_cache.h"
+#include "platform/db/stored_rows.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -95,6 +96,7 @@ public:
     bool bloqueada() const { return bloqueada_; }
 
     ResultPtr execute(const QString& sql, Errors& errors, long* affected) override;
+    ResultPtr executeLiterals(const SentenciaConLiterales& sentencia, Errors& errors, long* affected) override;
     ResultPtr query(const QString& sql, bool updatable, Errors& errors) override;
     std::shared_ptr<RowStream> stream(const QString& sql, Errors& errors) override;
 
@@ -130,6 +132,8 @@ public:
 
 private:
     bool runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) override;
+    // Runs the adapted statements of one call of execute.
+    ResultPtr runAdapted(const QVector<SqliteStatement>& statements, Errors& errors, long* affected);
     int transactionDepth() const override { return depth_; }
     bool transactionOpen() override;
     bool stopBatch(Errors& errors) override;
@@ -149,6 +153,11 @@ private:
     // while the stream steps it, and given back when the stream is done.
     sqlite3_stmt* takePrepared(const QString& sql, Errors& errors);
     void giveBack(const QString& sql, sqlite3_stmt* st);
+    // The result columns of a stream's statement and how each is read: read
+    // of the engine once while the prepared statement lives unchanged (the
+    // same one, prepared no more times since), as every opening asks again.
+    void describeStream(sqlite3_stmt* st, QVector<ColumnInfo>* columns, QVector<Kind>* kinds);
+    void finalize(sqlite3_stmt* st);
     // Another statement is about to run: open streams read their remaining
     // rows first, so none is left half-stepped under it.
     void detachStreams();
@@ -208,6 +217,13 @@ private:
     QSet<QString> textColumns_;   // names stored as text somewhere
     QSet<QString> otherColumns_;  // names stored otherwise somewhere
     LruCache<sqlite3_stmt*> cache_;
+    struct Described {
+        int prepared = 0;  // the engine's count of its preparations again
+        QVector<ColumnInfo> columns;
+        QVector<Kind> kinds;
+    };
+    // Of the statements in the cache or in a stream's use; dropped when one is finalized.
+    QHash<sqlite3_stmt*, Described> described_;
     QString lastText_;  // the text of the statement found last, and that statement
     sqlite3_stmt* lastStatement_ = nullptr;
     int depth_ = 0;

@@ -1631,6 +1631,104 @@ bool hasBounds(const BatchTemplate& batch) {
 
 }  // namespace
 
+// A literal of a statement: its token and the text the token's place refers to.
+struct LiteralOf {
+    QStringView s;
+    const RawTok& t;
+};
+
+// The statements of a shape's rewrite, with the values of its literals
+// (`literal(k)` gives the k-th literal of the text, a LiteralOf).
+template <typename Literal>
+QVector<SqliteStatement> fillStatements(const BatchTemplate& batch, const Literal& literal, bool borrow) {
+    QVector<SqliteStatement> out;
+    out.reserve(batch.size());
+    for (const StatementTemplate& st : batch) {
+        SqliteStatement stmt;
+        stmt.kind = st.kind;
+        stmt.branch = st.branch;
+        stmt.sql = st.sql;
+        stmt.params.reserve(st.params.size());
+        for (const ParamRef& p : st.params) {
+            const LiteralOf lit = literal(p.literal);
+            if (p.bound != Bound::None) {
+                stmt.params.push_back(likeBound(stringValue(lit.s, lit.t, false), p.bound));
+                continue;
+            }
+            if (p.date && lit.t.type == T::String) {
+                QString text = stringValue(lit.s, lit.t, borrow);
+                QString iso = isoDateText(text);
+                stmt.params.push_back(iso.isNull() ? std::move(text) : std::move(iso));
+                continue;
+            }
+            QVariant value = literalValue(lit.s, lit.t, borrow);
+            if (p.date) {
+                const QString iso = isoDateText(value.toString());
+                if (!iso.isNull()) value = iso;
+            }
+            stmt.params.push_back(std::move(value));
+        }
+        if (!st.inlined.isEmpty()) {
+            QString sql;
+            qsizetype from = 0;
+            for (const auto& [at, k] : st.inlined) {
+                const LiteralOf lit = literal(k);
+                sql += QStringView(st.sql).mid(from, at - from);
+                sql += lit.s.mid(lit.t.pos, lit.t.len);
+                from = at;
+            }
+            sql += QStringView(st.sql).mid(from);
+            stmt.sql = sql;
+        }
+        out.push_back(std::move(stmt));
+    }
+    return out;
+}
+
+// How a value given apart from its statement's text reads as a token: a
+// string, a number or the keyword NULL; Raw for anything else (such a
+// statement goes the way of its whole text).
+RawTok literalToken(QStringView v) {
+    RawTok t{T::Raw, false, false, false, false, 0, v.size()};
+    const qsizetype n = v.size();
+    if (n == 0) return t;
+    const char16_t* p = v.utf16();
+    if (p[0] == u'\'') {
+        bool doubled = false;
+        if (quotedLength(p, n, 0, u'\'', &doubled) != n) return t;
+        t.type = T::String;
+        t.escaped = doubled;
+        return t;
+    }
+    if (digitAt(p[0]) || ((p[0] == u'-' || p[0] == u'.') && n > 1)) {
+        if (p[0] == u'0' && n > 2 && (p[1] == u'x' || p[1] == u'X')) return t;
+        if (numberLength(p, n, 0) == n && (digitAt(p[0]) || digitAt(p[1]) || (n > 2 && digitAt(p[2]))))
+            t.type = T::Number;
+        return t;
+    }
+    if (v.compare(u"NULL", Qt::CaseInsensitive) == 0) t.type = T::Word;
+    return t;
+}
+
+// A statement's text with "?" where each of its values stands: the values
+// written in, and where each begins.
+QString withValues(QStringView forma, const QStringList& values, QVarLengthArray<qsizetype, 64>* at) {
+    qsizetype size = forma.size();
+    for (const QString& v : values) size += v.size();
+    QString text;
+    text.reserve(size);
+    qsizetype k = 0;
+    for (const QChar c : forma) {
+        if (c == u'?' && k < values.size()) {
+            if (at) at->append(text.size());
+            text += values[k++];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 // ---------------------------------------------------------------------------
 
 struct SqliteDialect::Impl {
@@ -1646,6 +1744,16 @@ struct SqliteDialect::Impl {
     // compared with.
     mutable QString lastKey;
     mutable std::shared_ptr<const Shape> lastShape;
+    // Statements whose values come apart from their text (adaptLiterals): by
+    // the text with its places and the kinds of the values, the shape of the
+    // text they make, or null where it must be read whole. The last one
+    // asked for is first compared with.
+    static constexpr int kFormasLimit = 256;
+    mutable QHash<QString, std::shared_ptr<const Shape>> formas;
+    mutable QString lastForma;
+    mutable QString lastKinds;
+    mutable std::shared_ptr<const Shape> lastFormaShape;
+    mutable bool lastFormaKnown = false;
 };
 
 SqliteDialect::SqliteDialect(QSet<QString> dateColumns, QSet<QString> textColumns) : d(std::make_unique<Impl>()) {
@@ -1713,48 +1821,116 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
         ++d->rewrites;
     }
     const BatchTemplate& batch = shown && shape->shown ? *shape->shown : shape->run;
+    return fillStatements(batch, [&](int k) { return LiteralOf{s, literals[k]}; }, borrow);
+}
 
-    QVector<SqliteStatement> out;
-    out.reserve(batch.size());
-    for (const StatementTemplate& st : batch) {
-        SqliteStatement stmt;
-        stmt.kind = st.kind;
-        stmt.branch = st.branch;
-        stmt.sql = st.sql;
-        stmt.params.reserve(st.params.size());
-        for (const ParamRef& p : st.params) {
-            const RawTok& lit = literals[p.literal];
-            if (p.bound != Bound::None) {
-                stmt.params.push_back(likeBound(stringValue(s, lit, false), p.bound));
-                continue;
-            }
-            if (p.date && lit.type == T::String) {
-                QString text = stringValue(s, lit, borrow);
-                QString iso = isoDateText(text);
-                stmt.params.push_back(iso.isNull() ? std::move(text) : std::move(iso));
-                continue;
-            }
-            QVariant value = literalValue(s, lit, borrow);
-            if (p.date) {
-                const QString iso = isoDateText(value.toString());
-                if (!iso.isNull()) value = iso;
-            }
-            stmt.params.push_back(std::move(value));
+QVector<SqliteStatement> SqliteDialect::adaptLiterals(const QString& forma, const QStringList& literales) const {
+    // The kind of each value: the shape of the whole text depends on it (a
+    // string, a number, a negative number, the keyword as written).
+    // The literal tokens among the values (the keywords are part of the
+    // shape), and which value each one is.
+    QVarLengthArray<RawTok, 64> toks;
+    QVarLengthArray<qsizetype, 64> valor;
+    QVarLengthArray<char16_t, 128> clases;
+    for (qsizetype i = 0; i < literales.size(); ++i) {
+        const QString& v = literales[i];
+        const RawTok t = literalToken(v);
+        switch (t.type) {
+            case T::String:
+                clases.append(u'S');
+                toks.append(t);
+                valor.append(i);
+                break;
+            case T::Number:
+                clases.append(v.front() == u'-' ? u'M' : u'N');
+                toks.append(t);
+                valor.append(i);
+                break;
+            case T::Word:
+                clases.append(u'K');
+                clases.append(reinterpret_cast<const char16_t*>(v.constData()), v.size());
+                clases.append(u'\0');
+                break;
+            default:
+                return statements(withValues(forma, literales, nullptr), false, false);
         }
-        if (!st.inlined.isEmpty()) {
-            QString sql;
-            qsizetype from = 0;
-            for (const auto& [at, literal] : st.inlined) {
-                sql += QStringView(st.sql).mid(from, at - from);
-                sql += s.mid(literals[literal].pos, literals[literal].len);
-                from = at;
-            }
-            sql += QStringView(st.sql).mid(from);
-            stmt.sql = sql;
-        }
-        out.push_back(std::move(stmt));
     }
-    return out;
+    const QString kinds = QString::fromRawData(reinterpret_cast<const QChar*>(clases.constData()), clases.size());
+    std::shared_ptr<const Shape> shape;
+    bool known = false;
+    {
+        QMutexLocker lock(&d->mutex);
+        if (d->lastFormaKnown && kinds == d->lastKinds && forma == d->lastForma) {
+            shape = d->lastFormaShape;
+            known = true;
+        } else if (auto it = d->formas.constFind(forma + QChar(0) + kinds); it != d->formas.constEnd()) {
+            shape = *it;
+            known = true;
+            d->lastForma = forma;
+            d->lastKinds = QString(kinds.constData(), kinds.size());
+            d->lastFormaShape = shape;
+            d->lastFormaKnown = true;
+        }
+    }
+    if (!known) {
+        // Read once whole: the values must stand in the text as the literals
+        // (and keywords) they are, each a token of its own, and the text
+        // hold no literal besides them; its shape then serves every text
+        // with these places and kinds of values.
+        QVarLengthArray<qsizetype, 64> at;
+        const QString text = withValues(forma, literales, &at);
+        Scan<false> all;
+        tokenize(QStringView(text), all);
+        bool fits = at.size() == literales.size() && statementRanges(text, all.toks).size() == 1;
+        qsizetype k = 0;
+        bool afterLike = false;
+        for (const RawTok& t : all.toks) {
+            if (!fits) break;
+            const bool literal = t.type == T::String || t.type == T::Number;
+            while (k < at.size() && at[k] < t.pos) {
+                fits = false;  // a value that is no token of its own
+                ++k;
+            }
+            if (k < at.size() && at[k] == t.pos) {
+                // A pattern after LIKE may make a shape of its own by what it
+                // begins with: such a value is not given apart.
+                fits = t.len == literales[k].size() && t.type == literalToken(literales[k]).type && !afterLike;
+                ++k;
+            } else if (literal) {
+                fits = false;  // a literal of the text itself
+            }
+            afterLike = t.type == T::Word && QStringView(text).mid(t.pos, t.len).compare(u"LIKE", Qt::CaseInsensitive) == 0;
+        }
+        fits = fits && k == at.size();
+        if (fits) {
+            const QString key = all.keyText();
+            QMutexLocker lock(&d->mutex);
+            if (auto* found = d->cache.find(key)) shape = *found;
+        }
+        if (fits && !shape) {
+            auto made = std::make_shared<Shape>();
+            made->key = QString(all.keyText().constData(), all.key.size());
+            made->run = buildTemplate(text, all.toks, d->dateColumns, d->textColumns);
+            if (hasBounds(made->run)) made->shown = buildTemplate(text, all.toks, d->dateColumns, {});
+            shape = std::move(made);
+            QMutexLocker lock(&d->mutex);
+            d->cache.insert(shape->key, shape, shape->key.size(), [](auto&) {});
+            ++d->rewrites;
+        }
+        {
+            QMutexLocker lock(&d->mutex);
+            if (d->formas.size() >= Impl::kFormasLimit) d->formas.clear();
+            d->formas.insert(forma + QChar(0) + kinds, shape);
+            d->lastForma = forma;
+            d->lastKinds = QString(kinds.constData(), kinds.size());
+            d->lastFormaShape = shape;
+            d->lastFormaKnown = true;
+        }
+        if (!shape) return statements(text, false, false);
+    }
+    if (!shape) return statements(withValues(forma, literales, nullptr), false, false);
+    return fillStatements(
+        shape->run, [&](int k) { return LiteralOf{QStringView(literales[valor[k]]), toks[k]}; }, true);
 }
 
 QString SqliteDialect::literal(const QVariant& value) {

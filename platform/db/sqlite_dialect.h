@@ -103,6 +103,14 @@ public:
     // the statements and drops them while serverSql lives, unchanged.
     QVector<SqliteStatement> adaptForRun(const QString& serverSql) const;
 
+    // As adaptForRun for the statement that `forma` makes with each "?" in
+    // it replaced by the next of `literales` (SQL literals: quoted texts,
+    // numbers, NULL): the same statements with the same values, found from
+    // the places and kinds of the values without reading the whole text
+    // again, once that text was read for them. A text parameter may refer
+    // to the characters of `literales`. `forma` holds no "?" of its own.
+    QVector<SqliteStatement> adaptLiterals(const QString& forma, const QStringList& literales) const;
+
     // The adapted text with the literals written back in (for display and
     // for ConexionBD::AdaptaSQL); statements joined by ";\n".
     QString adaptText(const QString& serverSql) const;

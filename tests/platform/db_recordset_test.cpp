@@ -216,3 +216,34 @@ TEST_P(DbRecordset, WritesWhileALongRecordsetIsOpenSeeNoLockAndChangeNoRow) {
     EXPECT_TRUE(otra->Ejecuta(QStringLiteral("UPDATE MV_PRUEBA SET Obs = 'x' WHERE Id = 1")));
     EXPECT_EQ(rs->Fields(0).toInt(), 1);
 }
+
+// A read opened again after its table was made anew reads the columns and
+// the types the table has now, also when it was read before under the old
+// ones (the engine prepares the statement again).
+TEST_P(DbRecordset, AReadAfterItsTableWasMadeAnewTypesItsFieldsAnew) {
+    TestDatabase db;
+    createMovements(db);
+    Db::ConexionBD& c = db.conexion();
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC, Cantidad) VALUES (1, 'PE', 2.5)")));
+    const QString sql = QStringLiteral("SELECT * FROM MV_PRUEBA WHERE Id = 1");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        Db::RecordsetPtr rs;
+        c.AbreRecordset(sql, rs);
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields(QStringLiteral("Cantidad")).typeId(), QMetaType::Double);
+        c.CierraRecordset(rs);
+    }
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("DROP TABLE MV_PRUEBA")));
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral(
+        "CREATE TABLE MV_PRUEBA (Id int NOT NULL PRIMARY KEY, Cantidad varchar(10) COLLATE CI, Extra bit)")));
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO MV_PRUEBA (Id, Cantidad, Extra) VALUES (1, '2.50', 1)")));
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        Db::RecordsetPtr rs;
+        c.AbreRecordset(sql, rs);
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->FieldCount(), 3);
+        EXPECT_EQ(rs->Fields(QStringLiteral("Cantidad")), QVariant(QStringLiteral("2.50")));
+        EXPECT_EQ(rs->Fields(QStringLiteral("Extra")), QVariant(true));
+        c.CierraRecordset(rs);
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialect_fixture.h"
+#include "platform/db/conexion_bd.h"
 
 namespace {
 
@@ -335,3 +336,75 @@ TEST(SqliteDialect, LiteralsAreWrittenBackForDisplay) {
 }
 
 }  // namespace
+
+// A statement given as its text with "?" places and its values apart makes
+// the very statements its whole text makes: the same SQLite text, the same
+// values of the same types, whether its shape was read before or not, and
+// also where the values cannot be taken apart (the whole text is read then).
+TEST(SqliteDialect, ValuesGivenApartMakeTheStatementsOfTheirText) {
+    struct Caso {
+        const char* forma;
+        QStringList literales;
+    };
+    const QString insert = QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?,?,?,?,?)");
+    const Caso casos[] = {
+        // The posting's form: texts, whole and decimal numbers, a date.
+        {"INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?,?,?,?,?)",
+         {"10", "'PE  '", "'000100000057X'", "2.5", "'14/12/26'"}},
+        // The same places with other values: the shape read above serves.
+        {"INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?,?,?,?,?)",
+         {"11", "'O''Brien'", "'Pérez'", "0.000001", "'01/01/2027 10:30'"}},
+        // Other kinds of value in the same places: a negative number, the
+        // keyword NULL (in two spellings), the text NULL, an empty text.
+        {"INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?,?,?,?,?)",
+         {"12", "NULL", "'NULL'", "-3", "null"}},
+        {"INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?,?,?,?,?)",
+         {"13", "Null", "''", "-0.5", "''"}},
+        // A minus after an operand is an operator: a value that starts with
+        // one is no token of its own there.
+        {"UPDATE V_MV_STOCK SET Cantidad = Cantidad ? WHERE ID = ?", {"-2", "10"}},
+        {"UPDATE V_MV_STOCK SET Cantidad = Cantidad - ? WHERE ID = ?", {"-2", "10"}},
+        // A literal of the text itself; a LIKE pattern; a value that is no literal.
+        {"UPDATE V_MV_STOCK SET TC = ? WHERE IDCOMPROBANTE = 'X' AND ID = ?", {"'OT'", "11"}},
+        {"SELECT ID FROM V_MV_STOCK WHERE TC LIKE ? AND ID > ?", {"'PE%'", "1"}},
+        {"SELECT ID FROM V_MV_STOCK WHERE TC LIKE ? AND ID > ?", {"'%E'", "1"}},
+        {"UPDATE V_MV_STOCK SET Cantidad = ? WHERE ID = ?", {"Cantidad + 1", "10"}},
+        {"UPDATE V_MV_STOCK SET TC = ? WHERE ID = ?", {"N'OT'", "10"}},
+        {"UPDATE V_MV_STOCK SET TC = ? WHERE ID = ?", {"'sin cerrar", "10"}},
+        // A batch: read whole.
+        {"DELETE FROM V_MV_STOCK WHERE ID = ? ; SELECT ?", {"99", "'x'"}},
+    };
+    Db::SqliteDialect apart(DialectFixture::dateColumns());
+    Db::SqliteDialect whole(DialectFixture::dateColumns());
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (const Caso& c : casos) {
+            const Db::SentenciaConLiterales s{QString::fromUtf8(c.forma), c.literales};
+            SCOPED_TRACE(s.texto().toStdString());
+            const auto dados = apart.adaptLiterals(s.forma, s.literales);
+            const auto leidos = whole.adapt(s.texto());
+            ASSERT_EQ(dados.size(), leidos.size());
+            for (qsizetype i = 0; i < dados.size(); ++i) {
+                EXPECT_EQ(dados[i].kind, leidos[i].kind);
+                EXPECT_EQ(dados[i].branch, leidos[i].branch);
+                EXPECT_EQ(dados[i].sql, leidos[i].sql);
+                ASSERT_EQ(dados[i].params.size(), leidos[i].params.size());
+                for (qsizetype k = 0; k < dados[i].params.size(); ++k) {
+                    EXPECT_EQ(dados[i].params[k].typeId(), leidos[i].params[k].typeId()) << k;
+                    EXPECT_EQ(dados[i].params[k], leidos[i].params[k]) << k;
+                }
+            }
+        }
+    }
+    // The posting's form was rewritten once for each kind of its values.
+    Db::SqliteDialect una(DialectFixture::dateColumns());
+    una.adaptLiterals(insert, {"10", "'PE'", "'A'", "2.5", "'14/12/26'"});
+    una.adaptLiterals(insert, {"11", "'OT'", "'B'", "3", "'15/12/26'"});
+    EXPECT_EQ(una.rewriteCount(), 1);
+
+    // What they make runs on the fixture as the text would.
+    DialectFixture db;
+    EXPECT_EQ(db.runAll(una.adaptLiterals(insert, {"20", "'O''Brien'", "'Pérez'", "-1.25", "'14/12/26 05:30'"})),
+              QString());
+    EXPECT_EQ(db.query(QStringLiteral("SELECT ID, TC, IDCOMPROBANTE, Cantidad, FECHA FROM V_MV_STOCK WHERE ID = 20")),
+              QStringLiteral("20|O'Brien|Pérez|-1.25|2026-12-14 05:30:00"));
+}
