@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -62,7 +63,16 @@ void corta(std::atomic<int>& corte, int tramo) {
 
 }  // namespace
 
-void LecturaParalela::cedeAlaVentana() { setpriority(PRIO_PROCESS, gettid(), kCortesia); }
+// Besides the niceness, the thread is one of a batch: once woken it does not
+// take the processor from the thread running there (the window's, or the
+// search's own that just woke it, which would otherwise wait a time slice
+// before reading its share); it runs on a free processor, or when the one
+// running there gives way.
+void LecturaParalela::cedeAlaVentana() {
+    const sched_param parametros{};
+    sched_setscheduler(0, SCHED_BATCH, &parametros);
+    setpriority(PRIO_PROCESS, gettid(), kCortesia);
+}
 
 LecturaParalela::LecturaParalela(QString archivo) : archivo_(std::move(archivo)) {}
 
@@ -86,6 +96,7 @@ void LecturaParalela::espera(int numero) {
         vista = vuelta_;
         const std::function<void(int)>* trabajo = trabajo_;
         const bool pedido = numero < hilosVuelta_;
+        ++empezados_;
         lock.unlock();
         if (pedido) (*trabajo)(numero);
         lock.lock();
@@ -103,13 +114,18 @@ void LecturaParalela::enHilos(int hilos, const std::function<void(int)>& trabajo
         trabajo_ = &trabajo;
         hilosVuelta_ = hilos;
         enCurso_ = int(hilos_.size());
+        empezados_ = 0;
         ++vuelta_;
     }
     cambio_.notify_all();
     trabajo(0);
     std::unique_lock<std::mutex> lock(mutexHilos_);
-    cambio_.wait(lock, [&] { return enCurso_ == 0; });
+    // A thread that has not woken yet finds nothing left: the caller's own
+    // share ends by taking every stretch no thread began. It is not waited
+    // for, and sits this read out.
     trabajo_ = nullptr;
+    enCurso_ -= int(hilos_.size()) - empezados_;
+    cambio_.wait(lock, [&] { return enCurso_ == 0; });
 }
 
 bool LecturaParalela::abre(int cuantas) {

@@ -80,8 +80,9 @@ public:
 
 private:
     bool abre(int cuantas);
-    // Runs `trabajo` on `hilos` threads at once, numbered from 0 (0 is the
-    // caller's own), and waits for them all.
+    // Runs `trabajo` on up to `hilos` threads at once, numbered from 0 (0 is
+    // the caller's own), and waits for those that began it: `trabajo(0)`
+    // must leave nothing to do for a thread that would begin after it.
     void enHilos(int hilos, const std::function<void(int)>& trabajo);
     void espera(int numero);
 
@@ -102,6 +103,7 @@ private:
     const std::function<void(int)>* trabajo_ = nullptr;  // the read under way (guarded by mutexHilos_)
     int hilosVuelta_ = 0;                                // the threads the read under way asked for (guarded by mutexHilos_)
     int enCurso_ = 0;                                    // the threads still at it (guarded by mutexHilos_)
+    int empezados_ = 0;                                  // the threads that took the read under way (guarded by mutexHilos_)
     quint64 vuelta_ = 0;                                 // counts the reads (guarded by mutexHilos_)
     bool parar_ = false;
 };

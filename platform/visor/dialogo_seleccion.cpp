@@ -119,12 +119,17 @@ void DialogoSeleccion::Buscada() {
 
 // The rows shown so far (more come as the list scrolls) of the query's rows.
 void DialogoSeleccion::Cuenta() {
-    if (modelo_->Buscando()) {
+    if (modelo_->Buscando())
         lblCuenta_->setText(QStringLiteral("Buscando…"));
-        return;
-    }
-    lblCuenta_->setText(QString::number(modelo_->rowCount()) + (modelo_->canFetchMore({}) ? QStringLiteral("+") : QString()) +
-                        QStringLiteral(" de ") + QString::number(modelo_->Total()));
+    else
+        lblCuenta_->setText(QString::number(modelo_->rowCount()) +
+                            (modelo_->canFetchMore({}) ? QStringLiteral("+") : QString()) + QStringLiteral(" de ") +
+                            QString::number(modelo_->Total()));
+    // The count only widens: the search box keeps its width while the count
+    // and "Buscando…" take turns on every key, instead of the window being
+    // laid out and painted anew each time.
+    const int ancho = lblCuenta_->sizeHint().width();
+    if (ancho > lblCuenta_->minimumWidth()) lblCuenta_->setMinimumWidth(ancho);
 }
 
 void DialogoSeleccion::EligeFila(int filaVisible) {

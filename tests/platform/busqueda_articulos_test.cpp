@@ -483,4 +483,31 @@ TEST_F(BusquedaArticulos, KeysTypedWhileTheListSearchesActOnTheRowsOfTheTextType
     EXPECT_EQ(lista.FilasVisibles(), 10);
 }
 
+// While "Buscando…" and the count take turns beside it on every key, the
+// search box keeps its width, and the count shows whole.
+TEST_F(BusquedaArticulos, TheSearchBoxKeepsItsWidthWhileTheCountChanges) {
+    ASSERT_TRUE(importaMaestroGrande(db));
+    Visor::DialogoSeleccion lista(QStringLiteral("Artículos"),
+                                  new Visor::ModeloConsulta(db.conexion(), QString::fromUtf8(kSentencias[0])), 1);
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+    auto* cuenta = lista.findChild<QLabel*>(QStringLiteral("lblCuenta"));
+    ASSERT_TRUE(cuenta->text().startsWith(QStringLiteral("200+ de "))) << cuenta->text().toStdString();
+    const int ancho = buscar->width();
+    for (const char* tecla : {"c", "u", "a", "r", "z", "o", " ", "5", "9", "5", "0"}) {
+        QTest::keyClicks(buscar, QString::fromUtf8(tecla));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(buscar->width(), ancho) << tecla << " / " << cuenta->text().toStdString();
+        EXPECT_GE(cuenta->width(), cuenta->sizeHint().width()) << tecla;
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    while (lista.Buscando() && reloj.elapsed() < 60000) QTest::qWait(5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cuenta->text().startsWith(QStringLiteral("10 de "))) << cuenta->text().toStdString();
+    EXPECT_EQ(buscar->width(), ancho);
+    EXPECT_GE(cuenta->width(), cuenta->sizeHint().width());
+}
+
 }  // namespace
