@@ -181,17 +181,20 @@ void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabl
     ArmaSentencia(Campos, Script, Tabla, EsActualizacion, where, Conserva);
 }
 
-void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
-    // Written straight into a text of its final size: a posting builds one
-    // of these per movement row, and appending piece by piece cost more than
-    // the characters themselves.
-    const QVector<CampoValor>& pares = Campos.Pares();
+namespace {
+
+// Writes "(columns) VALUES (values)" at the end of `texto`, `valor(i)` being
+// the i-th value's text. Written straight into a text of its final size: a
+// posting builds one of these per movement row, and appending piece by piece
+// cost more than the characters themselves.
+template <typename Valor>
+void escribeListaValores(QString& texto, const QVector<CampoValor>& pares, const Valor& valor) {
     static const QString valores = QStringLiteral(") VALUES (");
     qsizetype largo = 2 + valores.size() + 2 * std::max<qsizetype>(pares.size() - 1, 0);
-    for (const CampoValor& par : pares) largo += par.Campo.size() + par.Valor.size();
-    const qsizetype inicio = Texto.size();
-    Texto.resize(inicio + largo);
-    QChar* p = Texto.data() + inicio;
+    for (qsizetype i = 0; i < pares.size(); ++i) largo += pares[i].Campo.size() + valor(i).size();
+    const qsizetype inicio = texto.size();
+    texto.resize(inicio + largo);
+    QChar* p = texto.data() + inicio;
     const auto copia = [&p](const QString& t) { p = std::copy(t.cbegin(), t.cend(), p); };
     *p++ = u'(';
     for (qsizetype i = 0; i < pares.size(); ++i) {
@@ -201,37 +204,26 @@ void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
     copia(valores);
     for (qsizetype i = 0; i < pares.size(); ++i) {
         if (i) *p++ = u',';
-        copia(pares[i].Valor);
+        copia(valor(i));
     }
     *p++ = u')';
-    Q_ASSERT(p == Texto.constData() + Texto.size());
+    Q_ASSERT(p == texto.constData() + texto.size());
+}
+
+}  // namespace
+
+void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
+    const QVector<CampoValor>& pares = Campos.Pares();
+    escribeListaValores(Texto, pares, [&pares](qsizetype i) -> const QString& { return pares[i].Valor; });
     if (Limpia) Campos.Borra();
 }
 
 void ArmaListaValores(Db::SentenciaConLiterales& Sentencia, ListaCampos& Campos, bool Limpia) {
+    static const QString lugar = QStringLiteral("?");
     const QVector<CampoValor>& pares = Campos.Pares();
-    static const QString valores = QStringLiteral(") VALUES (");
-    QString& forma = Sentencia.forma;
-    qsizetype largo = 2 + valores.size() + 2 * std::max<qsizetype>(pares.size() - 1, 0) + pares.size();
-    for (const CampoValor& par : pares) largo += par.Campo.size();
-    const qsizetype inicio = forma.size();
-    forma.resize(inicio + largo);
-    QChar* p = forma.data() + inicio;
-    const auto copia = [&p](const QString& t) { p = std::copy(t.cbegin(), t.cend(), p); };
-    *p++ = u'(';
-    for (qsizetype i = 0; i < pares.size(); ++i) {
-        if (i) *p++ = u',';
-        copia(pares[i].Campo);
-    }
-    copia(valores);
+    escribeListaValores(Sentencia.forma, pares, [](qsizetype) -> const QString& { return lugar; });
     Sentencia.literales.reserve(Sentencia.literales.size() + pares.size());
-    for (qsizetype i = 0; i < pares.size(); ++i) {
-        if (i) *p++ = u',';
-        *p++ = u'?';
-        Sentencia.literales.append(pares[i].Valor);
-    }
-    *p++ = u')';
-    Q_ASSERT(p == forma.constData() + forma.size());
+    for (const CampoValor& par : pares) Sentencia.literales.append(par.Valor);
     if (Limpia) Campos.Borra();
 }
 

@@ -297,37 +297,39 @@ void ConexionBD::AbreRecordset(const QString& sql, RecordsetPtr& rs, int /*curso
     rs = std::make_shared<MemoryRecordset>(result, d->backend, d->errors, updatable);
 }
 
-bool ConexionBD::Ejecuta(const QString& sql, long* filasAfectadas, RecordsetPtr* rs) {
-    d->errors->Clear();
+namespace {
+
+// A statement run with its errors left in the connection's list instead of
+// raised: the list starts empty, a closed connection is one error of its own.
+template <typename Ejecutar>
+bool anotandoErrores(Errors& errores, bool conectada, long* filasAfectadas, Ejecutar&& ejecutar) {
+    errores.Clear();
     if (filasAfectadas) *filasAfectadas = 0;
-    if (!EstaConectada()) {
-        d->errors->Add({kNotConnected, QStringLiteral("No hay una conexión abierta con la base de datos."), {}});
+    if (!conectada) {
+        errores.Add({kNotConnected, QStringLiteral("No hay una conexión abierta con la base de datos."), {}});
         return false;
     }
     try {
-        ResultPtr result = d->backend->execute(sql, *d->errors, filasAfectadas);
-        if (rs) *rs = std::make_shared<MemoryRecordset>(result, d->backend, d->errors, false);
+        ejecutar();
     } catch (const std::exception& e) {
         const AppError err = AppError::from(e);
-        d->errors->Add({err.number(), err.description(), {}});
+        errores.Add({err.number(), err.description(), {}});
     }
-    return d->errors->Count() == 0;
+    return errores.Count() == 0;
+}
+
+}  // namespace
+
+bool ConexionBD::Ejecuta(const QString& sql, long* filasAfectadas, RecordsetPtr* rs) {
+    return anotandoErrores(*d->errors, EstaConectada(), filasAfectadas, [&] {
+        ResultPtr result = d->backend->execute(sql, *d->errors, filasAfectadas);
+        if (rs) *rs = std::make_shared<MemoryRecordset>(result, d->backend, d->errors, false);
+    });
 }
 
 bool ConexionBD::Ejecuta(const SentenciaConLiterales& sentencia, long* filasAfectadas) {
-    d->errors->Clear();
-    if (filasAfectadas) *filasAfectadas = 0;
-    if (!EstaConectada()) {
-        d->errors->Add({kNotConnected, QStringLiteral("No hay una conexión abierta con la base de datos."), {}});
-        return false;
-    }
-    try {
-        d->backend->executeLiterals(sentencia, *d->errors, filasAfectadas);
-    } catch (const std::exception& e) {
-        const AppError err = AppError::from(e);
-        d->errors->Add({err.number(), err.description(), {}});
-    }
-    return d->errors->Count() == 0;
+    return anotandoErrores(*d->errors, EstaConectada(), filasAfectadas,
+                           [&] { d->backend->executeLiterals(sentencia, *d->errors, filasAfectadas); });
 }
 
 QString SentenciaConLiterales::texto() const {
@@ -453,11 +455,9 @@ QString ConexionBD::CondicionBusqueda(const QString& tabla, const QStringList& c
     return d->backend ? d->backend->searchCondition(tabla, columnas, plegado, separador, consulta) : QString();
 }
 
-BusquedaPreparada ConexionBD::PreparaBusqueda(const QString& tabla, const QStringList& columnas,
-                                              const QString& plegado, const QString& separador,
-                                              const QString& consulta) {
-    return d->backend ? d->backend->prepareSearch(tabla, columnas, plegado, separador, consulta)
-                      : BusquedaPreparada();
+BusquedaPreparada ConexionBD::PreparaBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado,
+                                              const QString& separador, const QString& consulta) {
+    return d->backend ? d->backend->prepareSearch(tabla, columnas, plegado, separador, consulta) : BusquedaPreparada();
 }
 
 QString ConexionBD::MarcaCambios() { return d->backend ? d->backend->changeMark() : QString(); }
