@@ -46,12 +46,26 @@ bool EsNumerico(const QString& texto) {
 QString NumeroPorDefecto(double valor, QChar separadorDecimal) {
     if (valor == 0.0 || !std::isfinite(valor)) return QStringLiteral("0");
     char buf[64];
-    auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, 15);
-    if (ec != std::errc()) return QStringLiteral("0");
-    QString texto = QString::fromLatin1(buf, int(fin - buf)).toUpper();
+    std::to_chars_result escrito;
+    // A whole number below 1E+15 is its digits alone at 15 significant
+    // digits; written as an integer it costs a fraction of the general form,
+    // and a save writes thousands of them (quantities, codes, counts).
+    if (std::fabs(valor) < 1e15 && valor == std::trunc(valor))
+        escrito = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(valor));
+    else
+        escrito = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, 15);
+    if (escrito.ec != std::errc()) return QStringLiteral("0");
+    const qsizetype largo = escrito.ptr - buf;
     // A value that rounds to zero at 15 digits has no minus sign.
-    if (texto == QLatin1String("-0")) return QStringLiteral("0");
-    texto.replace(QLatin1Char('.'), separadorDecimal);
+    if (largo == 2 && buf[0] == '-' && buf[1] == '0') return QStringLiteral("0");
+    // One allocation: the exponent's letter upper-cased and the regional
+    // separator put in as the text is made.
+    QString texto(largo, Qt::Uninitialized);
+    QChar* out = texto.data();
+    for (qsizetype i = 0; i < largo; ++i) {
+        const char ch = buf[i];
+        out[i] = ch == '.' ? separadorDecimal : QChar(char16_t(ch == 'e' ? 'E' : ch));
+    }
     return texto;
 }
 

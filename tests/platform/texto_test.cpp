@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
 namespace {
 
 TEST(Texto, RecortaTakesOffBlanksOnly) {
@@ -34,3 +39,49 @@ TEST(Texto, EsNumericoWholeTextOnly) {
 }
 
 }  // namespace
+
+// The default text is printf's 15-digit general form, whichever way it is
+// written: whole numbers on both sides of 1E+15, halves and fractions just
+// under it, and values spread over every magnitude.
+TEST(Texto, NumeroPorDefectoIsTheFifteenDigitGeneralForm) {
+    std::vector<double> valores = {1,
+                                   -1,
+                                   7,
+                                   10,
+                                   -300,
+                                   4096,
+                                   999999999999999,
+                                   -999999999999999,
+                                   999999999999999.5,
+                                   -999999999999999.5,
+                                   1e15,
+                                   -1e15,
+                                   1e15 + 2,
+                                   9007199254740993.0,
+                                   1e300,
+                                   -1e-300,
+                                   4.9e-324,
+                                   0.5,
+                                   -0.125,
+                                   12.5,
+                                   1e-5,
+                                   123456.7890123456};
+    std::mt19937_64 azar(64);
+    std::uniform_real_distribution<double> mantisa(-10, 10);
+    std::uniform_int_distribution<int> exponente(-20, 20);
+    for (int i = 0; i < 4000; ++i) {
+        const double v = mantisa(azar) * std::pow(10.0, exponente(azar));
+        valores.push_back(v);
+        valores.push_back(std::round(v));
+    }
+    for (double v : valores) {
+        if (v == 0) continue;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15G", v);
+        QString esperado = QString::fromLatin1(buf);
+        if (esperado == u"-0") esperado = QStringLiteral("0");
+        EXPECT_EQ(Texto::NumeroPorDefecto(v, u'.'), esperado) << buf;
+        esperado.replace(u'.', u',');
+        EXPECT_EQ(Texto::NumeroPorDefecto(v, u','), esperado) << buf;
+    }
+}
