@@ -112,7 +112,12 @@ const FlexGrid::Celda* FlexGrid::cell(int row, int col) const {
 
 FlexGrid::Celda& FlexGrid::cell(int row, int col) {
     std::vector<Celda>& celdas = filas_[size_t(row)].celdas;
-    if (size_t(col) >= celdas.size()) celdas.resize(size_t(col) + 1);
+    if (size_t(col) >= celdas.size()) {
+        // A row written at all is usually written across: room for every
+        // column at once, rather than moving its cells at each wider write.
+        if (celdas.capacity() < size_t(cols_)) celdas.reserve(size_t(cols_));
+        celdas.resize(size_t(col) + 1);
+    }
     return celdas[size_t(col)];
 }
 
