@@ -26,8 +26,7 @@ QString entreDelimitadores(const QString& valor, const QString& delimitador) {
 }  // namespace
 
 QString LiteralTexto(const QString& texto) {
-    const QString literal =
-        Db::ConexionBD::FormateaLiteral(QVariant(texto.isNull() ? QStringLiteral("") : texto), QStringLiteral("'"));
+    const QString literal = Db::ConexionBD::FormateaLiteral(texto, QStringLiteral("'"));
     // The literal routine reads the word NULL as the SQL Null; here it is the
     // text itself (which holds no apostrophe to double).
     if (literal == QLatin1String("NULL")) return QLatin1Char('\'') + texto + QLatin1Char('\'');

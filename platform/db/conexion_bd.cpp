@@ -450,6 +450,15 @@ QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimi
     return quotedText(isText ? *static_cast<const QString*>(valor.constData()) : textOf(valor), quote);
 }
 
+QString ConexionBD::FormateaLiteral(const QString& valor, const QString& delimitador) {
+    // A text is never the Null variant; the number and the unquoted forms
+    // read it as the variant route does.
+    if (delimitador.isEmpty() || (delimitador.size() == 1 && delimitador[0] == u'@'))
+        return FormateaLiteral(QVariant(valor), delimitador);
+    if (isNullText(valor)) return QStringLiteral("NULL");
+    return quotedText(valor, delimitador.size() == 1 ? delimitador[0] : QChar(u'\''));
+}
+
 QString ConexionBD::CondicionBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado,
                                       const QString& separador, const QString& consulta) {
     return d->backend ? d->backend->searchCondition(tabla, columnas, plegado, separador, consulta) : QString();

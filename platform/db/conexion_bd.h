@@ -211,6 +211,9 @@ public:
     // "@" a number with "." (raises AppError 13 for a text that is not a number),
     // "" the value unchanged; Null gives NULL.
     static QString FormateaLiteral(const QVariant& valor, const QString& delimitador);
+    // The same for a text, without wrapping it in a variant first: a save
+    // writes thousands of them.
+    static QString FormateaLiteral(const QString& valor, const QString& delimitador);
     // The statement adapted to the connected engine.
     QString AdaptaSQL(const QString& sql) const;
 

@@ -10,6 +10,18 @@ const QString kSource = QStringLiteral("ConexionBD");
 QString keyOf(const QString& name) { return name.toCaseFolded(); }
 }  // namespace
 
+int IndiceColumnas::lugar(const QVector<ColumnInfo>& columnas, const QString& name) const {
+    if (!hecho_) {
+        index_.reserve(columnas.size());
+        for (int i = 0; i < columnas.size(); ++i) {
+            const QString k = keyOf(columnas[i].name);
+            if (!index_.contains(k)) index_.insert(k, i);  // of two columns with one name, the first
+        }
+        hecho_ = true;
+    }
+    return index_.value(keyOf(name), -1);
+}
+
 MemoryRecordset::MemoryRecordset(ResultPtr data, std::weak_ptr<Backend> backend, std::shared_ptr<Errors> errors,
                                  bool updatable)
     : data_(std::move(data)), backend_(std::move(backend)), errors_(std::move(errors)) {
@@ -18,10 +30,6 @@ MemoryRecordset::MemoryRecordset(ResultPtr data, std::weak_ptr<Backend> backend,
     updatable_ = updatable && data_->updatable;
     deleted_.fill(false, data_->rows.size());
     live_ = data_->rows.size();
-    for (int i = 0; i < data_->columns.size(); ++i) {
-        const QString k = keyOf(data_->columns[i].name);
-        if (!index_.contains(k)) index_.insert(k, i);  // of two columns with one name, the first
-    }
     pos_ = 0;
 }
 
@@ -122,14 +130,14 @@ QString MemoryRecordset::FieldName(int index) const {
 
 bool MemoryRecordset::HasField(const QString& name) const {
     requireOpen();
-    return index_.contains(keyOf(name));
+    return index_.lugar(data_->columns, name) >= 0;
 }
 
 int MemoryRecordset::indexOf(const QString& name) const {
     requireOpen();
-    auto it = index_.constFind(keyOf(name));
-    if (it == index_.constEnd()) throw errorCampoNoEncontrado(name);
-    return it.value();
+    const int lugar = index_.lugar(data_->columns, name);
+    if (lugar < 0) throw errorCampoNoEncontrado(name);
+    return lugar;
 }
 
 QVariant MemoryRecordset::Fields(int index) const {
@@ -249,7 +257,7 @@ void MemoryRecordset::Close() {
     open_ = false;
     mode_ = Mode::None;
     data_.reset();
-    index_.clear();
+    index_.olvida();
     deleted_.clear();
 }
 

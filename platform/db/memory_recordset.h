@@ -7,6 +7,23 @@
 
 namespace Db {
 
+// The columns of a read by their names without case (of two columns with
+// one name, the first). Made the first time a name is asked for: most reads
+// take their fields by place and never need it.
+class IndiceColumnas {
+public:
+    // The place of `name` among `columnas`, or -1.
+    int lugar(const QVector<ColumnInfo>& columnas, const QString& name) const;
+    void olvida() {
+        hecho_ = false;
+        index_.clear();
+    }
+
+private:
+    mutable QHash<QString, int> index_;
+    mutable bool hecho_ = false;
+};
+
 // A recordset over rows read whole when it opened. An updatable one writes
 // its additions, changes and deletions back through the engine that read it,
 // one row at a time, identified by the row keys the engine gave.
@@ -59,7 +76,7 @@ private:
     int pos_ = 0;  // -1 before the first row, rows.size() after the last
     QVector<bool> deleted_;
     long live_ = 0;
-    QHash<QString, int> index_;
+    IndiceColumnas index_;
     Mode mode_ = Mode::None;
     QVector<QVariant> buffer_;
     QVector<bool> changed_;

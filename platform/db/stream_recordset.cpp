@@ -9,10 +9,6 @@ StreamRecordset::StreamRecordset(std::shared_ptr<RowStream> stream, QString sql,
                                  std::shared_ptr<Errors> errors)
     : stream_(std::move(stream)), sql_(std::move(sql)), backend_(std::move(backend)), errors_(std::move(errors)) {
     columns_ = stream_->columns();
-    for (int i = 0; i < columns_.size(); ++i) {
-        const QString k = columns_[i].name.toCaseFolded();
-        if (!index_.contains(k)) index_.insert(k, i);  // of two columns with one name, the first
-    }
     fill();
 }
 
@@ -116,7 +112,7 @@ QString StreamRecordset::FieldName(int index) const {
 
 bool StreamRecordset::HasField(const QString& name) const {
     requireOpen();
-    return index_.contains(name.toCaseFolded());
+    return index_.lugar(columns_, name) >= 0;
 }
 
 QVariant StreamRecordset::Fields(int index) const {
@@ -129,9 +125,9 @@ QVariant StreamRecordset::Fields(int index) const {
 
 QVariant StreamRecordset::Fields(const QString& name) const {
     requireOpen();
-    const auto it = index_.constFind(name.toCaseFolded());
-    if (it == index_.constEnd()) throw errorCampoNoEncontrado(name);
-    return Fields(it.value());
+    const int lugar = index_.lugar(columns_, name);
+    if (lugar < 0) throw errorCampoNoEncontrado(name);
+    return Fields(lugar);
 }
 
 void StreamRecordset::AddNew() {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <memory>
 
 #include "platform/db/backend.h"
+#include "platform/db/memory_recordset.h"
 
 namespace Db {
-
-class MemoryRecordset;
 
 // A forward-only read-only recordset that reads its rows from the engine a
 // batch at a time as it moves, so a long result is never held whole. A
@@ -58,7 +56,7 @@ private:
     std::weak_ptr<Backend> backend_;
     std::shared_ptr<Errors> errors_;
     QVector<ColumnInfo> columns_;
-    QHash<QString, int> index_;
+    IndiceColumnas index_;
     mutable std::unique_ptr<RowBatch> rows_;  // the batch being read
     int at_ = 0;                              // the current row within the batch
     long passed_ = 0;                  // rows moved past since the first

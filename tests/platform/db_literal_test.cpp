@@ -59,9 +59,21 @@ TEST(DbLiteral, FormateaLiteralTable) {
         {QStringLiteral("a'b"), "", "a'b"},
         {12.5, "", "12.5"},
     };
-    for (const Case& k : cases)
+    for (const Case& k : cases) {
         EXPECT_EQ(ConexionBD::FormateaLiteral(k.value, QString::fromUtf8(k.delimiter)), QString::fromUtf8(k.literal))
             << k.value.toString().toStdString() << " with [" << k.delimiter << "]";
+        // A text given as it is makes the literal its variant makes.
+        if (k.value.typeId() == QMetaType::QString)
+            EXPECT_EQ(ConexionBD::FormateaLiteral(k.value.toString(), QString::fromUtf8(k.delimiter)),
+                      QString::fromUtf8(k.literal))
+                << k.value.toString().toStdString() << " as a text with [" << k.delimiter << "]";
+    }
+    for (const QString& texto : {QString(), QStringLiteral(""), QStringLiteral(" NULL "), QStringLiteral("nulo"),
+                                 QStringLiteral("#1#"), QStringLiteral("Ñandú's")})
+        for (const QString& delimitador : {QStringLiteral("'"), QStringLiteral("#"), QStringLiteral("''"), QString()})
+            EXPECT_EQ(ConexionBD::FormateaLiteral(texto, delimitador),
+                      ConexionBD::FormateaLiteral(QVariant(texto), delimitador))
+                << texto.toStdString() << " with [" << delimitador.toStdString() << "]";
 
     for (const QString& bad :
          {QStringLiteral("1.234,5"), QStringLiteral("1,2,3"), QStringLiteral("1,234.5"), QStringLiteral("abc"), QStringLiteral("1; DROP TABLE T"),
