@@ -90,13 +90,46 @@ Decimal lee(const QString& t, bool plano) {
     return d;
 }
 
+// The text of most cells a save reads back: blanks, or a whole number of at
+// most 14 digits (a sign allowed, blanks before it), with nothing after it.
+// Such a text reads as the regional reading reads it, without building the
+// digits one by one; any other text (and a negative zero) is left to it.
+bool enteroCorto(const QString& t, qint64* valor) {
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    while (i < n && Texto::EsBlanco(t.at(i))) ++i;
+    if (i == n) {
+        *valor = 0;
+        return true;
+    }
+    bool negativo = false;
+    if (t.at(i) == u'+' || t.at(i) == u'-') {
+        negativo = t.at(i) == u'-';
+        ++i;
+    }
+    const qsizetype inicio = i;
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9' || i - inicio >= 14) return false;
+        v = v * 10 + (c - u'0');
+    }
+    if (i == inicio || (negativo && v == 0)) return false;
+    *valor = negativo ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 double Val(const QString& texto) { return Detalle::ADouble(lee(texto, true)); }
 
-double ValorRegional(const QString& texto) { return Detalle::ADouble(lee(texto, false)); }
+double ValorRegional(const QString& texto) {
+    if (qint64 entero = 0; enteroCorto(texto, &entero)) return double(entero);
+    return Detalle::ADouble(lee(texto, false));
+}
 
 Moneda MonedaRegional(const QString& texto) {
+    if (qint64 entero = 0; enteroCorto(texto, &entero)) return Moneda::DesdeDiezmilesimos(entero * 10000);
     return Moneda::DesdeDiezmilesimos(Detalle::AEnteroEscalado(lee(texto, false), 4));
 }
 

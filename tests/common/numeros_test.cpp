@@ -148,6 +148,42 @@ TEST(Numeros, MonedaFromTextIsExactAndTiesGoToEven) {
     EXPECT_THROW(Numeros::MonedaRegional("922337203685477.5808"), AppError);
 }
 
+// Whole numbers, the text of most cells: blanks and signs before them, up
+// to and past 14 digits, and texts that only start with one.
+TEST(Numeros, WholeNumberTextsReadAsTheRegionalReadingReadsThem) {
+    for (const Region* r : {&kRegionPunto, &kRegionComa}) {
+        Regional::Fijacion fija(r->ajustes);
+        struct Caso {
+            const char* texto;
+            qint64 unidades;
+        };
+        const Caso casos[] = {
+            {"", 0},
+            {"   ", 0},
+            {"\t 7", 7},
+            {"+12", 12},
+            {"-12", -12},
+            {"00042", 42},
+            {"-0", 0},
+            {"0", 0},
+            {"99999999999999", 99999999999999},
+            {"-99999999999999", -99999999999999},
+            {"100000000000000", 100000000000000},
+            {"12 ", 12},
+            {"12a", 12},
+            {"+", 0},
+            {"922337203685477", 922337203685477},
+        };
+        for (const auto& c : casos) {
+            EXPECT_EQ(Numeros::MonedaRegional(c.texto).diezmilesimos(), c.unidades * 10000)
+                << r->nombre << " [" << c.texto << "]";
+            EXPECT_EQ(Numeros::ValorRegional(c.texto), double(c.unidades)) << r->nombre << " [" << c.texto << "]";
+        }
+        EXPECT_FALSE(std::signbit(Numeros::ValorRegional("7")));
+        EXPECT_THROW(Numeros::MonedaRegional("922337203685478"), AppError);
+    }
+}
+
 TEST(Numeros, HalfToEvenRounding) {
     struct Caso {
         double valor;
