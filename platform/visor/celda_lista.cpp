@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 
 namespace Visor {
 
@@ -29,9 +30,16 @@ void CeldaLista::paint(QPainter* painter, const QStyleOptionViewItem& option, co
     const QStyle* estilo = widget ? widget->style() : QApplication::style();
     constexpr auto kOtrasPartes =
         QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
-    if (!estiloComun(estilo) || (opt.features & kOtrasPartes) || (opt.state & QStyle::State_Editing) ||
+    if (estilo != estilo_.data()) {
+        estilo_ = const_cast<QStyle*>(estilo);
+        comun_ = estiloComun(estilo);
+    }
+    if (!comun_ || (opt.features & kOtrasPartes) || (opt.state & QStyle::State_Editing) ||
         opt.direction != Qt::LeftToRight || opt.decorationPosition != QStyleOptionViewItem::Left ||
-        opt.text.contains(QChar::LineSeparator))
+        std::any_of(opt.text.cbegin(), opt.text.cend(), [](QChar c) {
+            // Lines of their own, or the variants of a text to elide.
+            return c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar(0x9c);
+        }))
         return QStyledItemDelegate::paint(painter, option, index);
 
     // Without a check box or a picture the text takes the whole cell,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 // How the pick list draws its cells: as the style's item delegate draws a
@@ -18,6 +20,12 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // The style last asked about, and whether it draws cells the common way
+    // (asked of each style once: the question walks its class names).
+    mutable QPointer<QStyle> estilo_;
+    mutable bool comun_ = false;
 };
 
 }  // namespace Visor
