@@ -12,13 +12,11 @@ namespace Visor {
 namespace {
 
 // Whether the style draws a plain text cell with the common drawing of item
-// views, the one this delegate draws the same: the styles of the platform
-// (Fusion, Windows) do, a style sheet's does not.
+// views, the one this delegate draws the same: Fusion, the program's style
+// on this desktop, does; a style sheet's does not, and others may not.
 bool estiloComun(const QStyle* estilo) {
     if (!estilo || estilo->inherits("QStyleSheetStyle")) return false;
-    const QString nombre = estilo->name();
-    return nombre.compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0 ||
-           nombre.compare(QStringLiteral("windows"), Qt::CaseInsensitive) == 0;
+    return estilo->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
