@@ -33,6 +33,9 @@
 // longest it waited for the write lock, "indexados" how many articles the
 // build indexed meanwhile.
 //
+// "BM_PintaLista" times the paint of the shown list's rows alone, its cells
+// drawn as the list draws them beside the style's own item delegate.
+//
 // The databases are built from the project's schema into a temporary folder
 // on each run; nothing is kept.
 #include <benchmark/benchmark.h>
@@ -42,6 +45,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -484,6 +489,31 @@ void BM_GrabaDuranteIndice(benchmark::State& state) {
     state.counters["indexados"] = double(indexados);
 }
 
+// The paint of the shown list alone: its rows for "reforzado" (a page,
+// more than the list shows), the first current and selected, painted again
+// and again as on each key typed; "delegado" 0 draws the cells with the
+// style's own item delegate, 1 as the list draws them.
+void BM_PintaLista(benchmark::State& state) {
+    Empresa& e = empresa(2000);
+    auto* modelo = new Visor::ModeloConsulta(e.conexion, QString::fromUtf8(kSentencia));
+    Visor::DialogoSeleccion dialogo(QStringLiteral("Artículos"), modelo, 1);
+    dialogo.show();
+    if (!QTest::qWaitForWindowExposed(&dialogo)) return state.SkipWithError("la lista no se mostró");
+    QTest::keyClicks(dialogo.findChild<QLineEdit*>(QStringLiteral("txtBuscar")), QStringLiteral("reforzado"));
+    esperaFilas(dialogo);
+    auto* lista = dialogo.findChild<QTableView*>(QStringLiteral("lstRegistros"));
+    if (state.range(0) == 0) lista->setItemDelegate(new QStyledItemDelegate(lista));
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        reloj.start();
+        lista->viewport()->repaint();
+        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
+    }
+    state.counters["filas"] = dialogo.FilasVisibles();
+    dialogo.close();
+}
+
 void casos(benchmark::internal::Benchmark* b) {
     b->ArgNames({"articulos", "busqueda"});
     for (int n : {200000, 1000000})
@@ -497,6 +527,13 @@ BENCHMARK_CAPTURE(BM_TeclasEnLista, Construido, true)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasEnLista, Pendiente, false)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasAlPaso, Construido, true)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasAlPaso, Pendiente, false)->Apply(casos);
+BENCHMARK(BM_PintaLista)
+    ->ArgName("delegado")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Apply(conMinMax);
 BENCHMARK(BM_GrabaDuranteIndice)
     ->ArgName("articulos")
     ->Arg(200000)

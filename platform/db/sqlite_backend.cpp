@@ -577,6 +577,7 @@ void SqliteBackend::clearCache() {
     lastText_.clear();
     cache_.clear([](sqlite3_stmt* st) { sqlite3_finalize(st); });
     described_.clear();
+    planes_.clear();
 }
 
 void SqliteBackend::finalize(sqlite3_stmt* st) {
@@ -757,7 +758,23 @@ void SqliteBackend::esperaIndice(int ms) {
 bool SqliteBackend::readsInRowOrder(const QString& query, const QString& table) {
     const QVector<SqliteStatement> statements = dialect_->adapt(query);
     if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return false;
+    // The plan is the shape's (its literals are parameters): asked once,
+    // and again once the schema changed, here or on another connection (a
+    // new index may change it).
     sqlite3_stmt* st = nullptr;
+    qint64 esquema = -1;
+    if (sqlite3_prepare_v2(db_, "PRAGMA main.schema_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        esquema = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (esquema < 0 || esquema != planesEsquema_ || planes_.size() >= 64) {
+        planes_.clear();
+        planesEsquema_ = esquema;
+    }
+    const QString clave = table + u'\n' + statements[0].sql;
+    if (esquema >= 0)
+        if (const auto hallado = planes_.constFind(clave); hallado != planes_.cend()) return *hallado;
     const QByteArray sql = "EXPLAIN QUERY PLAN " + statements[0].sql.toUtf8();
     if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
@@ -768,7 +785,10 @@ bool SqliteBackend::readsInRowOrder(const QString& query, const QString& table) 
     QStringList pasos;
     while (sqlite3_step(st) == SQLITE_ROW) pasos << columnText(st, 3);
     sqlite3_finalize(st);
-    return pasos.size() == 1 && pasos[0].compare(QStringLiteral("SCAN ") + table, Qt::CaseInsensitive) == 0;
+    const bool enOrden =
+        pasos.size() == 1 && pasos[0].compare(QStringLiteral("SCAN ") + table, Qt::CaseInsensitive) == 0;
+    if (esquema >= 0) planes_.insert(clave, enOrden);
+    return enOrden;
 }
 
 void SqliteBackend::addError(Errors& errors, int rc) const {

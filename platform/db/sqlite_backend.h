@@ -224,6 +224,11 @@ private:
     };
     // Of the statements in the cache or in a stream's use; dropped when one is finalized.
     QHash<sqlite3_stmt*, Described> described_;
+    // Whether the engine reads a query straight through its table
+    // (readsInRowOrder), by the query's shape and table, as the schema stood
+    // at `planesEsquema_`: a search asks on every key typed.
+    QHash<QString, bool> planes_;
+    qint64 planesEsquema_ = -1;
     QString lastText_;  // the text of the statement found last, and that statement
     sqlite3_stmt* lastStatement_ = nullptr;
     int depth_ = 0;

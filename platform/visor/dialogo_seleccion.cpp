@@ -17,6 +17,7 @@
 #include "platform/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
+#include "platform/visor/celda_lista.h"
 #include "platform/visor/modelo_consulta.h"
 
 namespace Visor {
@@ -46,6 +47,7 @@ DialogoSeleccion::DialogoSeleccion(const QString& titulo, ModeloConsulta* modelo
     lstRegistros_ = new QTableView(this);
     lstRegistros_->setObjectName(QStringLiteral("lstRegistros"));
     lstRegistros_->setModel(modelo_);
+    lstRegistros_->setItemDelegate(new CeldaLista(lstRegistros_));
     lstRegistros_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstRegistros_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstRegistros_->setEditTriggers(QAbstractItemView::NoEditTriggers);

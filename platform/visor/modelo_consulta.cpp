@@ -158,6 +158,16 @@ void ModeloConsulta::abre(const Db::BusquedaResuelta* candidatas) {
 
 // Reads rows until `cuantas` more are shown or the query ends.
 void ModeloConsulta::lee(int cuantas) {
+    QVector<QStringList> nuevas = siguientes(cuantas);
+    if (nuevas.isEmpty()) return;
+    beginInsertRows(QModelIndex(), int(filas_.size()), int(filas_.size() + nuevas.size() - 1));
+    filas_ += std::move(nuevas);
+    endInsertRows();
+    emit FilasLeidas();
+}
+
+// The next rows of the query that the list shows, at most `cuantas`.
+QVector<QStringList> ModeloConsulta::siguientes(int cuantas) {
     QVector<QStringList> nuevas;
     while (rs_ && !rs_->Eof() && nuevas.size() < cuantas) {
         QStringList fila;
@@ -177,11 +187,7 @@ void ModeloConsulta::lee(int cuantas) {
     }
     // The query's end lets go of the statement.
     if (rs_ && rs_->Eof()) conexion_.CierraRecordset(rs_);
-    if (nuevas.isEmpty()) return;
-    beginInsertRows(QModelIndex(), int(filas_.size()), int(filas_.size() + nuevas.size() - 1));
-    filas_ += std::move(nuevas);
-    endInsertRows();
-    emit FilasLeidas();
+    return nuevas;
 }
 
 void ModeloConsulta::Busca(const QString& texto) {
@@ -230,12 +236,19 @@ void ModeloConsulta::llega() {
 }
 
 void ModeloConsulta::muestra(const QString& buscada, const Db::BusquedaResuelta* candidatas) {
+    // The first page is read inside the reset: the list lays its new rows
+    // out once, not once emptied and again for the page.
     beginResetModel();
     busqueda_ = buscada;
     filas_.clear();
     abre(candidatas);
+    try {
+        filas_ = siguientes(kPagina);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
     endResetModel();
-    lee(kPagina);
     emit FilasLeidas();
     emit Buscada();
 }
@@ -247,8 +260,13 @@ void ModeloConsulta::sort(int column, Qt::SortOrder order) {
     sentido_ = order;
     filas_.clear();
     abre();
+    try {
+        filas_ = siguientes(kPagina);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
     endResetModel();
-    lee(kPagina);
     emit FilasLeidas();
 }
 

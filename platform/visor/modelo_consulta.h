@@ -75,6 +75,7 @@ private:
     QString completa(const QString& base, const QString& donde) const;
     static QString separador();
     void lee(int cuantas);
+    QVector<QStringList> siguientes(int cuantas);
 
     Db::ConexionBD& conexion_;
     QString sql_;

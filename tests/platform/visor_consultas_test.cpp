@@ -7,12 +7,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
 #include "filas_modelo.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/error.h"
+#include "platform/visor/celda_lista.h"
 #include "platform/visor/consultas_qvt.h"
 #include "platform/visor/dialogo_seleccion.h"
 #include "platform/visor/modelo_consulta.h"
@@ -211,6 +213,63 @@ TEST_F(VisorConsultasTest, ScreenshotShowsTheMatchingRowsDrawn) {
             EXPECT_TRUE(Captura::Dibujado(foto, celda.translated(origen).adjusted(1, 1, -1, -1)))
                 << t.model()->index(f, 0).data().toString().toStdString();
         }
+        QTest::keyClick(&buscar(w), Qt::Key_Escape);
+    });
+    muestraDepositos();
+    EXPECT_TRUE(mostrada);
+}
+
+// The list draws its cells itself, laying each text out once: what it
+// draws is what the style's item delegate draws, pixel for pixel, for rows
+// selected and not, the current cell with its focus frame, a text elided to
+// its column and an empty one.
+TEST_F(VisorConsultasTest, CellsAreDrawnAsTheStyleDrawsThem) {
+    db.exec(
+        "INSERT INTO V_TA_DEPOSITO (IDDeposito, DESCRIPCION) VALUES "
+        "('   7', 'Depósito de repuestos de la planta de tratamiento de efluentes del parque industrial norte, "
+        "nave tres, estanterías de la A a la K'), ('   8', '')");
+    bool mostrada = false;
+    dialogs->modal([&mostrada](QWidget& w) {
+        mostrada = true;
+        QTableView& t = lista(w);
+        ASSERT_NE(qobject_cast<Visor::CeldaLista*>(t.itemDelegate()), nullptr);
+        const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR) + "/screenshots";
+        QDir().mkpath(carpeta);
+        const auto compara = [&](const char* caso) {
+            QApplication::processEvents();
+            const QImage propia = t.viewport()->grab().toImage();
+            QAbstractItemDelegate* celdas = t.itemDelegate();
+            QStyledItemDelegate delEstilo;
+            t.setItemDelegate(&delEstilo);
+            const QImage delEstiloFoto = t.viewport()->grab().toImage();
+            t.setItemDelegate(celdas);
+            propia.save(carpeta + "/lista_celdas_" + caso + ".png");
+            if (propia != delEstiloFoto) delEstiloFoto.save(carpeta + "/lista_celdas_" + caso + "_estilo.png");
+            EXPECT_TRUE(propia == delEstiloFoto) << caso;
+        };
+        // Every row, the first current and selected; the long description
+        // is wider than its column.
+        ASSERT_EQ(dialogo(w).FilasVisibles(), 6);
+        const int fila = [&] {
+            for (int f = 0; f < 6; ++f)
+                if (dialogo(w).Texto(f, 1) == "   7") return f;
+            return -1;
+        }();
+        ASSERT_GE(fila, 0);
+        EXPECT_LT(t.columnWidth(0), t.fontMetrics().horizontalAdvance(dialogo(w).Texto(fila, 0)));
+        const QRect larga = t.visualRect(t.model()->index(fila, 0));
+        EXPECT_TRUE(Captura::Dibujado(t.viewport()->grab().toImage(), larga.adjusted(1, 1, -1, -1)));
+        compara("todas");
+        // A search, the current row moved down.
+        QTest::keyClicks(&buscar(w), "dep");
+        QTest::keyClick(&buscar(w), Qt::Key_Down);
+        compara("buscada");
+        // The list takes the focus: the current cell shows its frame.
+        const QRect celda = t.visualRect(t.model()->index(1, 1));
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, celda.center());
+        QTest::keyClick(&t, Qt::Key_Down);
+        EXPECT_TRUE(t.hasFocus());
+        compara("foco");
         QTest::keyClick(&buscar(w), Qt::Key_Escape);
     });
     muestraDepositos();
