@@ -240,17 +240,24 @@ void ModeloConsulta::muestra(const QString& buscada, const Db::BusquedaResuelta*
     // out once, not once emptied and again for the page.
     beginResetModel();
     busqueda_ = buscada;
-    filas_.clear();
-    abre(candidatas);
+    reabre(candidatas);
+    emit FilasLeidas();
+    emit Buscada();
+}
+
+// The query opened again and its first page read, inside a reset begun by
+// the caller, which ends here also when the read fails: the list is never
+// left in the middle of a reset.
+void ModeloConsulta::reabre(const Db::BusquedaResuelta* candidatas) {
     try {
+        filas_.clear();
+        abre(candidatas);
         filas_ = siguientes(kPagina);
     } catch (...) {
         endResetModel();
         throw;
     }
     endResetModel();
-    emit FilasLeidas();
-    emit Buscada();
 }
 
 void ModeloConsulta::sort(int column, Qt::SortOrder order) {
@@ -258,15 +265,7 @@ void ModeloConsulta::sort(int column, Qt::SortOrder order) {
     beginResetModel();
     orden_ = column;
     sentido_ = order;
-    filas_.clear();
-    abre();
-    try {
-        filas_ = siguientes(kPagina);
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
+    reabre();
     emit FilasLeidas();
 }
 

@@ -76,6 +76,7 @@ private:
     static QString separador();
     void lee(int cuantas);
     QVector<QStringList> siguientes(int cuantas);
+    void reabre(const Db::BusquedaResuelta* candidatas = nullptr);
 
     Db::ConexionBD& conexion_;
     QString sql_;
