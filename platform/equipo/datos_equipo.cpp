@@ -33,8 +33,21 @@ QString conBarra(const QString& ruta) { return ruta.endsWith(QLatin1Char('/')) ?
 QString NombreEquipo() { return QSysInfo::machineHostName(); }
 
 QString UsuarioWindows() {
-    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
-    return QString::number(::geteuid());
+    // Looking a user up reads the system's user database (files opened and
+    // read at every call); a save asks for it each time. The name is kept
+    // for the user the process runs as, and looked up again only if that
+    // changes.
+    struct Visto {
+        uid_t uid = 0;
+        QString nombre;
+    };
+    thread_local Visto visto;
+    const uid_t uid = ::geteuid();
+    if (visto.nombre.isEmpty() || visto.uid != uid) {
+        const passwd* pw = ::getpwuid(uid);
+        visto = {uid, pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid)};
+    }
+    return visto.nombre;
 }
 
 QString TemporalDelSistema() {
