@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QThread>
 
@@ -168,6 +169,84 @@ void GrabacionTest::parteNuevo() {
     ventanaNueva(w, "000100000003X");
 }
 TEST_F(GrabacionTest, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumber) { parteNuevo(); }
+
+// After a save of many lines the grid is what a freshly opened window shows:
+// rows, cells, captions, column widths and alignments, the current cell,
+// the view and both scroll bars. A line typed next holds only what is
+// typed in it.
+TEST_F(GrabacionTest, AfterASaveOfManyLinesTheGridIsAsAFreshWindowShowsIt) {
+    FrmMvFermiat& w = abre();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    // (A hidden bar's page step is set again when it shows.)
+    const auto barra = [](const QScrollBar* b) {
+        if (!b->isVisible())
+            return QStringLiteral("oculta %1-%2 @%3").arg(b->minimum()).arg(b->maximum()).arg(b->value());
+        return QStringLiteral("visible %1-%2 @%3 paso %4")
+            .arg(b->minimum())
+            .arg(b->maximum())
+            .arg(b->value())
+            .arg(b->pageStep());
+    };
+    const auto estado = [&] {
+        QStringList s;
+        s << QStringLiteral("filas %1/%2 columnas %3").arg(g.Rows()).arg(g.FixedRows()).arg(g.Cols())
+          << QStringLiteral("celda %1,%2 vista %3,%4").arg(g.Row()).arg(g.Col()).arg(g.TopRow()).arg(g.LeftCol())
+          << QStringLiteral("vertical ") + barra(g.verticalScrollBar())
+          << QStringLiteral("horizontal ") + barra(g.horizontalScrollBar())
+          << QStringLiteral("área %1x%2").arg(g.viewport()->width()).arg(g.viewport()->height());
+        for (int c = 0; c < g.Cols(); ++c)
+            s << QStringLiteral("columna %1: %2 %3").arg(c).arg(g.ColWidth(c)).arg(g.ColAlignment(c));
+        for (int f = 0; f < g.Rows(); ++f)
+            for (int c = 0; c < g.Cols(); ++c)
+                if (!g.TextMatrix(f, c).isEmpty())
+                    s << QStringLiteral("%1,%2: %3").arg(f).arg(c).arg(g.TextMatrix(f, c));
+        return s.join(u'\n').toStdString();
+    };
+    const std::string fresca = estado();
+    const auto fila = [&](int f) {
+        QStringList celdas;
+        for (int c = 0; c < g.Cols(); ++c) celdas << QString::number(c) + u':' + g.TextMatrix(f, c);
+        return celdas.join(u'|').toStdString();
+    };
+
+    // A line typed on the fresh window, to compare with the same line
+    // typed after the save.
+    cabecera(w);
+    tipea(w, 1, 0, QStringLiteral("CABLE-2.5"));
+    const std::string tipeada = fila(1);
+    const int filasTipeada = g.Rows();
+    ASSERT_EQ(g.TextMatrix(1, 0), QStringLiteral("CABLE-2.5"));
+
+    constexpr int kLineas = 60;
+    g.setRows(kLineas + 1);
+    // Then the report of many lines of another article, the first typed
+    // over that line.
+    tipea(w, 1, 0, QStringLiteral("4711"));
+    g.setTextMatrix(1, 7, QStringLiteral("1"));
+    for (int f = 2; f <= kLineas; ++f) {
+        g.setTextMatrix(f, 0, QStringLiteral("4711"));
+        g.setTextMatrix(f, 7, QStringLiteral("1"));
+    }
+    // The user left the view at the bottom right of the long report.
+    g.setRow(kLineas);
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    ASSERT_TRUE(g.verticalScrollBar()->isVisible());
+    ASSERT_GT(g.TopRow(), 1);
+    boton(w, "GRABAR");
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(movimientos("000100000001X").size(), kLineas);
+    EXPECT_EQ(estado(), fresca);
+
+    // The first row, which held a saved line, takes a new one as the fresh
+    // window took it; any row after it, whose place held saved lines too,
+    // is empty.
+    cabecera(w);
+    tipea(w, 1, 0, QStringLiteral("CABLE-2.5"));
+    EXPECT_EQ(fila(1), tipeada);
+    ASSERT_EQ(g.Rows(), filasTipeada);
+    for (int f = 2; f < g.Rows(); ++f)
+        for (int c = 0; c < g.Cols(); ++c) EXPECT_EQ(g.TextMatrix(f, c), QString()) << f << "," << c;
+}
 TEST_P(GrabacionPorOdbc, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumber) { parteNuevo(); }
 
 // The remarks box goes onto every row of the report as it stands, read back
