@@ -907,10 +907,7 @@ bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Err
     const int first = withKeys ? 1 : 0;
     const int count = sqlite3_column_count(st);
     QVector<Kind> kinds;
-    if (rows && count > 0) {
-        rows->columns.clear();
-        describeColumns(st, first, &rows->columns, &kinds);
-    }
+    if (rows && count > 0) describe(st, first, &rows->columns, &kinds);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (!rows || count == 0) continue;
@@ -1139,13 +1136,14 @@ void SqliteBackend::giveBack(const QString& sql, sqlite3_stmt* st) {
         cacheStatement(sql, st);
 }
 
-void SqliteBackend::describeStream(sqlite3_stmt* st, QVector<ColumnInfo>* columns, QVector<Kind>* kinds) {
+void SqliteBackend::describe(sqlite3_stmt* st, int first, QVector<ColumnInfo>* columns, QVector<Kind>* kinds) {
     const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
     auto it = described_.find(st);
-    if (it == described_.end() || it->prepared != prepared) {
+    if (it == described_.end() || it->prepared != prepared || it->first != first) {
         Described d;
         d.prepared = prepared;
-        describeColumns(st, 0, &d.columns, &d.kinds);
+        d.first = first;
+        describeColumns(st, first, &d.columns, &d.kinds);
         it = described_.insert(st, d);
     }
     *columns = it->columns;
@@ -1199,7 +1197,7 @@ ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& error
     auto result = std::make_shared<ResultData>();
     if (!keyed.isEmpty()) {
         Errors probe;
-        if (prepared(keyed, probe)) {
+        if (sqlite3_stmt* leido = prepared(keyed, probe)) {
             run(keyed, s.params, errors, result.get(), nullptr, true);
             // Rows without a key (read through a subquery or a view) cannot be found again.
             const bool everyRowKeyed =
@@ -1207,12 +1205,28 @@ ResultPtr SqliteBackend::query(const QString& sql, bool updatable, Errors& error
             if (!everyRowKeyed) result->keys.clear();
             result->baseTable = quoted(schema) + u'.' + quoted(table);
             result->updatable = everyRowKeyed;
-            result->triggers = hasTriggers(schema, table);
+            result->triggers = hasTriggers(keyed, leido, schema, table);
             return result;
         }
     }
     run(s.sql, s.params, errors, result.get(), nullptr);
     return result;
+}
+
+bool SqliteBackend::hasTriggers(const QString& sql, sqlite3_stmt* st, const QString& schema, const QString& table) {
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    const auto it = described_.constFind(st);
+    const bool vigente = it != described_.cend() && it->prepared == prepared;
+    if (vigente && it->triggers >= 0) return it->triggers != 0;
+    const bool triggers = hasTriggers(schema, table);
+    // Kept only for the preparation that was described and has run (one
+    // prepared again meanwhile is described anew at its next run), and only
+    // while the statement is still the cache's: asking may have put it out.
+    if (vigente)
+        if (sqlite3_stmt** sigue = cache_.find(sql); sigue && *sigue == st)
+            if (const auto d = described_.find(st); d != described_.end() && d->prepared == prepared)
+                d->triggers = triggers ? 1 : 0;
+    return triggers;
 }
 
 bool SqliteBackend::hasTriggers(const QString& schema, const QString& table) {

@@ -153,10 +153,14 @@ private:
     // while the stream steps it, and given back when the stream is done.
     sqlite3_stmt* takePrepared(const QString& sql, Errors& errors);
     void giveBack(const QString& sql, sqlite3_stmt* st);
-    // The result columns of a stream's statement and how each is read: read
-    // of the engine once while the prepared statement lives unchanged (the
-    // same one, prepared no more times since), as every opening asks again.
-    void describeStream(sqlite3_stmt* st, QVector<ColumnInfo>* columns, QVector<Kind>* kinds);
+    // The result columns of a statement from `first` on and how each is
+    // read: read of the engine once while the prepared statement lives
+    // unchanged (the same one, prepared no more times since), as every
+    // opening and every read asks again.
+    void describe(sqlite3_stmt* st, int first, QVector<ColumnInfo>* columns, QVector<Kind>* kinds);
+    void describeStream(sqlite3_stmt* st, QVector<ColumnInfo>* columns, QVector<Kind>* kinds) {
+        describe(st, 0, columns, kinds);
+    }
     void finalize(sqlite3_stmt* st);
     // Another statement is about to run: open streams read their remaining
     // rows first, so none is left half-stepped under it.
@@ -189,6 +193,12 @@ private:
     bool write(const ResultData& result, QString sql, const QVector<QVariant>& values, Errors& errors,
                QVector<QVariant>* stored, QVariant* key, long* written = nullptr);
     bool hasTriggers(const QString& schema, const QString& table);
+    // hasTriggers for the table that `st` (the cache's statement of `sql`)
+    // reads, which has just run: answered once per preparation of it. A
+    // trigger made or dropped since, on this connection or another, changes
+    // the schema, and the engine then prepares the statement again when it
+    // runs.
+    bool hasTriggers(const QString& sql, sqlite3_stmt* st, const QString& schema, const QString& table);
     bool readsInRowOrder(const QString& query, const QString& table);
 
     sqlite3* db_ = nullptr;
@@ -219,6 +229,8 @@ private:
     LruCache<sqlite3_stmt*> cache_;
     struct Described {
         int prepared = 0;  // the engine's count of its preparations again
+        int first = 0;
+        int triggers = -1;  // whether its table has triggers; -1 not asked yet
         QVector<ColumnInfo> columns;
         QVector<Kind> kinds;
     };

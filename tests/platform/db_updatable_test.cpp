@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDateTime>
+#include <QFile>
 
 #include "platform/db/conexion_bd.h"
-#include "support/test_database.h"
+#include "platform/db/sqlite_extension.h"
 #include "support/rutas.h"
+#include "support/test_database.h"
 
 namespace {
 
@@ -218,4 +221,45 @@ TEST_P(DbUpdatable, AWrittenRowReadsBackAsAFreshReadOfIt) {
         }
     }
     EXPECT_EQ(db.valor(QStringLiteral("SELECT Obs FROM MV_CONTROL WHERE Id = 20")), QVariant(QStringLiteral("cambiado")));
+}
+
+// Whether a written row must be read back on its own follows its table's
+// triggers as they stand at each opening: one made by another connection
+// after the table was read here, and one dropped here.
+TEST_P(DbUpdatable, AWrittenRowFollowsTheTriggersItsTableHasNow) {
+    TestDatabase db;
+    db.script(
+        QStringLiteral("CREATE TABLE MV_CONTROL (Id int NOT NULL PRIMARY KEY, "
+                       "Obs varchar(50) COLLATE CI DEFAULT 'nuevo')"));
+    Db::ConexionBD& c = db.conexion();
+    auto agrega = [&](int id) {
+        Db::RecordsetPtr rs;
+        c.AbreRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_CONTROL"), rs, Db::adOpenDynamic, Db::adLockOptimistic);
+        rs->AddNew();
+        rs->SetField(QStringLiteral("Id"), id);
+        rs->Update();
+        const QVariant obs = rs->Fields(QStringLiteral("Obs"));
+        c.CierraRecordset(rs);
+        return obs.toString();
+    };
+    EXPECT_EQ(agrega(1), QStringLiteral("nuevo"));
+    EXPECT_EQ(agrega(2), QStringLiteral("nuevo"));
+
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(db.file(db.empresa())).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    Db::registerSqliteExtension(otra);
+    EXPECT_EQ(sqlite3_exec(otra,
+                           "CREATE TRIGGER MV_CONTROL_OBS AFTER INSERT ON MV_CONTROL BEGIN "
+                           "UPDATE MV_CONTROL SET Obs = 'cambiado' WHERE Id = NEW.Id; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(otra);
+    EXPECT_EQ(agrega(3), QStringLiteral("cambiado"));
+    EXPECT_EQ(agrega(4), QStringLiteral("cambiado"));
+
+    ASSERT_TRUE(c.Ejecuta(QStringLiteral("DROP TRIGGER MV_CONTROL_OBS")));
+    EXPECT_EQ(agrega(5), QStringLiteral("nuevo"));
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT COUNT(*) FROM MV_CONTROL WHERE Obs = 'cambiado'")), QVariant(2));
 }
