@@ -252,10 +252,7 @@ const QString& FlexGrid::textoCelda(int row, int col) const {
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     checkCell(row, col);
-    // A cell that already holds the text (an empty one, or a caption a
-    // design writes again) is left as it is and drawn as it is.
-    const Celda* actual = std::as_const(*this).cell(row, col);
-    if (actual ? actual->texto == text : text.isEmpty()) return;
+    if (text.isEmpty() && !std::as_const(*this).cell(row, col)) return;
     cell(row, col).texto = text;
     if (aLaVista()) repintaCelda(row, col);
 }
@@ -307,11 +304,7 @@ int FlexGrid::AnchoNecesario(int col) const {
 
 void FlexGrid::setColWidth(int col, int twips) {
     if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
-    // A design sets every column's width again, mostly as it was: a width
-    // that stays moves no bar and draws nothing new.
-    const int ancho = TwipsToPixels(std::max(twips, 0));
-    if (anchos_[size_t(col)] == ancho) return;
-    anchos_[size_t(col)] = ancho;
+    anchos_[size_t(col)] = TwipsToPixels(std::max(twips, 0));
     updateScrollBars();
     viewport()->update();
 }
