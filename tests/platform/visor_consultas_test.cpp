@@ -256,7 +256,8 @@ TEST_F(VisorConsultasTest, CellsAreDrawnAsTheStyleDrawsThem) {
             return -1;
         }();
         ASSERT_GE(fila, 0);
-        EXPECT_LT(t.columnWidth(0), t.fontMetrics().horizontalAdvance(dialogo(w).Texto(fila, 0)));
+        const QString largo = dialogo(w).Texto(fila, 0);
+        EXPECT_LT(t.columnWidth(0), t.fontMetrics().horizontalAdvance(largo));
         const QRect larga = t.visualRect(t.model()->index(fila, 0));
         EXPECT_TRUE(Captura::Dibujado(t.viewport()->grab().toImage(), larga.adjusted(1, 1, -1, -1)));
         compara("todas");
@@ -270,6 +271,17 @@ TEST_F(VisorConsultasTest, CellsAreDrawnAsTheStyleDrawsThem) {
         QTest::keyClick(&t, Qt::Key_Down);
         EXPECT_TRUE(t.hasFocus());
         compara("foco");
+        // The description's column widened to its texts (a double click on
+        // its header's edge): the long description, drawn elided before,
+        // shows whole.
+        QHeaderView& cabecera = *t.horizontalHeader();
+        const int antes = t.columnWidth(0);
+        QTest::mouseDClick(cabecera.viewport(), Qt::LeftButton, {},
+                           QPoint(cabecera.sectionViewportPosition(0) + cabecera.sectionSize(0) - 1,
+                                  cabecera.height() / 2));
+        ASSERT_GT(t.columnWidth(0), antes);
+        EXPECT_GE(t.columnWidth(0), t.fontMetrics().horizontalAdvance(largo));
+        compara("ancha");
         QTest::keyClick(&buscar(w), Qt::Key_Escape);
     });
     muestraDepositos();
