@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -217,6 +219,41 @@ TEST_F(VisorConsultasTest, ScreenshotShowsTheMatchingRowsDrawn) {
     });
     muestraDepositos();
     EXPECT_TRUE(mostrada);
+}
+
+// A key whose text finds the very rows shown leaves them as they are (the
+// list lays nothing out again), and its first row becomes the current one
+// as after any search; a key that finds other rows shows them.
+TEST_F(VisorConsultasTest, AKeyThatFindsTheRowsShownLeavesThemAsTheyAre) {
+    dialogs->modal([](QWidget& w) {
+        QTableView& t = lista(w);
+        const auto filas = [&] {
+            QStringList textos;
+            for (int f = 0; f < dialogo(w).FilasVisibles(); ++f) textos << dialogo(w).Texto(f, 0);
+            return textos;
+        };
+        QTest::keyClicks(&buscar(w), "dep");
+        const QStringList depositos = filas();
+        ASSERT_EQ(depositos.size(), 2);
+        QTest::keyClick(&buscar(w), Qt::Key_Down);
+        ASSERT_EQ(t.currentIndex().row(), 1);
+        QSignalSpy reinicios(t.model(), &QAbstractItemModel::modelReset);
+        QTest::keyClicks(&buscar(w), "o");
+        EXPECT_EQ(reinicios.count(), 0);
+        EXPECT_EQ(filas(), depositos);
+        EXPECT_EQ(t.currentIndex().row(), 0);
+        EXPECT_TRUE(t.selectionModel()->isRowSelected(0, {}));
+        EXPECT_FALSE(t.selectionModel()->isRowSelected(1, {}));
+        EXPECT_EQ(w.findChild<QLabel*>("lblCuenta")->text(), "2 de 4");
+        // "deposito " is searched as "deposito": the same rows again.
+        QTest::keyClicks(&buscar(w), "sito t");
+        EXPECT_EQ(reinicios.count(), 1);
+        EXPECT_EQ(filas(), QStringList{"Depósito Taller"});
+        EXPECT_EQ(w.findChild<QLabel*>("lblCuenta")->text(), "1 de 4");
+        QTest::keyClick(&buscar(w), Qt::Key_Return);
+    });
+    muestraDepositos();
+    EXPECT_EQ(visor.Seleccion(), "   2");
 }
 
 // The list draws its cells itself, laying each text out once: what it
