@@ -60,35 +60,40 @@ void CeldaLista::paint(QPainter* painter, const QStyleOptionViewItem& option, co
         const int margen = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect zona =
             estilo->subElementRect(QStyle::SE_ItemViewItemText, &sinTexto, widget).adjusted(margen, 0, -margen, 0);
-        QTextOption forma;
-        forma.setWrapMode(QTextOption::ManualWrap);
-        forma.setTextDirection(opt.direction);
-        forma.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-        const auto dispone = [&](QTextLayout& disposicion) {
-            disposicion.setTextOption(forma);
-            disposicion.beginLayout();
-            QTextLine linea = disposicion.createLine();
-            if (linea.isValid()) {
-                linea.setLineWidth(zona.width());
-                linea.setPosition(QPointF(0, 0));
+        const Clave clave{texto, opt.font, zona.width(), int(opt.displayAlignment), int(opt.textElideMode)};
+        Dispuesta* dispuesta = dispuestas_.object(clave);
+        if (!dispuesta) {
+            QTextOption forma;
+            forma.setWrapMode(QTextOption::ManualWrap);
+            forma.setTextDirection(opt.direction);
+            forma.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+            const auto dispone = [&](QTextLayout& disposicion) {
+                disposicion.setTextOption(forma);
+                disposicion.beginLayout();
+                QTextLine linea = disposicion.createLine();
+                if (linea.isValid()) {
+                    linea.setLineWidth(zona.width());
+                    linea.setPosition(QPointF(0, 0));
+                }
+                disposicion.endLayout();
+                return linea;
+            };
+            auto nueva = std::make_unique<Dispuesta>();
+            nueva->disposicion = std::make_unique<QTextLayout>(texto, opt.font);
+            const QTextLine linea = dispone(*nueva->disposicion);
+            nueva->tamano = nueva->disposicion->boundingRect().size().toSize();
+            if (linea.isValid() && linea.naturalTextWidth() > zona.width()) {
+                // Too wide: elided to the cell's width, and laid out again.
+                nueva->disposicion = std::make_unique<QTextLayout>(
+                    QFontMetrics(opt.font).elidedText(texto, opt.textElideMode, zona.width()), opt.font);
+                dispone(*nueva->disposicion);
             }
-            disposicion.endLayout();
-            return linea;
-        };
-        QTextLayout disposicion(texto, opt.font);
-        const QTextLine linea = dispone(disposicion);
-        // The line's height places it, before any elision, as the style does.
-        const QRect ocupa = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
-                                                disposicion.boundingRect().size().toSize(), zona);
-        const QPointF desde(zona.x(), ocupa.top());
-        if (linea.isValid() && linea.naturalTextWidth() > zona.width()) {
-            // Too wide: elided to the cell's width, and laid out again.
-            QTextLayout elidida(QFontMetrics(opt.font).elidedText(texto, opt.textElideMode, zona.width()), opt.font);
-            dispone(elidida);
-            elidida.draw(painter, desde);
-        } else {
-            disposicion.draw(painter, desde);
+            dispuesta = nueva.get();
+            dispuestas_.insert(clave, nueva.release());
         }
+        // The line's height places it, before any elision, as the style does.
+        const QRect ocupa = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, dispuesta->tamano, zona);
+        dispuesta->disposicion->draw(painter, QPointF(zona.x(), ocupa.top()));
     }
 
     if (opt.state & QStyle::State_HasFocus) {

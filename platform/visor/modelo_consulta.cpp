@@ -236,36 +236,39 @@ void ModeloConsulta::llega() {
 }
 
 void ModeloConsulta::muestra(const QString& buscada, const Db::BusquedaResuelta* candidatas) {
-    // The first page is read inside the reset: the list lays its new rows
-    // out once, not once emptied and again for the page.
-    beginResetModel();
     busqueda_ = buscada;
-    reabre(candidatas);
+    reabre(candidatas, false);
     emit FilasLeidas();
     emit Buscada();
 }
 
-// The query opened again and its first page read, inside a reset begun by
-// the caller, which ends here also when the read fails: the list is never
-// left in the middle of a reset.
-void ModeloConsulta::reabre(const Db::BusquedaResuelta* candidatas) {
+// The query opened again and its first page read. The list is told of the
+// new rows by one reset (it lays them out once), unless they are the very
+// rows it shows and `siempre` is false: the next key of a text often finds
+// the same rows, and nothing shown would change. When the read fails the
+// list is emptied, and never left in the middle of a reset.
+void ModeloConsulta::reabre(const Db::BusquedaResuelta* candidatas, bool siempre) {
+    QVector<QStringList> nuevas;
     try {
-        filas_.clear();
         abre(candidatas);
-        filas_ = siguientes(kPagina);
+        nuevas = siguientes(kPagina);
     } catch (...) {
+        beginResetModel();
+        filas_.clear();
         endResetModel();
         throw;
     }
+    if (!siempre && nuevas == filas_) return;
+    beginResetModel();
+    filas_.swap(nuevas);
     endResetModel();
 }
 
 void ModeloConsulta::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= columnas_.size()) return;
-    beginResetModel();
     orden_ = column;
     sentido_ = order;
-    reabre();
+    reabre(nullptr, true);
     emit FilasLeidas();
 }
 

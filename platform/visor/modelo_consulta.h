@@ -76,7 +76,7 @@ private:
     static QString separador();
     void lee(int cuantas);
     QVector<QStringList> siguientes(int cuantas);
-    void reabre(const Db::BusquedaResuelta* candidatas = nullptr);
+    void reabre(const Db::BusquedaResuelta* candidatas, bool siempre);
 
     Db::ConexionBD& conexion_;
     QString sql_;

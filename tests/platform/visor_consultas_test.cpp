@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -219,6 +221,41 @@ TEST_F(VisorConsultasTest, ScreenshotShowsTheMatchingRowsDrawn) {
     EXPECT_TRUE(mostrada);
 }
 
+// A key whose text finds the very rows shown leaves them as they are (the
+// list lays nothing out again), and its first row becomes the current one
+// as after any search; a key that finds other rows shows them.
+TEST_F(VisorConsultasTest, AKeyThatFindsTheRowsShownLeavesThemAsTheyAre) {
+    dialogs->modal([](QWidget& w) {
+        QTableView& t = lista(w);
+        const auto filas = [&] {
+            QStringList textos;
+            for (int f = 0; f < dialogo(w).FilasVisibles(); ++f) textos << dialogo(w).Texto(f, 0);
+            return textos;
+        };
+        QTest::keyClicks(&buscar(w), "dep");
+        const QStringList depositos = filas();
+        ASSERT_EQ(depositos.size(), 2);
+        QTest::keyClick(&buscar(w), Qt::Key_Down);
+        ASSERT_EQ(t.currentIndex().row(), 1);
+        QSignalSpy reinicios(t.model(), &QAbstractItemModel::modelReset);
+        QTest::keyClicks(&buscar(w), "o");
+        EXPECT_EQ(reinicios.count(), 0);
+        EXPECT_EQ(filas(), depositos);
+        EXPECT_EQ(t.currentIndex().row(), 0);
+        EXPECT_TRUE(t.selectionModel()->isRowSelected(0, {}));
+        EXPECT_FALSE(t.selectionModel()->isRowSelected(1, {}));
+        EXPECT_EQ(w.findChild<QLabel*>("lblCuenta")->text(), "2 de 4");
+        // "deposito " is searched as "deposito": the same rows again.
+        QTest::keyClicks(&buscar(w), "sito t");
+        EXPECT_EQ(reinicios.count(), 1);
+        EXPECT_EQ(filas(), QStringList{"Depósito Taller"});
+        EXPECT_EQ(w.findChild<QLabel*>("lblCuenta")->text(), "1 de 4");
+        QTest::keyClick(&buscar(w), Qt::Key_Return);
+    });
+    muestraDepositos();
+    EXPECT_EQ(visor.Seleccion(), "   2");
+}
+
 // The list draws its cells itself, laying each text out once: what it
 // draws is what the style's item delegate draws, pixel for pixel, for rows
 // selected and not, the current cell with its focus frame, a text elided to
@@ -256,7 +293,8 @@ TEST_F(VisorConsultasTest, CellsAreDrawnAsTheStyleDrawsThem) {
             return -1;
         }();
         ASSERT_GE(fila, 0);
-        EXPECT_LT(t.columnWidth(0), t.fontMetrics().horizontalAdvance(dialogo(w).Texto(fila, 0)));
+        const QString largo = dialogo(w).Texto(fila, 0);
+        EXPECT_LT(t.columnWidth(0), t.fontMetrics().horizontalAdvance(largo));
         const QRect larga = t.visualRect(t.model()->index(fila, 0));
         EXPECT_TRUE(Captura::Dibujado(t.viewport()->grab().toImage(), larga.adjusted(1, 1, -1, -1)));
         compara("todas");
@@ -270,6 +308,17 @@ TEST_F(VisorConsultasTest, CellsAreDrawnAsTheStyleDrawsThem) {
         QTest::keyClick(&t, Qt::Key_Down);
         EXPECT_TRUE(t.hasFocus());
         compara("foco");
+        // The description's column widened to its texts (a double click on
+        // its header's edge): the long description, drawn elided before,
+        // shows whole.
+        QHeaderView& cabecera = *t.horizontalHeader();
+        const int antes = t.columnWidth(0);
+        QTest::mouseDClick(cabecera.viewport(), Qt::LeftButton, {},
+                           QPoint(cabecera.sectionViewportPosition(0) + cabecera.sectionSize(0) - 1,
+                                  cabecera.height() / 2));
+        ASSERT_GT(t.columnWidth(0), antes);
+        EXPECT_GE(t.columnWidth(0), t.fontMetrics().horizontalAdvance(largo));
+        compara("ancha");
         QTest::keyClick(&buscar(w), Qt::Key_Escape);
     });
     muestraDepositos();
