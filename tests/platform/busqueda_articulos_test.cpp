@@ -328,7 +328,10 @@ TEST_F(BusquedaArticulos, SearchesAndSavesGoOnWhileTheIndexIsBuilt) {
                 .arg(vuelta));
         db.conexion().Conexion().CommitTrans();
         if (importadosNotados() > 0) ++grabacionesDuranteElIndice;
-        QThread::msleep(20);
+        // A storekeeper's pause between two searches: the builder stays out
+        // while a typing may go on, so searches closer together than that
+        // (as a fast machine runs them) would keep it out for good.
+        QThread::msleep(Db::BusquedaTexto::IndiceEnFondo::kTrasLecturaMs + 100);
     }
     EXPECT_GT(busquedasDuranteElIndice, 0);
     EXPECT_GT(grabacionesDuranteElIndice, 0);
