@@ -220,7 +220,25 @@ void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
 void ArmaListaValores(Db::SentenciaConLiterales& Sentencia, ListaCampos& Campos, bool Limpia) {
     static const QString lugar = QStringLiteral("?");
     const QVector<CampoValor>& pares = Campos.Pares();
-    escribeListaValores(Sentencia.forma, pares, [](qsizetype) -> const QString& { return lugar; });
+    // A posting writes this text for every movement row, nearly always after
+    // the same beginning and for the same columns: the text made for the
+    // last ones is kept and given again (shared, not copied) while they are
+    // the same. The save runs on one thread; each thread keeps its own.
+    thread_local QString antes;
+    thread_local QStringList columnas;
+    thread_local QString hecha;
+    // (What is made is never empty: an empty kept text is none made yet.)
+    bool mismas = !hecha.isEmpty() && columnas.size() == pares.size() && Sentencia.forma == antes;
+    for (qsizetype i = 0; mismas && i < pares.size(); ++i) mismas = columnas[i] == pares[i].Campo;
+    if (mismas) {
+        Sentencia.forma = hecha;
+    } else {
+        antes = Sentencia.forma;
+        columnas.clear();
+        for (const CampoValor& par : pares) columnas.append(par.Campo);
+        escribeListaValores(Sentencia.forma, pares, [](qsizetype) -> const QString& { return lugar; });
+        hecha = Sentencia.forma;
+    }
     Sentencia.literales.reserve(Sentencia.literales.size() + pares.size());
     for (const CampoValor& par : pares) Sentencia.literales.append(par.Valor);
     if (Limpia) Campos.Borra();

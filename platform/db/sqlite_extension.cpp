@@ -140,10 +140,18 @@ bool compareLatin1(const char* a, int na, const char* b, int nb, bool accentSens
     return true;
 }
 
+// Whether only blanks follow p[from] up to the end.
+bool soloBlancosDesde(const char* p, int from, int n) {
+    while (from < n && p[from] == ' ') ++from;
+    return from == n;
+}
+
+}  // namespace
+
 // The order of both collations: letters first by their base letter without
 // case, so that accented letters sit beside their plain letter; for the
 // accent-sensitive collation an accent then breaks the tie.
-int compareText(const char* a, int na, const char* b, int nb, bool accentSensitive) {
+int compareTextWhole(const char* a, int na, const char* b, int nb, bool accentSensitive) {
     na = lengthWithoutTrailingBlanks(a, na);
     nb = lengthWithoutTrailingBlanks(b, nb);
 
@@ -166,6 +174,43 @@ int compareText(const char* a, int na, const char* b, int nb, bool accentSensiti
     if (byBase != 0 || !accentSensitive) return byBase;
     return sign(QString::compare(fa, fb));
 }
+
+int compareText(const char* a, int na, const char* b, int nb, bool accentSensitive) {
+    // Most keys the engine compares are plain ASCII codes: they are ordered
+    // here in one pass, without case, up to the first byte that decides. A
+    // byte beyond ASCII met before that goes to the whole routine, since from
+    // there an accent, a letter that folds to two or a combining mark may
+    // change the order.
+    const int n = na < nb ? na : nb;
+    for (int i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if ((ca | cb) >= 0x80) return compareTextWhole(a, na, b, nb, accentSensitive);
+        if (ca == cb) continue;
+        const unsigned char la = asciiLower(ca);
+        const unsigned char lb = asciiLower(cb);
+        if (la == lb) continue;
+        // A blank followed by nothing but blanks ends its text there, and the
+        // other text goes on with something else.
+        if (ca == ' ' && soloBlancosDesde(a, i, na)) return -1;
+        if (cb == ' ' && soloBlancosDesde(b, i, nb)) return 1;
+        return la < lb ? -1 : 1;
+    }
+    // One text begins the other: the rest of the longer one counts unless it
+    // is only blanks.
+    const bool aMasLargo = na > nb;
+    const char* resto = aMasLargo ? a : b;
+    const int largo = aMasLargo ? na : nb;
+    for (int i = n; i < largo; ++i) {
+        const auto c = static_cast<unsigned char>(resto[i]);
+        if (c == ' ') continue;
+        if (c >= 0x80) return compareTextWhole(a, na, b, nb, accentSensitive);
+        return aMasLargo ? 1 : -1;
+    }
+    return 0;
+}
+
+namespace {
 
 int collateCi(void*, int na, const void* a, int nb, const void* b) {
     return compareText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb, true);

@@ -39,4 +39,11 @@ namespace Db {
 // result code.
 int registerSqliteExtension(sqlite3* db);
 
+// The order of the collations over two UTF-8 texts (below zero, zero, above
+// zero): CI with accentSensitive, Latin1_General_CI_AI without. compareText
+// orders plain ASCII texts itself and hands the rest to compareTextWhole, the
+// whole routine, whose order it keeps.
+int compareText(const char* a, int na, const char* b, int nb, bool accentSensitive);
+int compareTextWhole(const char* a, int na, const char* b, int nb, bool accentSensitive);
+
 }  // namespace Db

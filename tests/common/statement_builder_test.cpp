@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/globals.h"
+#include "platform/db/conexion_bd.h"
 
 using namespace ModGlobal;
 
@@ -112,6 +113,46 @@ TEST_F(StatementBuilder, ArmaListaValoresAppendsAndErases) {
     }
     QString mas;
     EXPECT_THROW(ArmaListaValores(mas, gCamposPendientes, false), AppError);
+}
+
+// The column list is kept from one row to the next: two sets of columns
+// taking turns, or one set after another beginning, each get their own
+// text, and every row its own values.
+TEST_F(StatementBuilder, ArmaListaValoresApartKeepsEachSetOfColumnsItsText) {
+    struct Fila {
+        QString antes;
+        QStringList columnas;
+        QStringList valores;
+        QString texto;
+    };
+    // A list without columns, first of all, writes its empty parentheses too.
+    gCamposPendientes.Crea(0);
+    Db::SentenciaConLiterales vacia;
+    ArmaListaValores(vacia, gCamposPendientes, true);
+    EXPECT_EQ(vacia.texto(), QStringLiteral("() VALUES ()"));
+    const Fila filas[] = {
+        {"INSERT INTO t ", {"a", "b"}, {"1", "x"}, "INSERT INTO t (a,b) VALUES (1,'x')"},
+        {"INSERT INTO t ", {"a", "c", "d"}, {"2", "y", "3"}, "INSERT INTO t (a,c,d) VALUES (2,'y',3)"},
+        {"INSERT INTO t ", {"a", "b"}, {"4", "z"}, "INSERT INTO t (a,b) VALUES (4,'z')"},
+        {"INSERT INTO t ", {"a", "b"}, {"5", "w"}, "INSERT INTO t (a,b) VALUES (5,'w')"},
+        // The same columns after another beginning.
+        {"INSERT INTO u ", {"a", "b"}, {"6", "v"}, "INSERT INTO u (a,b) VALUES (6,'v')"},
+        {"INSERT INTO t ", {"a", "b"}, {"7", "s"}, "INSERT INTO t (a,b) VALUES (7,'s')"},
+        // The same number of columns under another name.
+        {"INSERT INTO t ", {"a", "B"}, {"8", "r"}, "INSERT INTO t (a,B) VALUES (8,'r')"},
+        {"INSERT INTO t ", {"a", "c", "d"}, {"9", "q", "3"}, "INSERT INTO t (a,c,d) VALUES (9,'q',3)"},
+    };
+    for (const Fila& f : filas) {
+        for (qsizetype i = 0; i < f.columnas.size(); ++i) {
+            const bool numero = f.valores[i].front().isDigit();
+            AgregaCampo(f.columnas[i], f.valores[i], numero ? QStringLiteral("@") : QStringLiteral("'"), i == 0);
+        }
+        Db::SentenciaConLiterales sentencia{f.antes, {}};
+        ArmaListaValores(sentencia, gCamposPendientes, true);
+        EXPECT_EQ(sentencia.texto(), f.texto);
+        EXPECT_EQ(sentencia.literales.size(), f.columnas.size()) << qPrintable(f.texto);
+        EXPECT_FALSE(gCamposPendientes.Creada());
+    }
 }
 
 TEST_F(StatementBuilder, ArmaCondicion) {

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <random>
+#include <utility>
 
 #include "support/temp_folder.h"
 
@@ -288,6 +290,86 @@ TEST(SqliteExtension, CollationOrderMatchesItsDefinition) {
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
+}
+
+int signo(int v) { return (v > 0) - (v < 0); }
+
+// The ASCII pass of the collations orders as the whole routine does, on the
+// cases where it must stop or look past the first difference and on random
+// texts that mix ASCII with accented letters.
+TEST(SqliteExtension, AsciiPassOrdersAsTheWholeComparison) {
+    struct Par {
+        const char* caso;
+        const char16_t* a;
+        const char16_t* b;
+    };
+    const Par pares[] = {
+        {"both empty", u"", u""},
+        {"empty against blanks", u"", u"   "},
+        {"empty against text", u"", u"a"},
+        {"prefix", u"ab", u"abc"},
+        {"case only", u"Camion", u"CAMION"},
+        {"case and length", u"PEA", u"pe"},
+        {"trailing blanks", u"OT  ", u"ot"},
+        {"blank inside against end", u"a b", u"a"},
+        {"blank against a lower byte", u"ab ", u"ab\t"},
+        {"blank against a lower byte, more after", u"ab x", u"ab\tx"},
+        {"blanks then a letter", u"ab  c", u"ab"},
+        {"accent against plain", u"camión", u"camion"},
+        {"accent against plain, upper", u"CAMIÓN", u"camion"},
+        {"accent decides nothing before a later letter", u"áb", u"ac"},
+        {"non-ASCII after a common prefix", u"PEÑA", u"pena"},
+        {"non-ASCII after a common prefix, shorter", u"ab", u"abé"},
+        {"combining accent after the prefix", u"e", u"e\u0301"},
+        {"combining accent after a blank", u"ab", u"ab \u0301"},
+        {"blanks then non-ASCII", u"ab", u"ab  ñ"},
+        {"letter that folds to two", u"ss", u"ß"},
+        {"outside Latin-1", u"Ω", u"ω"},
+        {"difference before non-ASCII", u"axé", u"ay"},
+        {"underscore between the cases", u"_", u"a"},
+        {"bracket between the cases", u"[", u"A"},
+    };
+    for (bool sensible : {true, false}) {
+        for (const Par& p : pares) {
+            const QByteArray a = QString::fromUtf16(p.a).toUtf8();
+            const QByteArray b = QString::fromUtf16(p.b).toUtf8();
+            for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}})
+                EXPECT_EQ(
+                    signo(Db::compareText(x.constData(), int(x.size()), y.constData(), int(y.size()), sensible)),
+                    signo(Db::compareTextWhole(x.constData(), int(x.size()), y.constData(), int(y.size()), sensible)))
+                    << p.caso << (sensible ? " (CI)" : " (CI_AI)") << ": '" << x.constData() << "' against '"
+                    << y.constData() << "'";
+        }
+    }
+
+    // Short texts from a small alphabet, so that common prefixes, case and
+    // accent differences and trailing blanks all come up often.
+    const char16_t* const alfabeto[] = {u"a", u"A", u"b", u"B", u"e", u"E", u"n", u"N", u"z", u"0",
+                                        u"9", u" ", u" ", u"á", u"Á", u"é", u"ñ", u"Ñ", u"ü", u"\u0301"};
+    std::mt19937 azar(20261216);
+    std::uniform_int_distribution<int> largo(0, 6);
+    std::uniform_int_distribution<int> letra(0, int(std::size(alfabeto)) - 1);
+    const auto texto = [&] {
+        QString t;
+        for (int n = largo(azar); n > 0; --n) t += QString::fromUtf16(alfabeto[letra(azar)]);
+        return t.toUtf8();
+    };
+    int distintos = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray a = texto();
+        // Every other pair shares a beginning, where the ASCII pass has the most to do.
+        const QByteArray b = (i % 2 ? a.left(int(a.size()) / 2) : QByteArray()) + texto();
+        for (bool sensible : {true, false}) {
+            const int rapido =
+                signo(Db::compareText(a.constData(), int(a.size()), b.constData(), int(b.size()), sensible));
+            const int entero =
+                signo(Db::compareTextWhole(a.constData(), int(a.size()), b.constData(), int(b.size()), sensible));
+            if (rapido != entero && ++distintos <= 10)
+                ADD_FAILURE() << (sensible ? "CI" : "CI_AI") << ": '" << a.constData() << "' against '" << b.constData()
+                              << "' gives " << rapido << ", the whole routine " << entero;
+        }
+    }
+    EXPECT_EQ(distintos, 0);
 }
 
 // The loadable module, as the sqlite3 shell loads it.
