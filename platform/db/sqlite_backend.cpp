@@ -1067,7 +1067,7 @@ public:
     Stream(SqliteBackend* owner, sqlite3_stmt* st, SqliteStatement statement)
         : owner_(owner), st_(st), statement_(std::move(statement)) {
         binder_.bind(st_, statement_.params);
-        owner_->describeStream(st_, &columns_, &kinds_);
+        owner_->describe(st_, 0, &columns_, &kinds_);
         owner_->streams_.append(this);
     }
     ~Stream() override { finish(); }

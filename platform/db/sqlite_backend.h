@@ -158,9 +158,6 @@ private:
     // unchanged (the same one, prepared no more times since), as every
     // opening and every read asks again.
     void describe(sqlite3_stmt* st, int first, QVector<ColumnInfo>* columns, QVector<Kind>* kinds);
-    void describeStream(sqlite3_stmt* st, QVector<ColumnInfo>* columns, QVector<Kind>* kinds) {
-        describe(st, 0, columns, kinds);
-    }
     void finalize(sqlite3_stmt* st);
     // Another statement is about to run: open streams read their remaining
     // rows first, so none is left half-stepped under it.
