@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "platform/db/busqueda_texto.h"
 #include "platform/db/indice_en_fondo.h"
@@ -83,6 +84,7 @@ LecturaParalela::~LecturaParalela() {
     }
     cambio_.notify_all();
     for (std::thread& hilo : hilos_) hilo.join();
+    for (sqlite3_stmt* st : tramos_) sqlite3_finalize(st);
     for (sqlite3* db : conexiones_) sqlite3_close_v2(db);
 }
 
@@ -210,6 +212,15 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
     QByteArray sql = "SELECT rowid FROM " + nombre + " WHERE rowid BETWEEN ?1 AND ?2 AND fm_contiene(?3, ?4";
     for (const QString& columna : columnas) sql += ", " + identificador(columna);
     sql += ')';
+    // Each connection keeps its stretches' statement from one read to the
+    // next: preparing it costs more than a short stretch's read, and the
+    // engine prepares it again by itself when the schema changes. Another
+    // table or other columns make them anew; no thread reads meanwhile.
+    if (sql != sqlTramos_) {
+        for (sqlite3_stmt*& st : tramos_) sqlite3_finalize(std::exchange(st, nullptr));
+        sqlTramos_ = sql;
+    }
+    tramos_.resize(conexiones_.size(), nullptr);
     const QByteArray texto = plegado.toUtf8();
     const QByteArray decimal = separador.toUtf8();
 
@@ -234,7 +245,8 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
         partes[t].hasta = qint64(primera + cuantas * (t + 1) / tramos - 1);
     }
 
-    const auto lectura = [&](Tramo& tramo, sqlite3* db) {
+    const auto lectura = [&](Tramo& tramo, int conexion) {
+        sqlite3* db = conexiones_[conexion];
         // A stretch past the cut, or of a read no longer wanted, stops at once.
         sqlite3_progress_handler(
             db, 1000,
@@ -243,8 +255,8 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
                 return t->numero > t->corte->load() || (t->cancelada && t->cancelada->load()) ? 1 : 0;
             },
             &tramo);
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        sqlite3_stmt*& st = tramos_[conexion];
+        int rc = st ? SQLITE_OK : sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_bind_int64(st, 1, tramo.desde);
             sqlite3_bind_int64(st, 2, tramo.hasta);
@@ -259,7 +271,16 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
                 }
             }
         }
-        sqlite3_finalize(st);
+        if (st) {
+            // Kept for the next stretch, holding nothing of this read (its
+            // texts are bound without a copy). A stretch stopped by the cut
+            // leaves it as good as one read to its end; one the engine
+            // failed is made anew.
+            const bool sano = rc == SQLITE_DONE || rc == SQLITE_INTERRUPT;
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (!sano) sqlite3_finalize(std::exchange(st, nullptr));
+        }
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
         tramo.fallo = rc != SQLITE_DONE;
     };
@@ -273,7 +294,7 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
         sqlite3* db = conexiones_[h];
         const bool enTransaccion = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         const auto lee = [&](int t) {
-            if (!tomado[t].exchange(true) && t <= corte.load() && !(cancelada && *cancelada)) lectura(partes[t], db);
+            if (!tomado[t].exchange(true) && t <= corte.load() && !(cancelada && *cancelada)) lectura(partes[t], h);
         };
         for (int t = h; t < tramos; t += hilos) lee(t);
         for (int t = 0; t < tramos; ++t) lee(t);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -11,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A search of the article master that the text index cannot answer (the
 // index still being built, a text shorter than three characters or common
@@ -89,6 +91,10 @@ private:
     const QString archivo_;
     std::mutex mutex_;  // one read at a time on the connections
     std::vector<sqlite3*> conexiones_;
+    // Each connection's statement for a stretch, kept between reads, and
+    // the text it was prepared from.
+    std::vector<sqlite3_stmt*> tramos_;
+    QByteArray sqlTramos_;
     // The file's version (as the first connection last saw it) in which too
     // many articles were noted for the index to be asked; -1 for none.
     qint64 muchosNotadosEn_ = -1;

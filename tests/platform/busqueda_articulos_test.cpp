@@ -410,12 +410,14 @@ TEST_F(BusquedaArticulos, ALargeMasterIsReadOnThreadsWhereTheIndexCannotAnswer) 
         EXPECT_EQ(filasDe(modelo), (QVector<QStringList>{{"Zafiro sin confirmar", "P100", "779100100"}}));
     }
     db.conexion().Conexion().RollbackTrans();
-    // Written by another program after the first read.
+    // Written by another program after the first read, which also changes
+    // the master's schema under the statements the threads keep.
     ASSERT_TRUE(
         escribeComoOtroPrograma(db,
                                 "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('Z1', 'Zafiro nuevo');"
                                 "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Zafiro cambiado' WHERE IDARTICULO = 'P3';"
-                                "DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = 'P7919'"));
+                                "DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = 'P7919';"
+                                "CREATE INDEX IX_PRUEBA_BARRAS ON V_MA_ARTICULOS (codigobarra)"));
     comprueba("tras escribir otro programa");
     esperaIndice();
     EXPECT_TRUE(usaIndice("zafiro"));
