@@ -10,6 +10,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/db/texto_plegado.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -373,6 +374,23 @@ TEST(SqliteExtension, AsciiPassOrdersAsTheWholeComparison) {
 }
 
 // The loadable module, as the sqlite3 shell loads it.
+// The pick list's fold: texts of ASCII only take a shorter way, which must
+// give what the whole fold gives (every letter lowered, the characters
+// beside A and Z untouched), and a text with one accent anywhere the whole.
+TEST(SqliteExtension, TheFoldOfATextWithoutAccentsIsItsLowerCase) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"", ""},
+        {"TORNILLO M8x20", "tornillo m8x20"},
+        {"@AZ[`az{~", "@az[`az{~"},
+        {"Depósito Central", "deposito central"},
+        {"ÑANDÚ", "nandu"},
+        {"ABCé", "abce"},
+        {"éABC", "eabc"},
+    };
+    for (const auto& [texto, plegado] : casos)
+        EXPECT_EQ(Db::TextoPlegado(QString::fromUtf8(texto)), QString::fromUtf8(plegado)) << texto;
+}
+
 TEST(SqliteExtension, LoadableModuleInTheShell) {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (shell.isEmpty()) GTEST_SKIP() << "no sqlite3 shell on this machine";
