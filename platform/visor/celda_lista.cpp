@@ -68,6 +68,9 @@ void CeldaLista::paint(QPainter* painter, const QStyleOptionViewItem& option, co
             forma.setTextDirection(opt.direction);
             forma.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
             const auto dispone = [&](QTextLayout& disposicion) {
+                // The shaped glyphs are kept with the layout: without them
+                // every paint of the cell would shape its text again.
+                disposicion.setCacheEnabled(true);
                 disposicion.setTextOption(forma);
                 disposicion.beginLayout();
                 QTextLine linea = disposicion.createLine();
