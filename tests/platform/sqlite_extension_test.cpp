@@ -373,7 +373,6 @@ TEST(SqliteExtension, AsciiPassOrdersAsTheWholeComparison) {
     EXPECT_EQ(distintos, 0);
 }
 
-// The loadable module, as the sqlite3 shell loads it.
 // The pick list's fold: texts of ASCII only take a shorter way, which must
 // give what the whole fold gives (every letter lowered, the characters
 // beside A and Z untouched), and a text with one accent anywhere the whole.
@@ -391,6 +390,7 @@ TEST(SqliteExtension, TheFoldOfATextWithoutAccentsIsItsLowerCase) {
         EXPECT_EQ(Db::TextoPlegado(QString::fromUtf8(texto)), QString::fromUtf8(plegado)) << texto;
 }
 
+// The loadable module, as the sqlite3 shell loads it.
 TEST(SqliteExtension, LoadableModuleInTheShell) {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (shell.isEmpty()) GTEST_SKIP() << "no sqlite3 shell on this machine";
