@@ -3,13 +3,14 @@
 // lookup opened with "&Borrador" and closed again by F2, by its button
 // "F2-Aceptar y Cerrar" or by "&Cerrar". Each closing first makes 60 trips,
 // which fill the toolkit's caches once; then each repetition
-// (--benchmark_repetitions, five from scripts/bench) makes the next 50 and
-// gives what they added to the process's anonymous memory, as the system
-// counts it (RssAnon), per trip, beside the heap in use outside SQLite's
-// page caches. Repetition after repetition the figures follow the trips
-// further on, so a level shows as such. Goal: under 1 KB a trip; when the
-// median of a closing's repetitions adds more, the run says so and ends with
-// a failing status.
+// (--benchmark_repetitions, five from scripts/bench) makes the next three
+// sets of 50 and gives what the middle one of them added to the process's
+// anonymous memory, as the system counts it (RssAnon), per trip, beside the
+// heap in use outside SQLite's page caches. Set after set the figures follow
+// the trips further on, so a level shows as such: the heap keeps what it
+// frees at its end, and one set that reaches a new high mark adds to the
+// anonymous memory once. Goal: under 1 KB a trip; when the median of a
+// closing's sets adds more, the run says so and ends with a failing status.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "article_lookup/frm_cons_articulos.h"
@@ -36,10 +38,10 @@
 
 namespace {
 
-constexpr int kViajes = 50, kCalentamiento = 60;
+constexpr int kViajes = 50, kTandas = 3, kCalentamiento = 60;
 constexpr double kLimite = 1024;
 
-// What each repetition left per trip, by closing.
+// What each set of trips left per trip, by closing.
 std::map<int, std::vector<double>> porCierre;
 
 // The program's folder with its skins, and the demo company.
@@ -103,17 +105,22 @@ void BM_Borrador_IdaYVuelta(benchmark::State& state) {
     FrmMvFermiat& w = parte();
     const Cierre cierre = Cierre(state.range(0));
     for (auto _ : state) {
-        const double heapInicio = double(HeapFueraDeSqlite()), anonInicio = MemoriaRetenida();
-        for (int i = 0; i < kViajes; ++i) {
-            if (!viaje(w, cierre)) {
-                state.SkipWithError("la consulta no se abrió o no se cerró");
-                return;
+        std::vector<std::pair<double, double>> tandas;  // anonymous memory and heap, per trip
+        for (int t = 0; t < kTandas; ++t) {
+            const double heapInicio = double(HeapFueraDeSqlite()), anonInicio = MemoriaRetenida();
+            for (int i = 0; i < kViajes; ++i) {
+                if (!viaje(w, cierre)) {
+                    state.SkipWithError("la consulta no se abrió o no se cerró");
+                    return;
+                }
             }
+            const double porViaje = (MemoriaRetenida() - anonInicio) / kViajes;
+            tandas.emplace_back(porViaje, (double(HeapFueraDeSqlite()) - heapInicio) / kViajes);
+            porCierre[int(cierre)].push_back(porViaje);
         }
-        const double porViaje = (MemoriaRetenida() - anonInicio) / kViajes;
-        state.counters["anonima_por_viaje"] = porViaje;
-        state.counters["heap_por_viaje"] = (double(HeapFueraDeSqlite()) - heapInicio) / kViajes;
-        porCierre[int(cierre)].push_back(porViaje);
+        std::sort(tandas.begin(), tandas.end());
+        state.counters["anonima_por_viaje"] = tandas[kTandas / 2].first;
+        state.counters["heap_por_viaje"] = tandas[kTandas / 2].second;
     }
 }
 
