@@ -733,12 +733,14 @@ QString SqliteBackend::changeMark() {
     if (!db_) return QString();
     // The engine's count of the file's versions changes with every commit
     // of another connection; this connection's own writes are counted apart.
+    // The list asks on every key: the statement is kept with the others,
+    // and reset at once, so that it holds no read of the file.
     qint64 version = -1;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA main.data_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
+    Errors ignored;
+    if (sqlite3_stmt* st = prepared(QStringLiteral("PRAGMA main.data_version"), ignored)) {
+        if (sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+    }
     if (version < 0) return QString();
     return QString::number(version) + u':' + QString::number(sqlite3_total_changes64(db_));
 }

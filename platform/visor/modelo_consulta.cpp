@@ -177,7 +177,7 @@ QVector<QStringList> ModeloConsulta::siguientes(int cuantas) {
         if (!busqueda_.isEmpty()) {
             bool tiene = false;
             for (const QString& celda : std::as_const(fila))
-                if (Plegado(celda).contains(busqueda_)) {
+                if (Db::ContienePlegado(celda, busqueda_)) {
                     tiene = true;
                     break;
                 }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <random>
+#include <tuple>
 #include <utility>
 
 #include "platform/db/texto_plegado.h"
@@ -388,6 +389,31 @@ TEST(SqliteExtension, TheFoldOfATextWithoutAccentsIsItsLowerCase) {
     };
     for (const auto& [texto, plegado] : casos)
         EXPECT_EQ(Db::TextoPlegado(QString::fromUtf8(texto)), QString::fromUtf8(plegado)) << texto;
+}
+
+// The list's comparison of a cell with what was typed (already folded)
+// answers as the fold of the cell would, on the ASCII way and the whole one.
+TEST(SqliteExtension, AFoldedSearchIsFoundWhereTheCellsFoldHoldsIt) {
+    const std::tuple<const char*, const char*, bool> casos[] = {
+        {"TORNILLO M8x20", "", true},
+        {"", "a", false},
+        {"TORNILLO M8x20", "m8x2", true},
+        {"TORNILLO M8x20", "tornillo m8x20", true},
+        {"TORNILLO M8x20", "tornillo m8x201", false},
+        {"TORNILLO M8x20", "M8", false},
+        {"aaab", "aab", true},
+        {"@AZ[", "z[", true},
+        {"@AZ[", "{", false},
+        {"Depósito", "deposito", true},
+        {"DEPOSITO", "depósito", false},
+        {"ÑANDÚ", "nand", true},
+        {"Camion", "ñ", false},
+    };
+    for (const auto& [celda, buscada, esta] : casos) {
+        const QString c = QString::fromUtf8(celda), b = QString::fromUtf8(buscada);
+        EXPECT_EQ(Db::ContienePlegado(c, b), esta) << celda << " / " << buscada;
+        EXPECT_EQ(Db::ContienePlegado(c, b), Db::TextoPlegado(c).contains(b)) << celda << " / " << buscada;
+    }
 }
 
 // The loadable module, as the sqlite3 shell loads it.
