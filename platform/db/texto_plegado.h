@@ -5,13 +5,17 @@
 
 namespace Db {
 
+// A text of ASCII only (most codes and descriptions) has nothing to
+// decompose, and its fold is its lower case.
+inline bool SoloAscii(QStringView texto) {
+    const char16_t* c = texto.utf16();
+    return std::all_of(c, c + texto.size(), [](char16_t u) { return u < 0x80; });
+}
+
 // A text without case or accents, so "deposito" finds "Depósito": the form
 // in which the pick list compares what the user types with what it shows.
 inline QString TextoPlegado(const QString& texto) {
-    // A text of ASCII only (most codes and descriptions) has nothing to
-    // decompose, and its fold is its lower case.
-    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x80; }))
-        return texto.toLower();
+    if (SoloAscii(texto)) return texto.toLower();
     const QString descompuesto = texto.normalized(QString::NormalizationForm_D);
     QString resultado;
     resultado.reserve(descompuesto.size());
@@ -24,13 +28,14 @@ inline QString TextoPlegado(const QString& texto) {
 // compares every cell it reads this way, so a text of ASCII only is
 // compared where it stands, without making its fold.
 inline bool ContienePlegado(const QString& texto, const QString& plegada) {
-    const char16_t* t = reinterpret_cast<const char16_t*>(texto.constData());
-    const qsizetype n = texto.size();
-    if (!std::all_of(t, t + n, [](char16_t c) { return c < 0x80; })) return TextoPlegado(texto).contains(plegada);
-    const char16_t* p = reinterpret_cast<const char16_t*>(plegada.constData());
-    const qsizetype m = plegada.size();
+    if (!SoloAscii(texto)) return TextoPlegado(texto).contains(plegada);
     // Such a fold is the text's lower case: anything else cannot be in it.
-    if (std::any_of(p, p + m, [](char16_t c) { return c >= 0x80; })) return false;
+    if (!SoloAscii(plegada)) return false;
+    // By hand: Qt's comparison without case folds every character through
+    // its tables, some three times as slow here.
+    const char16_t* t = reinterpret_cast<const char16_t*>(texto.constData());
+    const char16_t* p = reinterpret_cast<const char16_t*>(plegada.constData());
+    const qsizetype n = texto.size(), m = plegada.size();
     const auto minuscula = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     for (qsizetype i = 0; i + m <= n; ++i) {
         qsizetype k = 0;
