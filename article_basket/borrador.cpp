@@ -96,14 +96,21 @@ void FrmConsArticulos::preparaBorrador() {
     connect(g, &Ui::FlexGrid::LeaveCell, this, [this] { MSFlexGrid2_LeaveCell(); });
     connect(g, &Ui::FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
     connect(g, &Ui::FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
-    connect(g, &Ui::FlexGrid::EnterCell, this, [this] { MSFlexGrid2_EnterCell(); });
+    connect(g, &Ui::FlexGrid::EnterCell, this, [this] {
+        // While the window's lines go in, the detail is shown once they are
+        // all in, for the cell entered last (see recibeTodas).
+        if (recibiendo_)
+            detallePendiente_ = MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), ColArticulo);
+        else
+            MSFlexGrid2_EnterCell();
+    });
     // The columns make room for what the basket holds when it comes into
     // view, and as the user moves on from a cell (not while one is edited).
     connect(SSTab2, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 1) Steps::runSkipping({[&] { AjustaColumnasBorrador(); }});
     });
     connect(g, &Ui::FlexGrid::EnterCell, this, [this] {
-        if (txtEdit2->isHidden()) Steps::runSkipping({[&] { AjustaColumnasBorrador(); }});
+        if (txtEdit2->isHidden() && !recibiendo_) Steps::runSkipping({[&] { AjustaColumnasBorrador(); }});
     });
     connect(g, &Ui::FlexGrid::GotFocus, this, [this] { MSFlexGrid2_GotFocus(); });
     connect(g, &Ui::FlexGrid::KeyPress, this, [this](int& keyAscii) { MSFlexGrid2_KeyPress(keyAscii); });

@@ -5,9 +5,11 @@
 // are new. The window never reads the basket's grid.
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "article_basket/borrador_lineas.h"
 #include "article_basket/receptor_borrador.h"
@@ -16,6 +18,7 @@
 #include "common/numeros.h"
 #include "common/statement_builder.h"
 #include "common/utilidades.h"
+#include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "voucher_class/cls_cmn_cptes.h"
@@ -50,7 +53,7 @@ void FrmConsArticulos::RecibeLineas() {
     InicializaGrids();
     recibidas_.clear();
     if (!Receptor) return;
-    for (const ReceptorBorrador::Linea& linea : Receptor->LineasParaBorrador({})) recibeLinea(linea);
+    recibeTodas(Receptor->LineasParaBorrador({}), {});
 }
 
 void FrmConsArticulos::RecibeNuevas() {
@@ -58,8 +61,22 @@ void FrmConsArticulos::RecibeNuevas() {
     SigueAlReceptor();
     const QList<int> numeros = recibidas_.keys();
     const QSet<int> conocidas(numeros.cbegin(), numeros.cend());
-    for (const ReceptorBorrador::Linea& linea : Receptor->LineasParaBorrador(conocidas))
-        if (!conocidas.contains(linea.origen)) recibeLinea(linea);
+    recibeTodas(Receptor->LineasParaBorrador(conocidas), conocidas);
+}
+
+void FrmConsArticulos::recibeTodas(const QList<ReceptorBorrador::Linea>& lineas, const QSet<int>& conocidas) {
+    // Fitting the columns measures every cell of the basket, and the detail
+    // of an article reads several tables: done at every line, a long report
+    // would cost the square of its lines, and the detail of lines nobody
+    // sees.
+    detallePendiente_.reset();
+    {
+        const QScopedValueRollback<bool> recibiendo(recibiendo_, true);
+        for (const ReceptorBorrador::Linea& linea : lineas)
+            if (!conocidas.contains(linea.origen)) recibeLinea(linea);
+    }
+    if (detallePendiente_) MuestraDatosArticulo(*std::exchange(detallePendiente_, std::nullopt));
+    if (txtEdit2->isHidden()) Steps::runSkipping({[&] { AjustaColumnasBorrador(); }});
 }
 
 void FrmConsArticulos::recibeLinea(const ReceptorBorrador::Linea& linea) {

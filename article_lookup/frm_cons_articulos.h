@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "article_basket/receptor_borrador.h"
 #include "common/moneda.h"
@@ -310,6 +312,11 @@ private:
     // last set to fit its cells (a width not the one set means a new layout).
     QVector<int> anchosDisenoBorrador_;
     QVector<int> anchosPuestosBorrador_;
+    // The window's lines are being put into the basket: its columns are
+    // fitted, and the detail of the article of the cell entered last shown
+    // (its code then), once they are all in, not again at every line.
+    bool recibiendo_ = false;
+    std::optional<QString> detallePendiente_;
     std::unique_ptr<ClsCmnCptes> clase_;
 
     // ---- The basket of chosen articles (borrador*.cpp, selecciones.cpp,
@@ -424,6 +431,9 @@ private:
     // Forgets the lines kept aside: the basket still holds them.
     void descartaApartadas();
 
+    // Puts the window's lines into the basket, but those whose number it
+    // already knows.
+    void recibeTodas(const QList<ReceptorBorrador::Linea>& lineas, const QSet<int>& conocidas);
     // Writes the article's line into a basket row, as an insertion writes
     // it, from its row of the article master.
     void escribeArticulo(int fila, Db::Recordset& rs, const QString& cantidad, const QString& unidad);
