@@ -25,13 +25,15 @@ QString entreDelimitadores(const QString& valor, const QString& delimitador) {
 
 }  // namespace
 
-QString LiteralTexto(const QString& texto) {
-    const QString literal = Db::ConexionBD::FormateaLiteral(texto, QStringLiteral("'"));
+Db::ValorSql ValorTexto(const QString& texto) {
+    const Db::ValorSql valor = Db::ConexionBD::Valor(texto, QStringLiteral("'"));
     // The literal routine reads the word NULL as the SQL Null; here it is the
-    // text itself (which holds no apostrophe to double).
-    if (literal == QLatin1String("NULL")) return QLatin1Char('\'') + texto + QLatin1Char('\'');
-    return literal;
+    // text itself.
+    if (valor.clase() == Db::ValorSql::Clase::Nulo) return Db::ValorSql::texto(texto);
+    return valor;
 }
+
+QString LiteralTexto(const QString& texto) { return ValorTexto(texto).literal(); }
 
 QString ClaveCodigoAscii(const QString& codigo) {
     // One pass and one allocation: a posting keys every line by it.
@@ -51,20 +53,6 @@ QString ClaveCodigoAscii(const QString& codigo) {
     return t;
 }
 
-QStringList ListasDeLiterales(const QList<QString>& textos, int porLista) {
-    QStringList listas;
-    for (qsizetype desde = 0; desde < textos.size(); desde += porLista) {
-        QString lista;
-        const qsizetype hasta = std::min(textos.size(), desde + porLista);
-        for (qsizetype i = desde; i < hasta; ++i) {
-            if (i > desde) lista += u',';
-            lista += LiteralTexto(textos[i]);
-        }
-        listas.append(lista);
-    }
-    return listas;
-}
-
 void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
                    const std::function<void(Db::Recordset& rs, const QString& clave)>& fila) {
     // Statements stay well under the engine's limits on text and terms.
@@ -80,9 +68,21 @@ void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
         vistos.insert(clave);
         pedidos.append(codigo);
     }
-    for (const QString& lista : ListasDeLiterales(pedidos, kCodigosPorLectura)) {
+    // The codes go to the engine as values, not as literals it reads back.
+    for (qsizetype desde = 0; desde < pedidos.size(); desde += kCodigosPorLectura) {
+        const qsizetype hasta = std::min(pedidos.size(), desde + kCodigosPorLectura);
+        Db::SentenciaConValores sentencia;
+        sentencia.forma = seleccion;
+        sentencia.forma.reserve(seleccion.size() + 5 + 2 * (hasta - desde));
+        sentencia.forma += QStringLiteral("IN (");
+        sentencia.valores.reserve(hasta - desde);
+        for (qsizetype i = desde; i < hasta; ++i) {
+            sentencia.forma += i > desde ? QStringLiteral(",?") : QStringLiteral("?");
+            sentencia.valores.append(ValorTexto(pedidos[i]));
+        }
+        sentencia.forma += u')';
         Db::RecordsetPtr rs;
-        gConexion().AbreRecordset(seleccion + QStringLiteral("IN (") + lista + u')', rs);
+        gConexion().AbreRecordset(sentencia, rs);
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString clave = ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs->Fields(0)));
             if (!clave.isEmpty()) fila(*rs, clave);
@@ -139,9 +139,9 @@ void AgregaCampo(const QString& Campo, QString& Valor, const QString& Delimitado
     CampoValor& par = gCamposPendientes[gCamposPendientes.Count() - 1];
     par.Campo = Campo;
     if (Valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-        par.Valor = QStringLiteral("Null");
+        par.Valor = Db::ValorSql::nulo(QStringLiteral("Null"));
     else
-        par.Valor = Db::ConexionBD::FormateaLiteral(QVariant(Valor.isNull() ? QStringLiteral("") : Valor), Delimitador);
+        par.Valor = Db::ConexionBD::Valor(QVariant(Valor.isNull() ? QStringLiteral("") : Valor), Delimitador);
 }
 
 void AgregaCampo(const QString& Campo, const QString& Valor, const QString& Delimitador, bool Inicializa) {
@@ -155,7 +155,7 @@ void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabl
     QString sentencia;
     if (EsActualizacion) {
         QStringList asignaciones;
-        for (const CampoValor& par : pares) asignaciones << par.Campo + QStringLiteral(" = ") + par.Valor;
+        for (const CampoValor& par : pares) asignaciones << par.Campo + QStringLiteral(" = ") + par.Valor.literal();
         if (!Where.contains(QLatin1String("WHERE"), Qt::CaseInsensitive)) Where = QStringLiteral(" WHERE ") + Where;
         sentencia = QStringLiteral("UPDATE ") + Tabla + QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(',')) +
                     QStringLiteral(" ") + Where;
@@ -164,7 +164,7 @@ void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabl
         QStringList valores;
         for (const CampoValor& par : pares) {
             columnas << par.Campo;
-            valores << par.Valor;
+            valores << par.Valor.literal();
         }
         sentencia = QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" ") + QStringLiteral("(") +
                     columnas.join(QLatin1Char(',')) + QStringLiteral(")") + QStringLiteral(" VALUES (") +
@@ -213,11 +213,14 @@ void escribeListaValores(QString& texto, const QVector<CampoValor>& pares, const
 
 void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
     const QVector<CampoValor>& pares = Campos.Pares();
-    escribeListaValores(Texto, pares, [&pares](qsizetype i) -> const QString& { return pares[i].Valor; });
+    QStringList literales;
+    literales.reserve(pares.size());
+    for (const CampoValor& par : pares) literales.append(par.Valor.literal());
+    escribeListaValores(Texto, pares, [&literales](qsizetype i) -> const QString& { return literales[i]; });
     if (Limpia) Campos.Borra();
 }
 
-void ArmaListaValores(Db::SentenciaConLiterales& Sentencia, ListaCampos& Campos, bool Limpia) {
+void ArmaListaValores(Db::SentenciaConValores& Sentencia, ListaCampos& Campos, bool Limpia) {
     static const QString lugar = QStringLiteral("?");
     const QVector<CampoValor>& pares = Campos.Pares();
     // A posting writes this text for every movement row, nearly always after
@@ -239,8 +242,8 @@ void ArmaListaValores(Db::SentenciaConLiterales& Sentencia, ListaCampos& Campos,
         escribeListaValores(Sentencia.forma, pares, [](qsizetype) -> const QString& { return lugar; });
         hecha = Sentencia.forma;
     }
-    Sentencia.literales.reserve(Sentencia.literales.size() + pares.size());
-    for (const CampoValor& par : pares) Sentencia.literales.append(par.Valor);
+    Sentencia.valores.reserve(Sentencia.valores.size() + pares.size());
+    for (const CampoValor& par : pares) Sentencia.valores.append(par.Valor);
     if (Limpia) Campos.Borra();
 }
 

@@ -6,20 +6,23 @@
 #include <functional>
 #include <optional>
 
+#include "platform/db/valor_sql.h"
+
 namespace Db {
 class Recordset;
-struct SentenciaConLiterales;
-}
+struct SentenciaConValores;
+}  // namespace Db
 
 // Building INSERT and UPDATE statements from a list of column/value pairs, and
 // the small SQL text helpers around it.
 namespace ModGlobal {
 
-// One pending column: its name and its value already written as an SQL
-// literal (quoted text, number or the keyword Null).
+// One pending column: its name and its value as the database class's
+// literal routine made it (a text, a number or the Null; or a literal
+// written by hand, which stands in the statement as it is).
 struct CampoValor {
     QString Campo;
-    QString Valor;
+    Db::ValorSql Valor;
 };
 
 // A list of pending columns. It has three states: absent (never created or
@@ -68,9 +71,9 @@ void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabl
 // Appends "(columns) VALUES (values)" to Texto; with Limpia the list is erased.
 void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia);
 // The same with the values apart: "(columns) VALUES (?,?,...)" appended to
-// the statement's text and the values to its literals, so that its texto()
-// is the text the other form writes.
-void ArmaListaValores(Db::SentenciaConLiterales& Sentencia, ListaCampos& Campos, bool Limpia);
+// the statement's text and the values to its own, so that its texto() is
+// the text the other form writes.
+void ArmaListaValores(Db::SentenciaConValores& Sentencia, ListaCampos& Campos, bool Limpia);
 
 // Campo Operador 'value' joined by Conector for every value (the first always,
 // the others skipped when blank with OmiteVacios), plus "Campo is null " with
@@ -79,8 +82,10 @@ QString ArmaCondicion(const QString& Campo, const QString& Operador, const QStri
                       const QString& Conector, const QString& Delimitador,
                       std::optional<bool> IncluyeNulos = std::nullopt, bool OmiteVacios = false);
 
-// A text as one quoted SQL literal, apostrophes doubled (through
-// ConexionBD::FormateaLiteral), whatever it says: the word NULL stays a text.
+// A text as one text value of a statement (through ConexionBD::Valor),
+// whatever it says: the word NULL stays a text.
+Db::ValorSql ValorTexto(const QString& texto);
+// The same as one quoted SQL literal, apostrophes doubled: its literal.
 // Every outside text spliced between apostrophes goes through it, so the
 // statement reads as it would for the same text without apostrophes.
 QString LiteralTexto(const QString& texto);
@@ -90,10 +95,6 @@ QString LiteralTexto(const QString& texto);
 // or is the word NULL (which the literals above treat apart), so that a
 // caller keying rows read in bulk leaves such a code to its own look-up.
 QString ClaveCodigoAscii(const QString& codigo);
-
-// The texts as lists of quoted literals, at most `porLista` in each, for the
-// IN (...) of a read that asks for many rows in a few statements.
-QStringList ListasDeLiterales(const QList<QString>& textos, int porLista);
 
 // Rows of many codes read in a few statements: `seleccion` is the statement
 // up to "IN " and selects the code first; each row read goes to `fila` with

@@ -100,7 +100,7 @@ bool CorridaStock::escribe(const QString& sentencia, bool asiento) {
     return resultado(conexion);
 }
 
-bool CorridaStock::escribe(const Db::SentenciaConLiterales& sentencia, bool asiento) {
+bool CorridaStock::escribe(const Db::SentenciaConValores& sentencia, bool asiento) {
     if (a.GeneraSentenciaSQL) return escribe(sentencia.texto(), asiento);
     QString asientos;
     if (!asientosDeLaFila(asiento, asientos)) return false;
@@ -402,7 +402,7 @@ bool Corrida::posteaFila() {
             // The products of a production order already received through
             // 'spnl' movements take no materials out.
             if (cantEntrada < 0 && esOP && tieneSPNL) return true;
-            Db::SentenciaConLiterales sentencia;
+            Db::SentenciaConValores sentencia;
             paso([&] { sentencia = ArmaMovimientoStock(*this); });
             cede();
             if (a.MuestraCartel) {

@@ -116,7 +116,7 @@ struct CorridaStock {
     // The same for a statement with its values apart (a movement row): it
     // runs as the text it makes, whose values the engine need not read back
     // out of it.
-    bool escribe(const Db::SentenciaConLiterales& sentencia, bool asiento);
+    bool escribe(const Db::SentenciaConValores& sentencia, bool asiento);
     // The accounting statements of grid row `soloRegistro` (0: the whole
     // grid); sinAsiento when the entry cannot be written whole.
     QString asientoDeFila(qint32 soloRegistro, bool& sinAsiento);
@@ -143,7 +143,7 @@ private:
 };
 
 // The movement row of the current entry, as its INSERT statement.
-Db::SentenciaConLiterales ArmaMovimientoStock(CorridaStock& c);
+Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c);
 
 // The kit step after the passes: the components of the kit articles of the
 // grid, posted as a component voucher. It may write rows (through escribe)

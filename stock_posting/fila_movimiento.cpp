@@ -15,7 +15,7 @@
 
 using namespace LiteralesStock;
 
-Db::SentenciaConLiterales ArmaMovimientoStock(CorridaStock& c) {
+Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     auto& a = c.a;
     Ui::FlexGrid& g = c.grilla;
     const int r = c.fila;
@@ -53,14 +53,14 @@ Db::SentenciaConLiterales ArmaMovimientoStock(CorridaStock& c) {
     }
 
     // ---- Keys, article, lot, serial, unit and quantity ----
-    Columnas col(QStringLiteral("TC"), texto(ajusta(a.TC, 4)));
-    col.agrega(QStringLiteral("IdComprobante"), texto(a.SucNroLetra));
-    if (!c.esCompras) col.agrega(QStringLiteral("IdComplemento"), numeroDeTexto(a.IdComplemento));
-    col.agrega(QStringLiteral("Secuencia"), Db::ConexionBD::FormateaLiteral(c.Secuencia, QStringLiteral("@")));
-    col.agrega(QStringLiteral("Fecha"), texto(a.fecha));
+    Columnas col(QStringLiteral("TC"), valorTexto(ajusta(a.TC, 4)));
+    col.agrega(QStringLiteral("IdComprobante"), valorTexto(a.SucNroLetra));
+    if (!c.esCompras) col.agrega(QStringLiteral("IdComplemento"), valorNumeroDeTexto(a.IdComplemento));
+    col.agrega(QStringLiteral("Secuencia"), Db::ConexionBD::Valor(c.Secuencia, QStringLiteral("@")));
+    col.agrega(QStringLiteral("Fecha"), valorTexto(a.fecha));
     if (!gIdCaja.trimmed().isEmpty()) {
         gIdCaja.remove(u'\'');
-        col.agrega(QStringLiteral("IdCaja"), texto(ajusta(gIdCaja, 4)));
+        col.agrega(QStringLiteral("IdCaja"), valorTexto(ajusta(gIdCaja, 4)));
     }
     // The depot: the row's own in pass 1 (or the run's), the destination in
     // pass 2. The run's depot is already a literal.
@@ -83,16 +83,16 @@ Db::SentenciaConLiterales ArmaMovimientoStock(CorridaStock& c) {
                    destino.trimmed().isEmpty() ? QStringLiteral("null") : destino);
     }
     col.agrega(QStringLiteral("IdPosicion"),
-               texto(Utilidades::QuitaCaracteres(celda(4).trimmed(), QStringLiteral("'"))));
-    col.agrega(QStringLiteral("IdArticulo"), texto(articulo));
+               valorTexto(Utilidades::QuitaCaracteres(celda(4).trimmed(), QStringLiteral("'"))));
+    col.agrega(QStringLiteral("IdArticulo"), valorTexto(articulo));
     QString descripcion = celda(1).trimmed();
     if (descripcion.size() > c.cls.gLenDesc) descripcion.truncate(c.cls.gLenDesc);
     descripcion.remove(u'\'');
-    col.agrega(QStringLiteral("Descripcion"), texto(descripcion));
+    col.agrega(QStringLiteral("Descripcion"), valorTexto(descripcion));
     cede();
     const auto loteOSerie = [](const QString& valor) {
-        if (valor.trimmed().isEmpty()) return QStringLiteral("NULL");
-        return texto(valor.trimmed().size() > 25 ? valor.left(25) : valor);
+        if (valor.trimmed().isEmpty()) return Db::ValorSql::nulo();
+        return valorTexto(valor.trimmed().size() > 25 ? valor.left(25) : valor);
     };
     col.agrega(QStringLiteral("NroLote"), loteOSerie(lote));
     QString controlAduana, origenAduana;
@@ -110,7 +110,7 @@ Db::SentenciaConLiterales ArmaMovimientoStock(CorridaStock& c) {
         controlado = Utilidades::QuitaCaracteres(a.Aduana.trimmed(), QStringLiteral("'"));
     else
         controlado = controlAduana;
-    col.agrega(QStringLiteral("ControladoPor"), ModGlobal::LiteralTexto(controlado));
+    col.agrega(QStringLiteral("ControladoPor"), ModGlobal::ValorTexto(controlado));
     QString origen;
     if (!celda(36).trimmed().isEmpty())
         origen = celda(36).trimmed();
@@ -118,13 +118,12 @@ Db::SentenciaConLiterales ArmaMovimientoStock(CorridaStock& c) {
         origen = a.LoteOrigen.trimmed();
     else
         origen = origenAduana.trimmed();
-    col.agrega(QStringLiteral("IdOrigen"), origen.isEmpty()
-                                               ? QStringLiteral("NULL")
-                                               : ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(origen, 4)));
+    col.agrega(QStringLiteral("IdOrigen"),
+               origen.isEmpty() ? Db::ValorSql::nulo() : ModGlobal::ValorTexto(Utilidades::FormateaCodigo(origen, 4)));
     col.agrega(QStringLiteral("NroSerie"), loteOSerie(serie));
     const QString unidad = celda(5).trimmed();
     col.agrega(QStringLiteral("IdUnidad"),
-               unidad.isEmpty() ? QStringLiteral("NULL") : texto(Utilidades::FormateaCodigo(unidad, 4)));
+               unidad.isEmpty() ? Db::ValorSql::nulo() : valorTexto(Utilidades::FormateaCodigo(unidad, 4)));
 
     // The quantity. An issue of lots or serial numbers posts each entry's own
     // quantity; a blank base unit counts as the row's unit and a blank or
@@ -148,21 +147,21 @@ Db::SentenciaConLiterales ArmaMovimientoStock(CorridaStock& c) {
     cede();
     m *= s;
     cede();
-    col.agrega(QStringLiteral("Cantidad"), numero(m));
+    col.agrega(QStringLiteral("Cantidad"), valorNumero(m));
     c.cantEntrada = 0;
 
     // The same movement in a second unit.
     g.setTextMatrix(r, 9, ajusta(celda(9), 4));
     if (celda(76).isEmpty()) g.setTextMatrix(r, 76, QStringLiteral("0"));
     const Moneda signoMoneda(s);
-    const auto segunda = [&](const QString& cantidad, const QString& base) {
+    const auto segunda = [&](const Db::ValorSql& cantidad, const QString& base) {
         col.agrega(QStringLiteral("CantidadUD"), cantidad);
-        col.agrega(QStringLiteral("IdUnidadBase"), texto(base));
+        col.agrega(QStringLiteral("IdUnidadBase"), valorTexto(base));
     };
     if (ModGlobal::TextoABooleano(celda(76).trimmed(), true)) {
-        if (!unidadBase.isEmpty()) segunda(numero(num(74) * signoMoneda), ajusta(unidadBase, 4));
+        if (!unidadBase.isEmpty()) segunda(valorNumero(num(74) * signoMoneda), ajusta(unidadBase, 4));
     } else if (c.confirmaUDEquiv) {
-        segunda(numero(num(10) * signoMoneda), ajusta(celda(9), 4));
+        segunda(valorNumero(num(10) * signoMoneda), ajusta(celda(9), 4));
     } else if (!unidadBase.isEmpty()) {
         double cantidadUD;
         if (hayLote || haySerie)
@@ -173,58 +172,58 @@ Db::SentenciaConLiterales ArmaMovimientoStock(CorridaStock& c) {
             cantidadUD = (num(74) * signoMoneda).toDouble();
         else
             cantidadUD = (m != 0 && num(74) == Moneda()) ? m : (num(74) * signoMoneda).toDouble();
-        segunda(numero(cantidadUD), ajusta(unidadBase, 4));
+        segunda(valorNumero(cantidadUD), ajusta(unidadBase, 4));
     } else {
-        segunda(numero((hayLote || haySerie) ? m : (num(7) * signoMoneda).toDouble()), ajusta(unidad, 4));
+        segunda(valorNumero((hayLote || haySerie) ? m : (num(7) * signoMoneda).toDouble()), ajusta(unidad, 4));
     }
 
     // ---- Valuation, origin and the remaining columns ----
     c.cuentaA = a.Cuenta.trimmed();
     if (igual(c.cuentaA, QStringLiteral("PorDefault")))
         c.cuentaA = cuentaArticulo.isEmpty() ? QStringLiteral("NULL") : cuentaArticulo;
-    if (!esNull(c.cuentaA)) col.agrega(QStringLiteral("CuentaProveedor"), texto(c.cuentaA));
+    if (!esNull(c.cuentaA)) col.agrega(QStringLiteral("CuentaProveedor"), valorTexto(c.cuentaA));
     if (c.motivoDelGrid) a.IdMotivoStock = texto(ajusta(celda(86), 4));
     a.IdMotivoStock.remove(u'\'');
     // A reason that is Null is stored as Null.
     col.agrega(QStringLiteral("IdMotivoStock"),
-               esNull(a.IdMotivoStock) ? QStringLiteral("NULL") : texto(ajusta(a.IdMotivoStock, 4)));
-    col.agrega(QStringLiteral("PrecioVenta"), numero(num(14)));
-    col.agrega(QStringLiteral("Importe_S_Iva"), numero(num(17)));
+               esNull(a.IdMotivoStock) ? Db::ValorSql::nulo() : valorTexto(ajusta(a.IdMotivoStock, 4)));
+    col.agrega(QStringLiteral("PrecioVenta"), valorNumero(num(14)));
+    col.agrega(QStringLiteral("Importe_S_Iva"), valorNumero(num(17)));
     const Moneda costo = num(38) == Moneda() ? costoArticulo : num(38);
-    col.agrega(QStringLiteral("Costo"), numero(costo));
-    col.agrega(QStringLiteral("Impuestos"), numero(num(40) + num(93)));
-    col.agrega(QStringLiteral("DtoItem"), numero(num(11)));
+    col.agrega(QStringLiteral("Costo"), valorNumero(costo));
+    col.agrega(QStringLiteral("Impuestos"), valorNumero(num(40) + num(93)));
+    col.agrega(QStringLiteral("DtoItem"), valorNumero(num(11)));
     if (c.tcOrigenDelGrid) a.TcOrigen = celda(34).mid(0, 4).trimmed();
     a.TcOrigen.remove(u'\'');
-    col.agrega(QStringLiteral("Tc_Origen"), texto(a.TcOrigen));
+    col.agrega(QStringLiteral("Tc_Origen"), valorTexto(a.TcOrigen));
     if (c.cpteOrigenDelGrid) a.ComprobanteOrigen = texto(celda(34).mid(4, 13).trimmed());
     col.agrega(QStringLiteral("IdComprobante_Origen"), a.ComprobanteOrigen);
-    col.agrega(QStringLiteral("Id_Origen"), numero(num(35)));
+    col.agrega(QStringLiteral("Id_Origen"), valorNumero(num(35)));
     const bool exento = Numeros::AEntero32(num(16).toDouble()) == -1;
     col.agrega(QStringLiteral("IVARI"),
-               num(33) == Moneda() && !exento ? numero(c.cls.porcentajeIVA()) : numero(num(33)));
-    col.agrega(QStringLiteral("IVARNI"), numero(num(45)));
+               num(33) == Moneda() && !exento ? valorNumero(c.cls.porcentajeIVA()) : valorNumero(num(33)));
+    col.agrega(QStringLiteral("IVARNI"), valorNumero(num(45)));
     if (!esNull(a.IdTecnico))
-        col.agrega(QStringLiteral("IdTecnico"), texto(Utilidades::FormateaCodigo(a.IdTecnico, 4)));
+        col.agrega(QStringLiteral("IdTecnico"), valorTexto(Utilidades::FormateaCodigo(a.IdTecnico, 4)));
     if (celda(8).isEmpty()) g.setTextMatrix(r, 8, QStringLiteral("1"));
-    col.agrega(QStringLiteral("EQUIV_UDBASE"), numero(coef));
-    col.agrega(QStringLiteral("IDINSERT"), numeroDeTexto(celda(80)));
-    col.agrega(QStringLiteral("IDCOMPULSA"), numeroDeTexto(celda(81)));
-    col.agrega(QStringLiteral("Oferta"), numeroDeTexto(celda(85)));
-    col.agrega(QStringLiteral("IdVendedor"), ModGlobal::LiteralTexto(a.IdVendedor));
-    col.agrega(QStringLiteral("Importe_Ud"), numeroDeTexto(celda(13)));
-    col.agrega(QStringLiteral("Ud_Pr"), texto(Utilidades::FormateaCodigo(celda(12), 4)));
-    col.agrega(QStringLiteral("UNEGOCIO"), texto(ajusta(gUnidadNegocio, 4)));
-    col.agrega(QStringLiteral("ARTMONEDA"), texto(Utilidades::FormateaCodigo(a.ArtMoneda, 4)));
-    col.agrega(QStringLiteral("ARTCOTIZACION"), numero(a.ArtCotizacion));
-    col.agrega(QStringLiteral("EnComodato"), numeroDeTexto(celda(88)));
+    col.agrega(QStringLiteral("EQUIV_UDBASE"), valorNumero(coef));
+    col.agrega(QStringLiteral("IDINSERT"), valorNumeroDeTexto(celda(80)));
+    col.agrega(QStringLiteral("IDCOMPULSA"), valorNumeroDeTexto(celda(81)));
+    col.agrega(QStringLiteral("Oferta"), valorNumeroDeTexto(celda(85)));
+    col.agrega(QStringLiteral("IdVendedor"), ModGlobal::ValorTexto(a.IdVendedor));
+    col.agrega(QStringLiteral("Importe_Ud"), valorNumeroDeTexto(celda(13)));
+    col.agrega(QStringLiteral("Ud_Pr"), valorTexto(Utilidades::FormateaCodigo(celda(12), 4)));
+    col.agrega(QStringLiteral("UNEGOCIO"), valorTexto(ajusta(gUnidadNegocio, 4)));
+    col.agrega(QStringLiteral("ARTMONEDA"), valorTexto(Utilidades::FormateaCodigo(a.ArtMoneda, 4)));
+    col.agrega(QStringLiteral("ARTCOTIZACION"), valorNumero(a.ArtCotizacion));
+    col.agrega(QStringLiteral("EnComodato"), valorNumeroDeTexto(celda(88)));
     if (!c.enComodato) c.enComodato = Numeros::Val(celda(88)) == 1;
     // Quantities in packages, kilograms and cubic metres keep their decimals.
-    col.agrega(QStringLiteral("CANT_BL"), numero(Utilidades::ValorMoneda(celda(63)) * s));
-    col.agrega(QStringLiteral("CANT_KG"), numero(Utilidades::ValorMoneda(celda(64)) * s));
-    col.agrega(QStringLiteral("CANT_M3"), numero(Utilidades::ValorMoneda(celda(62)) * s));
+    col.agrega(QStringLiteral("CANT_BL"), valorNumero(Utilidades::ValorMoneda(celda(63)) * s));
+    col.agrega(QStringLiteral("CANT_KG"), valorNumero(Utilidades::ValorMoneda(celda(64)) * s));
+    col.agrega(QStringLiteral("CANT_M3"), valorNumero(Utilidades::ValorMoneda(celda(62)) * s));
 
-    Db::SentenciaConLiterales sentencia{QStringLiteral("INSERT INTO V_MV_STOCK"), {}};
+    Db::SentenciaConValores sentencia{QStringLiteral("INSERT INTO V_MV_STOCK"), {}};
     ModGlobal::ArmaListaValores(sentencia, ModGlobal::gCamposPendientes, true);
     cede();
     return sentencia;

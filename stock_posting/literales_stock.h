@@ -16,8 +16,11 @@
 // literal routine, once. And the small helpers the posting's files share.
 namespace LiteralesStock {
 
-// A quoted text literal (the text NULL gives the SQL Null).
-inline QString texto(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
+// A text value of a movement row (the text NULL gives the Null): it goes to
+// the engine as it is.
+inline Db::ValorSql valorTexto(const QString& valor) { return Db::ConexionBD::Valor(valor, QStringLiteral("'")); }
+// The same as a quoted text literal, for a statement's text.
+inline QString texto(const QString& valor) { return valorTexto(valor).literal(); }
 
 // Trimmed and fitted to its width.
 inline QString ajusta(const QString& valor, int ancho) { return Utilidades::FormateaCodigo(valor.trimmed(), ancho); }
@@ -62,13 +65,16 @@ inline QString Codigo(const QString& codigo, int ancho) {
     return ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(codigo, ancho));
 }
 
-// A numeric literal ("." as decimal point; a text that is no number raises
-// the type-mismatch error).
-inline QString numero(double valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@")); }
-inline QString numero(Moneda valor) { return Db::ConexionBD::FormateaLiteral(valor.toDouble(), QStringLiteral("@")); }
-inline QString numeroDeTexto(const QString& valor) {
-    return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("@"));
+// A number value of a movement row (a text that is no number raises the
+// type-mismatch error); and its literal ("." as decimal point).
+inline Db::ValorSql valorNumero(double valor) { return Db::ConexionBD::Valor(valor, QStringLiteral("@")); }
+inline Db::ValorSql valorNumero(Moneda valor) { return valorNumero(valor.toDouble()); }
+inline Db::ValorSql valorNumeroDeTexto(const QString& valor) {
+    return Db::ConexionBD::Valor(valor, QStringLiteral("@"));
 }
+inline QString numero(double valor) { return valorNumero(valor).literal(); }
+inline QString numero(Moneda valor) { return valorNumero(valor).literal(); }
+inline QString numeroDeTexto(const QString& valor) { return valorNumeroDeTexto(valor).literal(); }
 
 inline bool esNull(const QString& valor) { return igual(valor.trimmed(), QStringLiteral("NULL")); }
 
@@ -83,14 +89,16 @@ inline double coeficienteCelda(const QString& celda) {
 }
 
 // The pending column list of one movement row, started afresh with its
-// first column.
+// first column. A value given as a QString is a literal written by hand.
 class Columnas {
 public:
-    explicit Columnas(const QString& campo, const QString& valor) {
+    explicit Columnas(const QString& campo, const Db::ValorSql& valor) {
         ModGlobal::gCamposPendientes.Crea(1);
         ModGlobal::gCamposPendientes[0] = {campo, valor};
     }
-    void agrega(const QString& campo, const QString& valor) { ModGlobal::gCamposPendientes.Agrega() = {campo, valor}; }
+    void agrega(const QString& campo, const Db::ValorSql& valor) {
+        ModGlobal::gCamposPendientes.Agrega() = {campo, valor};
+    }
 };
 
 }  // namespace LiteralesStock

@@ -4,11 +4,12 @@
 #include <QVector>
 #include <QtGlobal>
 
-#include "common/statement_builder.h"
-
-// One entry of the grouping list, the record of the pending column list: the
-// group key (Campo) and the group's accumulated quantity written as text (Valor).
-using EntradaTotal = ModGlobal::CampoValor;
+// One entry of the grouping list: the group key (Campo) and the group's
+// accumulated quantity written as text (Valor).
+struct EntradaTotal {
+    QString Campo;
+    QString Valor;
+};
 
 // The grouping list that ClsCmnCptes::TotalizadorControl rebuilds on every
 // call; entry 0 collects the rows whose grouping column is empty.

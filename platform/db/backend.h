@@ -41,7 +41,7 @@ struct ResultData {
     QVector<QVariant> keys;  // parallel to rows; empty when the rows cannot be written back
     QString baseTable;       // the table the rows are written back to (as the engine names it)
     bool updatable = false;
-    bool triggers = false;   // the table has triggers: a written row is read back on its own
+    bool triggers = false;  // the table has triggers: a written row is read back on its own
     // Where a row is found again by the table's own key (on a server, which
     // has no row id): the key's columns in order; each of `keys` is then the
     // key's value, or a QVariantList of them for a key of several columns.
@@ -89,9 +89,9 @@ public:
     // rows the statements changed in `affected`.
     virtual ResultPtr execute(const QString& sql, Errors& errors, long* affected) = 0;
     // Runs one statement whose values come apart from its text
-    // (SentenciaConLiterales), as execute runs the text they make; an engine
-    // that binds the values may skip reading them back out of that text.
-    virtual ResultPtr executeLiterals(const SentenciaConLiterales& sentencia, Errors& errors, long* affected) {
+    // (SentenciaConValores), as execute runs the text they make; an engine
+    // that binds the values takes them as they are.
+    virtual ResultPtr executeValues(const SentenciaConValores& sentencia, Errors& errors, long* affected) {
         return execute(sentencia.texto(), errors, affected);
     }
     // Runs one SELECT for a recordset; with `updatable` the rows carry their keys.
@@ -103,6 +103,10 @@ public:
         Q_UNUSED(sql);
         Q_UNUSED(errors);
         return nullptr;
+    }
+    // The same for one SELECT whose values come apart from its text.
+    virtual std::shared_ptr<RowStream> stream(const SentenciaConValores& sentencia, Errors& errors) {
+        return stream(sentencia.texto(), errors);
     }
 
     // Transactions of the connection; nested begins count as on the server.

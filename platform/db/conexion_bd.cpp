@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/db/apertura_anticipada.h"
 #include "platform/db/backend.h"
@@ -118,54 +119,61 @@ QString wholeText(Int value) {
     return QString::fromLatin1(buf, r.ptr - buf);
 }
 
-// The number literal of a value: "." as decimal point, no grouping, no exponent.
-QString numberLiteral(const QVariant& v) {
+// A double as its number literal reads: a whole number at once when it is
+// one that 15 significant digits write exactly, else the number its
+// literal ("." as decimal point, no grouping, no exponent) reads as.
+template <typename Original>
+ValorSql realValor(double d, const Original& original) {
+    if (!std::isfinite(d)) throw typeMismatch(original());
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) return ValorSql::entero(qint64(d));
+    return ValorSql::numero(numberText(d));
+}
+
+// The number value of a value.
+ValorSql numberValor(const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::Bool:
-            return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+            return ValorSql::entero(v.toBool() ? 1 : 0);
         case QMetaType::Int:
-            return wholeText(*static_cast<const int*>(v.constData()));
+            return ValorSql::entero(*static_cast<const int*>(v.constData()));
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::Long:
-            return wholeText(v.toLongLong());
+            return ValorSql::entero(v.toLongLong());
         case QMetaType::UInt:
         case QMetaType::ULongLong:
         case QMetaType::UShort:
-        case QMetaType::ULong:
-            return wholeText(v.toULongLong());
-        case QMetaType::Double: {
-            const double d = *static_cast<const double*>(v.constData());
-            if (!std::isfinite(d)) throw typeMismatch(v.toString());
-            return numberText(d);
+        case QMetaType::ULong: {
+            const qulonglong n = v.toULongLong();
+            if (n <= qulonglong(std::numeric_limits<qint64>::max())) return ValorSql::entero(qint64(n));
+            return ValorSql::numero(wholeText(n));
         }
-        case QMetaType::Float: {
-            const float f = v.toFloat();
-            if (!std::isfinite(f)) throw typeMismatch(v.toString());
-            return numberText(singleValue(f));
-        }
+        case QMetaType::Double:
+            return realValor(*static_cast<const double*>(v.constData()), [&v] { return v.toString(); });
+        case QMetaType::Float:
+            return realValor(singleValue(v.toFloat()), [&v] { return v.toString(); });
         case QMetaType::QString:
         case QMetaType::QByteArray: {
             const QString text = v.toString().trimmed();
             // An empty text stands for zero, so a VALUES list stays whole.
-            if (text.isEmpty()) return QStringLiteral("0");
+            if (text.isEmpty()) return ValorSql::entero(0);
             // A whole number keeps every digit while it fits in 64 bits.
             if (isWholeText(text)) {
                 bool ok = false;
                 const qlonglong n = text.toLongLong(&ok);
-                if (ok) return QString::number(n);
+                if (ok) return ValorSql::entero(n);
             }
             // Numbers the program writes as text carry the region's decimal
             // separator (a lone comma under a "," region).
             double d = 0;
             if (!parseNumberText(text, &d)) throw typeMismatch(text);
-            return numberText(d);
+            return realValor(d, [&text] { return text; });
         }
         default: {
             bool ok = false;
             const double d = v.toDouble(&ok);
-            if (!ok || !std::isfinite(d)) throw typeMismatch(v.toString());
-            return numberText(d);
+            if (!ok) throw typeMismatch(v.toString());
+            return realValor(d, [&v] { return v.toString(); });
         }
     }
 }
@@ -179,7 +187,7 @@ QString textOf(const QVariant& v) {
         case QMetaType::Bool:
             return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         default:
-            return isNumberValue(v) ? numberLiteral(v) : v.toString();
+            return isNumberValue(v) ? numberValor(v).literal() : v.toString();
     }
 }
 
@@ -327,14 +335,34 @@ bool ConexionBD::Ejecuta(const QString& sql, long* filasAfectadas, RecordsetPtr*
     });
 }
 
-bool ConexionBD::Ejecuta(const SentenciaConLiterales& sentencia, long* filasAfectadas) {
+bool ConexionBD::Ejecuta(const SentenciaConValores& sentencia, long* filasAfectadas) {
     return anotandoErrores(*d->errors, EstaConectada(), filasAfectadas,
-                           [&] { d->backend->executeLiterals(sentencia, *d->errors, filasAfectadas); });
+                           [&] { d->backend->executeValues(sentencia, *d->errors, filasAfectadas); });
 }
 
-QString SentenciaConLiterales::texto() const {
+void ConexionBD::AbreRecordset(const SentenciaConValores& sentencia, RecordsetPtr& rs, int cursor, int lock) {
+    if (!EstaConectada()) throw notConnected();
+    if (lock != adLockReadOnly || sentencia.valores.isEmpty())
+        return AbreRecordset(sentencia.texto(), rs, cursor, lock);
+    d->errors->Clear();
+    if (std::shared_ptr<RowStream> stream = d->backend->stream(sentencia, *d->errors)) {
+        auto streamed = std::make_shared<StreamRecordset>(std::move(stream), sentencia, d->backend, d->errors);
+        if (d->errors->Count() > 0) throw firstError(*d->errors);
+        rs = std::move(streamed);
+        return;
+    }
+    if (d->errors->Count() > 0) throw firstError(*d->errors);
+    AbreRecordset(sentencia.texto(), rs, cursor, lock);
+}
+
+QString SentenciaConValores::texto() const {
+    QStringList literales;
+    literales.reserve(valores.size());
     qsizetype largo = forma.size();
-    for (const QString& l : literales) largo += l.size();
+    for (const ValorSql& v : valores) {
+        literales.append(v.literal());
+        largo += literales.last().size();
+    }
     QString t;
     t.reserve(largo);
     qsizetype k = 0, desde = 0;
@@ -411,52 +439,44 @@ bool isNullText(const QString& s) {
     return e - b == 4 && QStringView(s).mid(b, 4).compare(u"NULL", Qt::CaseInsensitive) == 0;
 }
 
-// Every literal of every statement is made here: one allocation of the
-// final size, written in place.
-QString quotedText(const QString& text, QChar quote) {
-    const bool hasQuote = text.contains(quote);
-    const qsizetype quotes = hasQuote ? text.count(quote) : 0;
-    QString out(text.size() + quotes + 2, Qt::Uninitialized);
-    QChar* p = out.data();
-    *p++ = quote;
-    if (!hasQuote) {
-        std::copy(text.cbegin(), text.cend(), p);
-        p += text.size();
-    } else {
-        for (QChar ch : text) {
-            *p++ = ch;
-            if (ch == quote) *p++ = ch;
-        }
-    }
-    *p = quote;
-    return out;
-}
 }  // namespace
 
-QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimitador) {
-    if (isNullValue(valor)) return QStringLiteral("NULL");
+ValorSql ConexionBD::Valor(const QVariant& valor, const QString& delimitador) {
+    if (isNullValue(valor)) return ValorSql::nulo();
     const bool isText = valor.typeId() == QMetaType::QString;
     // The text NULL is how callers write an empty value.
     if (isText && !delimitador.isEmpty() && isNullText(*static_cast<const QString*>(valor.constData())))
-        return QStringLiteral("NULL");
+        return ValorSql::nulo();
     if (delimitador.size() == 1 && delimitador[0] == u'@') {
         if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate)
             throw typeMismatch(textOf(valor));
-        return numberLiteral(valor);
+        return numberValor(valor);
     }
-    if (delimitador.isEmpty()) return textOf(valor);
-    // Any other delimiter quotes a text, doubling the delimiter inside it.
+    if (delimitador.isEmpty()) return ValorSql(textOf(valor));
+    // Any other delimiter quotes a text, doubling the delimiter inside it;
+    // quoted otherwise than by apostrophes it is no text of SQL.
     const QChar quote = delimitador.size() == 1 ? delimitador[0] : QChar(u'\'');
-    return quotedText(isText ? *static_cast<const QString*>(valor.constData()) : textOf(valor), quote);
+    const QString texto = isText ? *static_cast<const QString*>(valor.constData()) : textOf(valor);
+    if (quote == u'\'') return ValorSql::texto(texto);
+    return ValorSql(quotedText(texto, quote));
 }
 
-QString ConexionBD::FormateaLiteral(const QString& valor, const QString& delimitador) {
+ValorSql ConexionBD::Valor(const QString& valor, const QString& delimitador) {
     // A text is never the Null variant; the number and the unquoted forms
     // read it as the variant route does.
     if (delimitador.isEmpty() || (delimitador.size() == 1 && delimitador[0] == u'@'))
-        return FormateaLiteral(QVariant(valor), delimitador);
-    if (isNullText(valor)) return QStringLiteral("NULL");
-    return quotedText(valor, delimitador.size() == 1 ? delimitador[0] : QChar(u'\''));
+        return Valor(QVariant(valor), delimitador);
+    if (isNullText(valor)) return ValorSql::nulo();
+    if (delimitador.size() == 1 && delimitador[0] != u'\'') return ValorSql(quotedText(valor, delimitador[0]));
+    return ValorSql::texto(valor);
+}
+
+QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimitador) {
+    return Valor(valor, delimitador).literal();
+}
+
+QString ConexionBD::FormateaLiteral(const QString& valor, const QString& delimitador) {
+    return Valor(valor, delimitador).literal();
 }
 
 QString ConexionBD::CondicionBusqueda(const QString& tabla, const QStringList& columnas, const QString& plegado,

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/error.h"
-
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-
 #include <atomic>
 #include <functional>
 #include <memory>
+
+#include "platform/db/valor_sql.h"
+#include "platform/error.h"
 
 // The database class: one object per database connection, with an ADO-like
 // connection and recordset. Statements are written in the SQL Server dialect;
@@ -38,14 +38,14 @@ struct BusquedaResuelta {
 using BusquedaPreparada = std::function<BusquedaResuelta(const std::atomic<bool>& cancelada)>;
 
 // A statement with its values apart from its text: `forma` is the text with
-// "?" where each value stands, in order (and no other "?"), and `literales`
-// the values, each already an SQL literal of ConexionBD::FormateaLiteral (or
-// the keyword NULL). The statement is the text they make together (texto);
-// an engine that binds its values may take them as they are, without
-// reading the values back out of that text.
-struct SentenciaConLiterales {
+// "?" where each value stands, in order (and no other "?"), and `valores`
+// the values, each made by ConexionBD::Valor (or SQL written by hand). The
+// statement is the text they make together (texto), each value written as
+// its literal; an engine that binds its values takes them as they are,
+// without reading them back out of that text.
+struct SentenciaConValores {
     QString forma;
-    QStringList literales;
+    QVector<ValorSql> valores;
     QString texto() const;
 };
 
@@ -187,12 +187,16 @@ public:
     // updatable. Raises AppError when the statement fails.
     void AbreRecordset(const QString& sql, RecordsetPtr& rs, int cursor = adOpenForwardOnly,
                        int lock = adLockReadOnly);
+    // The same for one statement with its values apart: what it reads is
+    // what AbreRecordset(sentencia.texto()) would read.
+    void AbreRecordset(const SentenciaConValores& sentencia, RecordsetPtr& rs, int cursor = adOpenForwardOnly,
+                       int lock = adLockReadOnly);
     // Runs a statement or batch; never raises: what the engine reports lands in
     // Conexion().errors() (cleared first). Returns true when no error was reported.
     bool Ejecuta(const QString& sql, long* filasAfectadas = nullptr, RecordsetPtr* rs = nullptr);
     // The same for one statement with its values apart: what runs, what is
     // stored and what is reported are as for Ejecuta(sentencia.texto()).
-    bool Ejecuta(const SentenciaConLiterales& sentencia, long* filasAfectadas = nullptr);
+    bool Ejecuta(const SentenciaConValores& sentencia, long* filasAfectadas = nullptr);
     void CierraRecordset(RecordsetPtr& rs);
 
     // The result column of the first row whose key column equals the key
@@ -209,11 +213,19 @@ public:
 
     // The value as an SQL literal: "'" a quoted text (apostrophes doubled),
     // "@" a number with "." (raises AppError 13 for a text that is not a number),
-    // "" the value unchanged; Null gives NULL.
+    // "" the value unchanged; Null gives NULL. It is the literal of Valor.
     static QString FormateaLiteral(const QVariant& valor, const QString& delimitador);
     // The same for a text, without wrapping it in a variant first: a save
     // writes thousands of them.
     static QString FormateaLiteral(const QString& valor, const QString& delimitador);
+    // The value for a statement whose values go apart from its text
+    // (SentenciaConValores), by the same rules: "'" a text (the text NULL,
+    // blanks around it allowed, is the Null), "@" a number (an empty text
+    // is 0), "" the value as SQL text unchanged, any other delimiter the
+    // value quoted with it as SQL text; Null gives the Null. The engine is
+    // given what the literal would read as.
+    static ValorSql Valor(const QVariant& valor, const QString& delimitador);
+    static ValorSql Valor(const QString& valor, const QString& delimitador);
     // The statement adapted to the connected engine.
     QString AdaptaSQL(const QString& sql) const;
 

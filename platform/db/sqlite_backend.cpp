@@ -941,7 +941,7 @@ ResultPtr SqliteBackend::execute(const QString& sql, Errors& errors, long* affec
     return runAdapted(statements, errors, affected);
 }
 
-ResultPtr SqliteBackend::executeLiterals(const SentenciaConLiterales& sentencia, Errors& errors, long* affected) {
+ResultPtr SqliteBackend::executeValues(const SentenciaConValores& sentencia, Errors& errors, long* affected) {
     if (!db_) {
         errors.Add({-1, QStringLiteral("La conexión no está abierta"), QStringLiteral("08003")});
         return ResultPtr();
@@ -950,7 +950,7 @@ ResultPtr SqliteBackend::executeLiterals(const SentenciaConLiterales& sentencia,
     // which their text parameters may refer to.
     QVector<SqliteStatement> statements;
     try {
-        statements = dialect_->adaptLiterals(sentencia.forma, sentencia.literales);
+        statements = dialect_->adaptValues(sentencia.forma, sentencia.valores);
     } catch (const std::exception& e) {
         const AppError err = AppError::from(e);
         errors.Add({err.number(), err.description(), QStringLiteral("42000")});
@@ -1156,6 +1156,22 @@ std::shared_ptr<RowStream> SqliteBackend::stream(const QString& sql, Errors& err
     if (!db_) return nullptr;
     SqliteStatement statement;
     if (!singleStatement(*dialect_, sql, &statement)) return nullptr;
+    return streamOf(std::move(statement), errors);
+}
+
+std::shared_ptr<RowStream> SqliteBackend::stream(const SentenciaConValores& sentencia, Errors& errors) {
+    if (!db_) return nullptr;
+    QVector<SqliteStatement> statements;
+    try {
+        statements = dialect_->adaptValues(sentencia.forma, sentencia.valores);
+    } catch (const std::exception&) {
+        return nullptr;  // the caller's query reports it
+    }
+    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return nullptr;
+    return streamOf(std::move(statements[0]), errors);
+}
+
+std::shared_ptr<RowStream> SqliteBackend::streamOf(SqliteStatement statement, Errors& errors) {
     Call call(this);
     Errors probe;
     sqlite3_stmt* st = takePrepared(statement.sql, probe);

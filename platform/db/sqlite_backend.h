@@ -96,9 +96,10 @@ public:
     bool bloqueada() const { return bloqueada_; }
 
     ResultPtr execute(const QString& sql, Errors& errors, long* affected) override;
-    ResultPtr executeLiterals(const SentenciaConLiterales& sentencia, Errors& errors, long* affected) override;
+    ResultPtr executeValues(const SentenciaConValores& sentencia, Errors& errors, long* affected) override;
     ResultPtr query(const QString& sql, bool updatable, Errors& errors) override;
     std::shared_ptr<RowStream> stream(const QString& sql, Errors& errors) override;
+    std::shared_ptr<RowStream> stream(const SentenciaConValores& sentencia, Errors& errors) override;
 
     void beginTransaction(Errors& errors) override;
     void commitTransaction(Errors& errors) override;
@@ -149,6 +150,8 @@ private:
     struct Statement;
     class Stream;
     friend class Stream;
+    // The stream of one adapted SELECT; null when it is none that streams.
+    std::shared_ptr<RowStream> streamOf(SqliteStatement statement, Errors& errors);
     // A prepared statement for a stream's own use: taken out of the cache
     // while the stream steps it, and given back when the stream is done.
     sqlite3_stmt* takePrepared(const QString& sql, Errors& errors);

@@ -13,6 +13,7 @@
 
 #include "platform/db/date_text.h"
 #include "platform/db/lru_cache.h"
+#include "platform/db/value_text.h"
 #include "platform/error.h"
 
 namespace Db {
@@ -425,41 +426,10 @@ QString stringValue(QStringView s, const RawTok& t, bool borrow) {
     return v;
 }
 
-// The value of a number literal token: a whole number when it has no point
-// and no exponent and fits, else a double.
-QVariant numberValue(QStringView text) {
-    const bool negative = !text.isEmpty() && text[0] == u'-';
-    const QStringView digits = text.mid(negative ? 1 : 0);
-    // Up to 18 digits always fit in a qlonglong: read them here, as the
-    // common case of every statement.
-    if (!digits.isEmpty() && digits.size() <= 18) {
-        qlonglong v = 0;
-        qsizetype k = 0;
-        for (; k < digits.size() && digitAt(digits[k].unicode()); ++k) v = v * 10 + (digits[k].unicode() - '0');
-        if (k == digits.size()) return negative ? -v : v;
-    }
-    const bool isInteger = !text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E');
-    if (isInteger) {
-        bool ok = false;
-        const qlonglong v = text.toLongLong(&ok);
-        if (ok) return v;
-    }
-    // The token is ASCII; from_chars reads it exactly as the locale-free
-    // reader does, and anything it does not take whole goes to that reader.
-    char buf[64];
-    if (text.size() < qsizetype(sizeof buf)) {
-        for (qsizetype k = 0; k < text.size(); ++k) buf[k] = char(text[k].unicode());
-        double d = 0;
-        const auto r = std::from_chars(buf, buf + text.size(), d);
-        if (r.ec == std::errc() && r.ptr == buf + text.size()) return d;
-    }
-    return text.toDouble();
-}
-
 // The value of a literal token.
 QVariant literalValue(QStringView s, const RawTok& t, bool borrow) {
     if (t.type == T::String) return stringValue(s, t, borrow);
-    return numberValue(s.mid(t.pos, t.len));
+    return numberLiteralValue(s.mid(t.pos, t.len));
 }
 
 // ---------------------------------------------------------------------------
@@ -1637,10 +1607,27 @@ struct LiteralOf {
     const RawTok& t;
 };
 
-// The statements of a shape's rewrite, with the values of its literals
-// (`literal(k)` gives the k-th literal of the text, a LiteralOf).
-template <typename Literal>
-QVector<SqliteStatement> fillStatements(const BatchTemplate& batch, const Literal& literal, bool borrow) {
+// The value a parameter takes from a literal of the text.
+QVariant paramOf(const ParamRef& p, const LiteralOf& lit, bool borrow) {
+    if (p.bound != Bound::None) return likeBound(stringValue(lit.s, lit.t, false), p.bound);
+    if (p.date && lit.t.type == T::String) {
+        QString text = stringValue(lit.s, lit.t, borrow);
+        QString iso = isoDateText(text);
+        return iso.isNull() ? std::move(text) : std::move(iso);
+    }
+    QVariant value = literalValue(lit.s, lit.t, borrow);
+    if (p.date) {
+        const QString iso = isoDateText(value.toString());
+        if (!iso.isNull()) value = iso;
+    }
+    return value;
+}
+
+// The statements of a shape's rewrite, with the values of its literals:
+// `param(p)` gives the value of parameter p, `inlined(k)` the text of the
+// k-th literal where the rewrite writes it into the statement's text.
+template <typename Param, typename Inlined>
+QVector<SqliteStatement> fillStatements(const BatchTemplate& batch, const Param& param, const Inlined& inlined) {
     QVector<SqliteStatement> out;
     out.reserve(batch.size());
     for (const StatementTemplate& st : batch) {
@@ -1649,32 +1636,13 @@ QVector<SqliteStatement> fillStatements(const BatchTemplate& batch, const Litera
         stmt.branch = st.branch;
         stmt.sql = st.sql;
         stmt.params.reserve(st.params.size());
-        for (const ParamRef& p : st.params) {
-            const LiteralOf lit = literal(p.literal);
-            if (p.bound != Bound::None) {
-                stmt.params.push_back(likeBound(stringValue(lit.s, lit.t, false), p.bound));
-                continue;
-            }
-            if (p.date && lit.t.type == T::String) {
-                QString text = stringValue(lit.s, lit.t, borrow);
-                QString iso = isoDateText(text);
-                stmt.params.push_back(iso.isNull() ? std::move(text) : std::move(iso));
-                continue;
-            }
-            QVariant value = literalValue(lit.s, lit.t, borrow);
-            if (p.date) {
-                const QString iso = isoDateText(value.toString());
-                if (!iso.isNull()) value = iso;
-            }
-            stmt.params.push_back(std::move(value));
-        }
+        for (const ParamRef& p : st.params) stmt.params.push_back(param(p));
         if (!st.inlined.isEmpty()) {
             QString sql;
             qsizetype from = 0;
             for (const auto& [at, k] : st.inlined) {
-                const LiteralOf lit = literal(k);
                 sql += QStringView(st.sql).mid(from, at - from);
-                sql += lit.s.mid(lit.t.pos, lit.t.len);
+                sql += inlined(k);
                 from = at;
             }
             sql += QStringView(st.sql).mid(from);
@@ -1683,6 +1651,18 @@ QVector<SqliteStatement> fillStatements(const BatchTemplate& batch, const Litera
         out.push_back(std::move(stmt));
     }
     return out;
+}
+
+// The same, the literals being those of a text (`literal(k)` gives the k-th
+// literal of the text, a LiteralOf).
+template <typename Literal>
+QVector<SqliteStatement> fillStatements(const BatchTemplate& batch, const Literal& literal, bool borrow) {
+    return fillStatements(
+        batch, [&](const ParamRef& p) { return paramOf(p, literal(p.literal), borrow); },
+        [&](int k) {
+            const LiteralOf lit = literal(k);
+            return lit.s.mid(lit.t.pos, lit.t.len);
+        });
 }
 
 // How a value given apart from its statement's text reads as a token: a
@@ -1744,7 +1724,7 @@ struct SqliteDialect::Impl {
     // compared with.
     mutable QString lastKey;
     mutable std::shared_ptr<const Shape> lastShape;
-    // Statements whose values come apart from their text (adaptLiterals): by
+    // Statements whose values come apart from their text (adaptValues): by
     // the text with its places and the kinds of the values, the shape of the
     // text they make, or null where it must be read whole. The last one
     // asked for is first compared with.
@@ -1821,38 +1801,73 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
         ++d->rewrites;
     }
     const BatchTemplate& batch = shown && shape->shown ? *shape->shown : shape->run;
-    return fillStatements(batch, [&](int k) { return LiteralOf{s, literals[k]}; }, borrow);
+    return fillStatements(
+        batch,
+        [&](int k) {
+            return LiteralOf{s, literals[k]};
+        },
+        borrow);
 }
 
-QVector<SqliteStatement> SqliteDialect::adaptLiterals(const QString& forma, const QStringList& literales) const {
+QVector<SqliteStatement> SqliteDialect::adaptValues(const QString& forma, const QVector<ValorSql>& valores) const {
     // The kind of each value: the shape of the whole text depends on it (a
-    // string, a number, a negative number, the keyword as written).
-    // The literal tokens among the values (the keywords are part of the
-    // shape), and which value each one is.
+    // string, a number, a negative number, the keyword as written). The
+    // literals among the values (the keywords are part of the shape), which
+    // value each one is, and the token of one written as SQL by hand.
     QVarLengthArray<RawTok, 64> toks;
     QVarLengthArray<qsizetype, 64> valor;
     QVarLengthArray<char16_t, 128> clases;
-    for (qsizetype i = 0; i < literales.size(); ++i) {
-        const QString& v = literales[i];
-        const RawTok t = literalToken(v);
-        switch (t.type) {
-            case T::String:
-                clases.append(u'S');
-                toks.append(t);
-                valor.append(i);
+    // The values' literals, written only when the text they make is read.
+    QStringList literales;
+    const auto escritos = [&]() -> const QStringList& {
+        if (literales.isEmpty() && !valores.isEmpty()) {
+            literales.reserve(valores.size());
+            for (const ValorSql& v : valores) literales.append(v.literal());
+        }
+        return literales;
+    };
+    const auto literal = [&](qsizetype i, char16_t clase) {
+        clases.append(clase);
+        toks.append(RawTok{});
+        valor.append(i);
+    };
+    const auto palabra = [&](const QString& texto) {
+        clases.append(u'K');
+        clases.append(reinterpret_cast<const char16_t*>(texto.constData()), texto.size());
+        clases.append(u'\0');
+    };
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const ValorSql& v = valores[i];
+        switch (v.clase()) {
+            case ValorSql::Clase::Nulo:
+                palabra(v.texto());
                 break;
-            case T::Number:
-                clases.append(v.front() == u'-' ? u'M' : u'N');
-                toks.append(t);
-                valor.append(i);
+            case ValorSql::Clase::Texto:
+                literal(i, u'S');
                 break;
-            case T::Word:
-                clases.append(u'K');
-                clases.append(reinterpret_cast<const char16_t*>(v.constData()), v.size());
-                clases.append(u'\0');
+            case ValorSql::Clase::Entero:
+            case ValorSql::Clase::Real:
+                literal(i, v.negativo() ? u'M' : u'N');
                 break;
-            default:
-                return statements(withValues(forma, literales, nullptr), false, false);
+            case ValorSql::Clase::Sql: {
+                const RawTok t = literalToken(v.texto());
+                switch (t.type) {
+                    case T::String:
+                        literal(i, u'S');
+                        toks.back() = t;
+                        break;
+                    case T::Number:
+                        literal(i, v.texto().front() == u'-' ? u'M' : u'N');
+                        toks.back() = t;
+                        break;
+                    case T::Word:
+                        palabra(v.texto());
+                        break;
+                    default:
+                        return statements(withValues(forma, escritos(), nullptr), false, false);
+                }
+                break;
+            }
         }
     }
     const QString kinds = QString::fromRawData(reinterpret_cast<const QChar*>(clases.constData()), clases.size());
@@ -1877,11 +1892,12 @@ QVector<SqliteStatement> SqliteDialect::adaptLiterals(const QString& forma, cons
         // (and keywords) they are, each a token of its own, and the text
         // hold no literal besides them; its shape then serves every text
         // with these places and kinds of values.
+        const QStringList& textos = escritos();
         QVarLengthArray<qsizetype, 64> at;
-        const QString text = withValues(forma, literales, &at);
+        const QString text = withValues(forma, textos, &at);
         Scan<false> all;
         tokenize(QStringView(text), all);
-        bool fits = at.size() == literales.size() && statementRanges(text, all.toks).size() == 1;
+        bool fits = at.size() == textos.size() && statementRanges(text, all.toks).size() == 1;
         qsizetype k = 0;
         bool afterLike = false;
         for (const RawTok& t : all.toks) {
@@ -1894,12 +1910,13 @@ QVector<SqliteStatement> SqliteDialect::adaptLiterals(const QString& forma, cons
             if (k < at.size() && at[k] == t.pos) {
                 // A pattern after LIKE may make a shape of its own by what it
                 // begins with: such a value is not given apart.
-                fits = t.len == literales[k].size() && t.type == literalToken(literales[k]).type && !afterLike;
+                fits = t.len == textos[k].size() && t.type == literalToken(textos[k]).type && !afterLike;
                 ++k;
             } else if (literal) {
                 fits = false;  // a literal of the text itself
             }
-            afterLike = t.type == T::Word && QStringView(text).mid(t.pos, t.len).compare(u"LIKE", Qt::CaseInsensitive) == 0;
+            afterLike =
+                t.type == T::Word && QStringView(text).mid(t.pos, t.len).compare(u"LIKE", Qt::CaseInsensitive) == 0;
         }
         fits = fits && k == at.size();
         if (fits) {
@@ -1928,9 +1945,38 @@ QVector<SqliteStatement> SqliteDialect::adaptLiterals(const QString& forma, cons
         }
         if (!shape) return statements(text, false, false);
     }
-    if (!shape) return statements(withValues(forma, literales, nullptr), false, false);
-    return fillStatements(
-        shape->run, [&](int k) { return LiteralOf{QStringView(literales[valor[k]]), toks[k]}; }, true);
+    if (!shape) return statements(withValues(forma, escritos(), nullptr), false, false);
+    // The values go to the engine as they are: a text (made a stored date
+    // where a date column takes it), a whole number, a double; SQL written
+    // by hand is read as its literal.
+    const auto param = [&](const ParamRef& p) -> QVariant {
+        const ValorSql& v = valores[valor[p.literal]];
+        switch (v.clase()) {
+            case ValorSql::Clase::Texto:
+                if (p.bound != Bound::None) return likeBound(v.texto(), p.bound);
+                if (p.date) {
+                    QString iso = isoDateText(v.texto());
+                    if (!iso.isNull()) return iso;
+                }
+                return v.texto();
+            case ValorSql::Clase::Entero:
+            case ValorSql::Clase::Real: {
+                if (p.date) {
+                    QString iso = isoDateText(v.literal());
+                    if (!iso.isNull()) return iso;
+                }
+                if (v.clase() == ValorSql::Clase::Entero) return qlonglong(v.entero());
+                return v.real();
+            }
+            default:
+                return paramOf(p, LiteralOf{QStringView(v.texto()), toks[p.literal]}, false);
+        }
+    };
+    const auto inlined = [&](int k) -> QString {
+        const ValorSql& v = valores[valor[k]];
+        return v.clase() == ValorSql::Clase::Sql ? v.texto() : v.literal();
+    };
+    return fillStatements(shape->run, param, inlined);
 }
 
 QString SqliteDialect::literal(const QVariant& value) {

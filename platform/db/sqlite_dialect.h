@@ -8,6 +8,8 @@
 #include <QVector>
 #include <memory>
 
+#include "platform/db/valor_sql.h"
+
 // Rewrites statements written in the SQL Server dialect for SQLite. Works on
 // tokens (string literals, identifiers, brackets, comments), never on raw text.
 // Literals are lifted out as parameters, so a statement repeated with other
@@ -104,12 +106,12 @@ public:
     QVector<SqliteStatement> adaptForRun(const QString& serverSql) const;
 
     // As adaptForRun for the statement that `forma` makes with each "?" in
-    // it replaced by the next of `literales` (SQL literals: quoted texts,
-    // numbers, NULL): the same statements with the same values, found from
-    // the places and kinds of the values without reading the whole text
-    // again, once that text was read for them. A text parameter may refer
-    // to the characters of `literales`. `forma` holds no "?" of its own.
-    QVector<SqliteStatement> adaptLiterals(const QString& forma, const QStringList& literales) const;
+    // it replaced by the literal of the next of `valores`: the same
+    // statements, the values given to the engine as they are (a text, a
+    // number; SQL written by hand read as its literal), found from the
+    // places and kinds of the values without reading the whole text again,
+    // once that text was read for them. `forma` holds no "?" of its own.
+    QVector<SqliteStatement> adaptValues(const QString& forma, const QVector<ValorSql>& valores) const;
 
     // The adapted text with the literals written back in (for display and
     // for ConexionBD::AdaptaSQL); statements joined by ";\n".

@@ -7,7 +7,15 @@ namespace Db {
 
 StreamRecordset::StreamRecordset(std::shared_ptr<RowStream> stream, QString sql, std::weak_ptr<Backend> backend,
                                  std::shared_ptr<Errors> errors)
-    : stream_(std::move(stream)), sql_(std::move(sql)), backend_(std::move(backend)), errors_(std::move(errors)) {
+    : StreamRecordset(std::move(stream), SentenciaConValores{std::move(sql), {}}, std::move(backend),
+                      std::move(errors)) {}
+
+StreamRecordset::StreamRecordset(std::shared_ptr<RowStream> stream, SentenciaConValores sentencia,
+                                 std::weak_ptr<Backend> backend, std::shared_ptr<Errors> errors)
+    : stream_(std::move(stream)),
+      sentencia_(std::move(sentencia)),
+      backend_(std::move(backend)),
+      errors_(std::move(errors)) {
     columns_ = stream_->columns();
     fill();
 }
@@ -42,7 +50,8 @@ MemoryRecordset& StreamRecordset::whole() const {
     Errors local;
     Errors& errors = errors_ ? *errors_ : local;
     errors.Clear();
-    ResultPtr data = backend->query(sql_, false, errors);
+    ResultPtr data =
+        backend->query(sentencia_.valores.isEmpty() ? sentencia_.forma : sentencia_.texto(), false, errors);
     if (errors.Count() > 0) {
         const ErrorItem& e = errors.Item(0);
         throw AppError(e.NativeError, e.Description, QStringLiteral("ConexionBD"));

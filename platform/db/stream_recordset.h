@@ -18,6 +18,9 @@ public:
     // Reads the first batch; what the engine reports lands in `errors`.
     StreamRecordset(std::shared_ptr<RowStream> stream, QString sql, std::weak_ptr<Backend> backend,
                     std::shared_ptr<Errors> errors);
+    // The same for a statement with its values apart.
+    StreamRecordset(std::shared_ptr<RowStream> stream, SentenciaConValores sentencia, std::weak_ptr<Backend> backend,
+                    std::shared_ptr<Errors> errors);
     ~StreamRecordset() override;
 
     bool BOF() const override;
@@ -52,14 +55,14 @@ private:
     MemoryRecordset& whole() const;
 
     mutable std::shared_ptr<RowStream> stream_;
-    QString sql_;
+    SentenciaConValores sentencia_;
     std::weak_ptr<Backend> backend_;
     std::shared_ptr<Errors> errors_;
     QVector<ColumnInfo> columns_;
     IndiceColumnas index_;
     mutable std::unique_ptr<RowBatch> rows_;  // the batch being read
     int at_ = 0;                              // the current row within the batch
-    long passed_ = 0;                  // rows moved past since the first
+    long passed_ = 0;                         // rows moved past since the first
     bool open_ = true;
     mutable std::unique_ptr<MemoryRecordset> whole_;  // once a move needs every row
 };

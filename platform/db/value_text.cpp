@@ -98,6 +98,56 @@ double singleValue(float value) {
     return d;
 }
 
+QString quotedText(const QString& text, QChar quote) {
+    // One allocation of the final size, written in place: every text
+    // literal of every statement is made here.
+    const bool hasQuote = text.contains(quote);
+    const qsizetype quotes = hasQuote ? text.count(quote) : 0;
+    QString out(text.size() + quotes + 2, Qt::Uninitialized);
+    QChar* p = out.data();
+    *p++ = quote;
+    if (!hasQuote) {
+        p = std::copy(text.cbegin(), text.cend(), p);
+    } else {
+        for (QChar ch : text) {
+            *p++ = ch;
+            if (ch == quote) *p++ = ch;
+        }
+    }
+    *p = quote;
+    return out;
+}
+
+QVariant numberLiteralValue(QStringView text) {
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    const QStringView digits = text.mid(negative ? 1 : 0);
+    // Up to 18 digits always fit in a qlonglong: read them here, as the
+    // common case of every statement.
+    if (!digits.isEmpty() && digits.size() <= 18) {
+        qlonglong v = 0;
+        qsizetype k = 0;
+        for (; k < digits.size() && digits[k] >= u'0' && digits[k] <= u'9'; ++k)
+            v = v * 10 + (digits[k].unicode() - '0');
+        if (k == digits.size()) return negative ? -v : v;
+    }
+    const bool isInteger = !text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E');
+    if (isInteger) {
+        bool ok = false;
+        const qlonglong v = text.toLongLong(&ok);
+        if (ok) return v;
+    }
+    // A literal is ASCII; from_chars reads it exactly as the locale-free
+    // reader does, and anything it does not take whole goes to that reader.
+    char buf[64];
+    if (text.size() < qsizetype(sizeof buf)) {
+        for (qsizetype k = 0; k < text.size(); ++k) buf[k] = char(text[k].unicode());
+        double d = 0;
+        const auto r = std::from_chars(buf, buf + text.size(), d);
+        if (r.ec == std::errc() && r.ptr == buf + text.size()) return d;
+    }
+    return text.toDouble();
+}
+
 bool parseNumberText(const QString& text, double* out) {
     QString t = text.trimmed();
     if (t.count(u',') == 1 && !t.contains(u'.')) t.replace(u',', u'.');

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 // Texts of values as the database layer writes and reads them.
@@ -17,6 +18,14 @@ bool isNumberValue(const QVariant& value);
 // A single-precision value as the double its shortest decimal text reads as
 // (0.1f gives 0.1, not the digits its plain widening brings along).
 double singleValue(float value);
+
+// The text between two `quote` characters, each one inside it doubled.
+QString quotedText(const QString& text, QChar quote);
+
+// The value of a number literal of a statement ("." as decimal point, an
+// optional sign and exponent): a whole number when it has no point and no
+// exponent and fits in 64 bits, else a double.
+QVariant numberLiteralValue(QStringView text);
 
 // A number written as text, by the program or by a person: "." or a lone
 // "," (the decimal separator of a "," region) as the decimal point, an

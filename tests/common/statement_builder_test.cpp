@@ -29,9 +29,9 @@ TEST_F(StatementBuilder, AgregaCampoRemovesApostrophesAndWritesLiterals) {
 
     ASSERT_EQ(gCamposPendientes.Count(), 3);
     EXPECT_EQ(gCamposPendientes[0].Campo, QStringLiteral("Nombre"));
-    EXPECT_EQ(gCamposPendientes[0].Valor, QStringLiteral("'OBriens'"));
-    EXPECT_EQ(gCamposPendientes[1].Valor, QStringLiteral("Null"));
-    EXPECT_EQ(gCamposPendientes[2].Valor, QStringLiteral("12.5"));
+    EXPECT_EQ(gCamposPendientes[0].Valor.literal(), QStringLiteral("'OBriens'"));
+    EXPECT_EQ(gCamposPendientes[1].Valor.literal(), QStringLiteral("Null"));
+    EXPECT_EQ(gCamposPendientes[2].Valor.literal(), QStringLiteral("12.5"));
 }
 
 TEST_F(StatementBuilder, UpdateAddsWhereWithTwoBlanksBeforeIt) {
@@ -127,7 +127,7 @@ TEST_F(StatementBuilder, ArmaListaValoresApartKeepsEachSetOfColumnsItsText) {
     };
     // A list without columns, first of all, writes its empty parentheses too.
     gCamposPendientes.Crea(0);
-    Db::SentenciaConLiterales vacia;
+    Db::SentenciaConValores vacia;
     ArmaListaValores(vacia, gCamposPendientes, true);
     EXPECT_EQ(vacia.texto(), QStringLiteral("() VALUES ()"));
     const Fila filas[] = {
@@ -147,10 +147,10 @@ TEST_F(StatementBuilder, ArmaListaValoresApartKeepsEachSetOfColumnsItsText) {
             const bool numero = f.valores[i].front().isDigit();
             AgregaCampo(f.columnas[i], f.valores[i], numero ? QStringLiteral("@") : QStringLiteral("'"), i == 0);
         }
-        Db::SentenciaConLiterales sentencia{f.antes, {}};
+        Db::SentenciaConValores sentencia{f.antes, {}};
         ArmaListaValores(sentencia, gCamposPendientes, true);
         EXPECT_EQ(sentencia.texto(), f.texto);
-        EXPECT_EQ(sentencia.literales.size(), f.columnas.size()) << qPrintable(f.texto);
+        EXPECT_EQ(sentencia.valores.size(), f.columnas.size()) << qPrintable(f.texto);
         EXPECT_FALSE(gCamposPendientes.Creada());
     }
 }

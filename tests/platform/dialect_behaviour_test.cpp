@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <limits>
+
 #include "dialect_fixture.h"
 #include "platform/db/conexion_bd.h"
 
@@ -337,6 +340,15 @@ TEST(SqliteDialect, LiteralsAreWrittenBackForDisplay) {
 
 }  // namespace
 
+namespace {
+// Literals written by hand, as values of a statement.
+QVector<Db::ValorSql> escritos(const QStringList& literales) {
+    QVector<Db::ValorSql> valores;
+    for (const QString& l : literales) valores.append(Db::ValorSql(l));
+    return valores;
+}
+}  // namespace
+
 // A statement given as its text with "?" places and its values apart makes
 // the very statements its whole text makes: the same SQLite text, the same
 // values of the same types, whether its shape was read before or not, and
@@ -346,7 +358,8 @@ TEST(SqliteDialect, ValuesGivenApartMakeTheStatementsOfTheirText) {
         const char* forma;
         QStringList literales;
     };
-    const QString insert = QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?,?,?,?,?)");
+    const QString insert =
+        QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?,?,?,?,?)");
     const Caso casos[] = {
         // The posting's form: texts, whole and decimal numbers, a date.
         {"INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?,?,?,?,?)",
@@ -378,9 +391,9 @@ TEST(SqliteDialect, ValuesGivenApartMakeTheStatementsOfTheirText) {
     Db::SqliteDialect whole(DialectFixture::dateColumns());
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         for (const Caso& c : casos) {
-            const Db::SentenciaConLiterales s{QString::fromUtf8(c.forma), c.literales};
+            const Db::SentenciaConValores s{QString::fromUtf8(c.forma), escritos(c.literales)};
             SCOPED_TRACE(s.texto().toStdString());
-            const auto dados = apart.adaptLiterals(s.forma, s.literales);
+            const auto dados = apart.adaptValues(s.forma, s.valores);
             const auto leidos = whole.adapt(s.texto());
             ASSERT_EQ(dados.size(), leidos.size());
             for (qsizetype i = 0; i < dados.size(); ++i) {
@@ -397,14 +410,100 @@ TEST(SqliteDialect, ValuesGivenApartMakeTheStatementsOfTheirText) {
     }
     // The posting's form was rewritten once for each kind of its values.
     Db::SqliteDialect una(DialectFixture::dateColumns());
-    una.adaptLiterals(insert, {"10", "'PE'", "'A'", "2.5", "'14/12/26'"});
-    una.adaptLiterals(insert, {"11", "'OT'", "'B'", "3", "'15/12/26'"});
+    una.adaptValues(insert, escritos({"10", "'PE'", "'A'", "2.5", "'14/12/26'"}));
+    una.adaptValues(insert, escritos({"11", "'OT'", "'B'", "3", "'15/12/26'"}));
     EXPECT_EQ(una.rewriteCount(), 1);
 
     // What they make runs on the fixture as the text would.
     DialectFixture db;
-    EXPECT_EQ(db.runAll(una.adaptLiterals(insert, {"20", "'O''Brien'", "'Pérez'", "-1.25", "'14/12/26 05:30'"})),
-              QString());
+    EXPECT_EQ(
+        db.runAll(una.adaptValues(insert, escritos({"20", "'O''Brien'", "'Pérez'", "-1.25", "'14/12/26 05:30'"}))),
+        QString());
     EXPECT_EQ(db.query(QStringLiteral("SELECT ID, TC, IDCOMPROBANTE, Cantidad, FECHA FROM V_MV_STOCK WHERE ID = 20")),
               QStringLiteral("20|O'Brien|Pérez|-1.25|2026-12-14 05:30:00"));
+}
+
+// The values the literal routine makes (ConexionBD::Valor) go to the engine
+// as they are, yet make the very statements the text of their literals
+// makes: the same SQLite text, values of the same types and the same values
+// (a date text assigned to a date column made a stored date, a number as its
+// 15-digit literal reads, the text NULL and the empty number as the routine
+// writes them), and the same stored rows.
+TEST(SqliteDialect, TypedValuesMakeTheStatementsOfTheirLiterals) {
+    using Db::ConexionBD;
+    const QString apostrofo = QStringLiteral("'"), numero = QStringLiteral("@");
+    struct Caso {
+        const char* nombre;
+        QVariant tc, comprobante, cantidad, fecha;
+        const char* delimitadorCantidad = "@";
+        const char* delimitadorComprobante = "'";
+    };
+    const QDateTime momento(QDate(2026, 12, 14), QTime(5, 30));
+    const Caso casos[] = {
+        {"posting", QStringLiteral("PE  "), QStringLiteral("O'Brien"), 2.5, momento},
+        {"text NULL is the Null", QStringLiteral(" null "), QStringLiteral("Pérez"), 0.1 + 0.2,
+         QStringLiteral("14/12/26")},
+        {"empty number", QStringLiteral("OT"), QString(), QString(), QStringLiteral("01/01/2027 10:30")},
+        {"text number with a comma", QStringLiteral("OT"), QStringLiteral("x"), QStringLiteral("-1,5"),
+         QStringLiteral("no es fecha")},
+        {"large and tiny", QStringLiteral("OT"), QStringLiteral("y"), 1e20, QVariant()},
+        {"negative zero, single", QStringLiteral("OT"), QStringLiteral("z"), -0.0, QStringLiteral("")},
+        {"float", QStringLiteral("OT"), QStringLiteral("w"), 0.1f, QStringLiteral("")},
+        {"unsigned beyond 64 bits signed", QStringLiteral("OT"), QStringLiteral("v"),
+         QVariant(std::numeric_limits<qulonglong>::max()), QStringLiteral("")},
+        {"boolean and a whole text", QStringLiteral("OT"), QStringLiteral("u"), true, QStringLiteral("")},
+        {"a literal as plain SQL", QStringLiteral("OT"), QStringLiteral("'t'"), QStringLiteral("12345678901234567"),
+         QStringLiteral(""), "@", ""},
+        {"a number written plain", QStringLiteral("OT"), QStringLiteral("s"), -7, QStringLiteral(""), ""},
+    };
+    const QString forma =
+        QStringLiteral("INSERT INTO V_MV_STOCK (ID,TC,IDCOMPROBANTE,Cantidad,FECHA) VALUES (?,?,?,?,?)");
+    Db::SqliteDialect apart(DialectFixture::dateColumns());
+    Db::SqliteDialect whole(DialectFixture::dateColumns());
+    DialectFixture porValores, porTexto;
+    int id = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++id;
+        const Db::SentenciaConValores s{
+            forma,
+            {ConexionBD::Valor(id, numero), ConexionBD::Valor(c.tc, apostrofo),
+             ConexionBD::Valor(c.comprobante, QString::fromLatin1(c.delimitadorComprobante)),
+             ConexionBD::Valor(c.cantidad, QString::fromLatin1(c.delimitadorCantidad)),
+             ConexionBD::Valor(c.fecha, apostrofo)}};
+        // Each value's literal is the literal routine's text.
+        EXPECT_EQ(s.valores[3].literal(),
+                  ConexionBD::FormateaLiteral(c.cantidad, QString::fromLatin1(c.delimitadorCantidad)));
+        const auto dados = apart.adaptValues(s.forma, s.valores);
+        const auto leidos = whole.adapt(s.texto());
+        ASSERT_EQ(dados.size(), leidos.size());
+        for (qsizetype i = 0; i < dados.size(); ++i) {
+            EXPECT_EQ(dados[i].sql, leidos[i].sql);
+            ASSERT_EQ(dados[i].params.size(), leidos[i].params.size());
+            for (qsizetype k = 0; k < dados[i].params.size(); ++k) {
+                EXPECT_EQ(dados[i].params[k].typeId(), leidos[i].params[k].typeId()) << k;
+                EXPECT_EQ(dados[i].params[k], leidos[i].params[k]) << k;
+            }
+        }
+        EXPECT_EQ(porValores.runAll(dados), QString());
+        EXPECT_EQ(porTexto.runAll(leidos), QString());
+    }
+    const QString filas = QStringLiteral(
+        "SELECT ID, quote(TC), quote(IDCOMPROBANTE), quote(Cantidad), quote(FECHA) FROM V_MV_STOCK WHERE ID > 100 "
+        "ORDER BY ID");
+    EXPECT_EQ(porValores.query(filas), porTexto.query(filas));
+    EXPECT_EQ(porValores.query(QStringLiteral("SELECT quote(TC), quote(FECHA) FROM V_MV_STOCK WHERE ID = 101")),
+              QStringLiteral("'PE  '|'2026-12-14 05:30:00'"));
+    EXPECT_EQ(porValores.query(QStringLiteral("SELECT quote(TC), quote(Cantidad) FROM V_MV_STOCK WHERE ID = 102")),
+              QStringLiteral("NULL|0.3"));
+
+    // What the routine refuses it refuses as a value too.
+    for (const QVariant& v : {QVariant(QStringLiteral("abc")), QVariant(momento)}) {
+        try {
+            ConexionBD::Valor(v, numero);
+            ADD_FAILURE() << v.toString().toStdString();
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), AppError::TypeMismatch);
+        }
+    }
 }
