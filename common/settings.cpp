@@ -1,5 +1,7 @@
 #include "common/settings.h"
 
+#include <utility>
+
 #include "common/globals.h"
 #include "common/maneja_error.h"
 #include "common/oculta_clave.h"
@@ -26,6 +28,43 @@ QString conTema(const QString& Clave, const QString& resultado) {
     if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && resultado.trimmed().isEmpty())
         return QStringLiteral("1");
     return resultado;
+}
+
+// The rows of the settings table held while a ConfiguracionDeUnaVez lives:
+// by key as the table compares keys, the VALOR and the ValorAux.
+struct UnaVez {
+    int vivas = 0;
+    bool leidas = false;
+    QHash<QString, std::pair<QString, QString>> filas;
+};
+
+UnaVez& unaVez() {
+    static UnaVez u;
+    return u;
+}
+
+// Every row of the table, by key as the table compares keys: its VALOR and
+// its ValorAux. False, with nothing kept, when the table cannot be read.
+bool leeFilas(Db::ConexionBD& conexion, QHash<QString, std::pair<QString, QString>>& filas) {
+    filas.clear();
+    if (!conexion.EstaConectada()) return false;
+    if (gTablaConfiguracion.trimmed().isEmpty()) gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    try {
+        Db::RecordsetPtr rs;
+        conexion.AbreRecordset(QStringLiteral("SELECT CLAVE, VALOR, valoraux FROM ") + gTablaConfiguracion +
+                                   QStringLiteral(" with(nolock) "),
+                               rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString clave = claveComparada(texto(rs->Fields(0)));
+            // Keys are unique in the table; the first row stands, as a query finds it.
+            if (!filas.contains(clave)) filas.insert(clave, {texto(rs->Fields(1)), texto(rs->Fields(2))});
+        }
+        conexion.CierraRecordset(rs);
+    } catch (const std::exception&) {
+        filas.clear();
+        return false;
+    }
+    return true;
 }
 
 // The reader shared by the main and the statistics database.
@@ -127,7 +166,29 @@ void grabaClave(Db::ConexionBD& conexion, const QString& Clave, const QVariant& 
 QString Cfg(const QString& Clave, QString& ValorAux) {
     Db::ConexionBD& conexion = gConexion();
     if (!conexion.EstaConectada()) return QString();
+    UnaVez& u = unaVez();
+    if (u.vivas > 0) {
+        if (!u.leidas) u.leidas = leeFilas(conexion, u.filas);
+        if (u.leidas) {
+            const auto it = u.filas.constFind(claveComparada(Clave.trimmed()));
+            if (it == u.filas.constEnd()) {
+                ValorAux = QString();
+                return conTema(Clave, QStringLiteral(" "));
+            }
+            ValorAux = it->second;
+            return conTema(Clave, it->first);
+        }
+    }
     return leeClave(conexion, QStringLiteral("Cfg"), Clave, ValorAux);
+}
+
+ConfiguracionDeUnaVez::ConfiguracionDeUnaVez() { ++unaVez().vivas; }
+
+ConfiguracionDeUnaVez::~ConfiguracionDeUnaVez() {
+    UnaVez& u = unaVez();
+    if (--u.vivas > 0) return;
+    u.leidas = false;
+    u.filas.clear();
 }
 
 QString Cfg(const QString& Clave) {
@@ -137,24 +198,10 @@ QString Cfg(const QString& Clave) {
 
 bool LeeConfiguracion(ConfiguracionLeida& valores) {
     valores.clear();
-    Db::ConexionBD& conexion = gConexion();
-    if (!conexion.EstaConectada()) return false;
-    if (gTablaConfiguracion.trimmed().isEmpty()) gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
-    try {
-        Db::RecordsetPtr rs;
-        conexion.AbreRecordset(QStringLiteral("SELECT CLAVE, VALOR FROM ") + gTablaConfiguracion +
-                                   QStringLiteral(" with(nolock) "),
-                               rs, Db::adOpenForwardOnly, Db::adLockReadOnly);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QString clave = claveComparada(texto(rs->Fields(0)));
-            // Keys are unique in the table; the first row stands, as a query finds it.
-            if (!valores.contains(clave)) valores.insert(clave, texto(rs->Fields(1)));
-        }
-        conexion.CierraRecordset(rs);
-    } catch (const std::exception&) {
-        valores.clear();
-        return false;
-    }
+    QHash<QString, std::pair<QString, QString>> filas;
+    if (!leeFilas(gConexion(), filas)) return false;
+    valores.reserve(filas.size());
+    for (auto it = filas.cbegin(); it != filas.cend(); ++it) valores.insert(it.key(), it->first);
     return true;
 }
 
@@ -175,6 +222,8 @@ QString CfgQV(const QString& Clave) {
 void GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
               const QString& Grupo, bool Recorta) {
     grabaClave(gConexion(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recorta);
+    // Settings held for a while are read again as they now stand.
+    unaVez().leidas = false;
 }
 
 void GrabaCfgQV(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,

@@ -7,7 +7,8 @@
 // Reading and writing the rows of the settings table TA_CONFIGURACION, one
 // row per key, in the main database and in the statistics database. No cache:
 // every read of Cfg is one query; a caller reading many keys at once (the
-// start-up) reads the whole table once through LeeConfiguracion.
+// start-up) reads the whole table once through LeeConfiguracion, and one
+// that reads them over a while (a save) through ConfiguracionDeUnaVez.
 namespace ModGlobal {
 
 // The VALOR of the key in the main database, and its ValorAux through the
@@ -26,6 +27,20 @@ using ConfiguracionLeida = QHash<QString, QString>;
 bool LeeConfiguracion(ConfiguracionLeida& valores);
 // The VALOR of a key among those rows, as Cfg would read it.
 QString CfgLeida(const ConfiguracionLeida& valores, const QString& Clave);
+
+// The settings read once for as long as one of these lives (a save): the
+// first Cfg meanwhile reads the whole table in one query, and every Cfg
+// answers from those rows as it would have read each key. A setting written
+// meanwhile (GrabaDfg) has the table read again at the next Cfg. Where the
+// table cannot be read whole, Cfg reads key by key as without one. They
+// nest: the outermost holds the rows.
+class ConfiguracionDeUnaVez {
+public:
+    ConfiguracionDeUnaVez();
+    ~ConfiguracionDeUnaVez();
+    ConfiguracionDeUnaVez(const ConfiguracionDeUnaVez&) = delete;
+    ConfiguracionDeUnaVez& operator=(const ConfiguracionDeUnaVez&) = delete;
+};
 
 // The same on the statistics connection (which it does not test first).
 QString CfgQV(const QString& Clave, QString& ValorAux);

@@ -15,6 +15,7 @@
 #include "platform/ui/reporte_formulario.h"
 #include "platform/ui/text_box.h"
 #include "printing/imprimir_comprobante.h"
+#include "stock_posting/maestro_grabacion.h"
 
 namespace {
 
@@ -127,6 +128,10 @@ void FrmMvFermiat::grabar() {
         ~Estado() { grabando = false; }
     } estado(Grabando);
     Ui::BloqueoEntrada bloqueo;
+    // What the save reads of the settings and of its articles' master rows,
+    // it reads once.
+    ModGlobal::ConfiguracionDeUnaVez configuracion;
+    Stock::MaestroDeGrabacion maestro;
 
     bool sigue = false;
     corre({

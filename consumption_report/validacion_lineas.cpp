@@ -14,6 +14,7 @@
 #include "lots/clave_lote_serie.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
+#include "stock_posting/maestro_grabacion.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/grilla_parte.h"
@@ -49,26 +50,38 @@ FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs, bool
 // The save's pass checks every line's article: their rows are read in a few
 // statements rather than one per line. Only plain ASCII codes are asked for,
 // since for them the key here finds the row the database's comparison would.
+// The same read takes the columns the save's posting needs of them, so that
+// the master is read once for the save (Stock::MaestroDeGrabacion).
 void FrmMvFermiat::leeArticulosPasada() {
     const Ui::FlexGrid& g = *MSFlexGrid2;
     QList<QString> codigos;
     codigos.reserve(g.Rows());
+    QSet<QString> pedidos;
+    pedidos.reserve(g.Rows());
     for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
         const QString codigo = g.TextMatrix(fila, ColArticulo).trimmed();
         if (codigo.isEmpty() || codigo.size() > kAnchoArticulo) continue;
         codigos.append(Utilidades::FormateaCodigo(codigo, kAnchoArticulo));
+        const QString clave = ModGlobal::ClaveCodigoAscii(codigos.last());
+        if (!clave.isEmpty()) pedidos.insert(clave);
     }
     QHash<QString, ArticuloLinea> leidos;
     leidos.reserve(codigos.size());
+    QHash<QString, ArticuloCorrida> paraPosteo;
+    paraPosteo.reserve(codigos.size());
     ModGlobal::LeePorCodigos(
         codigos,
-        QStringLiteral("SELECT IdArticulo, Descripcion, IdUnidad, PRECIO1, UsaSerie, UsaLote FROM V_MA_ARTICULOS "
-                       "WHERE IdArticulo "),
-        [&](Db::Recordset& rs, const QString& clave) { leidos.insert(clave, articuloDeFila(rs, true)); });
+        QStringLiteral("SELECT a.IdArticulo, a.Descripcion, a.IdUnidad, a.PRECIO1, a.UsaSerie, a.UsaLote, ") +
+            Stock::ColumnasMaestroCorrida() + QStringLiteral(" FROM V_MA_ARTICULOS a WHERE a.IdArticulo "),
+        [&](Db::Recordset& rs, const QString& clave) {
+            leidos.insert(clave, articuloDeFila(rs, true));
+            paraPosteo.insert(clave, Stock::ArticuloCorridaDeFila(rs, 6));
+        });
     // Kept only once every read succeeded: a failed read raises into the
     // cell's check, and a repeated check reads again.
     articulosPasada_ = std::move(leidos);
     articulosLeidos_ = true;
+    Stock::MaestroDeGrabacion::Guarda(std::move(paraPosteo), std::move(pedidos));
 }
 
 QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {

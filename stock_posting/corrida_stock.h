@@ -9,20 +9,13 @@
 #include "common/moneda.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/error.h"
+#include "stock_posting/maestro_grabacion.h"
 #include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
 namespace Ui {
 class FlexGrid;
 }
-
-// What a posting run reads of an article's master row.
-struct ArticuloCorrida {
-    QString cuentaProveedor;  // trimmed
-    Moneda costo;
-    QString procedencia;        // trimmed
-    bool tieneInsumos = false;  // some component row names it
-};
 
 // The state of one posting run (ClsCmnCptes::ActualizaStock), shared by its
 // steps: the preparation, the passes over the grid, each row's lot/serial

@@ -18,22 +18,26 @@ using namespace LiteralesStock;
 void CorridaStock::leeMaestro() {
     QList<QString> codigos;
     codigos.reserve(grilla.Rows());
-    for (int r = 1; r < grilla.Rows(); ++r) codigos.append(ajusta(grilla.TextMatrix(r, 0), 25));
+    QSet<QString> claves;
+    claves.reserve(grilla.Rows());
+    for (int r = 1; r < grilla.Rows(); ++r) {
+        codigos.append(ajusta(grilla.TextMatrix(r, 0), 25));
+        const QString clave = ModGlobal::ClaveCodigoAscii(codigos.last());
+        if (!clave.isEmpty()) claves.insert(clave);
+    }
+    // The save's check has just read them.
+    if (const QHash<QString, ArticuloCorrida>* leidas = Stock::MaestroDeGrabacion::Filas(claves)) {
+        maestro = *leidas;
+        maestroLeido = true;
+        return;
+    }
     QHash<QString, ArticuloCorrida> leidos;
     leidos.reserve(codigos.size());
     ModGlobal::LeePorCodigos(
         codigos,
-        QStringLiteral("SELECT a.IDARTICULO, a.CUENTAPROVEEDOR, a.Costo, a.PROCEDENCIA, CASE WHEN EXISTS (SELECT 1 "
-                       "FROM V_MA_INSUMOS i WHERE i.IDARTICULO = a.IDARTICULO) THEN 1 ELSE 0 END AS TIENE_INSUMOS "
-                       "FROM V_MA_ARTICULOS a WHERE a.IDARTICULO "),
-        [&](Db::Recordset& rs, const QString& clave) {
-            ArticuloCorrida art;
-            art.cuentaProveedor = Utilidades::ValorCampoTexto(rs.Fields(1)).trimmed();
-            art.costo = Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(rs.Fields(2)));
-            art.procedencia = Utilidades::ValorCampoTexto(rs.Fields(3)).trimmed();
-            art.tieneInsumos = rs.Fields(4).toInt() == 1;
-            leidos.insert(clave, art);
-        });
+        QStringLiteral("SELECT a.IDARTICULO, ") + Stock::ColumnasMaestroCorrida() +
+            QStringLiteral(" FROM V_MA_ARTICULOS a WHERE a.IDARTICULO "),
+        [&](Db::Recordset& rs, const QString& clave) { leidos.insert(clave, Stock::ArticuloCorridaDeFila(rs, 1)); });
     // Kept only once every read succeeded: a failed read raises, and a
     // repeated step reads again.
     maestro = std::move(leidos);

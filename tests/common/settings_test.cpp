@@ -52,11 +52,45 @@ TEST_P(Settings, TableReadOnceAgreesWithCfgKeyByKey) {
     ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('THEME', ' ')");
     ConfiguracionLeida valores;
     ASSERT_TRUE(LeeConfiguracion(valores));
-    for (const char* clave : {"RUTA", "  ruta ", "NULO", "ñandú", "Ñandu", "LEJOS", " LEJOS", "THEME", "theme", " THEME",
-                              "NO_EXISTE", ""}) {
+    for (const char* clave : {"RUTA", "  ruta ", "NULO", "ñandú", "Ñandu", "LEJOS", " LEJOS", "THEME", "theme",
+                              " THEME", "NO_EXISTE", ""}) {
         const QString k = QString::fromUtf8(clave);
         EXPECT_EQ(CfgLeida(valores, k), Cfg(k)) << clave;
     }
+    EXPECT_TRUE(dialogos->boxes().empty());
+}
+
+// While a save holds the settings, every key reads as Cfg reads it alone,
+// from the table as it stood at the first read: a row changed meanwhile by
+// another workstation is not seen, one written here is. Once it ends, Cfg
+// reads the table again.
+TEST_P(Settings, SettingsHeldForASaveAreReadOnce) {
+    ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux) VALUES ('RUTA', '  C:\\x  ', ' 7 ')");
+    ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux) VALUES ('NULO', NULL, NULL)");
+    ejecuta("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('THEME', ' ')");
+    const char* claves[] = {"RUTA", "  ruta ", "NULO", "THEME", " THEME", "NO_EXISTE", ""};
+    QStringList solos;
+    for (const char* clave : claves) {
+        QString aux = QStringLiteral("previo");
+        solos << Cfg(QString::fromUtf8(clave), aux) + u'|' + aux;
+    }
+    {
+        ConfiguracionDeUnaVez unaVez;
+        QStringList leidos;
+        for (const char* clave : claves) {
+            QString aux = QStringLiteral("previo");
+            leidos << Cfg(QString::fromUtf8(clave), aux) + u'|' + aux;
+        }
+        EXPECT_EQ(leidos, solos);
+        ejecuta("UPDATE TA_CONFIGURACION SET VALOR = 'otra' WHERE CLAVE = 'RUTA'");
+        EXPECT_EQ(Cfg(QStringLiteral("RUTA")), QStringLiteral("  C:\\x  "));
+        GrabaDfg(QStringLiteral("NULO"), QStringLiteral("escrita"), QString(), false, QStringLiteral("DATOS"), true);
+        EXPECT_EQ(Cfg(QStringLiteral("NULO")), QStringLiteral("escrita"));
+        EXPECT_EQ(Cfg(QStringLiteral("RUTA")), QStringLiteral("otra"));
+        ejecuta("UPDATE TA_CONFIGURACION SET VALOR = 'tercera' WHERE CLAVE = 'RUTA'");
+        EXPECT_EQ(Cfg(QStringLiteral("RUTA")), QStringLiteral("otra"));
+    }
+    EXPECT_EQ(Cfg(QStringLiteral("RUTA")), QStringLiteral("tercera"));
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 

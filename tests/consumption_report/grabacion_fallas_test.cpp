@@ -62,48 +62,49 @@ private:
     TempFolder logs_;
 };
 
-// The settings table goes missing once the technician has confirmed, so
-// every setting the posting reads fails inside the transaction. Nothing is
-// asked while it is open; afterwards the failure is shown once (not once
-// per read), the save is told as not stored, and the log records each read
-// as held, not as an answer the user gave.
+// The settings table goes missing once the report is typed. The one read
+// of the settings a save makes fails, and so does every setting then read
+// key by key: the first, before the write lock is taken, is asked at once;
+// inside the transaction nothing is asked. Afterwards the failures inside
+// it are shown once (not once per read), the save is told as not stored,
+// and the log records each of those reads as held, not as an answer the
+// user gave.
 TEST_F(GrabacionFallasTest, ASettingThatCannotBeReadInsideTheSaveIsToldOnceAndLoggedAsHeld) {
     base().exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('CONFIRMACIONTECNICO_PC', 'SI')"));
     FrmMvFermiat& w = abre();
     dosLineas(w);
-    dialogos->modal([&](QWidget& v) {
-        auto* d = dynamic_cast<frmPWDTecnico*>(&v);
-        ASSERT_NE(d, nullptr);
-        QTest::keyClicks(d->txtPassword, QStringLiteral("1234"));
-        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
-        base().exec(QStringLiteral("ALTER TABLE TA_CONFIGURACION RENAME TO Configuracion_Aparte"));
+    base().exec(QStringLiteral("ALTER TABLE TA_CONFIGURACION RENAME TO Configuracion_Aparte"));
+    // The table is back once the second box shows: the transaction has ended.
+    dialogos->onBox([&] {
+        dialogos->onBox(
+            [&] { base().exec(QStringLiteral("ALTER TABLE Configuracion_Aparte RENAME TO TA_CONFIGURACION")); });
     });
-    // The table is back once the first box shows: the transaction has ended.
-    dialogos->onBox(
-        [&] { base().exec(QStringLiteral("ALTER TABLE Configuracion_Aparte RENAME TO TA_CONFIGURACION")); });
-    dialogos->answers({Ui::vbOK, Ui::vbOK});
+    dialogos->answers({Ui::vbAbort, Ui::vbOK, Ui::vbOK});
     boton(w, "GRABAR");
 
     const QStringList textos = dialogos->texts();
-    ASSERT_EQ(textos.size(), 2) << textos.join(u'\n').toStdString();
+    ASSERT_EQ(textos.size(), 3) << textos.join(u'\n').toStdString();
+    // The technician's setting, read before the lock: asked, and left unread.
     EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Ha ocurrido el Siguiente Error ("))) << textos[0].toStdString();
-    EXPECT_EQ(dialogos->boxes()[0].buttons, Ui::vbOKOnly);
-    EXPECT_EQ(textos[1], QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."));
+    EXPECT_EQ(dialogos->boxes()[0].buttons & 0xF, Ui::vbAbortRetryIgnore);
+    // The posting's, read under the lock: told once it is released.
+    EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Ha ocurrido el Siguiente Error ("))) << textos[1].toStdString();
+    EXPECT_EQ(dialogos->boxes()[1].buttons, Ui::vbOKOnly);
+    EXPECT_EQ(textos[2], QStringLiteral("El parte no se grabó: no se guardó ninguno de sus cambios."));
     EXPECT_TRUE(movimientos().isEmpty());
     EXPECT_TRUE(auditoria().isEmpty());
     EXPECT_EQ(libro(), 1);
     EXPECT_EQ(filas(w, {0}).size(), 3);
 
-    // Each failed read has its line (beside the engine's own words), none
-    // of them an answer.
+    // Each failed read has its line (beside the engine's own words): the
+    // first with the user's answer, those under the lock held.
     const QStringList lineas = lineasLog();
     QStringList lecturas;
-    for (const QString& l : lineas) {
-        EXPECT_FALSE(l.contains(QStringLiteral("Respondió"))) << l.toStdString();
+    for (const QString& l : lineas)
         if (l.contains(QStringLiteral(" Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error ("))) lecturas << l;
-    }
-    ASSERT_GE(lecturas.size(), 2) << lineas.join(u'\n').toStdString();
-    for (const QString& l : lecturas)
+    ASSERT_GE(lecturas.size(), 3) << lineas.join(u'\n').toStdString();
+    EXPECT_TRUE(lecturas[0].contains(QStringLiteral("Respondió"))) << lecturas[0].toStdString();
+    for (const QString& l : lecturas.mid(1))
         EXPECT_TRUE(l.endsWith(
             QStringLiteral(" Retenido : no se preguntó al operador (transacción abierta); la rutina se abandonó")))
             << l.toStdString();
