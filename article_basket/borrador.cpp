@@ -326,26 +326,44 @@ void FrmConsArticulos::Insertar(const QString& IdArticulo) {
         g.setRow(g.Rows() - 1);
     }
     txtEdit2->setText(codigo);
-    escribeArticulo(g.Row(), *rs, cantidad, TxtUnidad->text());
+    escribeArticulo(g.Row(), articuloCesta(*rs), cantidad, TxtUnidad->text());
     gConexion().CierraRecordset(rs);
     g.setRows(g.Rows() + 1);
 }
 
-void FrmConsArticulos::escribeArticulo(int fila, Db::Recordset& rs, const QString& cantidad, const QString& unidad) {
+namespace {
+
+// The flags a basket line takes from the article's row, by the column of each.
+const std::pair<int, const char*> kBanderas[] = {{ColExento, "Exento"},         {ColSerie, "UsaSerie"},
+                                                 {ColLote, "UsaLote"},          {ColPerecedero, "Perecedero"},
+                                                 {ColTalle, "UsaTalle"},        {ColInsumosPorcentaje, "InsumosPorPorcentaje"}};
+
+}  // namespace
+
+const QString FrmConsArticulos::ColumnasCesta = QStringLiteral(
+    "IdArticulo, Descripcion, Impuestos, Exento, UsaSerie, UsaLote, Perecedero, UsaTalle, InsumosPorPorcentaje");
+
+FrmConsArticulos::ArticuloCesta FrmConsArticulos::articuloCesta(const Db::Recordset& rs) {
+    ArticuloCesta art;
+    art.codigo = campoTexto(rs, "IdArticulo").trimmed();
+    art.descripcion = campoTexto(rs, "Descripcion").trimmed();
+    art.impuestos = campoTexto(rs, "Impuestos");
+    for (const auto& [columna, campo] : kBanderas) art.banderas << textoBandera(rs.Fields(QString::fromLatin1(campo)));
+    return art;
+}
+
+void FrmConsArticulos::escribeArticulo(int fila, const ArticuloCesta& art, const QString& cantidad,
+                                       const QString& unidad) {
     Ui::FlexGrid& g = *MSFlexGrid2;
     // A line written here is new: the row names no line it came from, even
     // when it held a received line removed in the basket.
     g.setRowData(fila, 0);
-    g.setTextMatrix(fila, ColArticulo, campoTexto(rs, "IdArticulo").trimmed());
-    g.setTextMatrix(fila, ColDescripcion, campoTexto(rs, "Descripcion").trimmed());
+    g.setTextMatrix(fila, ColArticulo, art.codigo);
+    g.setTextMatrix(fila, ColDescripcion, art.descripcion);
     g.setTextMatrix(fila, ColCantidad, cantidad);
     g.setTextMatrix(fila, ColUnidad, unidad);
-    g.setTextMatrix(fila, ColImpuestos, campoTexto(rs, "Impuestos"));
-    const std::pair<int, const char*> banderas[] = {{ColExento, "Exento"},         {ColSerie, "UsaSerie"},
-                                                    {ColLote, "UsaLote"},          {ColPerecedero, "Perecedero"},
-                                                    {ColTalle, "UsaTalle"},        {ColInsumosPorcentaje, "InsumosPorPorcentaje"}};
-    for (const auto& [columna, campo] : banderas)
-        g.setTextMatrix(fila, columna, textoBandera(rs.Fields(QString::fromLatin1(campo))));
+    g.setTextMatrix(fila, ColImpuestos, art.impuestos);
+    for (qsizetype i = 0; i < art.banderas.size(); ++i) g.setTextMatrix(fila, kBanderas[i].first, art.banderas[i]);
 }
 
 // ---------------------------------------------------------------- hand-over with the report

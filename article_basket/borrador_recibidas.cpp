@@ -29,6 +29,12 @@ namespace {
 
 QString codigoDe(const QString& celda) { return Utilidades::LimpiaTexto(celda).trimmed(); }
 
+// The code of a line's article as an insertion looks it up.
+QString codigoInsertado(const QString& articulo) { return Utilidades::FormateaCodigo(articulo, 25); }
+
+// The key under which a line's article is read with the others.
+QString claveDe(const QString& articulo) { return ModGlobal::ClaveCodigoAscii(codigoInsertado(articulo)); }
+
 bool mismoCodigo(const QString& a, const QString& b) {
     return codigoDe(a).compare(codigoDe(b), Qt::CaseInsensitive) == 0;
 }
@@ -65,32 +71,77 @@ void FrmConsArticulos::RecibeNuevas() {
 }
 
 void FrmConsArticulos::recibeTodas(const QList<ReceptorBorrador::Linea>& lineas, const QSet<int>& conocidas) {
+    // The lines' articles are read in a few statements, not two a line;
+    // a code the read cannot place, or every one when it fails, is read on
+    // its own as an insertion reads it.
+    QList<QString> codigos;
+    codigos.reserve(lineas.size());
+    for (const ReceptorBorrador::Linea& linea : lineas)
+        if (!conocidas.contains(linea.origen)) codigos << codigoInsertado(linea.articulo);
+    QHash<QString, ArticuloCesta> leidos;
+    leidos.reserve(codigos.size());
+    try {
+        ModGlobal::LeePorCodigos(
+            codigos,
+            QStringLiteral("SELECT ") + ColumnasCesta +
+                QStringLiteral(" FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO "),
+            [&](Db::Recordset& rs, const QString& clave) { leidos.insert(clave, articuloCesta(rs)); });
+    } catch (const std::exception&) {
+        leidos.clear();
+    }
     // Fitting the columns measures every cell of the basket, and the detail
     // of an article reads several tables: done at every line, a long report
     // would cost the square of its lines, and the detail of lines nobody
     // sees.
     detallePendiente_.reset();
+    const ReceptorBorrador::Linea* ultima = nullptr;
     {
         const QScopedValueRollback<bool> recibiendo(recibiendo_, true);
-        for (const ReceptorBorrador::Linea& linea : lineas)
-            if (!conocidas.contains(linea.origen)) recibeLinea(linea);
+        for (const ReceptorBorrador::Linea& linea : lineas) {
+            if (conocidas.contains(linea.origen)) continue;
+            ultima = recibeLinea(linea, leidos) ? &linea : nullptr;
+        }
+    }
+    // The quantity panel and the editor hold what the last line left in them.
+    if (ultima) {
+        TxtCantidad->setText(ultima->cantidad);
+        TxtUnidad->setText(ultima->unidad);
+        txtEdit2->setText(leidos.value(claveDe(ultima->articulo)).codigo);
     }
     if (detallePendiente_) MuestraDatosArticulo(*std::exchange(detallePendiente_, std::nullopt));
     if (txtEdit2->isHidden()) Steps::runSkipping({[&] { AjustaColumnasBorrador(); }});
 }
 
-void FrmConsArticulos::recibeLinea(const ReceptorBorrador::Linea& linea) {
+bool FrmConsArticulos::recibeLinea(const ReceptorBorrador::Linea& linea, const QHash<QString, ArticuloCesta>& leidos) {
     Ui::FlexGrid& cesta = *MSFlexGrid2;
-    TxtCantidad->setText(linea.cantidad);
-    TxtUnidad->setText(linea.unidad);
     const int antes = cesta.Rows();
-    Insertar(linea.articulo);
+    const auto leido = leidos.constFind(claveDe(linea.articulo));
+    const bool deLeidos = leido != leidos.constEnd();
+    if (deLeidos) {
+        // As an insertion writes it, the quantity and unit as the panel's
+        // boxes would hand them over.
+        const QString cantidad =
+            Numeros::TextoPorDefecto(Utilidades::ValorNumerico(linea.cantidad.left(TxtCantidad->maxLength())));
+        // Moving the cursor lets the grid close an open editor into its cell.
+        cesta.setRow(cesta.Rows() - 1);
+        if (!cesta.TextMatrix(cesta.Rows() - 1, ColArticulo).isEmpty()) {
+            cesta.setRows(cesta.Rows() + 1);
+            cesta.setRow(cesta.Rows() - 1);
+        }
+        escribeArticulo(cesta.Row(), *leido, cantidad, linea.unidad.left(TxtUnidad->maxLength()));
+        cesta.setRows(cesta.Rows() + 1);
+    } else {
+        TxtCantidad->setText(linea.cantidad);
+        TxtUnidad->setText(linea.unidad);
+        Insertar(linea.articulo);
+    }
     // The line just written (an unknown code writes none) keeps the number
     // of the line it came from.
-    if (cesta.Rows() <= antes || linea.origen <= 0) return;
+    if (cesta.Rows() <= antes || linea.origen <= 0) return deLeidos;
     const int fila = cesta.Rows() - 2;
     cesta.setRowData(fila, linea.origen);
     recibidas_.insert(linea.origen, {linea, cesta.TextMatrix(fila, ColArticulo), cesta.TextMatrix(fila, ColCantidad)});
+    return deLeidos;
 }
 
 QHash<int, int> FrmConsArticulos::filasRecibidas() const {
@@ -128,7 +179,7 @@ bool FrmConsArticulos::escribeRecibida(int fila, const ReceptorBorrador::Linea& 
             } else {
                 for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(fila, c, QString());
             }
-            escribeArticulo(fila, *rs, cantidad, linea.unidad);
+            escribeArticulo(fila, articuloCesta(*rs), cantidad, linea.unidad);
         }
         gConexion().CierraRecordset(rs);
         if (!hay) return false;

@@ -432,11 +432,22 @@ private:
     void descartaApartadas();
 
     // Puts the window's lines into the basket, but those whose number it
-    // already knows.
+    // already knows, their articles read together.
     void recibeTodas(const QList<ReceptorBorrador::Linea>& lineas, const QSet<int>& conocidas);
+    // What a basket line takes of an article's row of the master: its code
+    // and description (trimmed), its taxes and its flags; the columns a read
+    // selects for it.
+    struct ArticuloCesta {
+        QString codigo;
+        QString descripcion;
+        QString impuestos;
+        QStringList banderas;
+    };
+    static ArticuloCesta articuloCesta(const Db::Recordset& rs);
+    static const QString ColumnasCesta;
     // Writes the article's line into a basket row, as an insertion writes
     // it, from its row of the article master.
-    void escribeArticulo(int fila, Db::Recordset& rs, const QString& cantidad, const QString& unidad);
+    void escribeArticulo(int fila, const ArticuloCesta& art, const QString& cantidad, const QString& unidad);
     // A line received from the window: its code, unit and quantity there
     // when the basket last followed it, and the code and quantity the
     // basket wrote into its own line then.
@@ -453,8 +464,12 @@ private:
     // Writes the window's line into the basket row of a received line (a
     // new row when it has none); false when no article has its code.
     bool escribeRecibida(int fila, const ReceptorBorrador::Linea& linea);
-    // Appends a line of the window to the basket, as received from it.
-    void recibeLinea(const ReceptorBorrador::Linea& linea);
+    // Appends a line of the window to the basket, as received from it, as
+    // an insertion puts it: from its article's row among `leidos` (by
+    // ModGlobal::ClaveCodigoAscii of its code), or read on its own. True
+    // when taken from `leidos`: the quantity panel's boxes and the editor
+    // are then left as they were, for the caller to fill once.
+    bool recibeLinea(const ReceptorBorrador::Linea& linea, const QHash<QString, ArticuloCesta>& leidos);
     // Removes basket rows (the basket keeps one line and its empty last row).
     void quitaFilas(QList<int> filas);
 };

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <utility>
 
 #include "article_basket/stuff_borrador.h"
 #include "article_lookup/frm_cons_articulos.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/text_box.h"
+#include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
 #include "voucher_class/grilla_parte.h"
 
@@ -49,6 +51,35 @@ QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador(const QSet<int>&
     QSet<int> dados;
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int n = g.Rows() - 1;
+    // Entering each row reads its stock and shows its detail: the rows'
+    // balances are read together first, and only the last row's detail is
+    // shown, as it is what stays shown.
+    struct Recorrido {
+        FrmMvFermiat& f;
+        explicit Recorrido(FrmMvFermiat& v) : f(v) {
+            f.recorriendoBorrador_ = true;
+            f.detalleRecorrido_ = false;
+        }
+        ~Recorrido() {
+            f.recorriendoBorrador_ = false;
+            f.saldosRecorrido_.clear();
+        }
+    } recorrido(*this);
+    {
+        QVector<Stock::ClaveSaldo> claves;
+        QStringList textos;
+        const QString cabecera =
+            Campo(QStringLiteral("IdDeposito")) ? Campo(QStringLiteral("IdDeposito"))->text() : QString();
+        for (int r = 1; r <= n; ++r) {
+            QString deposito = g.TextMatrix(r, ColDeposito);
+            if (deposito.trimmed().isEmpty()) deposito = cabecera;
+            claves.append({deposito, g.TextMatrix(r, ColArticulo).trimmed(), g.TextMatrix(r, ColUnidad).trimmed()});
+            textos.append(claves.last().IdDeposito + u'\x1f' + claves.last().IdArticulo + u'\x1f' +
+                          claves.last().IdUnidad);
+        }
+        const QVector<double> saldos = Stock::ControlStockLineas(claves);
+        for (qsizetype i = 0; i < textos.size(); ++i) saldosRecorrido_.insert(textos[i], saldos[i]);
+    }
     for (int r = 1; r <= n; ++r) {
         // The report shows each row's details as on any move of its cursor.
         g.setRow(r);
@@ -65,6 +96,7 @@ QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador(const QSet<int>&
         dados.insert(g.RowData(r));
         lineas.append({codigo, g.TextMatrix(r, ColUnidad), g.TextMatrix(r, ColCantidad), g.RowData(r)});
     }
+    if (std::exchange(detalleRecorrido_, false)) muestraDetalle();
     return lineas;
 }
 

@@ -343,7 +343,10 @@ void FrmMvFermiat::MSFlexGrid2_EnterCell() {
     g.setTextMatrix(fila, ColStock,
                     textoNumero(stockDeLinea(deposito, g.TextMatrix(fila, ColArticulo).trimmed(),
                                              g.TextMatrix(fila, ColUnidad).trimmed())));
-    muestraDetalle();
+    if (recorriendoBorrador_)
+        detalleRecorrido_ = true;
+    else
+        muestraDetalle();
 }
 
 double FrmMvFermiat::tomadoDeLinea(const QString& deposito, const QString& articulo, const QString& unidad) {
@@ -355,7 +358,11 @@ double FrmMvFermiat::tomadoDeLinea(const QString& deposito, const QString& artic
 
 double FrmMvFermiat::stockDeLinea(const QString& deposito, const QString& articulo, const QString& unidad) {
     double stock = 0;
-    Stock::ControlStock(deposito, articulo, unidad, stock);
+    const auto leido = saldosRecorrido_.constFind(deposito + u'\x1f' + articulo + u'\x1f' + unidad);
+    if (leido != saldosRecorrido_.constEnd())
+        stock = *leido;
+    else
+        Stock::ControlStock(deposito, articulo, unidad, stock);
     return stock + tomadoDeLinea(deposito, articulo, unidad);
 }
 

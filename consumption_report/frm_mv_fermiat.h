@@ -304,6 +304,12 @@ private:
     // The last number given to a line sent to the basket (the grid row's
     // RowData names the line; 0 a line never sent).
     int numeroBorrador_ = 0;
+    // While the lines go to the basket, each row entered on the way: the
+    // balances of the lines read together (by depot, article and unit, as
+    // stockDeLinea asks), and the row's detail left for the last row.
+    QHash<QString, double> saldosRecorrido_;
+    bool recorriendoBorrador_ = false;
+    bool detalleRecorrido_ = false;
     // The grid's lines changed: an open basket filled from them follows.
     void sigueBorrador();
     // The row of the line of that number; -1 when the grid holds none.

@@ -253,7 +253,9 @@ const QString& FlexGrid::textoCelda(int row, int col) const {
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     checkCell(row, col);
     if (text.isEmpty() && !std::as_const(*this).cell(row, col)) return;
-    cell(row, col).texto = text;
+    Celda& celda = cell(row, col);
+    celda.texto = text;
+    celda.ancho = -1;
     if (aLaVista()) repintaCelda(row, col);
 }
 
@@ -274,6 +276,15 @@ int FlexGrid::ColWidth(int col) const {
 
 int FlexGrid::AnchoNecesario(int col) const {
     if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
+    const std::pair<int, int> fijas{fixedRows_, fixedCols_};
+    if (font() != fuenteAnchos_ || style() != estiloAnchos_ || logicalDpiX() != dpiAnchos_ || fijas != fijasAnchos_) {
+        fuenteAnchos_ = font();
+        estiloAnchos_ = style();
+        dpiAnchos_ = logicalDpiX();
+        fijasAnchos_ = fijas;
+        for (const Fila& fila : filas_)
+            for (const Celda& celda : fila.celdas) celda.ancho = -1;
+    }
     QStyleOptionViewItem base;
     base.initFrom(viewport());
     base.font = font();
@@ -285,19 +296,22 @@ int FlexGrid::AnchoNecesario(int col) const {
     for (int row = 0; row < Rows(); ++row) {
         const Celda* celda = cell(row, col);
         if (!celda || celda->texto.isEmpty()) continue;
-        if (isFixed(row, col)) {
-            // A caption fits when it fits between the cell's edge lines.
-            ancho = std::max(ancho, fontMetrics().horizontalAdvance(celda->texto) + 4);
-            continue;
+        if (celda->ancho < 0) {
+            if (isFixed(row, col)) {
+                // A caption fits when it fits between the cell's edge lines.
+                celda->ancho = fontMetrics().horizontalAdvance(celda->texto) + 4;
+            } else {
+                QStyleOptionViewItem option = base;
+                option.text = celda->texto;
+                if (celda->negrita) {
+                    option.font.setBold(true);
+                    option.fontMetrics = QFontMetrics(option.font);
+                }
+                // The cell leaves its right pixel to the grid line.
+                celda->ancho = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + 1;
+            }
         }
-        QStyleOptionViewItem option = base;
-        option.text = celda->texto;
-        if (celda->negrita) {
-            option.font.setBold(true);
-            option.fontMetrics = QFontMetrics(option.font);
-        }
-        // The cell leaves its right pixel to the grid line.
-        ancho = std::max(ancho, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + 1);
+        ancho = std::max(ancho, celda->ancho);
     }
     return PixelsToTwips(ancho);
 }
@@ -362,7 +376,9 @@ bool FlexGrid::CellFontBold() const {
 void FlexGrid::setCellFontBold(bool bold) {
     const int row = Row(), col = Col();
     checkCell(row, col);
-    cell(row, col).negrita = bold;
+    Celda& celda = cell(row, col);
+    celda.negrita = bold;
+    celda.ancho = -1;
     if (aLaVista()) repintaCelda(row, col);
 }
 

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace Ui {
@@ -107,7 +108,8 @@ public:
     Q_INVOKABLE void setColWidth(int col, int twips);
     // The width in twips a column needs to show each of its cells whole, as
     // the grid paints them: captions of the fixed rows and the data cells,
-    // each in its own bold. Meant for a grid of a few hundred rows.
+    // each in its own bold. Each cell is measured once until its text, its
+    // bold, the grid's font or its style changes.
     int AnchoNecesario(int col) const;
     // Row height in twips (the grid's own rows: the whole API is in twips).
     int RowHeight(int row) const;
@@ -210,6 +212,9 @@ private:
         bool conFondo = false;
         bool conTinta = false;
         bool negrita = false;
+        // The pixels its text needs (AnchoNecesario); -1 until measured
+        // since the text or the bold last changed.
+        mutable int ancho = -1;
     };
     // A row's cells, up to the last one ever written (the rest are empty),
     // and its height in pixels (0: the grid's standard height).
@@ -276,6 +281,12 @@ private:
     bool pressed_ = false;
     bool quiet_ = false;
     bool actualizandoBarras_ = false;
+    // What the cells' kept widths were measured with: another font, style,
+    // resolution or count of fixed rows and columns measures them again.
+    mutable QFont fuenteAnchos_;
+    mutable const QStyle* estiloAnchos_ = nullptr;
+    mutable int dpiAnchos_ = 0;
+    mutable std::pair<int, int> fijasAnchos_{-1, -1};
 };
 
 // Holds a grid's drawing off while it lives, so that many changes reach the

@@ -9,6 +9,7 @@
 
 #include "article_lookup/frm_cons_articulos.h"
 #include "borrador_fixture.h"
+#include "common/numeros.h"
 #include "consumption_report/parte_por_teclado.h"
 #include "parte_consulta_fixture.h"
 #include "platform/ui/dialogs.h"
@@ -115,6 +116,44 @@ TEST_F(BorradorParteTest, TheReportsLinesGoToTheBasketAndTheBasketsComeBack) {
     graba(parte);
     sinAvisos();
     EXPECT_EQ(grabadas(), QStringList({"4711|-2.5", "CABLE-2.5|-3", "LAMP-LED-9W|-1", "4711|-1"}));
+}
+
+// The report's lines reach the basket as each would be inserted on its own,
+// however many come: every cell an insertion writes, from its article's row
+// of the master (the flags and taxes too), its quantity as the basket
+// writes quantities, and a code the basket reads apart (not plain ASCII) in
+// its place among the others. On the way each of the report's rows is
+// entered, and shows its stock as it stands now.
+TEST_F(BorradorParteTest, EachLineArrivesAsItsOwnInsertionWritesIt) {
+    base().exec(
+        QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, Exento, Perecedero, UsaTalle, "
+                       "InsumosPorPorcentaje, Impuestos) VALUES ('BOMBA-Ñ', 'Bomba de agua', 'UN', 1, 1, 0, 1, 10.5)"));
+    base().exec(
+        QStringLiteral("UPDATE V_MA_ARTICULOS SET UsaTalle = 1, Impuestos = 21 WHERE IDARTICULO = 'CABLE-2.5'"));
+    FrmMvFermiat& parte = enLineas();
+    tipeaLineas(parte, 1, {{"4711", "2.5"}, {"BOMBA-Ñ", "1"}, {"CABLE-2.5", "3"}, {"4711", "1"}});
+    sinAvisos();
+    const QString antes = parte.MSFlexGrid2->TextMatrix(1, 31);
+    // Another workstation takes 10 filters meanwhile.
+    base().exec(QStringLiteral(
+        "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, fecha, IdDeposito, IdArticulo, Descripcion, "
+        "IdUnidad, Cantidad, IdMotivoStock, Anulado) VALUES ('PE  ', '000900000001X', 0, '2026-12-01 00:00:00', "
+        "'   1', '                     4711', 'Filtro de aceite', 'UN', -10, '   1', 0)"));
+    const QString stock4711 = Numeros::TextoPorDefecto(
+        base()
+            .valor(QStringLiteral("SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = "
+                                  "'                     4711' AND IDDEPOSITO = '   1' AND EQUIVALENCIA = 'UN'"))
+            .toDouble());
+
+    borrador(parte);
+    EXPECT_EQ(cesta({0, 1, 5, 7, 40, 16, 19, 20, 46, 61, 68}),
+              QStringList(
+                  {"4711|Filtro de aceite|UN|2.5|0|0|0|0|0|0|0", "BOMBA-Ñ|Bomba de agua|UN|1|10.5|-1|0|0|-1|0|-1",
+                   "CABLE-2.5|Cable unipolar 2,5 mm|MT|3|21|0|0|0|0|-1|0", "4711|Filtro de aceite|UN|1|0|0|0|0|0|0|0"}))
+        << cesta({0, 1, 5, 7, 40, 16, 19, 20, 46, 61, 68}).join(u'\n').toStdString();
+    ASSERT_NE(stock4711, antes);
+    for (int fila : {1, 4}) EXPECT_EQ(parte.MSFlexGrid2->TextMatrix(fila, 31), stock4711) << fila;
+    sinAvisos();
 }
 
 TEST_F(BorradorParteTest, AnEmptyReportAnEmptyBasketAndARefusedCode) {
