@@ -190,10 +190,13 @@ void FrmConsArticulos::AsignarDatos2() {
                         Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs->Fields(QStringLiteral("IdArticulo"))))
                             .trimmed();
                     g.setTextMatrix(fila, ColArticulo, codigo);
-                    // Each line is checked as if its code had been typed into the basket.
-                    txtEdit2->setText(codigo);
+                    // Each line is checked as if its code had been typed into
+                    // the basket: the editor takes the code column's settings
+                    // first, so that the length of the column last edited (a
+                    // unit's four) does not cut the code.
                     ControlActivo = txtEdit2;
                     Clase().TextPropiedades(*txtEdit2, ColArticulo);
+                    txtEdit2->setText(codigo);
                     CampoValida(*txtEdit2);
                     g.setTextMatrix(fila, ColUnidad,
                                     Utilidades::ValorCampoTexto(

@@ -388,9 +388,21 @@ public:
     // The window's report is gone: the received lines whose code the basket
     // kept go, those whose code it changed stay as lines of its own.
     void SueltaRecibidas();
+    // A basket line whose unit the window cannot take its quantity in: its
+    // row, code and unit, and the unit the window keeps the line in.
+    struct SinEquivalencia {
+        int fila = 0;
+        QString articulo;
+        QString unidad;
+        QString destino;
+    };
     // What the basket hands back, once an edit open in it is in its cell
-    // and it has followed the window.
-    DevolucionBorrador Devolucion();
+    // and it has followed the window. Each quantity is in the unit the
+    // window keeps its line in (a line typed anew there takes the article's
+    // own unit), converted through the article's equivalences from the
+    // unit the basket counts it in; a line without such an equivalence
+    // keeps its quantity and is named in sinEquivalencia.
+    DevolucionBorrador Devolucion(QList<SinEquivalencia>* sinEquivalencia = nullptr);
     // The basket is being handed back.
     bool devolviendo() const { return aceptando_; }
 
@@ -447,4 +459,7 @@ private:
     void recibeLinea(const ReceptorBorrador::Linea& linea);
     // Removes basket rows (the basket keeps one line and its empty last row).
     void quitaFilas(QList<int> filas);
+    // Tells which basket lines the window cannot take in their unit, and
+    // puts the keyboard on the first one's unit.
+    void rechazaUnidades(const QList<SinEquivalencia>& lineas);
 };
