@@ -195,9 +195,33 @@ void FrmConsArticulos::MuestraCantidad(bool& Similares) {
     if (!FrmCantidad->isHidden()) return;
     TxtCantidad->setText(QStringLiteral("1"));
     TxtSimilarTmp->setText(QString());
+    // The panel shows the article it will add, and the unit of that article
+    // that the line will take.
     if (Similares) {
         TxtSimilarTmp->setText(QStringLiteral("1"));
+        const QString codigo = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 1).trimmed();
         LblDescripcion->setText(MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 2));
+        TxtUnidad->setText(QString());
+        articuloCantidad_ = codigo;
+        Db::RecordsetPtr rs;
+        Steps::runSkipping({
+            [&] {
+                gConexion().AbreRecordset(QStringLiteral("select * from v_ma_articulos where idarticulo = ") +
+                                              ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(codigo, 25)),
+                                          rs);
+            },
+            [&] {
+                if (!rs->Eof()) TxtUnidad->setText(unidadSegunModo(*rs));
+            },
+            [&] { gConexion().CierraRecordset(rs); },
+        });
+    } else {
+        // The list's selected article: reached by the keys, its detail (and
+        // with it the panel's description and unit) may still be the last
+        // one clicked.
+        const Ui::ListItem item = ListView1->SelectedItem();
+        if (!item.isNull() && item.Text().trimmed().compare(articuloCantidad_, Qt::CaseInsensitive) != 0)
+            MuestraDatosArticulo(item.Text());
     }
     FrmCantidad->show();
     FrmCantidad->raise();

@@ -142,6 +142,9 @@ public:
     // Shows the article in the detail frame (found or not), prepares the
     // quantity panel's description and unit and lists its stock by depot.
     void MuestraDatosArticulo(const QString& IdArticulo);
+    // The unit a basket line of the article takes, by the window's mode,
+    // from its row of the article master.
+    QString unidadSegunModo(const Db::Recordset& rs) const;
     void ListView1_Click();
     void ListView1_DblClick();
     void ListView1_ItemClick(const Ui::ListItem& Item);
@@ -412,6 +415,9 @@ private:
     void preparaBorrador();
     // Places the quantity panel's heading, boxes and buttons for its width.
     void disponeCantidad();
+    // The article the quantity panel's description and unit were last
+    // prepared for (its code, trimmed).
+    QString articuloCantidad_;
     // A new load or a new order of the list closes the quantity panel, which
     // was opened for an article of the list as it stood: as "Cancelar" does
     // when the focus is in the panel, else leaving the focus where it is.
