@@ -173,5 +173,6 @@ void FrmConsArticulos::CampoValida(Ui::TextBox& Texto) {
     Ui::MsgBox(mensaje, Ui::vbInformation, QStringLiteral("Aviso al operador..."));
     mensaje.clear();
     ErrorValidacion = true;
-    Steps::runSkipping({[&] { Texto.setFocus(); }});
+    // The refused text stays, selected: the next key replaces it.
+    Steps::runSkipping({[&] { Texto.setFocus(); }, [&] { Texto.selectAll(); }});
 }

@@ -182,6 +182,40 @@ TEST_F(BorradorTeclado, ThePanelShowsTheArticleItAdds) {
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
 }
 
+// A quantity the basket refuses, left with Enter or with F2, stays in its
+// editor selected: the digits typed next replace it.
+TEST_F(BorradorTeclado, ARefusedQuantityIsTypedOver) {
+    const struct {
+        Qt::Key deja;
+        const char* tecleado;
+        const char* aviso;
+    } casos[] = {
+        {Qt::Key_Return, "1234567890", "La cantidad informada es demasiado grande: no puede superar 999999999."},
+        {Qt::Key_F2, "1234567890", "La cantidad informada es demasiado grande: no puede superar 999999999."},
+        {Qt::Key_F2, "abc", "La cantidad debe ser mayor o igual a cero"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tecleado) + (c.deja == Qt::Key_F2 ? " F2" : " Enter"));
+        FrmConsArticulos& w = abre();
+        alBorrador(w);
+        teclea(QStringLiteral("4711"));
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(w.MSFlexGrid2->Col(), 7);
+        teclea(QString::fromLatin1(c.tecleado));
+        dialogos->answer(Ui::vbOK);
+        tecla(c.deja);
+        EXPECT_EQ(dialogos->texts(), QStringList{QString::fromUtf8(c.aviso)});
+        dialogos->clear();
+        ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);
+        teclea(QStringLiteral("5"));
+        tecla(Qt::Key_Return);
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+        EXPECT_EQ(lineas(w, {0, 7}), QStringList{"4711|5"});
+        FrmConsArticulos::libera();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Shift+letter types a capital in the basket, its cell editor, the
 // selection's name and notes and the quantity panel; elsewhere it still
 // jumps to its filter box.
