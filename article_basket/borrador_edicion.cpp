@@ -61,6 +61,7 @@ void FrmConsArticulos::InicializaGrids() {
             // No row names a line it came from any more: the lines received
             // and not written again count as removed from the basket.
             [&] { for (int r = 0; r < MSFlexGrid2->Rows(); ++r) MSFlexGrid2->setRowData(r, 0); },
+            [&] { propiasGuardadas_.clear(); },
         },
         Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
 }

@@ -441,6 +441,13 @@ private:
     void apartaLineas(Ui::FlexGrid& Grilla, bool soloRecibidas);
     // Forgets the lines kept aside: the basket still holds them.
     void descartaApartadas();
+    // The basket's own lines (those not received from the window), each as
+    // its code, unit and quantity; and the same as they stood when the
+    // basket was last loaded from a selection, saved or emptied. Where the
+    // two differ, the storekeeper has work a selection loaded by its typed
+    // name would replace.
+    QStringList lineasPropias() const;
+    QStringList propiasGuardadas_;
 
     // Writes the article's line into a basket row, as an insertion writes
     // it, from its row of the article master.
