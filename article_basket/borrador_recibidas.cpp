@@ -43,7 +43,9 @@ bool mismaCantidad(const QString& a, const QString& b) {
 }
 
 // Units compare as the database compares codes.
-bool mismaUnidad(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+bool mismaUnidad(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
 
 bool mismaLinea(const ReceptorBorrador::Linea& a, const ReceptorBorrador::Linea& b) {
     return a.articulo == b.articulo && a.unidad == b.unidad && a.cantidad == b.cantidad;
@@ -224,8 +226,7 @@ DevolucionBorrador FrmConsArticulos::Devolucion(QList<SinEquivalencia>* sinEquiv
         if (destino.trimmed().isEmpty() || mismaUnidad(unidad, destino)) return;
         const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(cantidad);
         const std::optional<double> convertida =
-            leida.esNumero ? Stock::CantidadEnOtraUnidad(codigo, unidad, leida.valor, destino.trimmed())
-                           : std::nullopt;
+            leida.esNumero ? Stock::CantidadEnOtraUnidad(codigo, unidad, leida.valor, destino.trimmed()) : std::nullopt;
         if (convertida)
             cantidad = Numeros::TextoPorDefecto(*convertida);
         else if (sinEquivalencia)

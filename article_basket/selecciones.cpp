@@ -96,14 +96,12 @@ void FrmConsArticulos::ActualizarDatos() {
     const QString textoDetalle = detalle->text().trimmed();
     const bool sigue = Steps::run(
         {
-            [&] {
-                reemplaza = BuscaSeleccion(textoNombre, rs);
-            },
+            [&] { reemplaza = BuscaSeleccion(textoNombre, rs); },
             [&] {
                 if (!reemplaza) return;
                 id = idSeleccion(rs->Fields(QStringLiteral("IdCpteModelo")));
-                guardado = Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs->Fields(QStringLiteral("nombre"))))
-                               .trimmed();
+                guardado =
+                    Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs->Fields(QStringLiteral("nombre")))).trimmed();
             },
             [&] { gConexion().CierraRecordset(rs); },
         },
@@ -139,7 +137,8 @@ void FrmConsArticulos::ActualizarDatos() {
             [&] {
                 const QString clave = QString::number(id);
                 ModGlobal::AgregaCampo(QStringLiteral("IdCpteModelo"), clave, QStringLiteral("@"), true);
-                ModGlobal::gCamposPendientes.Agrega() = {QStringLiteral("nombre"), ModGlobal::LiteralTexto(textoNombre)};
+                ModGlobal::gCamposPendientes.Agrega() = {QStringLiteral("nombre"),
+                                                         ModGlobal::LiteralTexto(textoNombre)};
                 ModGlobal::gCamposPendientes.Agrega() = {QStringLiteral("DETALLE"),
                                                          ModGlobal::LiteralTexto(textoDetalle)};
                 ModGlobal::AgregaCampo(QStringLiteral("TCDefault"), QStringLiteral("@@@@"), QStringLiteral("'"), false);
@@ -200,9 +199,7 @@ void FrmConsArticulos::AsignarDatos2() {
     bool apartadas = false, vaciada = false;
     Steps::run(
         {
-            [&] {
-                encontrado = BuscaSeleccion(nombre->text(), rs);
-            },
+            [&] { encontrado = BuscaSeleccion(nombre->text(), rs); },
             [&] {
                 if (!encontrado || apartadasPorLista) return;
                 apartaLineas(g, true);

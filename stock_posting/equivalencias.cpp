@@ -89,8 +89,8 @@ namespace {
 
 // The quantity in the sought unit of an equivalence found from the source
 // unit, rounded to four decimals.
-double convierteConEquivalencia(const QString& IdArticulo, const QString& operador, double coeficiente,
-                                double Cantidad, const QString& UnidadDestino) {
+double convierteConEquivalencia(const QString& IdArticulo, const QString& operador, double coeficiente, double Cantidad,
+                                const QString& UnidadDestino) {
     double resultado;
     if (operador == u"*") {
         if (coeficiente == 0) throw divisionPorCero(IdArticulo);

@@ -132,8 +132,9 @@ TEST_F(BorradorTeclado, EscASortOrALoadClosesThePanel) {
 // clicked, then Down and Down and Enter; typed into the quick search and
 // Enter. Each accepted line is that article, in its own unit.
 TEST_F(BorradorTeclado, ThePanelShowsTheArticleItAdds) {
-    base().exec(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, suspendido) VALUES "
-                               "('C3', 'Cinta aisladora', 'MT', 0)"));
+    base().exec(
+        QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, suspendido) VALUES "
+                       "('C3', 'Cinta aisladora', 'MT', 0)"));
     FrmConsArticulos& w = abre();
     muestra(w);
     eligeEnLista(w, QStringLiteral("4711"));
@@ -148,13 +149,15 @@ TEST_F(BorradorTeclado, ThePanelShowsTheArticleItAdds) {
     tecla(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), w.TxtCantidad);
     const QString elegido = orden[desde + 2];
-    const QString descripcion = base().valor(QStringLiteral("SELECT TRIM(DESCRIPCION) FROM V_MA_ARTICULOS WHERE "
-                                                            "TRIM(IDARTICULO) = '") +
-                                             elegido + u'\'')
+    const QString descripcion = base()
+                                    .valor(QStringLiteral("SELECT TRIM(DESCRIPCION) FROM V_MA_ARTICULOS WHERE "
+                                                          "TRIM(IDARTICULO) = '") +
+                                           elegido + u'\'')
                                     .toString();
-    const QString unidad = base().valor(QStringLiteral("SELECT TRIM(COALESCE(UD_STOCK, IDUNIDAD)) FROM "
-                                                       "V_MA_ARTICULOS WHERE TRIM(IDARTICULO) = '") +
-                                        elegido + u'\'')
+    const QString unidad = base()
+                               .valor(QStringLiteral("SELECT TRIM(COALESCE(UD_STOCK, IDUNIDAD)) FROM "
+                                                     "V_MA_ARTICULOS WHERE TRIM(IDARTICULO) = '") +
+                                      elegido + u'\'')
                                .toString();
     EXPECT_EQ(w.LblDescripcion->text().trimmed(), descripcion);
     EXPECT_EQ(w.TxtUnidad->text(), unidad);

@@ -37,10 +37,11 @@ protected:
     // The question a name typed over the storekeeper's lines asks.
     static QString pregunta(const QString& nombre) {
         return u'"' + nombre +
-               QStringLiteral("\" es el nombre de una selección guardada, y el borrador tiene renglones agregados o "
-                              "cambiados que no están en ella.\n\n¿Carga la selección guardada? Esos renglones se "
-                              "pierden.\n\nCon No, el borrador queda como está, y \"Guardar\" lo guarda con ese nombre "
-                              "en lugar de la selección guardada.");
+               QStringLiteral(
+                   "\" es el nombre de una selección guardada, y el borrador tiene renglones agregados o "
+                   "cambiados que no están en ella.\n\n¿Carga la selección guardada? Esos renglones se "
+                   "pierden.\n\nCon No, el borrador queda como está, y \"Guardar\" lo guarda con ese nombre "
+                   "en lugar de la selección guardada.");
     }
     // The name box clicked, emptied with Ctrl+A and Delete, the name typed.
     static void nombra(FrmConsArticulos& c, const QString& nombre) {
@@ -101,8 +102,8 @@ TEST_F(CestaSelecciones, AListPickKeepsTheLineBeingTyped) {
         dialogos->clear();
         graba(w);
         sinAvisos();
-        EXPECT_EQ(guardadoConOrigen(), QStringList({"4711|-1||0", "4712|-1||0", "ACEITE-15W40|-2||0",
-                                                    QString::fromLatin1(caso.guardada)}));
+        EXPECT_EQ(guardadoConOrigen(),
+                  QStringList({"4711|-1||0", "4712|-1||0", "ACEITE-15W40|-2||0", QString::fromLatin1(caso.guardada)}));
     }
 }
 
@@ -215,7 +216,8 @@ TEST_F(CestaSelecciones, ASelectionsNameIsStoredAndFoundAsTyped) {
         // From the list: the basket's line stays and the selection's joins it.
         eligeSeleccionDeLista(c, caso.busqueda);
         sinAvisos();
-        EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({codigo + QStringLiteral("|2"), codigo + QStringLiteral("|2")}));
+        EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}),
+                  QStringList({codigo + QStringLiteral("|2"), codigo + QStringLiteral("|2")}));
         EXPECT_EQ(c.Campo(QStringLiteral("NOMBRE"))->text(), caso.nombre);
     }
 
@@ -228,10 +230,10 @@ TEST_F(CestaSelecciones, ASelectionsNameIsStoredAndFoundAsTyped) {
     dialogos->clear();
     agrega(c, QStringLiteral("4711"), QStringLiteral("9"));
     nombra(c, QStringLiteral("SERVICE 10.000 KM"));
-    const QString caso =
-        QStringLiteral("Ya hay una selección guardada con el nombre \"Service 10.000 km\": es el mismo nombre, porque "
-                       "no se distinguen mayúsculas de minúsculas.\n\n¿La reemplaza con este borrador, guardado como "
-                       "\"SERVICE 10.000 KM\"?");
+    const QString caso = QStringLiteral(
+        "Ya hay una selección guardada con el nombre \"Service 10.000 km\": es el mismo nombre, porque "
+        "no se distinguen mayúsculas de minúsculas.\n\n¿La reemplaza con este borrador, guardado como "
+        "\"SERVICE 10.000 KM\"?");
     dialogos->answer(Ui::vbNo);
     QTest::mouseClick(c.CmdGuardaBorrador, Qt::LeftButton);
     ASSERT_EQ(dialogos->texts(), QStringList{caso});
@@ -248,8 +250,10 @@ TEST_F(CestaSelecciones, ASelectionsNameIsStoredAndFoundAsTyped) {
     dialogos->clear();
     esperadas[0] = QStringLiteral("SERVICE 10.000 KM|4711:9:UN");
     EXPECT_EQ(selecciones(), esperadas);
-    EXPECT_EQ(base().valor(QStringLiteral("SELECT IdCpteModelo FROM V_CPTES_MODELO_CAB WHERE nombre = "
-                                          "'SERVICE 10.000 KM'")).toInt(),
+    EXPECT_EQ(base()
+                  .valor(QStringLiteral("SELECT IdCpteModelo FROM V_CPTES_MODELO_CAB WHERE nombre = "
+                                        "'SERVICE 10.000 KM'"))
+                  .toInt(),
               1);
 }
 
