@@ -55,6 +55,15 @@ protected:
     int libro() {
         return base().valor(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")).toInt();
     }
+    // F5 again stores the report once, on the connection the program has.
+    void grabaDeNuevo(FrmMvFermiat& w) {
+        dialogos->clear();
+        boton(w, "GRABAR");
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        EXPECT_EQ(movimientos(), QStringList({"4712|-1", "CABLE-2.5|-2"}));
+        EXPECT_EQ(auditoria(), QStringList({"A"}));
+        EXPECT_EQ(libro(), 2);
+    }
     QStringList lineasLog() const {
         QFile f(logs_.file(QStringLiteral("QVERR.LOG")));
         if (!f.open(QIODevice::ReadOnly)) return {};
@@ -152,13 +161,8 @@ TEST_F(GrabacionFallasTest, ACommitTheDiskCannotConfirmIsCheckedByReadingTheData
     EXPECT_EQ(filas(w, {0}).size(), 3);
     EXPECT_FALSE(w.Grabando);
 
-    // The connection opened again serves the next save.
-    dialogos->clear();
-    boton(w, "GRABAR");
-    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    EXPECT_EQ(movimientos(), QStringList({"4712|-1", "CABLE-2.5|-2"}));
-    EXPECT_EQ(auditoria(), QStringList({"A"}));
-    EXPECT_EQ(libro(), 2);
+    // The connection serves the next save.
+    grabaDeNuevo(w);
     EXPECT_TRUE(filas(w, {0}).isEmpty());
 }
 
@@ -178,13 +182,8 @@ TEST_F(GrabacionFallasTest, TheConnectionIsKeptSoTheNextSaveWorksAtOnce) {
                           "el parte no figura grabado: sus renglones siguen en pantalla para grabarlo de nuevo."});
     EXPECT_TRUE(movimientos().isEmpty());
 
-    dialogos->clear();
-    boton(w, "GRABAR");
+    grabaDeNuevo(w);
     disco.NiegaAperturasTrasLaFalla(false);
-    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    EXPECT_EQ(movimientos(), QStringList({"4712|-1", "CABLE-2.5|-2"}));
-    EXPECT_EQ(auditoria(), QStringList({"A"}));
-    EXPECT_EQ(libro(), 2);
 }
 
 // Another program holds a read transaction on the file while the disk fails
@@ -296,12 +295,7 @@ TEST_P(GrabacionConLectorTest, WhatTheBoxSaysIsWhatTheDatabaseHoldsAndNobodyWait
     sqlite3_close(otraEstacion);
 
     // The next F5 stores the report once, on the connection the program kept.
-    dialogos->clear();
-    boton(w, "GRABAR");
-    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    EXPECT_EQ(movimientos(), QStringList({"4712|-1", "CABLE-2.5|-2"}));
-    EXPECT_EQ(auditoria(), QStringList({"A"}));
-    EXPECT_EQ(libro(), 2);
+    grabaDeNuevo(w);
     EXPECT_EQ(alAbrirDeNuevo(), QStringLiteral("2|1"));
     sqlite3_finalize(lectura);
     sqlite3_exec(lector, "COMMIT", nullptr, nullptr, nullptr);

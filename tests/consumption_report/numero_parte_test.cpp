@@ -27,6 +27,19 @@ const QString kReemplaza = QStringLiteral("¿Desea reemplazar el parte grabado p
 
 QString hoy() { return Regional::TextoFechaCorta(QDate::currentDate()); }
 
+// The replace question of a report, with what else it names before asking.
+QString pregunta(const char* parte, int grabados, int enPantalla, const QString& ademas = QString()) {
+    return QStringLiteral("El parte %1 ya está grabado.\nRenglones grabados: %2. Renglones en pantalla: %3.\n")
+               .arg(QString::fromLatin1(parte))
+               .arg(grabados)
+               .arg(enPantalla) +
+           ademas + kReemplaza;
+}
+QString noEsHoy(const char* fecha) {
+    return QStringLiteral("El parte se grabará con fecha %1, que no es la de hoy (%2).\n")
+        .arg(QString::fromLatin1(fecha), hoy());
+}
+
 // Another workstation: the demo company's window in a process of its own,
 // which types its header (and the number given, when one is), one air
 // filter, and saves by F5, answering every box with its first button (Sí to
@@ -214,12 +227,7 @@ TEST_P(NumeroTipeadoTest, WhatReadsAsNoKeyIsRefusedWhereTypedAndTheKeyIsWhatIsSt
     if (sobreGuardado) dialogos->answer(Ui::vbYes);
     ParteTeclado::Graba(w);
     if (sobreGuardado) {
-        ASSERT_EQ(dialogos->texts(),
-                  QStringList{QStringLiteral("El parte 0001-00000001-X ya está grabado.\nRenglones grabados: 1. "
-                                             "Renglones en pantalla: 1.\nEl parte se grabará con fecha 09/12/2026, que "
-                                             "no es la de hoy (%1).\n")
-                                  .arg(hoy()) +
-                              kReemplaza});
+        ASSERT_EQ(dialogos->texts(), QStringList{pregunta("0001-00000001-X", 1, 1, noEsHoy("09/12/2026"))});
         EXPECT_EQ(escrito(), QStringList({"mov|000100000001X|4711|-3", "aud|000100000001X|A", "aud|000100000001X|M",
                                           "asiento|000100000001X|2", "libro|2"}));
     } else {
@@ -254,9 +262,7 @@ TEST_F(NumeroParteTest, TheProposedNumberTypedAfterAnotherWorkstationStoredItIsA
     ParteTeclado::Linea(w, QStringLiteral("4711"), QStringLiteral("2"));
     dialogos->answer(Ui::vbYes);
     ParteTeclado::Graba(w);
-    EXPECT_EQ(dialogos->texts(), QStringList{QStringLiteral("El parte 0001-00000001-X ya está grabado.\nRenglones "
-                                                            "grabados: 1. Renglones en pantalla: 1.\n") +
-                                             kReemplaza});
+    EXPECT_EQ(dialogos->texts(), QStringList{pregunta("0001-00000001-X", 1, 1)});
     EXPECT_EQ(escrito(), QStringList({"mov|000100000001X|4711|-2", "aud|000100000001X|A", "aud|000100000001X|M",
                                       "asiento|000100000001X|2", "libro|2"}));
 }
@@ -288,9 +294,7 @@ TEST_F(NumeroParteTest, ATypedNumberAnotherWorkstationStoresMeanwhileIsNeverStor
     confirma(nullptr);
     dialogos->answer(Ui::vbYes);
     ParteTeclado::Graba(w);
-    EXPECT_EQ(dialogos->texts(), QStringList{QStringLiteral("El parte 0001-00000005-X ya está grabado.\nRenglones "
-                                                            "grabados: 1. Renglones en pantalla: 1.\n") +
-                                             kReemplaza});
+    EXPECT_EQ(dialogos->texts(), QStringList{pregunta("0001-00000005-X", 1, 1)});
     EXPECT_EQ(escrito(), QStringList({"mov|000100000005X|4711|-1", "aud|000100000005X|A", "aud|000100000005X|M",
                                       "asiento|000100000005X|2", "libro|6"}));
 
@@ -354,9 +358,7 @@ TEST_F(NumeroParteTest, TheQuestionNamesTheWorkOrderWhoseLinesACorrectionDrops) 
     deLaOrden();
     dialogos->answer(Ui::vbYes);
     ParteTeclado::Graba(w);
-    EXPECT_EQ(dialogos->texts(), QStringList{QStringLiteral("El parte 0001-00000001-X ya está grabado.\nRenglones "
-                                                            "grabados: 2. Renglones en pantalla: 2.\n") +
-                                             kReemplaza});
+    EXPECT_EQ(dialogos->texts(), QStringList{pregunta("0001-00000001-X", 2, 2)});
     EXPECT_EQ(origenes(), vinculadas);
 
     dialogos->clear();
@@ -368,18 +370,16 @@ TEST_F(NumeroParteTest, TheQuestionNamesTheWorkOrderWhoseLinesACorrectionDrops) 
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("2")));
     dialogos->answer(Ui::vbNo);
     ParteTeclado::Graba(w);
-    const QString pregunta = QStringLiteral(
-                                 "El parte 0001-00000001-X ya está grabado.\nRenglones grabados: 2. Renglones en "
-                                 "pantalla: 2.\nRenglones grabados contra la orden de trabajo 0001-00000102-X no "
-                                 "están en pantalla con esa orden: al reemplazarlo, la orden los volverá a mostrar "
-                                 "pendientes.\n") +
-                             kReemplaza;
-    EXPECT_EQ(dialogos->texts(), QStringList{pregunta});
+    const QString desvincula = pregunta(
+        "0001-00000001-X", 2, 2,
+        QStringLiteral("Renglones grabados contra la orden de trabajo 0001-00000102-X no están en pantalla con esa "
+                       "orden: al reemplazarlo, la orden los volverá a mostrar pendientes.\n"));
+    EXPECT_EQ(dialogos->texts(), QStringList{desvincula});
     EXPECT_EQ(origenes(), vinculadas);
     dialogos->clear();
     dialogos->answer(Ui::vbYes);
     ParteTeclado::Graba(w);
-    EXPECT_EQ(dialogos->texts(), QStringList{pregunta});
+    EXPECT_EQ(dialogos->texts(), QStringList{desvincula});
     EXPECT_EQ(origenes(), QStringList({"4712||", "CABLE-2.5||"}));
 
     // The next report is offered the order's lines as before report 1 issued them.
@@ -416,11 +416,9 @@ TEST_F(NumeroParteTest, TheQuestionNamesAnAnnulledReportBecomingCurrentAndItsOld
     // The annulment warning shows again as the save checks the number.
     EXPECT_TRUE(dialogos->texts()[0].startsWith(QStringLiteral("El Comprobante Fue Anulado Previamente")));
     EXPECT_EQ(dialogos->texts()[1],
-              QStringLiteral("El parte 0001-00000050-X ya está grabado.\nRenglones grabados: 1. Renglones en pantalla: "
-                             "1.\nEl parte se grabará con fecha 01/12/2026, que no es la de hoy (%1).\nEl parte "
-                             "grabado está anulado: al reemplazarlo vuelve a quedar vigente.\n")
-                      .arg(hoy()) +
-                  kReemplaza);
+              pregunta("0001-00000050-X", 1, 1,
+                       noEsHoy("01/12/2026") + QStringLiteral("El parte grabado está anulado: al reemplazarlo vuelve a "
+                                                              "quedar vigente.\n")));
     EXPECT_EQ(consulta(QStringLiteral("SELECT SUBSTRING(Fecha, 1, 10), TRIM(IdArticulo), Cantidad, IFNULL(Anulado, 0) "
                                       "FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '000100000050X'")),
               QStringList({"2026-12-01|4711|-2|0"}));
@@ -440,15 +438,13 @@ TEST_F(NumeroParteTest, AReportEmptiedByACorrectionPrintsNoWitnessVoucher) {
     dialogos->answer(Ui::vbYes);
     ParteTeclado::Graba(w);
     EXPECT_EQ(dialogos->texts(),
-              QStringList{QStringLiteral("El parte 0001-00000001-X ya está grabado.\nRenglones grabados: 1. Renglones "
-                                         "en pantalla: 0.\nEl parte se grabará con fecha 09/12/2026, que no es la de "
-                                         "hoy (%1).\nEl parte quedará sin renglones y no se imprimirá su comprobante "
-                                         "testigo.\n")
-                              .arg(hoy()) +
-                          kReemplaza});
+              QStringList{pregunta("0001-00000001-X", 1, 0,
+                                   noEsHoy("09/12/2026") + QStringLiteral("El parte quedará sin renglones y no se "
+                                                                          "imprimirá su comprobante testigo.\n"))});
     EXPECT_EQ(escrito(), QStringList({"aud|000100000001X|A", "aud|000100000001X|M", "libro|2"}));
     EXPECT_EQ(impresos(), 1);
     EXPECT_EQ(campo(w, "NUMERO"), QStringLiteral("00000002"));
 }
 
 }  // namespace
+
