@@ -2,7 +2,7 @@
 // and the advance of its voucher book, all in one transaction.
 
 #include <QDateTime>
-#include <optional>
+#include <QSet>
 
 #include "common/conversiones.h"
 #include "common/globals.h"
