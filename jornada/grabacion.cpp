@@ -48,6 +48,7 @@ QString JornadaTest::claveEsperada() {
 
 void JornadaTest::graba(bool conClicEnConsulta) {
     FrmMvFermiat& w = parte();
+    QString cajaAnterior;
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
         adelante(w);
         // What the storekeeper sees as he presses F5 is what he saves.
@@ -104,11 +105,13 @@ void JornadaTest::graba(bool conClicEnConsulta) {
                       QStringLiteral(", después ") + despues);
         // The replace question answered No, or no box at all: the storekeeper stops here.
         const QStringList cajas = cajasDesde(marca);
-        if (qEnvironmentVariableIsSet("JORNADA_RECHAZOS")) dice(QStringLiteral("RECHAZO ") + (cajas.isEmpty() ? QStringLiteral("(sin caja)") : cajas.last().left(70).replace(u'\n', u' ')));
         if (cajas.isEmpty() || respuestaA(QStringLiteral("ya está grabado")) == Ui::vbNo || !siguienteBit()) return;
         ++cuentas_.cajasSeguidas;
         Accion pedido;
         pedido.texto = cajas.last();
+        // Refused again for the same line: the storekeeper gives up issuing it.
+        pedido.a = cajas.last() == cajaAnterior ? 1 : 0;
+        cajaAnterior = cajas.last();
         ultimaCaja_ = cajas.last();
         corrige(pedido);
         if (gOpciones.traza) {
@@ -140,8 +143,10 @@ void JornadaTest::corrige(const Accion& a) {
             columna = ColDeposito;
             texto = pantalla_.cab.deposito.isEmpty() ? maestro_.depositoPorDefecto() : pantalla_.cab.deposito;
         } else {
-            // The lots or serial numbers: the quantity again and Enter.
-            texto = l && l->cantidad >= 1 ? QString::number(std::floor(l->cantidad)) : QStringLiteral("1");
+            // The lots or serial numbers: the quantity again and Enter (none,
+            // when the dialog came to nothing before).
+            texto = a.a ? QStringLiteral("0")
+                        : l && l->cantidad >= 1 ? QString::number(std::floor(l->cantidad)) : QStringLiteral("1");
         }
     } else if (caja.contains(QStringLiteral("supera lo Aplicable")) || caja.contains(QStringLiteral("El Código Informado")) ||
                caja.contains(QStringLiteral("Unidad Informado es Inexistente")) ||

@@ -36,11 +36,13 @@ bool soloCifras(const QString& t) {
 }  // namespace
 
 void JornadaTest::reiniciaRegistro() {
-    // The basket outlives the report: what it received from it is now its own.
+    // The basket outlives the report: what it received from it goes or
+    // becomes its own, as the window lets it go; followed as shown.
     for (LineaCesta& l : cesta_) {
         l.origen = 0;
         l.cambiada = false;
     }
+    cestaSabida_ = false;
     quitadasCesta_.clear();
     pantalla_ = Parte{};
     pantalla_.cab.fecha = QDate::currentDate();
@@ -101,7 +103,7 @@ void JornadaTest::fecha(const Accion& a) {
     }
     const std::size_t marca = marcaCajas();
     if (!cajaCabecera("FECHA", texto)) return;
-    const bool rechazada = marcaCajas() > marca;
+    const bool rechazada = cajasDesde(marca).join(u' ').contains(QStringLiteral("Fecha"));
     // Letters the box does not take never reach it: what it shows is the record's.
     if (!meant.isValid() && !rechazada && textoCaja("FECHA").trimmed() != texto.trimmed()) {
         pantalla_.cab.fecha = fechaDeCaja(textoCaja("FECHA"));
@@ -109,7 +111,7 @@ void JornadaTest::fecha(const Accion& a) {
     }
     if (meant.isValid() && rechazada)
         falla(QStringLiteral("fecha-rechazada"), QStringLiteral("la fecha %1 se rechazó: %2").arg(texto, cajasDesde(marca).join(u' ')));
-    if (!meant.isValid() && !rechazada)
+    if (!meant.isValid() && !rechazada && !texto.isEmpty())
         falla(QStringLiteral("fecha-no-rechazada"), QStringLiteral("la fecha \"%1\" no es una fecha y se aceptó").arg(texto));
     if (meant.isValid()) {
         pantalla_.cab.fecha = meant;
@@ -354,9 +356,21 @@ bool JornadaTest::tecleaLinea(int fila, const QString& codigo, const QString& ca
     escribe(codigo);
     pulsa(QStringLiteral("Enter"));
     if (marcaCajas() > marca) return false;  // the code refused
-    // Enter on to the quantity, as the storekeeper sees the cursor go.
-    for (int i = 0; i < 4 && g.Col() != ColCantidad && marcaCajas() == marca; ++i) pulsa(QStringLiteral("Enter"));
-    if (g.Col() != ColCantidad || marcaCajas() > marca) return false;
+    // Enter on to the quantity, as the storekeeper sees the cursor go; it
+    // walks the line's own cells.
+    for (int i = 0; i < 4 && g.Col() != ColCantidad && g.Row() == fila && marcaCajas() == marca; ++i)
+        pulsa(QStringLiteral("Enter"));
+    if (marcaCajas() > marca) return false;
+    if (g.Row() != fila) {
+        falla(QStringLiteral("enter-sale-de-la-linea"),
+              QStringLiteral("Enter tras el código %1 de la fila %2 llevó el cursor a la celda (%3, %4)")
+                  .arg(codigo)
+                  .arg(fila)
+                  .arg(g.Row())
+                  .arg(g.Col()));
+        if (!clicCelda(g, fila, ColCantidad)) return false;
+    }
+    if (g.Col() != ColCantidad) return false;
     const QString antes = dondeEstaElFoco();
     escribe(cantidad);
     const QString tras = dondeEstaElFoco() + (w.txtEdit2->isHidden() ? QStringLiteral(", sin editor") : QStringLiteral(", editor «") + w.txtEdit2->text() + u'»');

@@ -32,9 +32,14 @@ void sigueEnLaVentana() {
 
 void JornadaTest::adelante(QWidget& w) {
     w.show();
-    w.activateWindow();
-    // A window that does not come forward takes the keys where it is.
-    (void)QTest::qWaitForWindowActive(&w, 2000);
+    // A window that does not come forward takes the keys where it is; an
+    // activation still on its way is let through first.
+    for (int i = 0; i < 3; ++i) {
+        w.activateWindow();
+        (void)QTest::qWaitForWindowActive(&w, 2000);
+        QApplication::processEvents();
+        if (QApplication::activeWindow() == &w) break;
+    }
     if (!qobject_cast<QDialog*>(&w)) gVentanaDeTrabajo = &w;
 }
 
