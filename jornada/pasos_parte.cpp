@@ -426,11 +426,8 @@ void JornadaTest::linea(const Accion& a) {
     if (a.a == 3 && g.Rows() > 2) {
         fila = g.FixedRows() + a.b % (g.Rows() - g.FixedRows());
     } else {
-        for (int r = g.FixedRows(); r < g.Rows(); ++r)
-            if (g.TextMatrix(r, 0).isEmpty()) {
-                fila = r;
-                break;
-            }
+        // The empty row after the last line, where lines are typed.
+        for (int r = g.Rows() - 1; r >= g.FixedRows() && g.TextMatrix(r, 0).isEmpty(); --r) fila = r;
         // Every row holds a line: Insert on the last one makes an empty row.
         if (fila < 0 && clicCelda(g, g.Rows() - 1, ColArticulo)) {
             pulsa(QStringLiteral("Insert"));
