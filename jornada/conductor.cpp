@@ -258,6 +258,8 @@ TEST_F(JornadaTest, UnDiaDelPanolero) {
             dice(QStringLiteral("Se repite con: scripts/jornada 0 %1%2")
                      .arg(semilla)
                      .arg(gOpciones.pasos ? QStringLiteral(" --pasos ") + listaIndices(indices) : QString()));
+            // The counts told are the walk's, not its cutting down's.
+            const Cuentas alFallar = cuentas_;
             dice(QStringLiteral("Reduciendo (hasta %1 s)...").arg(gOpciones.segundosReduccion));
             const std::vector<int> corta = reduce(semilla, dia, indices, *f);
             dice(QStringLiteral("Secuencia corta (%1): scripts/jornada 0 %2 --pasos %3")
@@ -265,6 +267,7 @@ TEST_F(JornadaTest, UnDiaDelPanolero) {
                      .arg(semilla)
                      .arg(listaIndices(corta)));
             for (int i : corta) dice(QStringLiteral("  %1: %2").arg(i).arg(dia.acciones[std::size_t(i)].describe()));
+            cuentas_ = alFallar;
             dice(QStringLiteral("jornada: %1 días, %2 acciones en %3 s, con una falla").arg(dias).arg(hechas).arg(ahora() - inicio));
             resumen();
             dice(QStringLiteral("jornada: 0 passed, 1 failed"));
