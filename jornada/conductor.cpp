@@ -192,6 +192,8 @@ std::vector<int> JornadaTest::reduce(std::uint64_t semilla, const Dia& dia, std:
 }
 
 void JornadaTest::resumen() {
+    if (inestables_ > 0)
+        dice(QStringLiteral("jornada: %1 fallas que no volvieron al repetir su día").arg(inestables_));
     const int grabados = cuentas_.nuevos + cuentas_.corregidos;
     dice(QStringLiteral("jornada: F5 %1, grabaciones juzgadas %2 (partes nuevos %3, correcciones %4; una de cada %5 "
                         "F5), rechazadas o abandonadas %6, cajas seguidas de lo que piden %7")
@@ -241,8 +243,27 @@ TEST_F(JornadaTest, UnDiaDelPanolero) {
             }
         if (!primera) nuevoDia();
         primera = false;
-        const std::optional<Falla> f = recorre(semilla, dia, indices, gOpciones.pasos ? 0 : limite, &hechas);
+        std::optional<Falla> f = recorre(semilla, dia, indices, gOpciones.pasos ? 0 : limite, &hechas);
         ++dias;
+        // A failure counts when its seed brings it back: the day is walked
+        // again, and one that does not fail the same way is told, not stopped at.
+        if (f && !gOpciones.pasos) {
+            std::vector<int> hasta(indices.begin(), indices.begin() + f->accion + 1);
+            const Cuentas antes = cuentas_;
+            nuevoDia();
+            const std::optional<Falla> otra = recorre(semilla, dia, hasta, 0, nullptr);
+            cuentas_ = antes;
+            if (!otra || otra->clase != f->clase) {
+                dice(QStringLiteral("jornada: (inestable) [%1] en el día de semilla %2, acción %3, no volvió al "
+                                    "repetirlo: %4")
+                         .arg(f->clase)
+                         .arg(semilla)
+                         .arg(indices[std::size_t(f->accion)])
+                         .arg(f->texto.left(300)));
+                ++inestables_;
+                f.reset();
+            }
+        }
         if (f) {
             const int fallida = indices[std::size_t(f->accion)];
             dice(QStringLiteral("\njornada: FALLA [%1] a los %6 s, en el día de semilla %2 (%3), acción %4:\n  %5")

@@ -59,6 +59,8 @@ void JornadaTest::graba(bool conClicEnConsulta) {
         const QHash<QString, double> lotesAntes = saldosLotes(cruda_);
         const std::size_t marca = marcaCajas();
         respuestas_.clear();
+        // The number the save must take, read before the window moves on to the next.
+        const QString esperada = claveEsperada();
         if (conClicEnConsulta && vuelta == 0) {
             // The storekeeper clicks "Vaciar" in the lookup while the save
             // runs: the click waits in the queue when F5 is pressed.
@@ -93,7 +95,7 @@ void JornadaTest::graba(bool conClicEnConsulta) {
                                                                 QStringLiteral(" de %1 a %2")
                                                                     .arg(lotesAntes.value(it.key()))
                                                                     .arg(it.value()));
-            juzgaGrabado(nuevas.first().section(u'|', 0, 0), nuevas.first().section(u'|', 1, 1) == u"M", marca);
+            juzgaGrabado(nuevas.first().section(u'|', 0, 0), nuevas.first().section(u'|', 1, 1) == u"M", marca, esperada);
             return;
         }
         ++cuentas_.rechazados;
@@ -227,14 +229,13 @@ void JornadaTest::juzgaPregunta(const QString& texto, const Parte& guardado) {
               QStringLiteral("la pregunta «%1» no nombra %2").arg(texto, faltan.join(QStringLiteral(", ni "))));
 }
 
-void JornadaTest::juzgaGrabado(const QString& id, bool correccion, std::size_t marca) {
+void JornadaTest::juzgaGrabado(const QString& id, bool correccion, std::size_t marca, QString esperada) {
     if (gOpciones.traza) {
         QStringList registro;
         for (const Linea& l : pantalla_.lineas) registro << textoLinea(l);
         dice(QStringLiteral("     grabado %1; registro [%2]").arg(id, registro.join(QStringLiteral("; "))));
     }
     ++(correccion ? cuentas_.corregidos : cuentas_.nuevos);
-    QString esperada = claveEsperada();
     // A new report whose proposed number another workstation took meanwhile
     // is stored under the number its notice names.
     for (const QString& c : cajasDesde(marca))

@@ -158,6 +158,8 @@ protected:
     bool tecleaLinea(int fila, const QString& codigo, const QString& cantidad, bool seguida);
     void corrige(const Accion& a);
     void borrador(const Accion& a);
+    FrmConsArticulos* cestaAdelante();
+    Ui::TextBox* cajaNombre(FrmConsArticulos& c);
     void cestaAgrega(const Accion& a);
     void cestaCambia(const Accion& a);
     void cestaUnidad(const Accion& a);
@@ -174,7 +176,7 @@ protected:
 
     // ---------------------------------------------------------------- saving (grabacion.cpp)
     void graba(bool conClicEnConsulta);
-    void juzgaGrabado(const QString& id, bool correccion, std::size_t marca);
+    void juzgaGrabado(const QString& id, bool correccion, std::size_t marca, QString esperada);
     void juzgaPregunta(const QString& texto, const Parte& guardado);
     QString claveEsperada();
     double aplicable(const QString& orden, qint64 linea);
@@ -246,6 +248,7 @@ protected:
     // Selection names saved after a case-only question: either spelling may stand.
     QHash<QString, QString> otroNombre_;
     Cuentas cuentas_;
+    int inestables_ = 0;
 };
 
 }  // namespace Jornada

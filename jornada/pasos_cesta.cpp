@@ -21,6 +21,23 @@ QString plegado(const QString& nombre) { return nombre.trimmed().toCaseFolded();
 
 }  // namespace
 
+// The lookup brought forward on its basket, when it is open.
+FrmConsArticulos* JornadaTest::cestaAdelante() {
+    FrmConsArticulos* c = consulta();
+    if (!c || !c->isVisible()) return nullptr;
+    adelante(*c);
+    pestanaCesta(*c);
+    return c;
+}
+
+// The selection's name box clicked, with the keyboard in it.
+Ui::TextBox* JornadaTest::cajaNombre(FrmConsArticulos& c) {
+    Ui::TextBox* nombre = c.Campo(QStringLiteral("NOMBRE"));
+    if (!usable(nombre)) return nullptr;
+    QTest::mouseClick(nombre, Qt::LeftButton);
+    return QApplication::focusWidget() == nombre ? nombre : nullptr;
+}
+
 void JornadaTest::borrador(const Accion& a) {
     FrmMvFermiat& w = parte();
     adelante(w);
@@ -65,10 +82,8 @@ void JornadaTest::borrador(const Accion& a) {
 }
 
 void JornadaTest::cestaAgrega(const Accion& a) {
-    FrmConsArticulos* c = consulta();
-    if (!c || !c->isVisible()) return;
-    adelante(*c);
-    pestanaCesta(*c);
+    FrmConsArticulos* c = cestaAdelante();
+    if (!c) return;
     Ui::FlexGrid& g = *c->MSFlexGrid2;
     if (!clicCelda(g, g.Rows() - 1, 0) || !g.TextMatrix(g.Rows() - 1, 0).isEmpty()) {
         sigueCestaVista(false, QString());
@@ -110,10 +125,8 @@ void JornadaTest::cestaAgrega(const Accion& a) {
 }
 
 void JornadaTest::cestaCambia(const Accion& a) {
-    FrmConsArticulos* c = consulta();
-    if (!c || !c->isVisible()) return;
-    adelante(*c);
-    pestanaCesta(*c);
+    FrmConsArticulos* c = cestaAdelante();
+    if (!c) return;
     Ui::FlexGrid& g = *c->MSFlexGrid2;
     if (g.Rows() <= 1) return;
     const int fila = 1 + a.a % (g.Rows() - 1);
@@ -156,10 +169,8 @@ void JornadaTest::cestaCambia(const Accion& a) {
 }
 
 void JornadaTest::cestaUnidad(const Accion& a) {
-    FrmConsArticulos* c = consulta();
-    if (!c || !c->isVisible()) return;
-    adelante(*c);
-    pestanaCesta(*c);
+    FrmConsArticulos* c = cestaAdelante();
+    if (!c) return;
     Ui::FlexGrid& g = *c->MSFlexGrid2;
     // A line of the basket's own, one code of its kind, is put in another unit.
     QList<int> propias;
@@ -187,10 +198,8 @@ void JornadaTest::cestaUnidad(const Accion& a) {
 }
 
 void JornadaTest::cestaQuita(const Accion& a) {
-    FrmConsArticulos* c = consulta();
-    if (!c || !c->isVisible()) return;
-    adelante(*c);
-    pestanaCesta(*c);
+    FrmConsArticulos* c = cestaAdelante();
+    if (!c) return;
     Ui::FlexGrid& g = *c->MSFlexGrid2;
     if (g.Rows() <= 1) return;
     const int fila = 1 + a.a % (g.Rows() - 1);
@@ -208,10 +217,8 @@ void JornadaTest::cestaQuita(const Accion& a) {
 }
 
 void JornadaTest::vaciar() {
-    FrmConsArticulos* c = consulta();
-    if (!c || !c->isVisible()) return;
-    adelante(*c);
-    pestanaCesta(*c);
+    FrmConsArticulos* c = cestaAdelante();
+    if (!c) return;
     preguntaVaciar_ = true;
     vaciada_ = false;
     clic(c->CmdVaciar);
@@ -227,14 +234,10 @@ void JornadaTest::vaciar() {
 // ---------------------------------------------------------------- saved selections
 
 void JornadaTest::seleccionNombre(const Accion& a) {
-    FrmConsArticulos* c = consulta();
-    if (!c || !c->isVisible()) return;
-    adelante(*c);
-    pestanaCesta(*c);
-    Ui::TextBox* nombre = c->Campo(QStringLiteral("NOMBRE"));
-    if (!usable(nombre)) return;
-    QTest::mouseClick(nombre, Qt::LeftButton);
-    if (QApplication::focusWidget() != nombre) return;
+    FrmConsArticulos* c = cestaAdelante();
+    if (!c) return;
+    Ui::TextBox* nombre = cajaNombre(*c);
+    if (!nombre) return;
     const std::size_t marca = marcaCajas();
     respuestas_.clear();
     QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
@@ -275,12 +278,8 @@ void JornadaTest::seleccionNombre(const Accion& a) {
 }
 
 void JornadaTest::seleccionLista(const Accion& a) {
-    FrmConsArticulos* c = consulta();
-    if (!c || !c->isVisible()) return;
-    adelante(*c);
-    pestanaCesta(*c);
-    Ui::TextBox* nombre = c->Campo(QStringLiteral("NOMBRE"));
-    if (!usable(nombre)) return;
+    FrmConsArticulos* c = cestaAdelante();
+    if (!c) return;
     // A name the list holds, as the storekeeper reads it there.
     QString buscado = plegado(a.texto);
     if (!maestro_.selecciones.contains(buscado)) {
@@ -290,8 +289,8 @@ void JornadaTest::seleccionLista(const Accion& a) {
         buscado = nombres.first();
     }
     const QString texto = maestro_.nombresSeleccion.value(buscado, buscado);
-    QTest::mouseClick(nombre, Qt::LeftButton);
-    if (QApplication::focusWidget() != nombre) return;
+    Ui::TextBox* nombre = cajaNombre(*c);
+    if (!nombre) return;
     bool elegida = false;
     modalPropio_ = [texto, &elegida](QWidget& lista) {
         if (auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"))) {
@@ -315,14 +314,11 @@ void JornadaTest::seleccionLista(const Accion& a) {
 }
 
 void JornadaTest::seleccionGuarda(const Accion& a) {
-    FrmConsArticulos* c = consulta();
-    if (!c || !c->isVisible()) return;
-    adelante(*c);
-    pestanaCesta(*c);
-    Ui::TextBox* nombre = c->Campo(QStringLiteral("NOMBRE"));
-    if (!usable(nombre) || !usable(c->CmdGuardaBorrador)) return;
-    QTest::mouseClick(nombre, Qt::LeftButton);
-    if (QApplication::focusWidget() != nombre) return;
+    FrmConsArticulos* c = cestaAdelante();
+    if (!c) return;
+    if (!usable(c->CmdGuardaBorrador)) return;
+    Ui::TextBox* nombre = cajaNombre(*c);
+    if (!nombre) return;
     QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
     escribe(a.texto);
     const std::size_t marca = marcaCajas();

@@ -26,6 +26,20 @@ QString fila(const QString& articulo, double q, const QString& unidad, const QSt
         .join(u'|');
 }
 
+// Each key whose sum stored differs from the sum expected, told by `texto`
+// with the key, the stored and the expected sums.
+QStringList comparaSumas(const QHash<QString, double>& esperado, const QHash<QString, double>& guardado,
+                         double tolerancia, const QString& texto) {
+    QStringList d;
+    QStringList claves = esperado.keys() + guardado.keys();
+    claves.removeDuplicates();
+    claves.sort();
+    for (const QString& k : claves)
+        if (std::abs(esperado.value(k) - guardado.value(k)) > tolerancia)
+            d << texto.arg(k, cantidad(guardado.value(k)), cantidad(esperado.value(k)));
+    return d;
+}
+
 }  // namespace
 
 bool Oraculo::seGraba(const Linea& l) const { return maestro_.articulo(l.codigo) && l.cantidad != 0; }
@@ -141,15 +155,8 @@ QStringList Oraculo::diferenciasInsumos(const Parte& parte) const {
                             "IdComprobante_Origen = ") +
              sql(parte.cab.clave) + QStringLiteral(" AND Anulado = 0 GROUP BY 1")))
         guardado.insert(f.section(u'|', 0, 2), f.section(u'|', 3, 3).toDouble());
-    QStringList d;
-    QStringList claves = esperado.keys() + guardado.keys();
-    claves.removeDuplicates();
-    claves.sort();
-    for (const QString& k : claves)
-        if (std::abs(esperado.value(k) - guardado.value(k)) > 1e-6)
-            d << QStringLiteral("insumos (kit|insumo|depósito) %1: se guardó %2 y la fórmula del kit pide %3")
-                     .arg(k, cantidad(guardado.value(k)), cantidad(esperado.value(k)));
-    return d;
+    return comparaSumas(esperado, guardado, 1e-6,
+                        QStringLiteral("insumos (kit|insumo|depósito) %1: se guardó %2 y la fórmula del kit pide %3"));
 }
 
 QStringList Oraculo::diferenciasAsiento(const Parte& parte) const {
@@ -181,14 +188,9 @@ QStringList Oraculo::diferenciasAsiento(const Parte& parte) const {
              sql(k.mid(0, 4)) + QStringLiteral(" AND NUMERO = ") + sql(k.mid(4, 8)) + QStringLiteral(" AND LETRA = ") +
              sql(k.mid(12)) + QStringLiteral(" GROUP BY 1")))
         guardado.insert(f.section(u'|', 0, 1), f.section(u'|', 2, 2).toDouble());
-    QStringList d;
-    QStringList claves = esperado.keys() + guardado.keys();
-    claves.removeDuplicates();
-    claves.sort();
-    for (const QString& c : claves)
-        if (std::abs(esperado.value(c) - guardado.value(c)) > 0.00015)
-            d << QStringLiteral("asiento (cuenta|lado) %1: se guardó %2 y las cantidades al costo del maestro dan %3")
-                     .arg(c, cantidad(guardado.value(c)), cantidad(esperado.value(c)));
+    QStringList d = comparaSumas(
+        esperado, guardado, 0.00015,
+        QStringLiteral("asiento (cuenta|lado) %1: se guardó %2 y las cantidades al costo del maestro dan %3"));
     if (!d.isEmpty())
         d.last() += QStringLiteral("; sus líneas (cuenta|lado|importe|asiento): ") +
                     base_.filas(QStringLiteral("SELECT TRIM(Cuenta), [DEBE-HABER], Importe, [Numero Asiento] FROM MV_ASIENTOS "
