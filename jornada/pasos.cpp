@@ -180,6 +180,9 @@ void JornadaTest::otraEstacion(int articulo) {
                                              auditoria)) {
         guardados_.insert(clave, oraculo_->leeGuardado(clave));
         ultimaDeOtra_ = clave;
+        // The number the storekeeper typed is now a stored report's: his
+        // save is its correction, asked before it replaces it.
+        if (numeroTecleado_ && !claveIncierta_ && pantalla_.cab.clave == clave) correccion_ = true;
     }
 }
 
