@@ -206,7 +206,14 @@ void JornadaTest::cestaQuita(const Accion& a) {
     const QString codigo = g.TextMatrix(fila, ColArticulo).trimmed();
     const double q = numeroTecleado(g.TextMatrix(fila, ColCantidad));
     if (!clicCelda(g, fila, 0)) return;
+    const int filas = g.Rows();
     pulsa(QStringLiteral("Delete"));
+    // A key that removed no row (an editor took it) leaves the line the
+    // basket's as it was.
+    if (g.Rows() >= filas) {
+        sigueCestaVista(false, QString());
+        return;
+    }
     for (qsizetype i = 0; i < cesta_.size() && !codigo.isEmpty(); ++i)
         if (cesta_[i].codigo.compare(codigo, Qt::CaseInsensitive) == 0 && std::abs(cesta_[i].cantidad - q) < 1e-9) {
             if (cesta_[i].origen > 0) quitadasCesta_ << cesta_[i].origen;
