@@ -37,11 +37,16 @@
 // drawn as the list draws them beside the style's own item delegate.
 //
 // The databases are built from the project's schema into a temporary folder
-// on each run; nothing is kept.
+// on each run; nothing is kept, unless FERMIAT_BENCH_CACHE names a folder:
+// each company is then built there once and used again by the runs after,
+// as long as its articles and the schema stay the same (a change of how the
+// program builds the index asks for the folder to be emptied by hand).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -107,21 +112,86 @@ void borraBase(const QString& archivo) {
     for (const char* fin : {"", "-wal", "-shm"}) QFile::remove(archivo + QLatin1String(fin));
 }
 
-// A company of n articles, built once per run. Its articles are written
-// straight through SQLite, as another program's bulk import writes them: the
-// master's triggers note each for the index. That file, closed, is the
-// pattern of the pending company; the company itself then gets its index
-// built whole, and is kept open.
+// A company of n articles, built once per run, as a bulk import by another
+// program leaves it: the company's first articles written and indexed by the
+// program, then the rest written straight through SQLite, which the master's
+// triggers note for the index, and the import ends with ANALYZE. Its
+// statistics then count the index's folded texts as those first few rows, as
+// an imported company's do until someone runs ANALYZE again. That file,
+// closed, is the pattern of the pending company; the company itself then gets
+// its index built whole, and is kept open.
 class Empresa {
 public:
+    // The articles the company had, indexed, before the import.
+    static constexpr int kPrevios = 10;
+
     explicit Empresa(int n) : nombre_(QStringLiteral("lista%1").arg(n)), pendiente_(QStringLiteral("pend%1").arg(n)) {
-        creaBasesBench(dir_.path(), nombre_);
-        sqlite3* db = abreCruda(archivoDe(dir_.path(), nombre_));
+        const QString cache = qEnvironmentVariable("FERMIAT_BENCH_CACHE");
+        carpeta_ = cache.isEmpty() ? temporal_.path() : cache + QStringLiteral("/lista%1").arg(n);
+        const QByteArray sello = selloDe(n);
+        QFile hecho(carpeta_ + QStringLiteral("/hecho"));
+        if (!cache.isEmpty() && hecho.open(QIODevice::ReadOnly) && hecho.readLine().trimmed() == sello)
+            segundosIndice = hecho.readLine().trimmed().toDouble();
+        else
+            construye(n, sello, !cache.isEmpty());
+        usa();
+        conexion.setServidor(QStringLiteral("local"));
+        conexion.setBaseDatos(nombre_);
+        conexion.Conecta(false);
+        if (!conexion.EstaConectada()) qFatal("%s", qPrintable(conexion.ErrorConexion()));
+    }
+
+    void construye(int n, const QByteArray& sello, bool guarda) {
+        QDir(carpeta_).removeRecursively();
+        QDir().mkpath(carpeta_);
+        creaBasesBench(carpeta_, nombre_);
+        sqlite3* db = abreCruda(archivoDe(carpeta_, nombre_));
+        escribe(db, 0, kPrevios);
+        if (indexa(db) < 0) qFatal("los artículos previos no se indexaron");
+        escribe(db, kPrevios, n);
+        sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+        if (estadistica(db, "V_MA_ARTICULOS_TEXTO") != kPrevios || estadistica(db, "V_MA_ARTICULOS") != n)
+            qFatal("las estadísticas no quedaron como las deja una importación");
+        sqlite3_close(db);
+        if (!QFile::copy(archivoDe(carpeta_, nombre_), carpeta_ + QStringLiteral("/pendiente.modelo")))
+            qFatal("no se pudo copiar la empresa");
+
+        QElapsedTimer reloj;
+        reloj.start();
+        db = abreCruda(archivoDe(carpeta_, nombre_));
+        const int indexados = indexa(db);
+        sqlite3_close(db);
+        if (indexados < 0) qFatal("el índice de búsqueda de artículos no se construyó");
+        segundosIndice = reloj.elapsed() / 1000.0;
+        QFile hecho(carpeta_ + QStringLiteral("/hecho"));
+        if (guarda && hecho.open(QIODevice::WriteOnly))
+            hecho.write(sello + '\n' + QByteArray::number(segundosIndice) + '\n');
+    }
+
+    // What a kept company was built from: its articles (their count and a
+    // sample of them) and the schema's scripts.
+    static QByteArray selloDe(int n) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(QByteArray(QByteArray::number(n) + ' ' + QByteArray::number(kPrevios)));
+        for (int i : {0, 1, 19, 20, 199, 200, 996, 997, n - 1})
+            hash.addData((codigoArticulo(i) + descripcion(i) + ean(i)).toUtf8());
+        const QDir esquema(QStringLiteral(FERMIAT_SOURCE_DIR "/db/schema/company"));
+        for (const QString& f : esquema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile archivo(esquema.filePath(f));
+            if (archivo.open(QIODevice::ReadOnly)) hash.addData(archivo.readAll());
+        }
+        return hash.result().toHex();
+    }
+
+    QString archivo() const { return archivoDe(carpeta_, nombre_); }
+
+    // Articles from..to-1 written straight through SQLite, in one transaction.
+    static void escribe(sqlite3* db, int desde, int hasta) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) VALUES (?1, ?2, ?3)",
                            -1, &st, nullptr);
-        for (int i = 0; i < n; ++i) {
+        for (int i = desde; i < hasta; ++i) {
             bindText(st, 1, codigoArticulo(i));
             bindText(st, 2, descripcion(i));
             bindText(st, 3, ean(i));
@@ -130,42 +200,42 @@ public:
         }
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        if (!QFile::copy(archivoDe(dir_.path(), nombre_), dir_.filePath(QStringLiteral("pendiente.modelo"))))
-            qFatal("no se pudo copiar la empresa");
+    }
 
-        // The whole index at once, in large transactions, as nothing else writes.
-        QElapsedTimer reloj;
-        reloj.start();
-        db = abreCruda(archivoDe(dir_.path(), nombre_));
+    // The rows of a table as the file's statistics count them; -1 for none.
+    static qint64 estadistica(sqlite3* db, const char* tabla) {
+        sqlite3_stmt* st = nullptr;
+        qint64 filas = -1;
+        sqlite3_prepare_v2(db, "SELECT stat FROM sqlite_stat1 WHERE tbl = ?1 AND idx LIKE 'sqlite_autoindex%'", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, tabla, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            filas =
+                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).split(' ').value(0).toLongLong();
+        sqlite3_finalize(st);
+        return filas;
+    }
+
+    // Every noted article indexed at once, in large transactions, as
+    // nothing else writes: the last pass's count (0), or -1 when it failed.
+    static int indexa(sqlite3* db) {
         int indexados;
         do {
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             indexados = Db::BusquedaTexto::indexaNotados(db, 50000);
             sqlite3_exec(db, indexados < 0 ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
         } while (indexados > 0);
-        sqlite3_close(db);
-        if (indexados < 0) qFatal("el índice de búsqueda de artículos no se construyó");
-        segundosIndice = reloj.elapsed() / 1000.0;
-
-        usa();
-        conexion.setServidor(QStringLiteral("local"));
-        conexion.setBaseDatos(nombre_);
-        conexion.Conecta(false);
-        if (!conexion.EstaConectada()) qFatal("%s", qPrintable(conexion.ErrorConexion()));
+        return indexados;
     }
-
-    QString archivo() const { return archivoDe(dir_.path(), nombre_); }
 
     // A fresh copy of the pending company, connected as the program connects
     // at start-up: opened ahead on a thread of its own, which starts the
     // index's build there.
     std::unique_ptr<Db::ConexionBD> abrePendiente() {
         usa();
-        const QString archivo = archivoDe(dir_.path(), pendiente_);
+        const QString archivo = archivoDe(carpeta_, pendiente_);
         borraBase(archivo);
-        if (!QFile::copy(dir_.filePath(QStringLiteral("pendiente.modelo")), archivo))
+        if (!QFile::copy(carpeta_ + QStringLiteral("/pendiente.modelo"), archivo))
             qFatal("no se pudo copiar la empresa pendiente");
         // On the disk before the program opens it, as an import of minutes
         // ago is: the system does not write the copy back while keys are typed.
@@ -194,9 +264,10 @@ public:
     double segundosIndice = 0;
 
 private:
-    void usa() const { qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path())); }
+    void usa() const { qputenv("FERMIAT_DATA", QFile::encodeName(carpeta_)); }
 
-    QTemporaryDir dir_;
+    QTemporaryDir temporal_;
+    QString carpeta_;  // the temporary folder, or the kept company's
     QString nombre_;
     QString pendiente_;
 };
