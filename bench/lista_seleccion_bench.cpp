@@ -6,10 +6,11 @@
 // inside codes near the end, and words inside descriptions that about a
 // hundred articles hold, spread over the whole table.
 //
-// Each text is typed with the master's text index built ("Construido", built
-// when the company is, in the time "indice_s") and with it pending
-// ("Pendiente"): the company as a bulk import by another program leaves it,
-// every article noted and none indexed, opened as the program opens it at
+// The company is written as a bulk import by another program leaves it (see
+// Empresa), its statistics gathered before the index is built. Each text is
+// typed with the master's text index built after the import ("Construido",
+// in the time "indice_s") and with it pending ("Pendiente"): every imported
+// article noted and none indexed, opened as the program opens it at
 // start-up, ahead of its window, which starts the index's build on a thread
 // of its own while the keys are typed. Beside them, the raw side: for each
 // key, the first page of rows holding the text typed so far, stepped
@@ -32,6 +33,13 @@
 // thirty times beside the pending index's build; "espera_grabar_ms" is the
 // longest it waited for the write lock, "indexados" how many articles the
 // build indexed meanwhile.
+//
+// "BM_VentanaReal" types the same texts over the million articles, index
+// built, into the pick list as the program opens it: the article lookup
+// shown, Shift+D and F5 on its description field, and the list, modal over
+// it, of the articles' descriptions and codes; each key waiting for its rows
+// ("TeclasEnLista") or at a storekeeper's pace ("TeclasAlPaso"). Beside it
+// the raw side on threads over those two columns ("BM_VentanaRealCrudoHilos").
 //
 // "BM_PintaLista" times the paint of the shown list's rows alone, its cells
 // drawn as the list draws them beside the style's own item delegate.
@@ -57,6 +65,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <fcntl.h>
@@ -65,7 +74,10 @@
 #include <thread>
 #include <vector>
 
+#include "article_lookup/frm_cons_articulos.h"
 #include "base_cruda.h"
+#include "common/consultas_qvt.h"
+#include "common/globals_visor.h"
 #include "common/utilidades.h"
 #include "min_max.h"
 #include "platform/db/apertura_anticipada.h"
@@ -73,7 +85,10 @@
 #include "platform/db/conexion_bd.h"
 #include "platform/visor/dialogo_seleccion.h"
 #include "platform/visor/modelo_consulta.h"
+#include "platform/ui/list_view.h"
+#include "platform/visor/visor_consultas.h"
 #include "sin_cuadros.h"
+#include "ventana_consulta.h"
 
 namespace {
 
@@ -184,6 +199,10 @@ public:
     }
 
     QString archivo() const { return archivoDe(carpeta_, nombre_); }
+    QString nombre() const { return nombre_; }
+    QString carpeta() const { return carpeta_; }
+    // The program's databases are looked for in the company's folder.
+    void usa() const { qputenv("FERMIAT_DATA", QFile::encodeName(carpeta_)); }
 
     // Articles from..to-1 written straight through SQLite, in one transaction.
     static void escribe(sqlite3* db, int desde, int hasta) {
@@ -264,8 +283,6 @@ public:
     double segundosIndice = 0;
 
 private:
-    void usa() const { qputenv("FERMIAT_DATA", QFile::encodeName(carpeta_)); }
-
     QTemporaryDir temporal_;
     QString carpeta_;  // the temporary folder, or the kept company's
     QString nombre_;
@@ -336,15 +353,11 @@ void esperaFilas(Visor::DialogoSeleccion& dialogo) {
     QCoreApplication::processEvents();
 }
 
-// The list over every article is shown and the text typed into its search
-// box one key at a time. Without a pace each key waits for its rows, and
-// each key's milliseconds run to them painted; at a pace (ms) the keys come
-// that far apart whatever the list does, and the last key's time runs to its
-// rows painted.
-Tecleo teclea(Db::ConexionBD& conexion, const QString& buscado, int pasoMs = 0) {
-    auto* modelo = new Visor::ModeloConsulta(conexion, QString::fromUtf8(kSentencia));
-    Visor::DialogoSeleccion dialogo(QStringLiteral("Artículos"), modelo, 1);
-    dialogo.show();
+// The text typed into the search box of the shown list one key at a time.
+// Without a pace each key waits for its rows, and each key's milliseconds run
+// to them painted; at a pace (ms) the keys come that far apart whatever the
+// list does, and the last key's time runs to its rows painted.
+Tecleo tecleaEn(Visor::DialogoSeleccion& dialogo, const QString& buscado, int pasoMs) {
     Tecleo tecleo;
     if (!QTest::qWaitForWindowExposed(&dialogo)) return tecleo;
     auto* caja = dialogo.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
@@ -373,26 +386,33 @@ Tecleo teclea(Db::ConexionBD& conexion, const QString& buscado, int pasoMs = 0) 
     tecleo.consumo.fallos = (despues.fallos - antes.fallos) / buscado.size();
     tecleo.consumo.lecturas = (despues.lecturas - antes.lecturas) / buscado.size();
     tecleo.filas = dialogo.FilasVisibles();
+    return tecleo;
+}
+
+// The list over every article, shown, and the text typed into it.
+Tecleo teclea(Db::ConexionBD& conexion, const QString& buscado, int pasoMs = 0) {
+    auto* modelo = new Visor::ModeloConsulta(conexion, QString::fromUtf8(kSentencia));
+    Visor::DialogoSeleccion dialogo(QStringLiteral("Artículos"), modelo, 1);
+    dialogo.show();
+    Tecleo tecleo = tecleaEn(dialogo, buscado, pasoMs);
     dialogo.close();
     return tecleo;
 }
 
-// Keys typed one after the other's rows (`pasoMs` 0), or at a pace.
-void teclasEnLista(benchmark::State& state, bool construido, int pasoMs) {
-    const int n = int(state.range(0));
-    const QString buscado = texto(int(state.range(1)), n);
-    Empresa& e = empresa(n);
+// Each repetition's typing (`tecleaUna`), with the counters of its keys;
+// `pendiente` the connection to count the articles still noted after it
+// (null when the index is built).
+void mideTecleos(benchmark::State& state, const QString& buscado, int pasoMs, double segundosIndice,
+                 const std::function<Tecleo(std::unique_ptr<Db::ConexionBD>& pendiente)>& tecleaUna,
+                 const std::function<long(Db::ConexionBD&)>& notadosEn) {
     int filas = 0;
     double teclaMax = 0, latidoMax = 0, ultima = 0;
     Consumo consumo;
     long notados = 0;
-    // With the index built, the list is shown once before the timing on the
-    // kept connection, as the raw side steps every key once; a pending
-    // company is opened anew for each measure, as the program opens it.
-    if (construido) teclea(e.conexion, buscado);
+    bool construido = true;
     for (auto _ : state) {
-        std::unique_ptr<Db::ConexionBD> pendiente = construido ? nullptr : e.abrePendiente();
-        const Tecleo tecleo = teclea(construido ? e.conexion : *pendiente, buscado, pasoMs);
+        std::unique_ptr<Db::ConexionBD> pendiente;
+        const Tecleo tecleo = tecleaUna(pendiente);
         if (tecleo.tiempos.size() != size_t(pasoMs > 0 ? 1 : buscado.size())) {
             state.SkipWithError("la lista no se mostró");
             break;
@@ -405,7 +425,8 @@ void teclasEnLista(benchmark::State& state, bool construido, int pasoMs) {
         filas = tecleo.filas;
         consumo = tecleo.consumo;
         state.SetIterationTime(total / 1000.0);
-        if (pendiente) notados = e.notados(*pendiente);
+        construido = !pendiente;
+        if (pendiente) notados = notadosEn(*pendiente);
     }
     if (filas == 0) state.SkipWithError("la búsqueda no dio filas");
     if (!construido && notados == 0) state.SkipWithError("el índice se terminó antes que la última tecla");
@@ -415,12 +436,100 @@ void teclasEnLista(benchmark::State& state, bool construido, int pasoMs) {
     state.counters["ultima_ms"] = ultima;
     state.counters["fallos_tecla"] = consumo.fallos;
     state.counters["lecturas_tecla"] = consumo.lecturas;
-    if (construido) state.counters["indice_s"] = e.segundosIndice;
+    if (construido) state.counters["indice_s"] = segundosIndice;
     if (!construido) state.counters["notados"] = double(notados);
+}
+
+// Keys typed one after the other's rows (`pasoMs` 0), or at a pace.
+void teclasEnLista(benchmark::State& state, bool construido, int pasoMs) {
+    const int n = int(state.range(0));
+    const QString buscado = texto(int(state.range(1)), n);
+    Empresa& e = empresa(n);
+    // With the index built, the list is shown once before the timing on the
+    // kept connection, as the raw side steps every key once; a pending
+    // company is opened anew for each measure, as the program opens it.
+    if (construido) teclea(e.conexion, buscado);
+    mideTecleos(
+        state, buscado, pasoMs, e.segundosIndice,
+        [&](std::unique_ptr<Db::ConexionBD>& pendiente) {
+            if (!construido) pendiente = e.abrePendiente();
+            return teclea(construido ? e.conexion : *pendiente, buscado, pasoMs);
+        },
+        [&](Db::ConexionBD& c) { return e.notados(c); });
 }
 
 void BM_TeclasEnLista(benchmark::State& state, bool construido) { teclasEnLista(state, construido, 0); }
 void BM_TeclasAlPaso(benchmark::State& state, bool construido) { teclasEnLista(state, construido, 100); }
+
+// The pick list as the program shows it, modal, over its own window: the
+// article lookup shown, its description field taken by Shift+D and F5
+// pressed there, as a storekeeper opens it. `guion` types into the list
+// while it is shown; every other box or modal window ends the run.
+class ListaModal final : public Ui::DialogService {
+public:
+    explicit ListaModal(std::function<void(Visor::DialogoSeleccion&)> guion) : guion_(std::move(guion)) {}
+    int msgBox(const QString& texto, int estilo, const QString& titulo) override {
+        return sinCuadros_.msgBox(texto, estilo, titulo);
+    }
+    QString inputBox(const QString& texto, const QString& titulo, const QString& valor) override {
+        return sinCuadros_.inputBox(texto, titulo, valor);
+    }
+    int showModal(QWidget& ventana) override {
+        auto* dialogo = qobject_cast<Visor::DialogoSeleccion*>(&ventana);
+        if (!dialogo) return sinCuadros_.showModal(ventana);
+        QTimer::singleShot(0, dialogo, [this, dialogo] { guion_(*dialogo); });
+        return dialogo->exec();
+    }
+
+private:
+    SinCuadros sinCuadros_;
+    std::function<void(Visor::DialogoSeleccion&)> guion_;
+};
+
+// The text typed into the pick list the article lookup opens on its
+// description field, which lists the articles' descriptions and codes; the
+// list is closed by Escape.
+Tecleo tecleaEnLaVentana(FrmConsArticulos& w, const QString& buscado, int pasoMs) {
+    Tecleo tecleo;
+    Ui::setDialogService(std::make_shared<ListaModal>([&](Visor::DialogoSeleccion& lista) {
+        tecleo = tecleaEn(lista, buscado, pasoMs);
+        QTest::keyClick(&lista, Qt::Key_Escape);
+    }));
+    // Active, so that the focus moves as a user sees it.
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w)) return tecleo;
+    w.ListView1->setFocus();
+    QTest::keyClick(w.ListView1, Qt::Key_D, Qt::ShiftModifier);
+    if (QApplication::focusWidget() == w.Campo(QStringLiteral("DescripcionArticulo")))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    SinCuadros::instala();
+    return tecleo;
+}
+
+// The real window's keys, over the company with its index built: the
+// program's main connection, its pick list's settings and look-up
+// definitions as its start-up leaves them.
+void teclasEnLaVentana(benchmark::State& state, int pasoMs) {
+    const int n = int(state.range(0));
+    const QString buscado = texto(int(state.range(1)), n);
+    Empresa& e = empresa(n);
+    e.usa();
+    FrmConsArticulos* w = ventanaConsulta(state, e.nombre());
+    if (!w) return;
+    Visor::VisorConsultas& visor = gVisorConsultas();
+    visor.setActivo(true);
+    if (visor.ArchivoConsultas().isEmpty()) {
+        visor.setArchivoConsultas(e.carpeta() + QStringLiteral("/consultas.qvt"));
+        ModGlobal::CreaArchivoConsultas(visor.ArchivoConsultas());
+    }
+    tecleaEnLaVentana(*w, buscado, 0);
+    mideTecleos(
+        state, buscado, pasoMs, e.segundosIndice,
+        [&](std::unique_ptr<Db::ConexionBD>&) { return tecleaEnLaVentana(*w, buscado, pasoMs); },
+        [](Db::ConexionBD&) { return 0L; });
+}
+
+void BM_VentanaReal(benchmark::State& state, int pasoMs) { teclasEnLaVentana(state, pasoMs); }
 
 // The raw side's keys: for each text typed so far, `primeraPagina` gives
 // the rows of its first page; each key is timed, the slowest is the counter
@@ -457,11 +566,26 @@ int paginaCruda(sqlite3_stmt* st, const QByteArray& parte, int pagina) {
     sqlite3_bind_text(st, 1, parte.constData(), int(parte.size()), SQLITE_STATIC);
     int filas = 0;
     while (filas < pagina && sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
         ++filas;
     }
     sqlite3_reset(st);
     return filas;
+}
+
+// The list's columns: the benchmark's list, and the one the article lookup opens.
+const QStringList kColumnasLista{QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO"),
+                                 QStringLiteral("codigobarra")};
+const QStringList kColumnasVentana{QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO")};
+
+// The raw statement of a page of rows whose `columnas` hold the text ?1, with
+// `donde` beside.
+QByteArray sentenciaCruda(const QStringList& columnas, const QString& donde) {
+    QStringList busca;
+    for (const QString& c : columnas) busca << QStringLiteral("instr(%1, ?1)").arg(c);
+    return (QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM V_MA_ARTICULOS WHERE ") + donde + u'(' + busca.join(QStringLiteral(" OR ")) + u')')
+        .toUtf8();
 }
 
 // The raw side: for each key, the first page of rows holding the text typed
@@ -470,10 +594,7 @@ void BM_TeclasEnListaCrudo(benchmark::State& state) {
     const int n = int(state.range(0));
     sqlite3* db = conexionCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT DESCRIPCION, IDARTICULO, codigobarra FROM V_MA_ARTICULOS WHERE instr(DESCRIPCION, ?1) "
-                       "OR instr(IDARTICULO, ?1) OR instr(codigobarra, ?1)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db, sentenciaCruda(kColumnasLista, QString()).constData(), -1, &st, nullptr);
     teclasCrudas(state, texto(int(state.range(1)), n),
                  [&](const QByteArray& parte) { return paginaCruda(st, parte, Visor::ModeloConsulta::kPagina); });
     sqlite3_finalize(st);
@@ -483,17 +604,15 @@ void BM_TeclasEnListaCrudo(benchmark::State& state) {
 // cannot answer: for each key, the table split into one stretch of row
 // numbers per thread, each stepped on a read-only connection of its own
 // until it has a page, and the first page taken from them in order.
-void BM_TeclasEnListaCrudoHilos(benchmark::State& state) {
+void crudoEnHilos(benchmark::State& state, const QStringList& columnas) {
     const int n = int(state.range(0));
     const int hilos = std::max(2, int(std::thread::hardware_concurrency()));
     std::vector<sqlite3*> dbs(hilos);
     std::vector<sqlite3_stmt*> sts(hilos);
+    const QByteArray sql = sentenciaCruda(columnas, QStringLiteral("rowid BETWEEN ?2 AND ?3 AND "));
     for (int h = 0; h < hilos; ++h) {
         dbs[h] = conexionCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY, h);
-        sqlite3_prepare_v2(dbs[h],
-                           "SELECT DESCRIPCION, IDARTICULO, codigobarra FROM V_MA_ARTICULOS WHERE rowid BETWEEN ?2 AND "
-                           "?3 AND (instr(DESCRIPCION, ?1) OR instr(IDARTICULO, ?1) OR instr(codigobarra, ?1))",
-                           -1, &sts[h], nullptr);
+        sqlite3_prepare_v2(dbs[h], sql.constData(), -1, &sts[h], nullptr);
     }
     sqlite3_stmt* extremos = nullptr;
     sqlite3_prepare_v2(dbs[0],
@@ -522,6 +641,10 @@ void BM_TeclasEnListaCrudoHilos(benchmark::State& state) {
     for (int h = 0; h < hilos; ++h) sqlite3_finalize(sts[h]);
     state.counters["hilos"] = hilos;
 }
+
+void BM_TeclasEnListaCrudoHilos(benchmark::State& state) { crudoEnHilos(state, kColumnasLista); }
+// The same with the columns of the real window's list.
+void BM_VentanaRealCrudoHilos(benchmark::State& state) { crudoEnHilos(state, kColumnasVentana); }
 
 // Saves beside the pending index's build: each a transaction of the
 // program's connection that writes an article, at uneven intervals; the wait
@@ -598,6 +721,16 @@ BENCHMARK_CAPTURE(BM_TeclasEnLista, Construido, true)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasEnLista, Pendiente, false)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasAlPaso, Construido, true)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasAlPaso, Pendiente, false)->Apply(casos);
+// The real window's cases: over the million articles, with the index built.
+void casosVentana(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"articulos", "busqueda"});
+    for (int busqueda = 0; busqueda < 4; ++busqueda) b->Args({1000000, busqueda});
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(conMinMax);
+}
+
+BENCHMARK(BM_VentanaRealCrudoHilos)->Apply(casosVentana);
+BENCHMARK_CAPTURE(BM_VentanaReal, TeclasEnLista, 0)->Apply(casosVentana);
+BENCHMARK_CAPTURE(BM_VentanaReal, TeclasAlPaso, 100)->Apply(casosVentana);
 BENCHMARK(BM_PintaLista)
     ->ArgName("delegado")
     ->Arg(0)
