@@ -1,5 +1,6 @@
 #include "platform/ui/keys.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -134,5 +135,7 @@ bool LetraConAlt(const QKeyEvent& event) {
 }
 
 void SinLetraConAlt(QWidget& caja) { caja.installEventFilter(new FiltroLetraConAlt(&caja)); }
+
+void AtiendePendientes() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 }  // namespace Ui
