@@ -1,9 +1,11 @@
 // Where the storekeeper's keys land in the item grid, typed into the shown
 // window on a C and a Spanish (Argentina) desktop: the Enter walk from a code
 // to its quantity, with the depot column hidden and shown, ends on a cell
-// that shows and stores what was typed; a save that is refused leaves the
-// cursor where the next key shows; and Alt+letter types nothing into a box.
+// that shows and stores what was typed, and goes on to the next line's code;
+// a key on a cell that takes none says why; a save that is refused leaves
+// the keyboard on the cell it names; and Alt+letter types nothing into a box.
 #include <QLocale>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -109,6 +111,7 @@ TEST_P(RecorridosTest, TheEnterWalkFromACodeReachesItsQuantityAndTheSaveStoresIt
     pulsa(w, Qt::Key_Return);
     EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|1|3"}));
     EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 0);
 
     const QString id = campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA");
     ParteTeclado::Graba(w);
@@ -116,35 +119,101 @@ TEST_P(RecorridosTest, TheEnterWalkFromACodeReachesItsQuantityAndTheSaveStoresIt
     EXPECT_EQ(guardado(w, id), QStringList({"4711|1|-3"}));
 }
 
-// A save refused after the whole report was checked leaves the cursor where
-// the check ended, on the last line's last column that shows (the columns
-// after it are hidden): the next key opens its editor there, in view.
-TEST_P(RecorridosTest, ARefusedSaveLeavesTheCursorOnACellThatShows) {
+// Three lines typed one after another by keys alone: a code, Enter through
+// its unit (and its depot when it shows), its quantity, and Enter goes on to
+// the next line's code, so the next code typed opens its editor there. F5
+// stores the three lines as typed.
+TEST_P(RecorridosTest, LinesTypedOneAfterAnotherAreAllStored) {
+    FrmMvFermiat& w = enLineas();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
+    const struct {
+        const char* codigo;
+        const char* cantidad;
+        const char* unidad;
+    } lineas[] = {{"4711", "3", "UN"}, {"4712", "2", "UN"}, {"CABLE-2.5", "15", "MT"}};
+    for (const auto& l : lineas) {
+        SCOPED_TRACE(l.codigo);
+        const int fila = int(&l - lineas) + 1;
+        ASSERT_EQ(g.Row(), fila);
+        ASSERT_EQ(g.Col(), 0);
+        teclea(QString::fromLatin1(l.codigo));
+        ASSERT_FALSE(w.txtEdit2->isHidden());
+        // Enter leaves the code, opens the unit, leaves it (and the depot).
+        const int enters = GetParam().conDeposito ? 5 : 3;
+        for (int i = 0; i < enters; ++i) pulsa(w, Qt::Key_Return);
+        ASSERT_EQ(g.Col(), 7);
+        teclea(QString::fromLatin1(l.cantidad));
+        pulsa(w, Qt::Key_Return);
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(g.Row(), 4);
+    EXPECT_EQ(g.Col(), 0);
+    EXPECT_EQ(filas(w, {0, 5, 7}), QStringList({"4711|UN|3", "4712|UN|2", "CABLE-2.5|MT|15"}));
+
+    const QString id = campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA");
+    ParteTeclado::Graba(w);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(w, id), QStringList({"4711|1|-3", "4712|1|-2", "CABLE-2.5|1|-15"}));
+}
+
+// A key on a cell that takes none is not lost without a word: the code of a
+// row without a line is where the quantity's key belongs, and the status bar
+// says so; the description says why it cannot be typed over.
+TEST_P(RecorridosTest, AKeyOnACellThatTakesNoneSaysWhy) {
+    FrmMvFermiat& w = enLineas();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    const struct {
+        int columna;
+        const char* porQue;
+    } casos[] = {{7, "Informe primero el código del artículo de la línea."},
+                 {1, "La descripción la completa el código del artículo."},
+                 {97, "Esa columna no se guarda con el parte."}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.columna);
+        g.setFocus();
+        g.setRow(1);
+        g.setCol(c.columna);
+        teclea(QStringLiteral("5"));
+        EXPECT_TRUE(w.txtEdit2->isHidden());
+        EXPECT_EQ(w.StatusBar1->Panels().Item(1).Text(), QString::fromUtf8(c.porQue));
+    }
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+}
+
+// A save refused for a report without quantities, pressed with the keyboard
+// in "Observaciones": the first line's quantity becomes current, in view and
+// with the keyboard, so the quantity typed next goes there (not into the
+// remarks) and the next F5 stores it.
+TEST_P(RecorridosTest, ARefusedSaveLeavesTheKeyboardOnTheCellItNames) {
     FrmMvFermiat& w = enLineas();
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711")));
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("0")));
-    // The empty row Enter added goes with Delete: the line is the last row.
-    ASSERT_EQ(g.Row(), 2);
-    QTest::keyClick(&g, Qt::Key_Delete);
-    ASSERT_EQ(g.Rows(), 2);
-    ASSERT_TRUE(g.isColumnHidden(g.Cols() - 1));
+    Ui::TextBox* observaciones = w.Campo(QStringLiteral("ControladoPor"));
+    QTest::mouseClick(observaciones, Qt::LeftButton);
+    teclea(QStringLiteral("Entrega"));
+    // The grid scrolled to its last column meanwhile.
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
 
     dialogos->answer(Ui::vbOK);
     ParteTeclado::Graba(w);
     ASSERT_EQ(dialogos->texts(), QStringList({"El parte no tiene renglones con cantidad para grabar."}));
     EXPECT_EQ(g.Row(), 1);
-    EXPECT_EQ(g.Col(), g.columnaVisible(g.Cols() - 1, -1));
-    g.setFocus();
-    teclea(QStringLiteral("5"));
+    EXPECT_EQ(g.Col(), 7);
+    EXPECT_FALSE(g.cellRect(1, 7).isEmpty());
+    EXPECT_TRUE(g.viewport()->rect().contains(g.cellRect(1, 7)));
+    EXPECT_EQ(QApplication::focusWidget(), &g);
+
+    dialogos->clear();
+    teclea(QStringLiteral("7"));
     ASSERT_FALSE(w.txtEdit2->isHidden());
-    EXPECT_GT(w.txtEdit2->width(), 0);
-    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("5"));
-    EXPECT_EQ(w.txtEdit2->geometry().topLeft(), g.mapTo(&w, g.viewport()->mapTo(&g, g.cellRect(1, g.Col()).topLeft())));
-    QTest::keyClick(w.txtEdit2, Qt::Key_Backspace);
-    QTest::keyClick(w.txtEdit2, Qt::Key_Escape);
-    EXPECT_EQ(filas(w, {0, 7}), QStringList({"4711|0"}));
-    EXPECT_TRUE(dialogos->boxes().size() == 1) << dialogos->texts().join(u'\n').toStdString();
+    pulsa(w, Qt::Key_Return);
+    EXPECT_EQ(observaciones->text(), QStringLiteral("Entrega"));
+    const QString id = campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA");
+    ParteTeclado::Graba(w);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(w, id), QStringList({"4711|1|-7"}));
 }
 
 // Alt+B while "Buscar" is disabled presses nothing, and types nothing into
