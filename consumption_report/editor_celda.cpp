@@ -90,8 +90,8 @@ QString FrmMvFermiat::porQueCerrada(int fila, int columna) const {
         case ColOrden:
             // A row taken from a work order keeps its article and origin.
             if (numeroCelda(g.TextMatrix(fila, ColLinea)) > 0)
-                return QStringLiteral("La línea es de la orden de trabajo %1: su artículo no se cambia.")
-                    .arg(g.TextMatrix(fila, ColOrden).trimmed());
+                return QStringLiteral("La línea es de la orden de trabajo %1: su artículo y su origen no se cambian.")
+                    .arg(g.TextMatrix(fila, ColOrden).simplified());
             return {};
         case ColDescripcion:
             return QStringLiteral("La descripción la completa el código del artículo.");

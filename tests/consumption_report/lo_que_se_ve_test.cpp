@@ -17,20 +17,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-struct Escritorio {
-    const char* nombre;
-    const char* localeC;
-    const char* localeQt;
-};
-
-const Escritorio kEscritorios[] = {{"C", "C.UTF-8", "C"}, {"es_AR", "es_AR.UTF-8", "es_AR"}};
-
-class LoQueSeVeTest : public VentanaEnRegionTest, public ::testing::WithParamInterface<Escritorio> {
+class LoQueSeVeTest : public VentanaEnEscritorioTest {
 protected:
-    void SetUp() override {
-        VentanaEnRegionTest::SetUp();
-        enRegion(GetParam().nombre, GetParam().localeC, GetParam().localeQt);
-    }
     static QString numero(FrmMvFermiat& w) { return campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"); }
     // The stored rows: article as stored, remarks, quantity.
     QStringList guardado(const QString& id) {

@@ -23,24 +23,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-struct Escritorio {
-    const char* nombre;
-    const char* localeC;
-    const char* localeQt;
-};
-
-const Escritorio kEscritorios[] = {{"C", "C.UTF-8", "C"}, {"es_AR", "es_AR.UTF-8", "es_AR"}};
-
 const QString kTreintaCifras = QStringLiteral("123456789012345678901234567890");
 
-class LotesElegidosTest : public VentanaEnRegionTest, public ::testing::WithParamInterface<Escritorio> {
+class LotesElegidosTest : public VentanaEnEscritorioTest {
 protected:
-    void SetUp() override {
-        VentanaEnRegionTest::SetUp();
-        const Escritorio& e = GetParam();
-        enRegion(e.nombre, e.localeC, e.localeQt);
-    }
-
     FrmMvFermiat& enLineas() {
         FrmMvFermiat& w = abre();
         ParteTeclado::Cabecera(w);

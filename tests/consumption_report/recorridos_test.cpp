@@ -2,8 +2,10 @@
 // window on a C and a Spanish (Argentina) desktop: the Enter walk from a code
 // to its quantity, with the depot column hidden and shown, ends on a cell
 // that shows and stores what was typed, and goes on to the next line's code;
-// a key on a cell that takes none says why; a save that is refused leaves
-// the keyboard on the cell it names; and Alt+letter types nothing into a box.
+// keys typed ahead land where they would typed one at a time; a key on a
+// cell that takes none says why; a save that is refused leaves the keyboard
+// on the cell it names; and Alt+letter types nothing into a box.
+#include <QDir>
 #include <QLocale>
 #include <QScrollBar>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "filas_consulta.h"
 #include "parte_por_teclado.h"
 #include "platform/ui/status_bar.h"
+#include "support/teclas_en_cola.h"
 #include "ventana_en_region.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -166,9 +169,9 @@ TEST_P(RecorridosTest, AKeyOnACellThatTakesNoneSaysWhy) {
     const struct {
         int columna;
         const char* porQue;
-    } casos[] = {{7, "Informe primero el código del artículo de la línea."},
-                 {1, "La descripción la completa el código del artículo."},
-                 {97, "Esa columna no se guarda con el parte."}};
+    } casos[] = {{1, "La descripción la completa el código del artículo."},
+                 {97, "Esa columna no se guarda con el parte."},
+                 {7, "Informe primero el código del artículo de la línea."}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.columna);
         g.setFocus();
@@ -178,6 +181,11 @@ TEST_P(RecorridosTest, AKeyOnACellThatTakesNoneSaysWhy) {
         EXPECT_TRUE(w.txtEdit2->isHidden());
         EXPECT_EQ(w.StatusBar1->Panels().Item(1).Text(), QString::fromUtf8(c.porQue));
     }
+    // The window as the storekeeper finds it: the last reason whole on the bar.
+    const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/FrmMvFermiat_celda_cerrada_%1.png")
+                                            .arg(QString::fromLatin1(GetParam().nombre))));
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
 }
 
@@ -214,6 +222,42 @@ TEST_P(RecorridosTest, ARefusedSaveLeavesTheKeyboardOnTheCellItNames) {
     ParteTeclado::Graba(w);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(guardado(w, id), QStringList({"4711|1|-7"}));
+}
+
+// Keys typed ahead, as a scanner or a fast typist gives them: every key of
+// fifty lines and F5 is waiting before the first is handled, and each goes
+// where the focus is when it is handled. Each lands where it would land
+// typed one at a time, and F5 stores exactly what was typed.
+TEST_P(RecorridosTest, FiftyLinesTypedWithoutAPauseAreStoredAsTyped) {
+    FrmMvFermiat& w = abre();
+    ParteTeclado::Cabecera(w);
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
+    const QString id = campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA");
+
+    // A code, Enter (on to the unit), Enter (its editor), Enter (on past
+    // the depot, which takes two more when it shows), the quantity, Enter.
+    const QString enters = GetParam().conDeposito ? QStringLiteral("\r\r\r\r\r") : QStringLiteral("\r\r\r");
+    const struct {
+        const char* codigo;
+        const char* cantidad;  // as typed, a point for the decimals
+        const char* guardada;  // as stored
+    } articulos[] = {{"4711", "3", "-3"},
+                     {"4712", "12", "-12"},
+                     {"CABLE-2.5", "2.5", "-2.5"},
+                     {"LAMP-LED-9W", "1", "-1"},
+                     {"12345", "0.25", "-0.25"}};
+    QStringList esperado;
+    for (int i = 0; i < 50; ++i) {
+        const auto& a = articulos[i % std::size(articulos)];
+        TeclasEnCola::EncolaTexto(QString::fromLatin1(a.codigo) + enters + QString::fromLatin1(a.cantidad) + u'\r');
+        esperado << QString::fromLatin1(a.codigo) + QStringLiteral("|1|") + QString::fromLatin1(a.guardada);
+    }
+    TeclasEnCola::Encola(Qt::Key_F5);
+    TeclasEnCola::Entrega();
+
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(w, id).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
 }
 
 // Alt+B while "Buscar" is disabled presses nothing, and types nothing into
