@@ -90,7 +90,7 @@ QString FrmMvFermiat::porQueCerrada(int fila, int columna) const {
         case ColOrden:
             // A row taken from a work order keeps its article and origin.
             if (numeroCelda(g.TextMatrix(fila, ColLinea)) > 0)
-                return QStringLiteral("La línea es de la orden de trabajo %1: su artículo y su origen no se cambian.")
+                return QStringLiteral("Línea de la orden de trabajo %1: su código no se cambia.")
                     .arg(g.TextMatrix(fila, ColOrden).simplified());
             return {};
         case ColDescripcion:
@@ -287,12 +287,10 @@ void FrmMvFermiat::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int& K
                          const int columna = Grilla.Col();
                          if (columna == ColCantidad) {
                              // The quantity ends the line: on to the next one's code (a new line
-                             // after the last), so that lines are typed one after another. A
-                             // work-order line keeps its code: its quantity is what is typed.
+                             // after the last), so that lines are typed or scanned one after another.
                              if (Grilla.Row() >= Grilla.Rows() - 1) Grilla.setRows(Grilla.Rows() + 1);
                              Grilla.setRow(Grilla.Row() + 1);
-                             const bool deOrden = numeroCelda(Grilla.TextMatrix(Grilla.Row(), ColLinea)) > 0;
-                             Grilla.setCol(deOrden ? ColCantidad : ColArticulo);
+                             Grilla.setCol(ColArticulo);
                          } else {
                              // On to the unit after the code, else the next
                              // column; a column the grid hides (the depot,

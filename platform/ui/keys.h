@@ -73,6 +73,9 @@ void SinLetraConAlt(QWidget& caja);
 // walk put the cursor, as it would have if given after it. A walk that lets
 // waiting events run asks here rather than the event loop.
 void AtiendePendientes();
+// After events were let run without the user's, the user's that waited are
+// handled as soon as the event loop is back (it is woken for them).
+void DespiertaEntrada();
 
 // The key events every control raises the same way. Each raises its event
 // through `raise` (which emits the control's signal with the code or

@@ -160,9 +160,9 @@ TEST_P(RecorridosTest, LinesTypedOneAfterAnotherAreAllStored) {
     EXPECT_EQ(guardado(w, id), QStringList({"4711|1|-3", "4712|1|-2", "CABLE-2.5|1|-15"}));
 }
 
-// A key on a cell that takes none is not lost without a word: the code of a
-// row without a line is where the quantity's key belongs, and the status bar
-// says so; the description says why it cannot be typed over.
+// A key on a cell that takes none is not lost without a word: it beeps, and
+// the status bar says why (a quantity before its code, the description, a
+// column the report does not store, a work order's code).
 TEST_P(RecorridosTest, AKeyOnACellThatTakesNoneSaysWhy) {
     FrmMvFermiat& w = enLineas();
     Ui::FlexGrid& g = *w.MSFlexGrid2;
@@ -181,6 +181,22 @@ TEST_P(RecorridosTest, AKeyOnACellThatTakesNoneSaysWhy) {
         EXPECT_TRUE(w.txtEdit2->isHidden());
         EXPECT_EQ(w.StatusBar1->Panels().Item(1).Text(), QString::fromUtf8(c.porQue));
     }
+    // A ticked order's line keeps its code: Enter on its quantity goes on to
+    // the next line's code, where a key says why it takes none.
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::MarcaOrden(w, QStringLiteral("OT  000100000101X 0")));
+    pulsa(w, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &g);
+    while (g.Row() > 1) pulsa(w, Qt::Key_Up);
+    while (g.Col() != 7) pulsa(w, Qt::Key_Right);
+    teclea(QStringLiteral("2"));
+    pulsa(w, Qt::Key_Return);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 0);
+    teclea(QStringLiteral("4"));
+    EXPECT_TRUE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.StatusBar1->Panels().Item(1).Text(),
+              QStringLiteral("Línea de la orden de trabajo OT 000100000101X 0: su código no se cambia."));
+    EXPECT_EQ(filas(w, {0, 7}).value(0), QStringLiteral("4711|2"));
     // The window as the storekeeper finds it: the last reason whole on the bar.
     const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
     QDir().mkpath(carpeta);

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
 
 #include "support/clic_en_cola.h"
 
@@ -36,13 +38,21 @@ inline void EncolaTexto(const QString& texto) {
     }
 }
 
-// Handles the queued keys and what they bring about, until nothing is left
-// (or `ms` pass).
-inline void Entrega(int ms = 120000) {
+// Handles the queued keys and what they bring about in an event loop of the
+// application's kind, which waits for events when it has none to handle,
+// until the queue is empty (or `ms` pass: a key left waiting in the queue
+// is one the application never went back to).
+inline void Entrega(int ms = 60000) {
     QElapsedTimer reloj;
     reloj.start();
-    while (QWindowSystemInterface::windowSystemEventsQueued() > 0 && reloj.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QEventLoop bucle;
+    QTimer mira;
+    mira.setInterval(20);
+    QObject::connect(&mira, &QTimer::timeout, &bucle, [&] {
+        if (QWindowSystemInterface::windowSystemEventsQueued() == 0 || reloj.elapsed() > ms) bucle.quit();
+    });
+    mira.start();
+    bucle.exec();
     // What the last keys left for later (a refused cell opening again).
     QCoreApplication::processEvents();
 }
