@@ -61,6 +61,7 @@ void FrmConsArticulos::InicializaGrids() {
             // No row names a line it came from any more: the lines received
             // and not written again count as removed from the basket.
             [&] { for (int r = 0; r < MSFlexGrid2->Rows(); ++r) MSFlexGrid2->setRowData(r, 0); },
+            [&] { propiasGuardadas_.clear(); },
         },
         Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
 }
@@ -287,6 +288,9 @@ void FrmConsArticulos::ObtieneTotales(Moneda& Items, Moneda& TotCantidades) cons
 
 void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
     if (Obtiene) {
+        // An edit still open goes into its line first: the line is kept as
+        // the basket shows it.
+        if (&Grilla == MSFlexGrid2) confirmaEditor(Grilla.Row(), Grilla.Col());
         apartaLineas(Grilla, false);
         return;
     }
@@ -315,10 +319,10 @@ void FrmConsArticulos::apartaLineas(Ui::FlexGrid& Grilla, bool soloRecibidas) {
     ListaCantidades.clear();
     ListaUnidades.clear();
     ListaOrigenes.clear();
-    // Every row but the last, the empty input line; the received lines
-    // wherever they stand.
-    const int ultima = soloRecibidas ? Grilla.Rows() - 1 : Grilla.Rows() - 2;
-    for (int r = 1; r <= ultima; ++r) {
+    // Every row, the last one too: a code typed on the empty input row is a
+    // line, its quantity confirmed or not. Only the received lines, with
+    // soloRecibidas.
+    for (int r = 1; r < Grilla.Rows(); ++r) {
         const QString codigo = Grilla.TextMatrix(r, ColArticulo);
         if (codigo.isEmpty()) continue;
         if (soloRecibidas && !recibidas_.contains(Grilla.RowData(r))) continue;

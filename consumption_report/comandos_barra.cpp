@@ -124,7 +124,9 @@ void FrmMvFermiat::grabar() {
     // Grabando stays set, and the keyboard and mouse of every window shown
     // now (this one, the article lookup and its basket, ...) set aside, for
     // exactly as long as this command runs, whichever way it ends: nothing
-    // the storekeeper does meanwhile can run inside the save's transaction.
+    // the storekeeper does meanwhile runs between the checks and the save.
+    // (Inside the save's transaction the connection itself sets input aside
+    // and keeps every box for after it.)
     struct Estado {
         bool& grabando;
         explicit Estado(bool& g) : grabando(g) { grabando = true; }
@@ -165,9 +167,10 @@ void FrmMvFermiat::grabar() {
         return;
     }
     // The report is stored: a print that fails undoes nothing, and the
-    // window goes on to the next report all the same.
+    // window goes on to the next report all the same. A correction that
+    // left the report without lines has no voucher to print.
     corre({[&] {
-        if (ChkImprimir->Value() == Ui::CheckBox::vbChecked) imprimeTestigo();
+        if (ChkImprimir->Value() == Ui::CheckBox::vbChecked && renglonesQueSeGraban() > 0) imprimeTestigo();
     }});
     corre({[&] { Inicializa(); }});
 }
@@ -190,12 +193,9 @@ void FrmMvFermiat::tecladoTrasRechazo(QWidget* focoAntes) {
 
 void FrmMvFermiat::imprimeTestigo() {
     gMotorReportes().setDestino(MotorReportes::DestinoPantalla);
-    auto parte = [this](const char* dataField) {
-        const Ui::TextBox* box = Campo(QString::fromLatin1(dataField));
-        return box ? box->text().trimmed() : QString();
-    };
     QString TC = QStringLiteral("PE");
-    QString IdComprobante = parte("sucursal") + parte("Numero") + parte("Letra");
+    // The key the report was stored under, read as the save read it.
+    QString IdComprobante = numeroDeCabecera();
     QString IdComplemento = QStringLiteral("0");
     QString Reporte = QStringLiteral("PC");
     QStringList CamposOrden{QString(), QString()};

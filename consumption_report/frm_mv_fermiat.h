@@ -11,8 +11,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "article_basket/receptor_borrador.h"
+#include "numbering/clave_comprobante.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/forms/ayuda_formulario.h"
 
@@ -241,11 +244,13 @@ private:
     void tecladoTrasRechazo(QWidget* focoAntes);
     // The load-witness voucher of the report in the header, on screen.
     void imprimeTestigo();
-    // The report number of the header boxes, as saved: branch, number, letter.
-    QString numeroEnPantalla() const;
     // Whether a new report has a line the posting would store; when it has
     // none the user is told so and nothing is saved.
     bool hayRenglonesParaGrabar();
+    // Whether the grid row is a line the posting stores (an article with a
+    // quantity or packs), and how many such lines the grid holds.
+    bool renglonQueSeGraba(int fila) const;
+    int renglonesQueSeGraban() const;
     // The first grid row whose work-order quantity, added to the rows before
     // it of the same supply line, exceeds the balance that line has now
     // (read inside the save's transaction); -1 when none does. `saldo` gets
@@ -272,14 +277,30 @@ private:
     QString cabeceraCargada_;
     // The save's check of every box is running.
     bool validandoParaGrabar_ = false;
-    // The stored report being replaced: how many lines it holds and its date.
+    // The stored report being replaced: how many lines it holds, its date,
+    // how many of its rows are annulled (of how many), and the work-order
+    // lines its rows issued (each as vinculoOrden gives it, with its order's
+    // number as people read it).
     int lineasGuardadas_ = 0;
     QDate fechaGuardada_;
+    int filasGuardadas_ = 0;
+    int filasAnuladas_ = 0;
+    std::vector<std::pair<QString, QString>> vinculosGuardados_;
+    // A work-order line as one text: the order's type and number and the
+    // line's id, compared without regard to case or blanks.
+    static QString vinculoOrden(const QString& tc, const QString& idComprobante, const QString& linea);
     // The replace question of a correction, naming what changes.
     QString preguntaReemplazo(const QString& id) const;
-    // The report number of the header boxes as the number check reads it:
-    // branch and number zero-filled, then the letter.
+    // The report number of the header boxes read into its voucher key: the
+    // one reading the number's check, the replace question, the save, the
+    // book's advance and the print use. numeroDeCabecera is its key, empty
+    // when the boxes hold no number a key can be.
+    ast::Clave::NumeroLeido numeroLeido() const;
     QString numeroDeCabecera() const;
+    // Whether the key is the number the window proposed and the storekeeper
+    // has not typed over: a new report's, even when another workstation has
+    // stored a report under it since.
+    bool esNumeroPropuesto(const QString& clave) const;
     void avisaAnulado(const QString& numero);
     // The search button follows the boxes its search needs.
     void habilitaBuscar(bool conFecha);
@@ -354,6 +375,9 @@ private:
     // this unchanged number keeps the report new, never replacing a report
     // another workstation has since stored under it.
     QString numeroPropuesto_;
+    // The storekeeper has typed into the branch, number or letter box since
+    // the window proposed its number.
+    bool numeroTipeado_ = false;
     // What a line's stock adds, while the report replaces a stored one, of
     // what that one took (0 for a new report): its correction may take it
     // again.

@@ -171,6 +171,8 @@ struct Retencion {
     };
     int niveles = 0;
     int respondidas = 0;
+    // The count when the outermost hold began.
+    int respondidasAlAbrir = 0;
     std::vector<Caja> cajas;
 };
 
@@ -181,7 +183,9 @@ Retencion& retencion() {
 
 }  // namespace
 
-AvisosRetenidos::AvisosRetenidos() : respondidasAlEmpezar_(retencion().respondidas) { ++retencion().niveles; }
+AvisosRetenidos::AvisosRetenidos() : respondidasAlEmpezar_(retencion().respondidas) {
+    if (retencion().niveles++ == 0) retencion().respondidasAlAbrir = retencion().respondidas;
+}
 
 AvisosRetenidos::~AvisosRetenidos() { Muestra(); }
 
@@ -210,6 +214,11 @@ void AvisosRetenidos::Muestra() {
 int AvisosRetenidos::Respondidas() const { return retencion().respondidas - respondidasAlEmpezar_; }
 
 bool AvisosRetenidos::Activos() { return retencion().niveles > 0; }
+
+int AvisosRetenidos::RespondidasEnCurso() {
+    const Retencion& r = retencion();
+    return r.niveles > 0 ? r.respondidas - r.respondidasAlAbrir : 0;
+}
 
 int MsgBox(const QString& prompt, int style, const QString& title) {
     Retencion& r = retencion();

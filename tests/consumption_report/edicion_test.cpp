@@ -192,22 +192,34 @@ TEST_F(EdicionTest, TheSearchButtonFollowsTheDateTheDepotAndTheTechnician) {
     EXPECT_FALSE(w.CmdBuscar->isEnabled());
 }
 
+// The branch and the number are plain digits, zero-filled when left; any
+// other text is no part of a voucher key, and is refused as it stands.
 TEST_F(EdicionTest, BranchAndNumberAreZeroFilledWhenLeft) {
     const struct {
         const char* dataField;
         const char* valor;
         const char* queda;
+        const char* rechazo;
     } casos[] = {
-        {"SUCURSAL", "1", "0001"},     {"NUMERO", "25", "00000025"},   {"SUCURSAL", "AB", "AB"},
-        {"NUMERO", "2.6", "00000003"}, {"SUCURSAL", "12345", "12345"},
+        {"SUCURSAL", "1", "0001", nullptr},
+        {"NUMERO", "25", "00000025", nullptr},
+        {"SUCURSAL", "AB", "AB",
+         "La sucursal \"AB\" no es válida: debe ser un número de 1 a 9999, escrito solo con dígitos."},
+        {"NUMERO", "2.6", "2.6",
+         "El número \"2.6\" no es válido: debe ser un número de 1 a 99999999, escrito solo con dígitos."},
+        {"SUCURSAL", "12345", "12345",
+         "La sucursal \"12345\" no es válida: debe ser un número de 1 a 9999, escrito solo con dígitos."},
     };
     FrmMvFermiat& w = abre();
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.dataField) + " = " + c.valor);
+        dialogos->clear();
+        if (c.rechazo) dialogos->answer(Ui::vbOK);
         box(w, c.dataField)->setMaxLength(0);
         escribe(w, c.dataField, QString::fromLatin1(c.valor));
         enterEn(w, c.dataField);
-        EXPECT_FALSE(w.HayError);
+        EXPECT_EQ(w.HayError, c.rechazo != nullptr);
+        EXPECT_EQ(dialogos->texts(), c.rechazo ? QStringList{QString::fromUtf8(c.rechazo)} : QStringList());
         EXPECT_EQ(campo(w, c.dataField), QString::fromLatin1(c.queda));
     }
 }
@@ -231,8 +243,20 @@ TEST_F(EdicionTest, AStoredNumberSwitchesToReplacingItAndAnUnknownOneToNew) {
     // Nothing on screen changes: the stored lines are not loaded.
     EXPECT_TRUE(filas(w, {0}).isEmpty());
 
+    // A number no report holds in branch 0002, which no book issues: a new
+    // report cannot be numbered there.
+    dialogos->answer(Ui::vbOK);
     escribe(w, "NUMERO", QStringLiteral("00000044"));
     enterEn(w, "LETRA");
+    EXPECT_TRUE(w.HayError);
+    EXPECT_EQ(dialogos->texts(), QStringList({"La sucursal 0002 no corresponde a ningún talonario del comprobante PE. "
+                                              "Un parte nuevo no puede numerarse en ella."}));
+    dialogos->clear();
+
+    // The same number in the book's branch is a new report.
+    escribe(w, "SUCURSAL", QStringLiteral("1"));
+    enterEn(w, "LETRA");
+    EXPECT_FALSE(w.HayError);
     EXPECT_TRUE(w.Nuevo);
     EXPECT_FALSE(w.Modifica);
     ASSERT_TRUE(w.RsFormulario);
