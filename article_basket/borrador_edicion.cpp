@@ -147,10 +147,11 @@ void FrmConsArticulos::txtEdit2_GotFocus() {
 
 void FrmConsArticulos::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyCode, int) {
     // The grid takes the focus, which writes the editor's text into its
-    // cell; pending events run before the cursor moves.
+    // cell; pending events run before the cursor moves (keys typed ahead
+    // wait for the move, and go to the cell it reaches).
     auto alaGrilla = [&] {
         Grilla.setFocus();
-        QCoreApplication::processEvents();
+        Ui::AtiendePendientes();
         if (!Editor.isHidden() && &Grilla == MSFlexGrid2) MSFlexGrid2_GotFocus();
     };
     std::vector<Steps::Step> pasos;

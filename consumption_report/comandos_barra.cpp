@@ -2,6 +2,9 @@
 // its print, the table listing, the look-up, the stock-reports program, close
 // and abandon.
 
+#include <QApplication>
+#include <QPointer>
+
 #include "common/globals.h"
 #include "common/menu_exes.h"
 #include "common/settings.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/bloqueo_entrada.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/reporte_formulario.h"
 #include "platform/ui/text_box.h"
 #include "printing/imprimir_comprobante.h"
@@ -130,6 +134,11 @@ void FrmMvFermiat::grabar() {
     } estado(Grabando);
     Ui::BloqueoEntrada bloqueo;
 
+    // Where the keyboard was: a refusal that points at no cell or box gives
+    // it back there.
+    const QPointer<QWidget> focoAntes = QApplication::focusWidget();
+    celdaRechazada_ = {};
+
     bool sigue = false;
     corre({
         [&] {
@@ -153,7 +162,10 @@ void FrmMvFermiat::grabar() {
             sigue = !HayError;
         },
     });
-    if (!sigue) return;
+    if (!sigue) {
+        tecladoTrasRechazo(focoAntes);
+        return;
+    }
     // The report is stored: a print that fails undoes nothing, and the
     // window goes on to the next report all the same. A correction that
     // left the report without lines has no voucher to print.
@@ -161,6 +173,22 @@ void FrmMvFermiat::grabar() {
         if (ChkImprimir->Value() == Ui::CheckBox::vbChecked && renglonesQueSeGraban() > 0) imprimeTestigo();
     }});
     corre({[&] { Inicializa(); }});
+}
+
+void FrmMvFermiat::tecladoTrasRechazo(QWidget* focoAntes) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    // A header box the save refused has the keyboard already, and an edit
+    // refused as the save began opens again by itself.
+    if (campoReabierto_ || !txtEdit2->isHidden()) return;
+    const int fila = celdaRechazada_.columna >= 0 ? g.FilaDeClave(celdaRechazada_.linea) : -1;
+    if (fila >= g.FixedRows()) {
+        enfocaCelda(fila, celdaRechazada_.columna);
+        return;
+    }
+    // The grid's cursor is where the storekeeper left it.
+    if (!focoAntes || !focoAntes->isVisible() || !focoAntes->isEnabled()) return;
+    if (!focoAntes->isActiveWindow()) focoAntes->activateWindow();
+    focoAntes->setFocus();
 }
 
 void FrmMvFermiat::imprimeTestigo() {

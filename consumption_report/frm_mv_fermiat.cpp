@@ -427,7 +427,7 @@ void FrmMvFermiat::DetalleOn(bool On) {
     CmdBorrador->setShortcut(On ? QKeySequence(Qt::ALT | Qt::Key_B) : QKeySequence());
     if (On) {
         MSFlexGrid2->setCol(0);
-        QCoreApplication::processEvents();
+        Ui::AtiendePendientes();
     }
 }
 

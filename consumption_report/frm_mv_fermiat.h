@@ -228,6 +228,20 @@ private:
     // ---- Toolbar commands and the save (comandos_barra.cpp, grabacion.cpp)
     // "GRABAR": validation, confirmation, save, print, next report.
     void grabar();
+    // The cell a refusal of the save points at: the grid's line key and the
+    // column (-1 when the refusal points at no cell).
+    struct CeldaRechazada {
+        quint64 linea = 0;
+        int columna = -1;
+    } celdaRechazada_;
+    // Makes a cell current as the one a refusal points at.
+    void senalaCelda(int fila, int columna);
+    // The keyboard on a cell: current, in view and the grid focused, so that
+    // the next key typed opens its editor (Enter on its own text).
+    void enfocaCelda(int fila, int columna);
+    // After a refused save the keyboard goes where the refusal points (a
+    // header box, a cell), or back where it was before the save.
+    void tecladoTrasRechazo(QWidget* focoAntes);
     // The load-witness voucher of the report in the header, on screen.
     void imprimeTestigo();
     // Whether a new report has a line the posting would store; when it has
@@ -251,6 +265,7 @@ private:
     QString validaCabecera(const QString& dato, Ui::TextBox& campo);
     QString validaArticulo(Ui::TextBox& campo);
     QString validaUnidad(const QString& texto);
+    QString validaDepositoLinea(const QString& texto);
     QString validaCantidad(Ui::TextBox& campo);
     QString validaNumeroParte();
     // The stored report of the form recordset: its header into the header
@@ -296,6 +311,13 @@ private:
     void reabreCabecera(Ui::TextBox& campo);
     // The header box passed again: its frame closes and line mode goes on.
     void cierraCabecera();
+    // Why a cell of the grid takes no key (its line's work order keeps it, the
+    // line has no article yet, the report stores nothing of it); empty when
+    // it takes them.
+    QString porQueCerrada(int fila, int columna) const;
+    // A key typed (or a double click) on the grid that opened no editor:
+    // the storekeeper hears it, and the status bar says why.
+    void avisaCeldaCerrada(int KeyAscii);
     // Puts the open editor's text into its cell, validating it first when no
     // validation has passed it yet. False when it was refused: the editor
     // then reopens over that cell with the text as typed.
@@ -374,10 +396,20 @@ private:
     // is stored in (the article's unit, the header's depot), its cell made
     // current; empty when the line is stored as it shows.
     QString otraUnidadODeposito(int fila, const QString& unidadArticulo);
+    // The refusals of a line in a unit other than its article's, or in a
+    // depot other than the header's, named by the line's number and code.
+    QString textoOtraUnidad(int fila, const QString& unidad, const QString& unidadArticulo) const;
+    QString textoOtroDeposito(int fila, const QString& deposito, const QString& depositoCabecera) const;
+    // Before the save checks the lines, those left in a depot other than the
+    // header's move to it: asked in one question where the depot shows
+    // (false when the storekeeper keeps them, the first one's depot then
+    // current), silently where it does not. A moved line kept by lot or
+    // serial number has its lots chosen again.
+    bool lineasAlDepositoDeCabecera();
     // What an article cell writes into its line, as read from the article
     // master.
     struct ArticuloLinea {
-        QString descripcion, unidad, precio, serie, lote;
+        QString descripcion, unidad, precio, serie, lote, codigo;
     };
     // The pass's article rows, read once for all its lines on the first
     // article it checks and keyed as the database compares codes; a code

@@ -194,8 +194,14 @@ int FrmMvFermiat::renglonesQueSeGraban() const {
 bool FrmMvFermiat::hayRenglonesParaGrabar() {
     // A stored report emptied of its lines is saved as it stands.
     if (!Nuevo || renglonesQueSeGraban() > 0) return true;
-    // Saving it would spend a number and print an empty voucher.
+    // Saving it would spend a number and print an empty voucher. The first
+    // line's quantity is where one is given.
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    int primera = -1;
+    for (int fila = g.FixedRows(); fila < g.Rows() && primera < 0; ++fila)
+        if (!g.TextMatrix(fila, ColArticulo).isEmpty()) primera = fila;
     HayError = true;
+    if (primera >= 0) senalaCelda(primera, ColCantidad);
     Ui::MsgBox(QStringLiteral("El parte no tiene renglones con cantidad para grabar."),
                Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador..."));
     return false;
@@ -544,8 +550,7 @@ void FrmMvFermiat::ActualizarDatos() {
         if (filaExcedida >= 0) {
             // The line shows what it may still issue, ready to be lowered.
             g.setTextMatrix(filaExcedida, ColAplicable, textoNumero(saldoExcedido));
-            g.setRow(filaExcedida);
-            g.setCol(ColCantidad);
+            senalaCelda(filaExcedida, ColCantidad);
             Ui::MsgBox(QStringLiteral("La Cantidad Informada supera lo Aplicable"), Ui::vbOKOnly | Ui::vbCritical,
                        QStringLiteral("Aviso al operador..."));
             return;
@@ -554,10 +559,7 @@ void FrmMvFermiat::ActualizarDatos() {
             // The line that issues the lot or serial number is current, ready
             // for another choice.
             const int fila = filaDeLaClave(Clase(), g, sinStock.articulo, sinStock.clave);
-            if (fila >= 0) {
-                g.setRow(fila);
-                g.setCol(ColCantidad);
-            }
+            if (fila >= 0) senalaCelda(fila, ColCantidad);
             Ui::MsgBox(sinStock.mensaje, Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador..."));
             return;
         }

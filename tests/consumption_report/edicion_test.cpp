@@ -530,7 +530,8 @@ TEST_F(EdicionTest, AChangedArticleDropsItsLotsAndTypedOrigin) {
 // ---------------------------------------------------------------- the editor
 
 // The depot column is hidden (the settings do not ask for it): Enter on the
-// unit goes on to the quantity, and no key lands in the hidden cell.
+// unit goes on to the quantity, and no key lands in the hidden cell; Enter on
+// the quantity goes on to the code of a new row.
 TEST_F(EdicionTest, EnterWalksTheEditableColumnsAndThenANewRow) {
     FrmMvFermiat& w = enLineas();
     ASSERT_TRUE(w.MSFlexGrid2->isColumnHidden(6));
@@ -544,7 +545,7 @@ TEST_F(EdicionTest, EnterWalksTheEditableColumnsAndThenANewRow) {
     const struct {
         int columna;
         int fila;
-    } pasos[] = {{5, 1}, {7, 1}, {7, 2}};
+    } pasos[] = {{5, 1}, {7, 1}, {0, 2}};
     for (const auto& p : pasos) {
         QTest::keyClick(w.txtEdit2, Qt::Key_Return);
         EXPECT_TRUE(w.txtEdit2->isHidden());
@@ -558,9 +559,10 @@ TEST_F(EdicionTest, EnterWalksTheEditableColumnsAndThenANewRow) {
     }
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|1|1"}));
-    // The new row's quantity waits for an article.
+    // The new row's quantity waits for an article, and says so.
     Clics::DobleEnCelda(g, 2, 7);
     EXPECT_TRUE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.StatusBar1->Panels().Item(1).Text(), QStringLiteral("Informe primero el código del artículo de la línea."));
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
@@ -601,10 +603,10 @@ TEST_F(EdicionTest, AValueLeftByMovingAwayIsCheckedAsEnterChecksIt) {
     tipea(w, 1, 0, QStringLiteral("4711"));
     // A good unit goes into its cell when the cursor moves on.
     Clics::DobleEnCelda(g, 1, 5);
-    w.txtEdit2->setText(QStringLiteral("CJ"));
+    w.txtEdit2->setText(QStringLiteral("un"));
     celda(w, 1, 6);
     QApplication::processEvents();
-    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("CJ"));
+    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("un"));
     EXPECT_TRUE(w.txtEdit2->isHidden());
     EXPECT_TRUE(dialogos->boxes().empty());
 
@@ -616,7 +618,7 @@ TEST_F(EdicionTest, AValueLeftByMovingAwayIsCheckedAsEnterChecksIt) {
     celda(w, 1, 7);
     QApplication::processEvents();
     unAviso(QStringLiteral("El Codigo de Unidad Informado es Inexistente"));
-    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("CJ"));
+    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("un"));
     EXPECT_EQ(g.Col(), 5);
     EXPECT_FALSE(w.txtEdit2->isHidden());
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("ZZ"));
@@ -628,7 +630,7 @@ TEST_F(EdicionTest, AValueLeftByMovingAwayIsCheckedAsEnterChecksIt) {
     QApplication::processEvents();
     unAviso(QStringLiteral("El Codigo de Unidad Informado es Inexistente"));
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("ZZ"));
-    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("CJ"));
+    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("un"));
 }
 
 TEST_F(EdicionTest, EscUpAndDownInTheEditor) {
@@ -875,13 +877,28 @@ TEST_F(EdicionTest, ConsultarOnTheGridOpensTheUnitsButNotTheArticles) {
     EXPECT_TRUE(w.txtEdit2->isHidden());
 
     celda(w, 1, 5);
-    dialogos->modal([](QWidget& lista) {
-        auto& d = dynamic_cast<Visor::DialogoSeleccion&>(lista);
-        for (int r = 0; r < d.FilasVisibles(); ++r)
-            if (d.Texto(r, 0) == QStringLiteral("Caja")) d.EligeFila(r);
-    });
+    const auto elige = [this](const char* unidad) {
+        dialogos->modal([unidad](QWidget& lista) {
+            auto& d = dynamic_cast<Visor::DialogoSeleccion&>(lista);
+            for (int r = 0; r < d.FilasVisibles(); ++r)
+                if (d.Texto(r, 0) == QString::fromLatin1(unidad)) d.EligeFila(r);
+        });
+    };
+    // A unit picked is checked as a typed one: boxes are not the filter's unit.
+    elige("Caja");
+    dialogos->answer(Ui::vbOK);
     boton(w, "CONSULTAR");
-    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("CJ"));
+    unAviso(QStringLiteral("La línea 1 (4711) está en la unidad CJ, pero el parte se graba en la unidad del "
+                           "artículo, UN, y la cantidad no se convierte: informe la unidad UN y la cantidad en UN."));
+    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("UN"));
+    EXPECT_EQ(w.MSFlexGrid2->Col(), 5);
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("CJ"));
+
+    dialogos->clear();
+    elige("Unidad");
+    boton(w, "CONSULTAR");
+    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("UN"));
     // On past the hidden depot, as Enter goes.
     EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
     EXPECT_TRUE(w.txtEdit2->isHidden());
