@@ -202,9 +202,33 @@ void FrmConsArticulos::MuestraCantidad(bool& Similares) {
     if (!FrmCantidad->isHidden()) return;
     TxtCantidad->setText(QStringLiteral("1"));
     TxtSimilarTmp->setText(QString());
+    // The panel shows the article it will add, and the unit of that article
+    // that the line will take.
     if (Similares) {
         TxtSimilarTmp->setText(QStringLiteral("1"));
+        const QString codigo = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 1).trimmed();
         LblDescripcion->setText(MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 2));
+        TxtUnidad->setText(QString());
+        articuloCantidad_ = codigo;
+        Db::RecordsetPtr rs;
+        Steps::runSkipping({
+            [&] {
+                gConexion().AbreRecordset(QStringLiteral("select * from v_ma_articulos where idarticulo = ") +
+                                              ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(codigo, 25)),
+                                          rs);
+            },
+            [&] {
+                if (!rs->Eof()) TxtUnidad->setText(unidadSegunModo(*rs));
+            },
+            [&] { gConexion().CierraRecordset(rs); },
+        });
+    } else {
+        // The list's selected article: reached by the keys, its detail (and
+        // with it the panel's description and unit) may still be the last
+        // one clicked.
+        const Ui::ListItem item = ListView1->SelectedItem();
+        if (!item.isNull() && item.Text().trimmed().compare(articuloCantidad_, Qt::CaseInsensitive) != 0)
+            MuestraDatosArticulo(item.Text());
     }
     FrmCantidad->show();
     FrmCantidad->raise();
@@ -368,6 +392,41 @@ void FrmConsArticulos::escribeArticulo(int fila, const ArticuloCesta& art, const
 
 // ---------------------------------------------------------------- hand-over with the report
 
+void FrmConsArticulos::rechazaUnidades(const QList<SinEquivalencia>& lineas) {
+    QString texto;
+    if (lineas.size() == 1) {
+        const SinEquivalencia& l = lineas.first();
+        texto = QStringLiteral(
+                    "La línea %1 del borrador (%2) está en %3, y el artículo no tiene equivalencia entre %3 y %4, "
+                    "la unidad en que el parte la graba: cambie su unidad a %4 e informe la cantidad en %4, o "
+                    "cargue la equivalencia del artículo.")
+                    .arg(l.fila)
+                    .arg(l.articulo, l.unidad, l.destino);
+    } else {
+        texto = QStringLiteral(
+            "Estas líneas del borrador están en una unidad sin equivalencia con la unidad en que el parte las "
+            "graba:\n");
+        for (const SinEquivalencia& l : lineas)
+            texto += QStringLiteral("\nLínea %1 (%2): está en %3, el parte la graba en %4.")
+                         .arg(l.fila)
+                         .arg(l.articulo, l.unidad, l.destino);
+        texto += QStringLiteral(
+            "\n\nCambie la unidad de cada una a la del parte e informe la cantidad en ella, o cargue la "
+            "equivalencia del artículo.");
+    }
+    texto += QStringLiteral("\n\nNo se pasó nada al parte.");
+    Ui::MsgBox(texto, Ui::vbInformation, QStringLiteral("Aviso al operador..."));
+    // The keyboard on the unit of the first line named, to be typed over.
+    Steps::runSkipping({
+        [&] { SSTab2->setCurrentIndex(1); },
+        [&] {
+            MSFlexGrid2->setRow(lineas.first().fila);
+            MSFlexGrid2->setCol(ColUnidad);
+        },
+        [&] { MSFlexGrid2->setFocus(); },
+    });
+}
+
 void StuffBorrador::EnviaItemsABorrador() { FrmConsArticulos::instancia().RecibeLineas(); }
 
 void StuffBorrador::RecuperaBorrador() {
@@ -413,7 +472,15 @@ void FrmConsArticulos::CmdAceptaCierra_Click() {
     // header still being filled) says why, and the basket waits here.
     bool devuelve = false;
     if (DesdeForm && Receptor) {
-        devuelve = !Devolucion().sinEfecto();
+        // A quantity the window cannot take in its unit holds the basket
+        // here, whole: nothing goes back until the line is counted in a unit
+        // the window can take.
+        QList<SinEquivalencia> sinEquivalencia;
+        devuelve = !Devolucion(&sinEquivalencia).sinEfecto();
+        if (!sinEquivalencia.isEmpty()) {
+            rechazaUnidades(sinEquivalencia);
+            return;
+        }
         if (devuelve && !Receptor->AceptaBorrador()) return;
     }
     const QScopedValueRollback<bool> aceptando(aceptando_, true);

@@ -61,6 +61,7 @@ void FrmConsArticulos::InicializaGrids() {
             // No row names a line it came from any more: the lines received
             // and not written again count as removed from the basket.
             [&] { for (int r = 0; r < MSFlexGrid2->Rows(); ++r) MSFlexGrid2->setRowData(r, 0); },
+            [&] { propiasGuardadas_.clear(); },
         },
         Utilidades::ReportaCon(QStringLiteral("Inicializa")), {.retry = true, .skipInvalidArgument = true});
 }
@@ -146,10 +147,11 @@ void FrmConsArticulos::txtEdit2_GotFocus() {
 
 void FrmConsArticulos::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyCode, int) {
     // The grid takes the focus, which writes the editor's text into its
-    // cell; pending events run before the cursor moves.
+    // cell; pending events run before the cursor moves (keys typed ahead
+    // wait for the move, and go to the cell it reaches).
     auto alaGrilla = [&] {
         Grilla.setFocus();
-        QCoreApplication::processEvents();
+        Ui::AtiendePendientes();
         if (!Editor.isHidden() && &Grilla == MSFlexGrid2) MSFlexGrid2_GotFocus();
     };
     std::vector<Steps::Step> pasos;
@@ -286,6 +288,9 @@ void FrmConsArticulos::ObtieneTotales(Moneda& Items, Moneda& TotCantidades) cons
 
 void FrmConsArticulos::ObtieneArt(Ui::FlexGrid& Grilla, bool Obtiene) {
     if (Obtiene) {
+        // An edit still open goes into its line first: the line is kept as
+        // the basket shows it.
+        if (&Grilla == MSFlexGrid2) confirmaEditor(Grilla.Row(), Grilla.Col());
         apartaLineas(Grilla, false);
         return;
     }
@@ -314,10 +319,10 @@ void FrmConsArticulos::apartaLineas(Ui::FlexGrid& Grilla, bool soloRecibidas) {
     ListaCantidades.clear();
     ListaUnidades.clear();
     ListaOrigenes.clear();
-    // Every row but the last, the empty input line; the received lines
-    // wherever they stand.
-    const int ultima = soloRecibidas ? Grilla.Rows() - 1 : Grilla.Rows() - 2;
-    for (int r = 1; r <= ultima; ++r) {
+    // Every row, the last one too: a code typed on the empty input row is a
+    // line, its quantity confirmed or not. Only the received lines, with
+    // soloRecibidas.
+    for (int r = 1; r < Grilla.Rows(); ++r) {
         const QString codigo = Grilla.TextMatrix(r, ColArticulo);
         if (codigo.isEmpty()) continue;
         if (soloRecibidas && !recibidas_.contains(Grilla.RowData(r))) continue;

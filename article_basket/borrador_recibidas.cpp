@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "article_basket/borrador_lineas.h"
@@ -21,6 +22,7 @@
 #include "platform/steps.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
+#include "stock_posting/stock.h"
 #include "voucher_class/cls_cmn_cptes.h"
 
 using namespace BorradorLineas;
@@ -47,6 +49,11 @@ bool mismaCantidad(const QString& a, const QString& b) {
     const Numeros::CantidadTecleada y = Numeros::LeeCantidadTecleada(b);
     if (x.esNumero && y.esNumero) return std::abs(x.valor - y.valor) < 0.00005;
     return a.trimmed() == b.trimmed();
+}
+
+// Units compare as the database compares codes.
+bool mismaUnidad(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 bool mismaLinea(const ReceptorBorrador::Linea& a, const ReceptorBorrador::Linea& b) {
@@ -253,28 +260,70 @@ void FrmConsArticulos::SueltaRecibidas() {
     quitaFilas(quitar);
 }
 
-DevolucionBorrador FrmConsArticulos::Devolucion() {
+DevolucionBorrador FrmConsArticulos::Devolucion(QList<SinEquivalencia>* sinEquivalencia) {
     Ui::FlexGrid& g = *MSFlexGrid2;
     confirmaEditor(g.Row(), g.Col());
     SigueAlReceptor();
     DevolucionBorrador devolucion;
     QSet<int> vistas;
+    QHash<QString, QString> unidadesPropias;
+    // The quantity of a line in the unit the window keeps it in (the
+    // article's own unit, for a line the window types anew): the same number
+    // when the units are one, else through the article's equivalences.
+    const auto enUnidadDeVentana = [&](int fila, const QString& codigo, QString destino, QString& cantidad) {
+        const QString unidad = g.TextMatrix(fila, ColUnidad).trimmed();
+        if (unidad.isEmpty()) return;
+        if (destino.trimmed().isEmpty()) {
+            const QString clave = codigo.toUpper();
+            if (!unidadesPropias.contains(clave)) {
+                QString propia;
+                // An article the master no longer holds keeps its quantity:
+                // the window refuses its code.
+                Db::RecordsetPtr rs;
+                gConexion().AbreRecordset(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = ") +
+                                              ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(codigo, 25)),
+                                          rs);
+                if (!rs->Eof())
+                    propia = Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs->Fields(QStringLiteral("IDUNIDAD"))))
+                                 .trimmed();
+                gConexion().CierraRecordset(rs);
+                unidadesPropias.insert(clave, propia);
+            }
+            destino = unidadesPropias.value(clave);
+        }
+        if (destino.trimmed().isEmpty() || mismaUnidad(unidad, destino)) return;
+        const Numeros::CantidadTecleada leida = Numeros::LeeCantidadTecleada(cantidad);
+        const std::optional<double> convertida =
+            leida.esNumero ? Stock::CantidadEnOtraUnidad(codigo, unidad, leida.valor, destino.trimmed()) : std::nullopt;
+        if (convertida)
+            cantidad = Numeros::TextoPorDefecto(*convertida);
+        else if (sinEquivalencia)
+            sinEquivalencia->append({fila, codigo, unidad, destino.trimmed()});
+    };
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
         const QString codigo = codigoDe(g.TextMatrix(r, ColArticulo));
         if (codigo.isEmpty()) continue;
-        const QString cantidad = Utilidades::LimpiaTexto(g.TextMatrix(r, ColCantidad));
+        QString cantidad = Utilidades::LimpiaTexto(g.TextMatrix(r, ColCantidad));
         const int numero = g.RowData(r);
         const auto recibida = recibidas_.constFind(numero);
         if (numero <= 0 || recibida == recibidas_.constEnd() || vistas.contains(numero)) {
+            enUnidadDeVentana(r, codigo, QString(), cantidad);
             devolucion.lineas.append({codigo, cantidad, 0, DevolucionBorrador::Cambio::Ninguno});
             continue;
         }
         vistas.insert(numero);
         DevolucionBorrador::Cambio cambio = DevolucionBorrador::Cambio::Ninguno;
+        // A line of the window counted in another unit in the basket has
+        // another quantity in the window's unit.
         if (!mismoCodigo(codigo, recibida->codigo))
             cambio = DevolucionBorrador::Cambio::Articulo;
-        else if (!mismaCantidad(g.TextMatrix(r, ColCantidad), recibida->cantidad))
+        else if (!mismaCantidad(g.TextMatrix(r, ColCantidad), recibida->cantidad) ||
+                 !mismaUnidad(g.TextMatrix(r, ColUnidad), recibida->enVentana.unidad))
             cambio = DevolucionBorrador::Cambio::Cantidad;
+        if (cambio != DevolucionBorrador::Cambio::Ninguno)
+            enUnidadDeVentana(r, codigo,
+                              cambio == DevolucionBorrador::Cambio::Cantidad ? recibida->enVentana.unidad : QString(),
+                              cantidad);
         devolucion.lineas.append({codigo, cantidad, numero, cambio});
     }
     for (auto it = recibidas_.cbegin(); it != recibidas_.cend(); ++it)

@@ -60,6 +60,26 @@ void FrmConsArticulos::CampoValida(Ui::TextBox& Texto) {
             descartaApartadas();
             return;
         }
+        // A name typed (a pick from the list keeps every line) loads the
+        // selection in place of the basket's own lines: when the storekeeper
+        // added or changed any since the basket was last loaded, saved or
+        // emptied, he is asked first. Answered No, nothing is loaded and the
+        // name stays, to save the basket under it.
+        if (ListaArticulos.isEmpty()) {
+            confirmaEditor(MSFlexGrid2->Row(), MSFlexGrid2->Col());
+            ErrorValidacion = false;
+            const QStringList propias = lineasPropias();
+            if (!propias.isEmpty() && propias != propiasGuardadas_ &&
+                Ui::MsgBox(QStringLiteral("\"%1\" es el nombre de una selección guardada, y el borrador tiene "
+                                          "renglones agregados o cambiados que no están en ella.\n\n¿Carga la "
+                                          "selección guardada? Esos renglones se pierden.\n\nCon No, el borrador "
+                                          "queda como está, y \"Guardar\" lo guarda con ese nombre en lugar de la "
+                                          "selección guardada.")
+                               .arg(T),
+                           Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2,
+                           QStringLiteral("Aviso al operador")) != Ui::vbYes)
+                return;
+        }
         Texto.setText(T);
         AsignarDatos2();
     } else if (dato == QLatin1String("LISTA")) {
@@ -173,5 +193,6 @@ void FrmConsArticulos::CampoValida(Ui::TextBox& Texto) {
     Ui::MsgBox(mensaje, Ui::vbInformation, QStringLiteral("Aviso al operador..."));
     mensaje.clear();
     ErrorValidacion = true;
-    Steps::runSkipping({[&] { Texto.setFocus(); }});
+    // The refused text stays, selected: the next key replaces it.
+    Steps::runSkipping({[&] { Texto.setFocus(); }, [&] { Texto.selectAll(); }});
 }

@@ -14,6 +14,8 @@ struct DevolucionBorrador {
     enum class Cambio { Ninguno, Cantidad, Articulo };
     struct Linea {
         QString articulo;
+        // In the unit the window keeps the line in (the article's own unit
+        // for a line it types anew), whatever unit the basket counted it in.
         QString cantidad;
         // The window's number of the line it came from; 0 for a line new to
         // the window (added in the basket, or left by a report that is gone).

@@ -40,12 +40,32 @@ const QString FrmConsArticulos::ConsultaSelecciones =
 
 bool FrmConsArticulos::BuscaSeleccion(const QString& Nombre, Db::RecordsetPtr& rs) {
     // An empty key would make the look-up list every selection.
-    if (Nombre.trimmed().isEmpty()) {
+    const QString nombre = Nombre.trimmed();
+    if (nombre.isEmpty()) {
         gConexion().CierraRecordset(rs);
         return false;
     }
-    return gConexion().BuscaRegistro(QStringLiteral("v_cpteS_modelo_cab"), Nombre, QStringLiteral("Nombre"), rs, 8,
-                                     kTipoSeleccion);
+    // The name is looked for as it is stored: whatever it says, its
+    // apostrophes and the word NULL included.
+    gConexion().AbreRecordset(QStringLiteral("SELECT * FROM v_cpteS_modelo_cab WHERE Nombre = ") +
+                                  ModGlobal::LiteralTexto(nombre) + QStringLiteral(" AND (") + kTipoSeleccion + u')',
+                              rs);
+    return !rs->Eof();
+}
+
+QStringList FrmConsArticulos::lineasPropias() const {
+    QStringList lineas;
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        const QString codigo = g.TextMatrix(r, ColArticulo).trimmed();
+        if (codigo.isEmpty() || recibidas_.contains(g.RowData(r))) continue;
+        // A quantity is compared as the number it reads as.
+        const Numeros::CantidadTecleada cantidad = Numeros::LeeCantidadTecleada(g.TextMatrix(r, ColCantidad));
+        lineas << codigo.toUpper() + u'|' + g.TextMatrix(r, ColUnidad).trimmed().toUpper() + u'|' +
+                      (cantidad.esNumero ? QString::number(cantidad.valor, 'g', 15)
+                                         : g.TextMatrix(r, ColCantidad).trimmed());
+    }
+    return lineas;
 }
 
 void FrmConsArticulos::CmdGuardaBorrador_Click() { ActualizarDatos(); }
@@ -67,17 +87,40 @@ void FrmConsArticulos::ActualizarDatos() {
     Db::RecordsetPtr rs;
     bool reemplaza = false;
     qint16 id = 0;
+    QString guardado;
     QStringList script;
     Ui::FlexGrid& g = *MSFlexGrid2;
-    Steps::run(
+    // The name and the notes are stored as typed: their apostrophes kept and
+    // the word NULL a text, so that the name finds its selection again.
+    const QString textoNombre = nombre->text().trimmed();
+    const QString textoDetalle = detalle->text().trimmed();
+    const bool sigue = Steps::run(
         {
+            [&] { reemplaza = BuscaSeleccion(textoNombre, rs); },
             [&] {
-                reemplaza = BuscaSeleccion(nombre->text(), rs);
-            },
-            [&] {
-                if (reemplaza) id = idSeleccion(rs->Fields(QStringLiteral("IdCpteModelo")));
+                if (!reemplaza) return;
+                id = idSeleccion(rs->Fields(QStringLiteral("IdCpteModelo")));
+                guardado =
+                    Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs->Fields(QStringLiteral("nombre")))).trimmed();
             },
             [&] { gConexion().CierraRecordset(rs); },
+        },
+        reporta);
+    if (!sigue) return;
+    // Names are one when they differ only in case: a selection spelt so is
+    // replaced only when the storekeeper says so.
+    if (reemplaza && guardado != textoNombre &&
+        Ui::MsgBox(QStringLiteral("Ya hay una selección guardada con el nombre \"%1\": es el mismo nombre, porque "
+                                  "no se distinguen mayúsculas de minúsculas.\n\n¿La reemplaza con este borrador, "
+                                  "guardado como \"%2\"?")
+                       .arg(guardado, textoNombre),
+                   Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2,
+                   QStringLiteral("Aviso al operador")) != Ui::vbYes) {
+        Steps::runSkipping({[&] { nombre->setFocus(); }, [&] { nombre->selectAll(); }});
+        return;
+    }
+    Steps::run(
+        {
             [&] { script = QStringList{QString()}; },
             [&] {
                 // A name already saved is replaced as a whole, under its own id.
@@ -94,8 +137,10 @@ void FrmConsArticulos::ActualizarDatos() {
             [&] {
                 const QString clave = QString::number(id);
                 ModGlobal::AgregaCampo(QStringLiteral("IdCpteModelo"), clave, QStringLiteral("@"), true);
-                ModGlobal::AgregaCampo(QStringLiteral("nombre"), nombre->text().trimmed(), QStringLiteral("'"), false);
-                ModGlobal::AgregaCampo(QStringLiteral("DETALLE"), detalle->text().trimmed(), QStringLiteral("'"), false);
+                ModGlobal::gCamposPendientes.Agrega() = {QStringLiteral("nombre"),
+                                                         ModGlobal::LiteralTexto(textoNombre)};
+                ModGlobal::gCamposPendientes.Agrega() = {QStringLiteral("DETALLE"),
+                                                         ModGlobal::LiteralTexto(textoDetalle)};
                 ModGlobal::AgregaCampo(QStringLiteral("TCDefault"), QStringLiteral("@@@@"), QStringLiteral("'"), false);
                 ModGlobal::AgregaCampo(QStringLiteral("DepositoOrigen"), QString(), QStringLiteral("'"), false);
                 ModGlobal::AgregaCampo(QStringLiteral("DepositoDestino"), QString(), QStringLiteral("'"), false);
@@ -132,6 +177,8 @@ void FrmConsArticulos::ActualizarDatos() {
                     return;
                 }
                 ModGlobal::ConfirmaTransacciones();
+                // The basket's own lines are kept under the name now.
+                propiasGuardadas_ = lineasPropias();
             },
         },
         reporta);
@@ -152,9 +199,7 @@ void FrmConsArticulos::AsignarDatos2() {
     bool apartadas = false, vaciada = false;
     Steps::run(
         {
-            [&] {
-                encontrado = BuscaSeleccion(nombre->text(), rs);
-            },
+            [&] { encontrado = BuscaSeleccion(nombre->text(), rs); },
             [&] {
                 if (!encontrado || apartadasPorLista) return;
                 apartaLineas(g, true);
@@ -190,10 +235,13 @@ void FrmConsArticulos::AsignarDatos2() {
                         Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs->Fields(QStringLiteral("IdArticulo"))))
                             .trimmed();
                     g.setTextMatrix(fila, ColArticulo, codigo);
-                    // Each line is checked as if its code had been typed into the basket.
-                    txtEdit2->setText(codigo);
+                    // Each line is checked as if its code had been typed into
+                    // the basket: the editor takes the code column's settings
+                    // first, so that the length of the column last edited (a
+                    // unit's four) does not cut the code.
                     ControlActivo = txtEdit2;
                     Clase().TextPropiedades(*txtEdit2, ColArticulo);
+                    txtEdit2->setText(codigo);
                     CampoValida(*txtEdit2);
                     g.setTextMatrix(fila, ColUnidad,
                                     Utilidades::ValorCampoTexto(
@@ -203,6 +251,11 @@ void FrmConsArticulos::AsignarDatos2() {
                                     Numeros::TextoPorDefecto(std::abs(
                                         Utilidades::ValorMoneda(rs->Fields(QStringLiteral("Cantidad"))))));
                 }
+            },
+            // What the selection brought is saved; the lines set aside that
+            // come back below are not.
+            [&] {
+                if (vaciada) propiasGuardadas_ = lineasPropias();
             },
             [&] { gConexion().CierraRecordset(rs); },
         },

@@ -79,7 +79,6 @@ void FrmConsArticulos::MuestraDatosArticulo(const QString& IdArticulo) {
     auto campo = [&rs](const char* nombre) {
         return Utilidades::ValorCampoTexto(Utilidades::ValorCampo(Utilidades::Abierto(rs).Fields(nombre)));
     };
-    auto esNulo = [&rs](const char* nombre) { return Utilidades::Abierto(rs).Fields(nombre).isNull(); };
     bool sinFila = false;
     QString marca, proveedor, compartido = QStringLiteral("NO");
 
@@ -120,12 +119,8 @@ void FrmConsArticulos::MuestraDatosArticulo(const QString& IdArticulo) {
                 if (!imagen.isNull()) PctImagen->setPixmap(QPixmap::fromImage(imagen));
             },
             [&] { LblDescripcion->setText(campo("Descripcion")); },
-            [&] {
-                // The unit the basket line will take, by the window's mode.
-                const char* columna = EsCompras ? "UD_CPRA" : EsStock ? "UD_STOCK" : "IdUnidad";
-                if (esNulo(columna)) columna = "IdUnidad";
-                TxtUnidad->setText(campo(columna).trimmed());
-            },
+            [&] { TxtUnidad->setText(unidadSegunModo(Utilidades::Abierto(rs))); },
+            [&] { articuloCantidad_ = IdArticulo.trimmed(); },
             [&] {
                 QString notas;
                 for (const char* linea : {"Descripcion", "Descripabrev", "", "notas", "", "Observaciones", ""}) {
@@ -177,6 +172,12 @@ void FrmConsArticulos::MuestraDatosArticulo(const QString& IdArticulo) {
         },
         [&] { CargarDepositosGrid(Utilidades::FormateaCodigo(IdArticulo, 25)); },
     });
+}
+
+QString FrmConsArticulos::unidadSegunModo(const Db::Recordset& rs) const {
+    const char* columna = EsCompras ? "UD_CPRA" : EsStock ? "UD_STOCK" : "IdUnidad";
+    if (rs.Fields(QString::fromLatin1(columna)).isNull()) columna = "IdUnidad";
+    return Utilidades::ValorCampoTexto(Utilidades::ValorCampo(rs.Fields(QString::fromLatin1(columna)))).trimmed();
 }
 
 // ---------------------------------------------------------------- list events

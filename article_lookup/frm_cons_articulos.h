@@ -144,6 +144,9 @@ public:
     // Shows the article in the detail frame (found or not), prepares the
     // quantity panel's description and unit and lists its stock by depot.
     void MuestraDatosArticulo(const QString& IdArticulo);
+    // The unit a basket line of the article takes, by the window's mode,
+    // from its row of the article master.
+    QString unidadSegunModo(const Db::Recordset& rs) const;
     void ListView1_Click();
     void ListView1_DblClick();
     void ListView1_ItemClick(const Ui::ListItem& Item);
@@ -395,9 +398,21 @@ public:
     // The window's report is gone: the received lines whose code the basket
     // kept go, those whose code it changed stay as lines of its own.
     void SueltaRecibidas();
+    // A basket line whose unit the window cannot take its quantity in: its
+    // row, code and unit, and the unit the window keeps the line in.
+    struct SinEquivalencia {
+        int fila = 0;
+        QString articulo;
+        QString unidad;
+        QString destino;
+    };
     // What the basket hands back, once an edit open in it is in its cell
-    // and it has followed the window.
-    DevolucionBorrador Devolucion();
+    // and it has followed the window. Each quantity is in the unit the
+    // window keeps its line in (a line typed anew there takes the article's
+    // own unit), converted through the article's equivalences from the
+    // unit the basket counts it in; a line without such an equivalence
+    // keeps its quantity and is named in sinEquivalencia.
+    DevolucionBorrador Devolucion(QList<SinEquivalencia>* sinEquivalencia = nullptr);
     // The basket is being handed back.
     bool devolviendo() const { return aceptando_; }
 
@@ -407,6 +422,9 @@ private:
     void preparaBorrador();
     // Places the quantity panel's heading, boxes and buttons for its width.
     void disponeCantidad();
+    // The article the quantity panel's description and unit were last
+    // prepared for (its code, trimmed).
+    QString articuloCantidad_;
     // A new load or a new order of the list closes the quantity panel, which
     // was opened for an article of the list as it stood: as "Cancelar" does
     // when the focus is in the panel, else leaving the focus where it is.
@@ -430,6 +448,13 @@ private:
     void apartaLineas(Ui::FlexGrid& Grilla, bool soloRecibidas);
     // Forgets the lines kept aside: the basket still holds them.
     void descartaApartadas();
+    // The basket's own lines (those not received from the window), each as
+    // its code, unit and quantity; and the same as they stood when the
+    // basket was last loaded from a selection, saved or emptied. Where the
+    // two differ, the storekeeper has work a selection loaded by its typed
+    // name would replace.
+    QStringList lineasPropias() const;
+    QStringList propiasGuardadas_;
 
     // Puts the window's lines into the basket, but those whose number it
     // already knows, their articles read together.
@@ -472,4 +497,7 @@ private:
     bool recibeLinea(const ReceptorBorrador::Linea& linea, const QHash<QString, ArticuloCesta>& leidos);
     // Removes basket rows (the basket keeps one line and its empty last row).
     void quitaFilas(QList<int> filas);
+    // Tells which basket lines the window cannot take in their unit, and
+    // puts the keyboard on the first one's unit.
+    void rechazaUnidades(const QList<SinEquivalencia>& lineas);
 };

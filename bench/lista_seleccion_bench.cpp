@@ -6,10 +6,11 @@
 // inside codes near the end, and words inside descriptions that about a
 // hundred articles hold, spread over the whole table.
 //
-// Each text is typed with the master's text index built ("Construido", built
-// when the company is, in the time "indice_s") and with it pending
-// ("Pendiente"): the company as a bulk import by another program leaves it,
-// every article noted and none indexed, opened as the program opens it at
+// The company is written as a bulk import by another program leaves it (see
+// Empresa), its statistics gathered before the index is built. Each text is
+// typed with the master's text index built after the import ("Construido",
+// in the time "indice_s") and with it pending ("Pendiente"): every imported
+// article noted and none indexed, opened as the program opens it at
 // start-up, ahead of its window, which starts the index's build on a thread
 // of its own while the keys are typed. Beside them, the raw side: for each
 // key, the first page of rows holding the text typed so far, stepped
@@ -33,15 +34,27 @@
 // longest it waited for the write lock, "indexados" how many articles the
 // build indexed meanwhile.
 //
+// "BM_VentanaReal" types the same texts over the million articles, index
+// built, into the pick list as the program opens it: the article lookup
+// shown, Shift+D and F5 on its description field, and the list, modal over
+// it, of the articles' descriptions and codes; each key waiting for its rows
+// ("TeclasEnLista") or at a storekeeper's pace ("TeclasAlPaso"). Beside it
+// the raw side on threads over those two columns ("BM_VentanaRealCrudoHilos").
+//
 // "BM_PintaLista" times the paint of the shown list's rows alone, its cells
 // drawn as the list draws them beside the style's own item delegate.
 //
 // The databases are built from the project's schema into a temporary folder
-// on each run; nothing is kept.
+// on each run; nothing is kept, unless FERMIAT_BENCH_CACHE names a folder:
+// each company is then built there once and used again by the runs after,
+// as long as its articles and the schema stay the same (a change of how the
+// program builds the index asks for the folder to be emptied by hand).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -52,6 +65,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <fcntl.h>
@@ -60,7 +74,10 @@
 #include <thread>
 #include <vector>
 
+#include "article_lookup/frm_cons_articulos.h"
 #include "base_cruda.h"
+#include "common/consultas_qvt.h"
+#include "common/globals_visor.h"
 #include "common/utilidades.h"
 #include "min_max.h"
 #include "platform/db/apertura_anticipada.h"
@@ -68,7 +85,10 @@
 #include "platform/db/conexion_bd.h"
 #include "platform/visor/dialogo_seleccion.h"
 #include "platform/visor/modelo_consulta.h"
+#include "platform/ui/list_view.h"
+#include "platform/visor/visor_consultas.h"
 #include "sin_cuadros.h"
+#include "ventana_consulta.h"
 
 namespace {
 
@@ -107,21 +127,90 @@ void borraBase(const QString& archivo) {
     for (const char* fin : {"", "-wal", "-shm"}) QFile::remove(archivo + QLatin1String(fin));
 }
 
-// A company of n articles, built once per run. Its articles are written
-// straight through SQLite, as another program's bulk import writes them: the
-// master's triggers note each for the index. That file, closed, is the
-// pattern of the pending company; the company itself then gets its index
-// built whole, and is kept open.
+// A company of n articles, built once per run, as a bulk import by another
+// program leaves it: the company's first articles written and indexed by the
+// program, then the rest written straight through SQLite, which the master's
+// triggers note for the index, and the import ends with ANALYZE. Its
+// statistics then count the index's folded texts as those first few rows, as
+// an imported company's do until someone runs ANALYZE again. That file,
+// closed, is the pattern of the pending company; the company itself then gets
+// its index built whole, and is kept open.
 class Empresa {
 public:
+    // The articles the company had, indexed, before the import.
+    static constexpr int kPrevios = 10;
+
     explicit Empresa(int n) : nombre_(QStringLiteral("lista%1").arg(n)), pendiente_(QStringLiteral("pend%1").arg(n)) {
-        creaBasesBench(dir_.path(), nombre_);
-        sqlite3* db = abreCruda(archivoDe(dir_.path(), nombre_));
+        const QString cache = qEnvironmentVariable("FERMIAT_BENCH_CACHE");
+        carpeta_ = cache.isEmpty() ? temporal_.path() : cache + QStringLiteral("/lista%1").arg(n);
+        const QByteArray sello = selloDe(n);
+        QFile hecho(carpeta_ + QStringLiteral("/hecho"));
+        if (!cache.isEmpty() && hecho.open(QIODevice::ReadOnly) && hecho.readLine().trimmed() == sello)
+            segundosIndice = hecho.readLine().trimmed().toDouble();
+        else
+            construye(n, sello, !cache.isEmpty());
+        usa();
+        conexion.setServidor(QStringLiteral("local"));
+        conexion.setBaseDatos(nombre_);
+        conexion.Conecta(false);
+        if (!conexion.EstaConectada()) qFatal("%s", qPrintable(conexion.ErrorConexion()));
+    }
+
+    void construye(int n, const QByteArray& sello, bool guarda) {
+        QDir(carpeta_).removeRecursively();
+        QDir().mkpath(carpeta_);
+        creaBasesBench(carpeta_, nombre_);
+        sqlite3* db = abreCruda(archivoDe(carpeta_, nombre_));
+        escribe(db, 0, kPrevios);
+        if (indexa(db) < 0) qFatal("los artículos previos no se indexaron");
+        escribe(db, kPrevios, n);
+        sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+        if (estadistica(db, "V_MA_ARTICULOS_TEXTO") != kPrevios || estadistica(db, "V_MA_ARTICULOS") != n)
+            qFatal("las estadísticas no quedaron como las deja una importación");
+        sqlite3_close(db);
+        if (!QFile::copy(archivoDe(carpeta_, nombre_), carpeta_ + QStringLiteral("/pendiente.modelo")))
+            qFatal("no se pudo copiar la empresa");
+
+        QElapsedTimer reloj;
+        reloj.start();
+        db = abreCruda(archivoDe(carpeta_, nombre_));
+        const int indexados = indexa(db);
+        sqlite3_close(db);
+        if (indexados < 0) qFatal("el índice de búsqueda de artículos no se construyó");
+        segundosIndice = reloj.elapsed() / 1000.0;
+        QFile hecho(carpeta_ + QStringLiteral("/hecho"));
+        if (guarda && hecho.open(QIODevice::WriteOnly))
+            hecho.write(sello + '\n' + QByteArray::number(segundosIndice) + '\n');
+    }
+
+    // What a kept company was built from: its articles (their count and a
+    // sample of them) and the schema's scripts.
+    static QByteArray selloDe(int n) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(QByteArray(QByteArray::number(n) + ' ' + QByteArray::number(kPrevios)));
+        for (int i : {0, 1, 19, 20, 199, 200, 996, 997, n - 1})
+            hash.addData((codigoArticulo(i) + descripcion(i) + ean(i)).toUtf8());
+        const QDir esquema(QStringLiteral(FERMIAT_SOURCE_DIR "/db/schema/company"));
+        for (const QString& f : esquema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile archivo(esquema.filePath(f));
+            if (archivo.open(QIODevice::ReadOnly)) hash.addData(archivo.readAll());
+        }
+        return hash.result().toHex();
+    }
+
+    QString archivo() const { return archivoDe(carpeta_, nombre_); }
+    QString nombre() const { return nombre_; }
+    QString carpeta() const { return carpeta_; }
+    // The program's databases are looked for in the company's folder.
+    void usa() const { qputenv("FERMIAT_DATA", QFile::encodeName(carpeta_)); }
+
+    // Articles from..to-1 written straight through SQLite, in one transaction.
+    static void escribe(sqlite3* db, int desde, int hasta) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) VALUES (?1, ?2, ?3)",
                            -1, &st, nullptr);
-        for (int i = 0; i < n; ++i) {
+        for (int i = desde; i < hasta; ++i) {
             bindText(st, 1, codigoArticulo(i));
             bindText(st, 2, descripcion(i));
             bindText(st, 3, ean(i));
@@ -130,42 +219,42 @@ public:
         }
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        if (!QFile::copy(archivoDe(dir_.path(), nombre_), dir_.filePath(QStringLiteral("pendiente.modelo"))))
-            qFatal("no se pudo copiar la empresa");
+    }
 
-        // The whole index at once, in large transactions, as nothing else writes.
-        QElapsedTimer reloj;
-        reloj.start();
-        db = abreCruda(archivoDe(dir_.path(), nombre_));
+    // The rows of a table as the file's statistics count them; -1 for none.
+    static qint64 estadistica(sqlite3* db, const char* tabla) {
+        sqlite3_stmt* st = nullptr;
+        qint64 filas = -1;
+        sqlite3_prepare_v2(db, "SELECT stat FROM sqlite_stat1 WHERE tbl = ?1 AND idx LIKE 'sqlite_autoindex%'", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, tabla, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            filas =
+                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).split(' ').value(0).toLongLong();
+        sqlite3_finalize(st);
+        return filas;
+    }
+
+    // Every noted article indexed at once, in large transactions, as
+    // nothing else writes: the last pass's count (0), or -1 when it failed.
+    static int indexa(sqlite3* db) {
         int indexados;
         do {
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             indexados = Db::BusquedaTexto::indexaNotados(db, 50000);
             sqlite3_exec(db, indexados < 0 ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
         } while (indexados > 0);
-        sqlite3_close(db);
-        if (indexados < 0) qFatal("el índice de búsqueda de artículos no se construyó");
-        segundosIndice = reloj.elapsed() / 1000.0;
-
-        usa();
-        conexion.setServidor(QStringLiteral("local"));
-        conexion.setBaseDatos(nombre_);
-        conexion.Conecta(false);
-        if (!conexion.EstaConectada()) qFatal("%s", qPrintable(conexion.ErrorConexion()));
+        return indexados;
     }
-
-    QString archivo() const { return archivoDe(dir_.path(), nombre_); }
 
     // A fresh copy of the pending company, connected as the program connects
     // at start-up: opened ahead on a thread of its own, which starts the
     // index's build there.
     std::unique_ptr<Db::ConexionBD> abrePendiente() {
         usa();
-        const QString archivo = archivoDe(dir_.path(), pendiente_);
+        const QString archivo = archivoDe(carpeta_, pendiente_);
         borraBase(archivo);
-        if (!QFile::copy(dir_.filePath(QStringLiteral("pendiente.modelo")), archivo))
+        if (!QFile::copy(carpeta_ + QStringLiteral("/pendiente.modelo"), archivo))
             qFatal("no se pudo copiar la empresa pendiente");
         // On the disk before the program opens it, as an import of minutes
         // ago is: the system does not write the copy back while keys are typed.
@@ -194,9 +283,8 @@ public:
     double segundosIndice = 0;
 
 private:
-    void usa() const { qputenv("FERMIAT_DATA", QFile::encodeName(dir_.path())); }
-
-    QTemporaryDir dir_;
+    QTemporaryDir temporal_;
+    QString carpeta_;  // the temporary folder, or the kept company's
     QString nombre_;
     QString pendiente_;
 };
@@ -265,15 +353,11 @@ void esperaFilas(Visor::DialogoSeleccion& dialogo) {
     QCoreApplication::processEvents();
 }
 
-// The list over every article is shown and the text typed into its search
-// box one key at a time. Without a pace each key waits for its rows, and
-// each key's milliseconds run to them painted; at a pace (ms) the keys come
-// that far apart whatever the list does, and the last key's time runs to its
-// rows painted.
-Tecleo teclea(Db::ConexionBD& conexion, const QString& buscado, int pasoMs = 0) {
-    auto* modelo = new Visor::ModeloConsulta(conexion, QString::fromUtf8(kSentencia));
-    Visor::DialogoSeleccion dialogo(QStringLiteral("Artículos"), modelo, 1);
-    dialogo.show();
+// The text typed into the search box of the shown list one key at a time.
+// Without a pace each key waits for its rows, and each key's milliseconds run
+// to them painted; at a pace (ms) the keys come that far apart whatever the
+// list does, and the last key's time runs to its rows painted.
+Tecleo tecleaEn(Visor::DialogoSeleccion& dialogo, const QString& buscado, int pasoMs) {
     Tecleo tecleo;
     if (!QTest::qWaitForWindowExposed(&dialogo)) return tecleo;
     auto* caja = dialogo.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
@@ -302,26 +386,33 @@ Tecleo teclea(Db::ConexionBD& conexion, const QString& buscado, int pasoMs = 0) 
     tecleo.consumo.fallos = (despues.fallos - antes.fallos) / buscado.size();
     tecleo.consumo.lecturas = (despues.lecturas - antes.lecturas) / buscado.size();
     tecleo.filas = dialogo.FilasVisibles();
+    return tecleo;
+}
+
+// The list over every article, shown, and the text typed into it.
+Tecleo teclea(Db::ConexionBD& conexion, const QString& buscado, int pasoMs = 0) {
+    auto* modelo = new Visor::ModeloConsulta(conexion, QString::fromUtf8(kSentencia));
+    Visor::DialogoSeleccion dialogo(QStringLiteral("Artículos"), modelo, 1);
+    dialogo.show();
+    Tecleo tecleo = tecleaEn(dialogo, buscado, pasoMs);
     dialogo.close();
     return tecleo;
 }
 
-// Keys typed one after the other's rows (`pasoMs` 0), or at a pace.
-void teclasEnLista(benchmark::State& state, bool construido, int pasoMs) {
-    const int n = int(state.range(0));
-    const QString buscado = texto(int(state.range(1)), n);
-    Empresa& e = empresa(n);
+// Each repetition's typing (`tecleaUna`), with the counters of its keys;
+// `pendiente` the connection to count the articles still noted after it
+// (null when the index is built).
+void mideTecleos(benchmark::State& state, const QString& buscado, int pasoMs, double segundosIndice,
+                 const std::function<Tecleo(std::unique_ptr<Db::ConexionBD>& pendiente)>& tecleaUna,
+                 const std::function<long(Db::ConexionBD&)>& notadosEn) {
     int filas = 0;
     double teclaMax = 0, latidoMax = 0, ultima = 0;
     Consumo consumo;
     long notados = 0;
-    // With the index built, the list is shown once before the timing on the
-    // kept connection, as the raw side steps every key once; a pending
-    // company is opened anew for each measure, as the program opens it.
-    if (construido) teclea(e.conexion, buscado);
+    bool construido = true;
     for (auto _ : state) {
-        std::unique_ptr<Db::ConexionBD> pendiente = construido ? nullptr : e.abrePendiente();
-        const Tecleo tecleo = teclea(construido ? e.conexion : *pendiente, buscado, pasoMs);
+        std::unique_ptr<Db::ConexionBD> pendiente;
+        const Tecleo tecleo = tecleaUna(pendiente);
         if (tecleo.tiempos.size() != size_t(pasoMs > 0 ? 1 : buscado.size())) {
             state.SkipWithError("la lista no se mostró");
             break;
@@ -334,7 +425,8 @@ void teclasEnLista(benchmark::State& state, bool construido, int pasoMs) {
         filas = tecleo.filas;
         consumo = tecleo.consumo;
         state.SetIterationTime(total / 1000.0);
-        if (pendiente) notados = e.notados(*pendiente);
+        construido = !pendiente;
+        if (pendiente) notados = notadosEn(*pendiente);
     }
     if (filas == 0) state.SkipWithError("la búsqueda no dio filas");
     if (!construido && notados == 0) state.SkipWithError("el índice se terminó antes que la última tecla");
@@ -344,12 +436,100 @@ void teclasEnLista(benchmark::State& state, bool construido, int pasoMs) {
     state.counters["ultima_ms"] = ultima;
     state.counters["fallos_tecla"] = consumo.fallos;
     state.counters["lecturas_tecla"] = consumo.lecturas;
-    if (construido) state.counters["indice_s"] = e.segundosIndice;
+    if (construido) state.counters["indice_s"] = segundosIndice;
     if (!construido) state.counters["notados"] = double(notados);
+}
+
+// Keys typed one after the other's rows (`pasoMs` 0), or at a pace.
+void teclasEnLista(benchmark::State& state, bool construido, int pasoMs) {
+    const int n = int(state.range(0));
+    const QString buscado = texto(int(state.range(1)), n);
+    Empresa& e = empresa(n);
+    // With the index built, the list is shown once before the timing on the
+    // kept connection, as the raw side steps every key once; a pending
+    // company is opened anew for each measure, as the program opens it.
+    if (construido) teclea(e.conexion, buscado);
+    mideTecleos(
+        state, buscado, pasoMs, e.segundosIndice,
+        [&](std::unique_ptr<Db::ConexionBD>& pendiente) {
+            if (!construido) pendiente = e.abrePendiente();
+            return teclea(construido ? e.conexion : *pendiente, buscado, pasoMs);
+        },
+        [&](Db::ConexionBD& c) { return e.notados(c); });
 }
 
 void BM_TeclasEnLista(benchmark::State& state, bool construido) { teclasEnLista(state, construido, 0); }
 void BM_TeclasAlPaso(benchmark::State& state, bool construido) { teclasEnLista(state, construido, 100); }
+
+// The pick list as the program shows it, modal, over its own window: the
+// article lookup shown, its description field taken by Shift+D and F5
+// pressed there, as a storekeeper opens it. `guion` types into the list
+// while it is shown; every other box or modal window ends the run.
+class ListaModal final : public Ui::DialogService {
+public:
+    explicit ListaModal(std::function<void(Visor::DialogoSeleccion&)> guion) : guion_(std::move(guion)) {}
+    int msgBox(const QString& texto, int estilo, const QString& titulo) override {
+        return sinCuadros_.msgBox(texto, estilo, titulo);
+    }
+    QString inputBox(const QString& texto, const QString& titulo, const QString& valor) override {
+        return sinCuadros_.inputBox(texto, titulo, valor);
+    }
+    int showModal(QWidget& ventana) override {
+        auto* dialogo = qobject_cast<Visor::DialogoSeleccion*>(&ventana);
+        if (!dialogo) return sinCuadros_.showModal(ventana);
+        QTimer::singleShot(0, dialogo, [this, dialogo] { guion_(*dialogo); });
+        return dialogo->exec();
+    }
+
+private:
+    SinCuadros sinCuadros_;
+    std::function<void(Visor::DialogoSeleccion&)> guion_;
+};
+
+// The text typed into the pick list the article lookup opens on its
+// description field, which lists the articles' descriptions and codes; the
+// list is closed by Escape.
+Tecleo tecleaEnLaVentana(FrmConsArticulos& w, const QString& buscado, int pasoMs) {
+    Tecleo tecleo;
+    Ui::setDialogService(std::make_shared<ListaModal>([&](Visor::DialogoSeleccion& lista) {
+        tecleo = tecleaEn(lista, buscado, pasoMs);
+        QTest::keyClick(&lista, Qt::Key_Escape);
+    }));
+    // Active, so that the focus moves as a user sees it.
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w)) return tecleo;
+    w.ListView1->setFocus();
+    QTest::keyClick(w.ListView1, Qt::Key_D, Qt::ShiftModifier);
+    if (QApplication::focusWidget() == w.Campo(QStringLiteral("DescripcionArticulo")))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    SinCuadros::instala();
+    return tecleo;
+}
+
+// The real window's keys, over the company with its index built: the
+// program's main connection, its pick list's settings and look-up
+// definitions as its start-up leaves them.
+void teclasEnLaVentana(benchmark::State& state, int pasoMs) {
+    const int n = int(state.range(0));
+    const QString buscado = texto(int(state.range(1)), n);
+    Empresa& e = empresa(n);
+    e.usa();
+    FrmConsArticulos* w = ventanaConsulta(state, e.nombre());
+    if (!w) return;
+    Visor::VisorConsultas& visor = gVisorConsultas();
+    visor.setActivo(true);
+    if (visor.ArchivoConsultas().isEmpty()) {
+        visor.setArchivoConsultas(e.carpeta() + QStringLiteral("/consultas.qvt"));
+        ModGlobal::CreaArchivoConsultas(visor.ArchivoConsultas());
+    }
+    tecleaEnLaVentana(*w, buscado, 0);
+    mideTecleos(
+        state, buscado, pasoMs, e.segundosIndice,
+        [&](std::unique_ptr<Db::ConexionBD>&) { return tecleaEnLaVentana(*w, buscado, pasoMs); },
+        [](Db::ConexionBD&) { return 0L; });
+}
+
+void BM_VentanaReal(benchmark::State& state, int pasoMs) { teclasEnLaVentana(state, pasoMs); }
 
 // The raw side's keys: for each text typed so far, `primeraPagina` gives
 // the rows of its first page; each key is timed, the slowest is the counter
@@ -386,11 +566,26 @@ int paginaCruda(sqlite3_stmt* st, const QByteArray& parte, int pagina) {
     sqlite3_bind_text(st, 1, parte.constData(), int(parte.size()), SQLITE_STATIC);
     int filas = 0;
     while (filas < pagina && sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
         ++filas;
     }
     sqlite3_reset(st);
     return filas;
+}
+
+// The list's columns: the benchmark's list, and the one the article lookup opens.
+const QStringList kColumnasLista{QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO"),
+                                 QStringLiteral("codigobarra")};
+const QStringList kColumnasVentana{QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO")};
+
+// The raw statement of a page of rows whose `columnas` hold the text ?1, with
+// `donde` beside.
+QByteArray sentenciaCruda(const QStringList& columnas, const QString& donde) {
+    QStringList busca;
+    for (const QString& c : columnas) busca << QStringLiteral("instr(%1, ?1)").arg(c);
+    return (QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM V_MA_ARTICULOS WHERE ") + donde + u'(' + busca.join(QStringLiteral(" OR ")) + u')')
+        .toUtf8();
 }
 
 // The raw side: for each key, the first page of rows holding the text typed
@@ -399,10 +594,7 @@ void BM_TeclasEnListaCrudo(benchmark::State& state) {
     const int n = int(state.range(0));
     sqlite3* db = conexionCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT DESCRIPCION, IDARTICULO, codigobarra FROM V_MA_ARTICULOS WHERE instr(DESCRIPCION, ?1) "
-                       "OR instr(IDARTICULO, ?1) OR instr(codigobarra, ?1)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db, sentenciaCruda(kColumnasLista, QString()).constData(), -1, &st, nullptr);
     teclasCrudas(state, texto(int(state.range(1)), n),
                  [&](const QByteArray& parte) { return paginaCruda(st, parte, Visor::ModeloConsulta::kPagina); });
     sqlite3_finalize(st);
@@ -412,17 +604,15 @@ void BM_TeclasEnListaCrudo(benchmark::State& state) {
 // cannot answer: for each key, the table split into one stretch of row
 // numbers per thread, each stepped on a read-only connection of its own
 // until it has a page, and the first page taken from them in order.
-void BM_TeclasEnListaCrudoHilos(benchmark::State& state) {
+void crudoEnHilos(benchmark::State& state, const QStringList& columnas) {
     const int n = int(state.range(0));
     const int hilos = std::max(2, int(std::thread::hardware_concurrency()));
     std::vector<sqlite3*> dbs(hilos);
     std::vector<sqlite3_stmt*> sts(hilos);
+    const QByteArray sql = sentenciaCruda(columnas, QStringLiteral("rowid BETWEEN ?2 AND ?3 AND "));
     for (int h = 0; h < hilos; ++h) {
         dbs[h] = conexionCruda(empresa(n).archivo(), SQLITE_OPEN_READONLY, h);
-        sqlite3_prepare_v2(dbs[h],
-                           "SELECT DESCRIPCION, IDARTICULO, codigobarra FROM V_MA_ARTICULOS WHERE rowid BETWEEN ?2 AND "
-                           "?3 AND (instr(DESCRIPCION, ?1) OR instr(IDARTICULO, ?1) OR instr(codigobarra, ?1))",
-                           -1, &sts[h], nullptr);
+        sqlite3_prepare_v2(dbs[h], sql.constData(), -1, &sts[h], nullptr);
     }
     sqlite3_stmt* extremos = nullptr;
     sqlite3_prepare_v2(dbs[0],
@@ -451,6 +641,10 @@ void BM_TeclasEnListaCrudoHilos(benchmark::State& state) {
     for (int h = 0; h < hilos; ++h) sqlite3_finalize(sts[h]);
     state.counters["hilos"] = hilos;
 }
+
+void BM_TeclasEnListaCrudoHilos(benchmark::State& state) { crudoEnHilos(state, kColumnasLista); }
+// The same with the columns of the real window's list.
+void BM_VentanaRealCrudoHilos(benchmark::State& state) { crudoEnHilos(state, kColumnasVentana); }
 
 // Saves beside the pending index's build: each a transaction of the
 // program's connection that writes an article, at uneven intervals; the wait
@@ -527,6 +721,16 @@ BENCHMARK_CAPTURE(BM_TeclasEnLista, Construido, true)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasEnLista, Pendiente, false)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasAlPaso, Construido, true)->Apply(casos);
 BENCHMARK_CAPTURE(BM_TeclasAlPaso, Pendiente, false)->Apply(casos);
+// The real window's cases: over the million articles, with the index built.
+void casosVentana(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"articulos", "busqueda"});
+    for (int busqueda = 0; busqueda < 4; ++busqueda) b->Args({1000000, busqueda});
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(conMinMax);
+}
+
+BENCHMARK(BM_VentanaRealCrudoHilos)->Apply(casosVentana);
+BENCHMARK_CAPTURE(BM_VentanaReal, TeclasEnLista, 0)->Apply(casosVentana);
+BENCHMARK_CAPTURE(BM_VentanaReal, TeclasAlPaso, 100)->Apply(casosVentana);
 BENCHMARK(BM_PintaLista)
     ->ArgName("delegado")
     ->Arg(0)

@@ -229,7 +229,7 @@ void FrmMvFermiat::ObtieneBorrador() {
             if (linea.origen == 0) g.setRows(g.Rows() + 1);
             filaEditor = aceptado ? fila : -1;
         };
-        sigue = Steps::run({ubica, escribe, despues, [&] { QCoreApplication::processEvents(); }}, reporta);
+        sigue = Steps::run({ubica, escribe, despues, [&] { Ui::AtiendePendientes(); }}, reporta);
     }
     if (!sigue) return;
     Utilidades::CursorEspera(0);

@@ -43,13 +43,14 @@ bool esObligatorio(const QString& dato) {
 
 // Which of the line's own rules a data name takes, worked out once for each
 // data name as above; the header's rules take the others.
-enum class Regla { Articulo, Unidad, Cantidad, Cabecera };
+enum class Regla { Articulo, Unidad, Deposito, Cantidad, Cabecera };
 Regla reglaDe(const QString& dato) {
     static QHash<QString, Regla> vistos;
     auto it = vistos.constFind(dato);
     if (it == vistos.cend()) {
         const Regla regla = esIgual(dato, "IdArticulo") ? Regla::Articulo
                             : esIgual(dato, "IdUnidad") ? Regla::Unidad
+                            : esIgual(dato, "Deposito") ? Regla::Deposito
                             : esIgual(dato, "Cantidad") ? Regla::Cantidad
                                                         : Regla::Cabecera;
         it = vistos.insert(dato, regla);
@@ -124,6 +125,9 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
                                                  case Regla::Unidad:
                                                      c.rechazo = validaUnidad(c.texto);
                                                      break;
+                                                 case Regla::Deposito:
+                                                     c.rechazo = validaDepositoLinea(c.texto);
+                                                     break;
                                                  case Regla::Cantidad:
                                                      c.rechazo = validaCantidad(c.campo);
                                                      break;
@@ -179,6 +183,7 @@ bool FrmMvFermiat::Datosvalidos() {
         }
     }
     cierraCabecera();
+    if (!lineasAlDepositoDeCabecera()) return false;
 
     Ui::FlexGrid& g = *MSFlexGrid2;
     Ui::TextBox& editor = *txtEdit2;
@@ -231,6 +236,10 @@ bool FrmMvFermiat::Datosvalidos() {
         }
     };
     int columnaFinal = 0;
+    // Where the storekeeper left the cursor: a pass that refuses nothing
+    // leaves it there.
+    const int filaAntes = g.Row();
+    const int columnaAntes = g.Col();
     {
         const QSignalBlocker sinEventos(g);
         // The grid does not draw while the pass walks it: bringing every cell
@@ -336,13 +345,19 @@ bool FrmMvFermiat::Datosvalidos() {
             }
             if (!HayError && columnaFinal == columnas - 1) entra(fila);
         }
-        // The cell the pass ends on: the refused one, or where a cell-by-cell
-        // walk would have stopped; the next keys go to a cell that shows.
-        const bool hastaElFinal = !HayError && columnaFinal == columnas - 1;
-        columnaFinal = queSeVe(columnaFinal);
-        g.setCol(columnaFinal);
-        if (hastaElFinal) presenta(g.Row(), columnaFinal);
-        aLaVista(columnaFinal);
+        // The cell the pass ends on: the refused one, or, when every line
+        // passed, the one the storekeeper left current (a later refusal of
+        // the save points at a cell of its own, or at none); the next keys go
+        // to a cell that shows.
+        if (HayError) {
+            columnaFinal = queSeVe(columnaFinal);
+            g.setCol(columnaFinal);
+            aLaVista(columnaFinal);
+            celdaRechazada_ = {g.ClaveFila(g.Row()), columnaFinal};
+        } else {
+            g.setRow(filaAntes);
+            g.setCol(queSeVe(columnaAntes));
+        }
     }
 
     const QVector<double> saldos = Stock::ControlStockLineas(claves);

@@ -2,6 +2,9 @@
 // its print, the table listing, the look-up, the stock-reports program, close
 // and abandon.
 
+#include <QApplication>
+#include <QPointer>
+
 #include "common/globals.h"
 #include "common/menu_exes.h"
 #include "common/settings.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/bloqueo_entrada.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/reporte_formulario.h"
 #include "platform/ui/text_box.h"
 #include "printing/imprimir_comprobante.h"
@@ -121,7 +125,9 @@ void FrmMvFermiat::grabar() {
     // Grabando stays set, and the keyboard and mouse of every window shown
     // now (this one, the article lookup and its basket, ...) set aside, for
     // exactly as long as this command runs, whichever way it ends: nothing
-    // the storekeeper does meanwhile can run inside the save's transaction.
+    // the storekeeper does meanwhile runs between the checks and the save.
+    // (Inside the save's transaction the connection itself sets input aside
+    // and keeps every box for after it.)
     struct Estado {
         bool& grabando;
         explicit Estado(bool& g) : grabando(g) { grabando = true; }
@@ -132,6 +138,11 @@ void FrmMvFermiat::grabar() {
     // it reads once.
     ModGlobal::ConfiguracionDeUnaVez configuracion;
     Stock::MaestroDeGrabacion maestro;
+
+    // Where the keyboard was: a refusal that points at no cell or box gives
+    // it back there.
+    const QPointer<QWidget> focoAntes = QApplication::focusWidget();
+    celdaRechazada_ = {};
 
     bool sigue = false;
     corre({
@@ -156,23 +167,40 @@ void FrmMvFermiat::grabar() {
             sigue = !HayError;
         },
     });
-    if (!sigue) return;
+    if (!sigue) {
+        tecladoTrasRechazo(focoAntes);
+        return;
+    }
     // The report is stored: a print that fails undoes nothing, and the
-    // window goes on to the next report all the same.
+    // window goes on to the next report all the same. A correction that
+    // left the report without lines has no voucher to print.
     corre({[&] {
-        if (ChkImprimir->Value() == Ui::CheckBox::vbChecked) imprimeTestigo();
+        if (ChkImprimir->Value() == Ui::CheckBox::vbChecked && renglonesQueSeGraban() > 0) imprimeTestigo();
     }});
     corre({[&] { Inicializa(); }});
 }
 
+void FrmMvFermiat::tecladoTrasRechazo(QWidget* focoAntes) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    // A header box the save refused has the keyboard already, and an edit
+    // refused as the save began opens again by itself.
+    if (campoReabierto_ || !txtEdit2->isHidden()) return;
+    const int fila = celdaRechazada_.columna >= 0 ? g.FilaDeClave(celdaRechazada_.linea) : -1;
+    if (fila >= g.FixedRows()) {
+        enfocaCelda(fila, celdaRechazada_.columna);
+        return;
+    }
+    // The grid's cursor is where the storekeeper left it.
+    if (!focoAntes || !focoAntes->isVisible() || !focoAntes->isEnabled()) return;
+    if (!focoAntes->isActiveWindow()) focoAntes->activateWindow();
+    focoAntes->setFocus();
+}
+
 void FrmMvFermiat::imprimeTestigo() {
     gMotorReportes().setDestino(MotorReportes::DestinoPantalla);
-    auto parte = [this](const char* dataField) {
-        const Ui::TextBox* box = Campo(QString::fromLatin1(dataField));
-        return box ? box->text().trimmed() : QString();
-    };
     QString TC = QStringLiteral("PE");
-    QString IdComprobante = parte("sucursal") + parte("Numero") + parte("Letra");
+    // The key the report was stored under, read as the save read it.
+    QString IdComprobante = numeroDeCabecera();
     QString IdComplemento = QStringLiteral("0");
     QString Reporte = QStringLiteral("PC");
     QStringList CamposOrden{QString(), QString()};

@@ -3,7 +3,6 @@
 // grid, the commit of the editor's text, the row keys and the status bar.
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QTimer>
 
 #include "common/utilidades.h"
@@ -22,6 +21,13 @@
 
 using namespace GrillaParte;
 
+namespace {
+
+// The packages of a line, stored with it (the shared layout's column).
+constexpr int kColBultos = 63;
+
+}  // namespace
+
 void FrmMvFermiat::conectaEdicion() {
     for (Ui::TextBox* box : txtFields.controls()) {
         const int indice = box->Index();
@@ -35,8 +41,15 @@ void FrmMvFermiat::conectaEdicion() {
     }
     Ui::FlexGrid* g = MSFlexGrid2;
     connect(g, &Ui::FlexGrid::KeyDown, this, [this](int& keyCode, int shift) { MSFlexGrid2_KeyDown(keyCode, shift); });
-    connect(g, &Ui::FlexGrid::KeyPress, this, [this](int& keyAscii) { MSFlexGrid2_KeyPress(keyAscii); });
-    connect(g, &Ui::FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
+    connect(g, &Ui::FlexGrid::KeyPress, this, [this](int& keyAscii) {
+        const int tecla = keyAscii;
+        MSFlexGrid2_KeyPress(keyAscii);
+        avisaCeldaCerrada(tecla);
+    });
+    connect(g, &Ui::FlexGrid::DblClick, this, [this] {
+        MSFlexGrid2_DblClick();
+        avisaCeldaCerrada(Ui::vbKeySpace);
+    });
     connect(g, &Ui::FlexGrid::GotFocus, this, [this] { MSFlexGrid2_GotFocus(); });
     connect(g, &Ui::FlexGrid::LeaveCell, this, [this] { MSFlexGrid2_LeaveCell(); });
     connect(txtEdit2, &Ui::TextBox::GotFocus, this, [this] { txtEdit2_GotFocus(); });
@@ -70,34 +83,44 @@ void FrmMvFermiat::TextPropiedades(Ui::TextBox& Editor, qint32 Columna) {
     }
 }
 
+QString FrmMvFermiat::porQueCerrada(int fila, int columna) const {
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    switch (columna) {
+        case ColArticulo:
+        case ColOrden:
+            // A row taken from a work order keeps its article and origin.
+            if (numeroCelda(g.TextMatrix(fila, ColLinea)) > 0)
+                return QStringLiteral("Línea de la orden de trabajo %1: su código no se cambia.")
+                    .arg(g.TextMatrix(fila, ColOrden).simplified());
+            return {};
+        case ColDescripcion:
+            return QStringLiteral("La descripción la completa el código del artículo.");
+        case ColAplicable:
+            return QStringLiteral("Lo aplicable lo da la orden de trabajo de la línea.");
+        case ColCantidad:
+            if (g.TextMatrix(fila, ColArticulo).trimmed().isEmpty())
+                return QStringLiteral("Informe primero el código del artículo de la línea.");
+            return {};
+        case ColUnidad:
+        case ColDeposito:
+        case kColBultos:
+            return {};
+        default:
+            // The other columns the layout shows are the article's or the
+            // line's figures: the report stores nothing typed into them.
+            return QStringLiteral("Esa columna no se guarda con el parte.");
+    }
+}
+
 void FrmMvFermiat::MsflexGridEdt(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int KeyAscii) {
     int fila = 0, columna = 0;
     Steps::runSkipping({[&] { fila = Grilla.Row(); }, [&] { columna = Grilla.Col(); }});
     // A hidden column shows nothing of what is typed into it.
     if (Grilla.isColumnHidden(columna)) return;
     if (Grilla.objectName().compare(QLatin1String("msflexgrid2"), Qt::CaseInsensitive) == 0) {
-        bool editable = true;
-        Steps::runSkipping({[&] {
-            switch (columna) {
-                case ColArticulo:
-                case ColOrden:
-                    // A row taken from a work order keeps its article and origin.
-                    editable = numeroCelda(Grilla.TextMatrix(fila, ColLinea)) <= 0;
-                    break;
-                case ColDescripcion:
-                case ColImporte:
-                case ColTotal:
-                case ColAplicable:
-                    editable = false;
-                    break;
-                case ColCantidad:
-                    editable = !Grilla.TextMatrix(fila, ColArticulo).trimmed().isEmpty();
-                    break;
-                default:
-                    break;
-            }
-        }});
-        if (!editable) return;
+        QString cerrada;
+        Steps::runSkipping({[&] { cerrada = porQueCerrada(fila, columna); }});
+        if (!cerrada.isEmpty()) return;
     }
     // A new edit: nothing it holds has been validated yet, and it belongs
     // to the line under it.
@@ -148,7 +171,13 @@ bool FrmMvFermiat::sigueEditor() {
     if (txtEdit2->isHidden()) return true;
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int fila = g.FilaDeClave(lineaEditor_);
-    if (fila == g.Row()) return true;
+    if (fila == g.Row()) {
+        // The line is still the current one, but rows before it came or went
+        // (or the view moved): the editor goes where the line shows now.
+        g.MuestraCeldaActual();
+        txtEdit2->Move(g.Left() + g.CellLeft(), g.Top() + g.CellTop(), g.CellWidth(), g.CellHeight());
+        return true;
+    }
     const QString texto = txtEdit2->text();
     const int columna = g.Col();
     // What the last validation passed is this edit's (a new edit forgets
@@ -164,6 +193,7 @@ bool FrmMvFermiat::sigueEditor() {
     QWidget* foco = QApplication::focusWidget();
     g.setRow(fila);
     g.setCol(columna);
+    g.MuestraCeldaActual();
     txtEdit2->Move(g.Left() + g.CellLeft(), g.Top() + g.CellTop(), g.CellWidth(), g.CellHeight());
     txtEdit2->setText(texto);
     txtEdit2->show();
@@ -217,16 +247,36 @@ void FrmMvFermiat::vuelveACelda(quint64 linea, int columna, const QString& texto
     txtEdit2->selectAll();
 }
 
+void FrmMvFermiat::senalaCelda(int fila, int columna) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    if (fila < g.FixedRows() || fila >= g.Rows() || columna < 0 || columna >= g.Cols()) return;
+    g.setRow(fila);
+    g.setCol(columna);
+    celdaRechazada_ = {g.ClaveFila(fila), columna};
+}
+
+void FrmMvFermiat::enfocaCelda(int fila, int columna) {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    if (!g.isEnabled()) return;
+    g.setRow(fila);
+    g.setCol(columna);
+    g.MuestraCeldaActual();
+    // Back in front after the dialogs and boxes of the save.
+    if (!isActiveWindow()) activateWindow();
+    g.setFocus();
+}
+
 // ---------------------------------------------------------------- editor keys
 
 void FrmMvFermiat::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int& KeyCode, int) {
     const int tecla = KeyCode;
     bool confirmado = true;
     // The grid takes the focus, which puts the editor's text into its cell;
-    // the queued events run before the cursor moves.
+    // the queued events run before the cursor moves (keys typed ahead wait
+    // for the move, and go to the cell it reaches).
     auto confirma = [&] {
         Grilla.setFocus();
-        QCoreApplication::processEvents();
+        Ui::AtiendePendientes();
         if (!Editor.isHidden()) confirmado = confirmaEditor();
     };
     std::vector<Steps::Step> pasos;
@@ -236,9 +286,11 @@ void FrmMvFermiat::EditKeyCode(Ui::FlexGrid& Grilla, Ui::TextBox& Editor, int& K
                          if (!confirmado) return;
                          const int columna = Grilla.Col();
                          if (columna == ColCantidad) {
-                             // The quantity ends the line: on to the next one, a new one after the last.
+                             // The quantity ends the line: on to the next one's code (a new line
+                             // after the last), so that lines are typed or scanned one after another.
                              if (Grilla.Row() >= Grilla.Rows() - 1) Grilla.setRows(Grilla.Rows() + 1);
                              Grilla.setRow(Grilla.Row() + 1);
+                             Grilla.setCol(ColArticulo);
                          } else {
                              // On to the unit after the code, else the next
                              // column; a column the grid hides (the depot,
@@ -317,6 +369,19 @@ void FrmMvFermiat::MSFlexGrid2_Click() {
 void FrmMvFermiat::MSFlexGrid2_DblClick() { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, Ui::vbKeySpace); }
 
 void FrmMvFermiat::MSFlexGrid2_KeyPress(int& KeyAscii) { MsflexGridEdt(*MSFlexGrid2, *txtEdit2, KeyAscii); }
+
+void FrmMvFermiat::avisaCeldaCerrada(int KeyAscii) {
+    // Esc on a closed cell asks for nothing; so does a cell whose editor opened.
+    if (KeyAscii == Ui::vbKeyEscape || !txtEdit2->isHidden()) return;
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    const QString porQue =
+        g.isColumnHidden(g.Col()) ? QStringLiteral("Esa columna no se escribe.") : porQueCerrada(g.Row(), g.Col());
+    if (porQue.isEmpty()) return;
+    // A key the cell cannot take is not lost without a word: the storekeeper
+    // hears it and reads why on the status bar.
+    QApplication::beep();
+    StatusBar1->Panels().Item(1).setText(porQue);
+}
 
 void FrmMvFermiat::MSFlexGrid2_GotFocus() {
     ControlActivo = txtEdit2;

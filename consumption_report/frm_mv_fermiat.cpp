@@ -230,6 +230,9 @@ void FrmMvFermiat::creaControles() {
         connect(box, &Ui::TextBox::GotFocus, this, [this, indice] { txtFields_GotFocus(indice); });
         connect(box, &Ui::TextBox::KeyDown, this,
                 [this, indice](int& keyCode, int shift) { txtFields_KeyDown(indice, keyCode, shift); });
+        // A report number typed (or pasted) by the storekeeper, even the one
+        // proposed, is one they mean: the report stored under it is corrected.
+        if (indice >= 7 && indice <= 9) connect(box, &QLineEdit::textEdited, this, [this] { numeroTipeado_ = true; });
         txtFields.Add(def.indice, box);
     }
 
@@ -424,7 +427,7 @@ void FrmMvFermiat::DetalleOn(bool On) {
     CmdBorrador->setShortcut(On ? QKeySequence(Qt::ALT | Qt::Key_B) : QKeySequence());
     if (On) {
         MSFlexGrid2->setCol(0);
-        QCoreApplication::processEvents();
+        Ui::AtiendePendientes();
     }
 }
 
@@ -601,7 +604,7 @@ void FrmMvFermiat::AgregarItem(bool Agrega, const QString& Orden) {
     // The number the window proposed is a new report's (the save moves it on
     // when another workstation has taken it meanwhile).
     QString corregido = numeroDeCabecera();
-    if (corregido.compare(numeroPropuesto_, Qt::CaseInsensitive) == 0) corregido.clear();
+    if (esNumeroPropuesto(corregido)) corregido.clear();
     if (!paso([&] { entregado = SaldoAplicable::Entregado(gConexion(), idComprobante, corregido); })) return;
 
     // A line being typed in the last row keeps its row: the supply lines
@@ -765,7 +768,8 @@ void FrmMvFermiat::AsignaNroComprobante() {
     Campo(QStringLiteral("NUMERO"))
         ->setText(QStringLiteral("%1").arg(Utilidades::ValorEntero(numero), 8, 10, QLatin1Char('0')));
     Campo(QStringLiteral("LETRA"))->setText(letra.trimmed());
-    numeroPropuesto_ = numeroEnPantalla();
+    numeroPropuesto_ = numeroDeCabecera();
+    numeroTipeado_ = false;
 }
 
 // ---------------------------------------------------------------- close

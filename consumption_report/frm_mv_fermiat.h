@@ -11,8 +11,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "article_basket/receptor_borrador.h"
+#include "numbering/clave_comprobante.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/forms/ayuda_formulario.h"
 
@@ -225,13 +228,29 @@ private:
     // ---- Toolbar commands and the save (comandos_barra.cpp, grabacion.cpp)
     // "GRABAR": validation, confirmation, save, print, next report.
     void grabar();
+    // The cell a refusal of the save points at: the grid's line key and the
+    // column (-1 when the refusal points at no cell).
+    struct CeldaRechazada {
+        quint64 linea = 0;
+        int columna = -1;
+    } celdaRechazada_;
+    // Makes a cell current as the one a refusal points at.
+    void senalaCelda(int fila, int columna);
+    // The keyboard on a cell: current, in view and the grid focused, so that
+    // the next key typed opens its editor (Enter on its own text).
+    void enfocaCelda(int fila, int columna);
+    // After a refused save the keyboard goes where the refusal points (a
+    // header box, a cell), or back where it was before the save.
+    void tecladoTrasRechazo(QWidget* focoAntes);
     // The load-witness voucher of the report in the header, on screen.
     void imprimeTestigo();
-    // The report number of the header boxes, as saved: branch, number, letter.
-    QString numeroEnPantalla() const;
     // Whether a new report has a line the posting would store; when it has
     // none the user is told so and nothing is saved.
     bool hayRenglonesParaGrabar();
+    // Whether the grid row is a line the posting stores (an article with a
+    // quantity or packs), and how many such lines the grid holds.
+    bool renglonQueSeGraba(int fila) const;
+    int renglonesQueSeGraban() const;
     // The first grid row whose work-order quantity, added to the rows before
     // it of the same supply line, exceeds the balance that line has now
     // (read inside the save's transaction); -1 when none does. `saldo` gets
@@ -246,6 +265,7 @@ private:
     QString validaCabecera(const QString& dato, Ui::TextBox& campo);
     QString validaArticulo(Ui::TextBox& campo);
     QString validaUnidad(const QString& texto);
+    QString validaDepositoLinea(const QString& texto);
     QString validaCantidad(Ui::TextBox& campo);
     QString validaNumeroParte();
     // The stored report of the form recordset: its header into the header
@@ -257,14 +277,30 @@ private:
     QString cabeceraCargada_;
     // The save's check of every box is running.
     bool validandoParaGrabar_ = false;
-    // The stored report being replaced: how many lines it holds and its date.
+    // The stored report being replaced: how many lines it holds, its date,
+    // how many of its rows are annulled (of how many), and the work-order
+    // lines its rows issued (each as vinculoOrden gives it, with its order's
+    // number as people read it).
     int lineasGuardadas_ = 0;
     QDate fechaGuardada_;
+    int filasGuardadas_ = 0;
+    int filasAnuladas_ = 0;
+    std::vector<std::pair<QString, QString>> vinculosGuardados_;
+    // A work-order line as one text: the order's type and number and the
+    // line's id, compared without regard to case or blanks.
+    static QString vinculoOrden(const QString& tc, const QString& idComprobante, const QString& linea);
     // The replace question of a correction, naming what changes.
     QString preguntaReemplazo(const QString& id) const;
-    // The report number of the header boxes as the number check reads it:
-    // branch and number zero-filled, then the letter.
+    // The report number of the header boxes read into its voucher key: the
+    // one reading the number's check, the replace question, the save, the
+    // book's advance and the print use. numeroDeCabecera is its key, empty
+    // when the boxes hold no number a key can be.
+    ast::Clave::NumeroLeido numeroLeido() const;
     QString numeroDeCabecera() const;
+    // Whether the key is the number the window proposed and the storekeeper
+    // has not typed over: a new report's, even when another workstation has
+    // stored a report under it since.
+    bool esNumeroPropuesto(const QString& clave) const;
     void avisaAnulado(const QString& numero);
     // The search button follows the boxes its search needs.
     void habilitaBuscar(bool conFecha);
@@ -275,6 +311,13 @@ private:
     void reabreCabecera(Ui::TextBox& campo);
     // The header box passed again: its frame closes and line mode goes on.
     void cierraCabecera();
+    // Why a cell of the grid takes no key (its line's work order keeps it, the
+    // line has no article yet, the report stores nothing of it); empty when
+    // it takes them.
+    QString porQueCerrada(int fila, int columna) const;
+    // A key typed (or a double click) on the grid that opened no editor:
+    // the storekeeper hears it, and the status bar says why.
+    void avisaCeldaCerrada(int KeyAscii);
     // Puts the open editor's text into its cell, validating it first when no
     // validation has passed it yet. False when it was refused: the editor
     // then reopens over that cell with the text as typed.
@@ -338,6 +381,9 @@ private:
     // this unchanged number keeps the report new, never replacing a report
     // another workstation has since stored under it.
     QString numeroPropuesto_;
+    // The storekeeper has typed into the branch, number or letter box since
+    // the window proposed its number.
+    bool numeroTipeado_ = false;
     // What a line's stock adds, while the report replaces a stored one, of
     // what that one took (0 for a new report): its correction may take it
     // again.
@@ -356,10 +402,20 @@ private:
     // is stored in (the article's unit, the header's depot), its cell made
     // current; empty when the line is stored as it shows.
     QString otraUnidadODeposito(int fila, const QString& unidadArticulo);
+    // The refusals of a line in a unit other than its article's, or in a
+    // depot other than the header's, named by the line's number and code.
+    QString textoOtraUnidad(int fila, const QString& unidad, const QString& unidadArticulo) const;
+    QString textoOtroDeposito(int fila, const QString& deposito, const QString& depositoCabecera) const;
+    // Before the save checks the lines, those left in a depot other than the
+    // header's move to it: asked in one question where the depot shows
+    // (false when the storekeeper keeps them, the first one's depot then
+    // current), silently where it does not. A moved line kept by lot or
+    // serial number has its lots chosen again.
+    bool lineasAlDepositoDeCabecera();
     // What an article cell writes into its line, as read from the article
     // master.
     struct ArticuloLinea {
-        QString descripcion, unidad, precio, serie, lote;
+        QString descripcion, unidad, precio, serie, lote, codigo;
     };
     // The pass's article rows, read once for all its lines on the first
     // article it checks and keyed as the database compares codes; a code

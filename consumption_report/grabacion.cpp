@@ -2,12 +2,13 @@
 // and the advance of its voucher book, all in one transaction.
 
 #include <QDateTime>
-#include <optional>
+#include <QSet>
 
 #include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/regional.h"
 #include "common/settings.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "consumption_report/saldo_aplicable.h"
@@ -126,17 +127,37 @@ int filaDeLaClave(ClsCmnCptes& clase, const Ui::FlexGrid& g, const QString& arti
     return -1;
 }
 
-// What a fresh connection finds of a save whose commit the database could
-// not confirm.
+// What the database holds of a save whose commit it could not confirm.
 enum class Confirmacion { Grabado, NoGrabado, Desconocido };
 
-// Opens the main connection again (the engine then reads the database as the
-// next start would, and a server's broken link is mended) and looks for the
-// audit row the save wrote: the transaction stored all of the report or none
-// of it, and that row is of this save alone. Unknown when the database
-// cannot be reopened or read.
-Confirmacion confirmaGrabacion(const QString& id, const QDateTime& momento) {
+// Whether the audit row the save wrote is stored (by its id, and of this
+// report and workstation): the transaction stored all of the report or none
+// of it, and that row is of this save alone. After such a commit the engine
+// has made what a read finds now what the database will hold; when it could
+// not (`comprobable` false) nothing read can tell. The read runs on the
+// connection the program keeps, which the storekeeper goes on with; only a
+// connection that cannot read any more (a server's broken link) is opened
+// again. Unknown when the database cannot be read.
+Confirmacion confirmaGrabacion(const QString& id, qint64 idAuditoria, bool comprobable) {
+    if (!comprobable || idAuditoria <= 0) return Confirmacion::Desconocido;
     Db::ConexionBD& bd = gConexion();
+    const QString sql = QStringLiteral("SELECT ID FROM V_MV_CPTEAcciones WHERE ID = ") +
+                        Db::ConexionBD::FormateaLiteral(idAuditoria, QStringLiteral("@")) +
+                        QStringLiteral(" AND TC = ") + literal(Utilidades::FormateaCodigo(kTipo, 4)) +
+                        QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id) +
+                        QStringLiteral(" AND IDCOMPLEMENTO = 0 AND PC = ") + literal(DatosEquipo::NombreEquipo()) +
+                        QStringLiteral(" AND SYSTEMUSER = ") + literal(gClaveEquipo);
+    auto lee = [&]() -> Confirmacion {
+        Db::RecordsetPtr rs;
+        bd.AbreRecordset(sql, rs);
+        const bool hallado = !rs->Eof();
+        bd.CierraRecordset(rs);
+        return hallado ? Confirmacion::Grabado : Confirmacion::NoGrabado;
+    };
+    try {
+        return lee();
+    } catch (const std::exception&) {
+    }
     try {
         int espera = 30;
         int aislamiento = Db::adXactReadUncommitted;
@@ -148,23 +169,7 @@ Confirmacion confirmaGrabacion(const QString& id, const QDateTime& momento) {
         if (!bd.EstaConectada()) return Confirmacion::Desconocido;
         bd.Conexion().setCommandTimeout(espera);
         bd.Conexion().setIsolationLevel(aislamiento);
-        Db::RecordsetPtr rs;
-        bd.AbreRecordset(QStringLiteral("SELECT FECHAHORA, PC, SYSTEMUSER FROM V_MV_CPTEAcciones WHERE TC = ") +
-                             literal(Utilidades::FormateaCodigo(kTipo, 4)) + QStringLiteral(" AND IDCOMPROBANTE = ") +
-                             literal(id) + QStringLiteral(" AND IDCOMPLEMENTO = 0"),
-                         rs);
-        const QString cuando = momento.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        bool hallado = false;
-        for (; !rs->Eof() && !hallado; rs->MoveNext())
-            hallado =
-                rs->Fields(QStringLiteral("FECHAHORA")).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) ==
-                    cuando &&
-                Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("PC"))).trimmed() ==
-                    DatosEquipo::NombreEquipo().trimmed() &&
-                Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("SYSTEMUSER"))).trimmed() ==
-                    gClaveEquipo.trimmed();
-        bd.CierraRecordset(rs);
-        return hallado ? Confirmacion::Grabado : Confirmacion::NoGrabado;
+        return lee();
     } catch (const std::exception&) {
         return Confirmacion::Desconocido;
     }
@@ -172,18 +177,32 @@ Confirmacion confirmaGrabacion(const QString& id, const QDateTime& momento) {
 
 }  // namespace
 
+bool FrmMvFermiat::renglonQueSeGraba(int fila) const {
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    return !g.TextMatrix(fila, ColArticulo).isEmpty() &&
+           (Utilidades::ValorNumerico(g.TextMatrix(fila, ColCantidad)) != Moneda() ||
+            Utilidades::ValorNumerico(g.TextMatrix(fila, kColBultos)) != Moneda());
+}
+
+int FrmMvFermiat::renglonesQueSeGraban() const {
+    const Ui::FlexGrid& g = *MSFlexGrid2;
+    int renglones = 0;
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila)
+        if (renglonQueSeGraba(fila)) ++renglones;
+    return renglones;
+}
+
 bool FrmMvFermiat::hayRenglonesParaGrabar() {
     // A stored report emptied of its lines is saved as it stands.
-    if (!Nuevo) return true;
+    if (!Nuevo || renglonesQueSeGraban() > 0) return true;
+    // Saving it would spend a number and print an empty voucher. The first
+    // line's quantity is where one is given.
     const Ui::FlexGrid& g = *MSFlexGrid2;
-    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
-        if (g.TextMatrix(fila, ColArticulo).isEmpty()) continue;
-        if (Utilidades::ValorNumerico(g.TextMatrix(fila, ColCantidad)) != Moneda() ||
-            Utilidades::ValorNumerico(g.TextMatrix(fila, kColBultos)) != Moneda())
-            return true;
-    }
-    // Saving it would spend a number and print an empty voucher.
+    int primera = -1;
+    for (int fila = g.FixedRows(); fila < g.Rows() && primera < 0; ++fila)
+        if (!g.TextMatrix(fila, ColArticulo).isEmpty()) primera = fila;
     HayError = true;
+    if (primera >= 0) senalaCelda(primera, ColCantidad);
     Ui::MsgBox(QStringLiteral("El parte no tiene renglones con cantidad para grabar."),
                Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador..."));
     return false;
@@ -213,41 +232,71 @@ int FrmMvFermiat::renglonSobreAplicable(double& saldo) {
 
 QString FrmMvFermiat::preguntaReemplazo(const QString& id) const {
     const Ui::FlexGrid& g = *MSFlexGrid2;
-    int enPantalla = 0;
-    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila)
-        if (!g.TextMatrix(fila, ColArticulo).isEmpty() &&
-            (Utilidades::ValorNumerico(g.TextMatrix(fila, ColCantidad)) != Moneda() ||
-             Utilidades::ValorNumerico(g.TextMatrix(fila, kColBultos)) != Moneda()))
-            ++enPantalla;
+    const int enPantalla = renglonesQueSeGraban();
     QString pregunta = QStringLiteral("El parte ") + numeroLegible(id) +
                        QStringLiteral(" ya está grabado.\nRenglones grabados: %1. Renglones en pantalla: %2.\n")
                            .arg(lineasGuardadas_)
                            .arg(enPantalla);
+    // The date the report is stored with, when the storekeeper may not
+    // expect it: another than the stored one, or another than today's (a
+    // stored header came back with its own).
     const Ui::TextBox* fecha = Campo(QStringLiteral("FECHA"));
     const QDate nueva = ModGlobal::LeeFecha(fecha ? fecha->text() : QString()).date();
     if (fechaGuardada_.isValid() && nueva.isValid() && nueva != fechaGuardada_)
         pregunta += QStringLiteral("Fecha grabada: %1. Fecha nueva: %2.\n")
                         .arg(Regional::TextoFechaCorta(fechaGuardada_), Regional::TextoFechaCorta(nueva));
+    if (nueva.isValid() && nueva != QDate::currentDate())
+        pregunta += QStringLiteral("El parte se grabará con fecha %1, que no es la de hoy (%2).\n")
+                        .arg(Regional::TextoFechaCorta(nueva), Regional::TextoFechaCorta(QDate::currentDate()));
+    // The replacement's rows are all current, whatever was annulled.
+    if (filasAnuladas_ > 0 && filasAnuladas_ == filasGuardadas_)
+        pregunta += QStringLiteral("El parte grabado está anulado: al reemplazarlo vuelve a quedar vigente.\n");
+    else if (filasAnuladas_ > 0)
+        pregunta += QStringLiteral(
+            "El parte grabado tiene renglones anulados: al reemplazarlo, todos los renglones en "
+            "pantalla quedan vigentes.\n");
+    // The work-order lines the stored rows issued and no line on screen
+    // issues again: the replacement takes them off their orders.
+    QSet<QString> enGrilla;
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila)
+        if (renglonQueSeGraba(fila)) {
+            const QString orden = g.TextMatrix(fila, ColOrden);
+            enGrilla.insert(vinculoOrden(orden.left(4), orden.mid(4, 13), g.TextMatrix(fila, ColLinea)));
+        }
+    QStringList ordenes;
+    for (const auto& [vinculo, orden] : vinculosGuardados_)
+        if (!enGrilla.contains(vinculo) && !ordenes.contains(orden)) ordenes << orden;
+    if (ordenes.size() == 1)
+        pregunta += QStringLiteral(
+                        "Renglones grabados contra la orden de trabajo %1 no están en pantalla con esa "
+                        "orden: al reemplazarlo, la orden los volverá a mostrar pendientes.\n")
+                        .arg(ordenes[0]);
+    else if (ordenes.size() > 1)
+        pregunta += QStringLiteral(
+                        "Renglones grabados contra las órdenes de trabajo %1 no están en pantalla con "
+                        "esas órdenes: al reemplazarlo, las órdenes los volverán a mostrar pendientes.\n")
+                        .arg(ordenes.join(QStringLiteral(", ")));
+    if (enPantalla == 0)
+        pregunta += QStringLiteral("El parte quedará sin renglones y no se imprimirá su comprobante testigo.\n");
     return pregunta + QStringLiteral("¿Desea reemplazar el parte grabado por el de la pantalla?");
 }
 
-QString FrmMvFermiat::numeroEnPantalla() const {
-    auto texto = [this](const char* dataField) {
-        const Ui::TextBox* box = Campo(QString::fromLatin1(dataField));
-        return box ? box->text() : QString();
-    };
-    return QString(texto("SUCURSAL") + texto("NUMERO") + texto("LETRA")).trimmed();
-}
-
 void FrmMvFermiat::ActualizarDatos() {
-    QString id = numeroEnPantalla();
-    const QString idPedido = id;
-
     // Deleting a report is not offered; nothing is touched.
     if (!Nuevo && !Modifica && Baja) {
         Ui::MsgBox(QStringLiteral("Opcion no habilitada!"), Ui::vbInformation, QStringLiteral("Atención!!!"));
         return;
     }
+    // The number as the check read it: the report stored, its book advanced
+    // and its print are of this key, and of no other reading of the boxes.
+    const ast::Clave::NumeroLeido leido = numeroLeido();
+    if (!leido.valido()) {
+        HayError = true;
+        Ui::MsgBox(leido.rechazo, Ui::vbOKOnly | Ui::vbCritical, QStringLiteral("Aviso al operador..."));
+        return;
+    }
+    QString id = leido.clave;
+    const QString idPedido = id;
     // A stored report is only replaced when the user says so, and the
     // question is asked before the write lock is taken.
     if (Modifica) {
@@ -270,14 +319,10 @@ void FrmMvFermiat::ActualizarDatos() {
     };
 
     Db::ConexionBD& bd = gConexion();
-    // Nothing waits on the user while the write lock is held: every other
-    // workstation would wait behind it. From the moment the transaction is
-    // open, the boxes of whatever runs inside (the posting, the numbering,
-    // the accounting entries, the error reporters) are kept and shown once
-    // it is committed or rolled back, and a question is answered at once:
-    // an error reporter's by "leave", so that no failing step is repeated
-    // while the lock is held, nor passed over to store part of a report.
-    std::optional<Ui::AvisosRetenidos> retenidos;
+    // While the transaction is open the connection keeps every box of what
+    // runs inside (the posting, the numbering, the accounting entries, the
+    // error reporters) for after it, and answers a question at once: an
+    // error reporter's by "leave".
     bool posteoFallido = false;
     // A step that told the user why it stopped (the book refused the number,
     // or a look-up reported an error): the save only adds that nothing was stored.
@@ -287,11 +332,17 @@ void FrmMvFermiat::ActualizarDatos() {
     double saldoExcedido = 0;
     // A lot or serial number another workstation issued meanwhile.
     GrabacionParte::SinStock sinStock;
-    // The database failed while writing the commit: the report may be stored.
+    // A number typed for a new report that another workstation stored
+    // between the check and the write lock.
+    bool ocupadoMientras = false;
+    // The database failed while writing the commit: the report may be
+    // stored. `comprobable` when the engine has made sure that what a read
+    // finds now is what it will hold.
     bool commitIncierto = false;
-    // When this save's audit row says it was made: the row that tells, after
-    // such a commit, whether the report is stored.
-    QDateTime momentoAuditoria;
+    bool comprobable = false;
+    // The id of this save's audit row: the row that tells, after such a
+    // commit, whether the report is stored.
+    qint64 idAuditoria = 0;
     // What the stored report took of each lot and serial number, before the save replaced it.
     Stock::TomadoComprobante tomadoAntes;
     ClsCmnCptes::ArgumentosStock args;
@@ -299,14 +350,19 @@ void FrmMvFermiat::ActualizarDatos() {
     const std::vector<Steps::Step> pasos = {
         // The write lock is taken at the start, so that the number chosen
         // below cannot be taken by another workstation before the commit.
-        [&] {
-            bd.Conexion().BeginTrans();
-            retenidos.emplace();
-        },
+        [&] { bd.Conexion().BeginTrans(); },
         // A new report whose number another workstation has saved meanwhile
-        // takes the next free number of its branch and letter.
+        // takes the next free number of its branch and letter when the
+        // number was the window's proposal. A number the storekeeper typed
+        // names that report: nothing is stored, and the next save asks
+        // whether to replace it.
         [&] {
-            if (Nuevo && numeroOcupado(id)) id = numeroLibreDesde(id);
+            if (!Nuevo || !numeroOcupado(id)) return;
+            if (!esNumeroPropuesto(idPedido)) {
+                ocupadoMientras = true;
+                throw AppError(0, QString());
+            }
+            id = numeroLibreDesde(id);
         },
         // The report's own stored rows go by its key; a kit's component
         // voucher, stored under a number of its own, stays. What they took
@@ -382,12 +438,13 @@ void FrmMvFermiat::ActualizarDatos() {
             auditoria->SetField(QStringLiteral("Tipo_accion"), Nuevo      ? QStringLiteral("A")
                                                                : Modifica ? QStringLiteral("M")
                                                                           : QStringLiteral("B"));
-            momentoAuditoria = QDateTime::currentDateTime();
-            auditoria->SetField(QStringLiteral("FECHAHORA"), momentoAuditoria);
+            auditoria->SetField(QStringLiteral("FECHAHORA"), QDateTime::currentDateTime());
             auditoria->SetField(QStringLiteral("Usuario"), DatosEquipo::UsuarioWindows());
             auditoria->SetField(QStringLiteral("PC"), DatosEquipo::NombreEquipo());
             auditoria->SetField(QStringLiteral("SYSTEMUSER"), gClaveEquipo);
             auditoria->Update();
+            idAuditoria = auditoria->Fields(QStringLiteral("ID")).toLongLong();
+            if (idAuditoria <= 0) idAuditoria = bd.UltimoId();
         },
         // The remarks and the book's advance belong to the report: they are
         // stored with it or not at all. The posting has usually written the
@@ -395,11 +452,14 @@ void FrmMvFermiat::ActualizarDatos() {
         // only when one holds other bytes (rewriting a report's rows costs
         // several times reading them).
         [&] {
-            const QString valor = literal(caja("CONTROLADOPOR"));
+            // The remarks are the storekeeper's text whatever they say: the
+            // word NULL typed there is a remark, as the posting wrote it.
+            const QString observaciones = caja("CONTROLADOPOR");
+            const QString valor = ModGlobal::LiteralTexto(observaciones);
             const QString donde =
                 QStringLiteral(" WHERE TC = ") + literal(kTipo) + QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id);
             if (todasDicen(QStringLiteral("SELECT CONTROLADOPOR FROM V_MV_STOCK") + donde,
-                           valor == QLatin1String("NULL") ? QVariant() : QVariant(caja("CONTROLADOPOR"))))
+                           QVariant(observaciones)))
                 return;
             bd.Conexion().Execute(QStringLiteral("UPDATE V_MV_STOCK SET CONTROLADOPOR = ") + valor + donde);
         },
@@ -429,7 +489,7 @@ void FrmMvFermiat::ActualizarDatos() {
         // without its lots): after one, what this save holds may be short,
         // and nothing of it is committed.
         [&] {
-            if (retenidos->Respondidas() == 0) return;
+            if (Ui::AvisosRetenidos::RespondidasEnCurso() == 0) return;
             yaAvisado = true;
             throw AppError(0, QString());
         },
@@ -437,15 +497,18 @@ void FrmMvFermiat::ActualizarDatos() {
             try {
                 bd.Conexion().CommitTrans();
             } catch (const AppError& e) {
-                if (e.number() != Db::ErrorTransaccionIncierta) throw;
+                if (e.number() != Db::ErrorTransaccionIncierta && e.number() != Db::ErrorTransaccionIndeterminable)
+                    throw;
                 commitIncierto = true;
+                comprobable = e.number() == Db::ErrorTransaccionIncierta;
                 throw AppError(0, QString());
             }
         },
     };
 
     const bool grabado = Steps::run(pasos, [&](const AppError& e) {
-        if (posteoFallido || filaExcedida >= 0 || yaAvisado || sinStock.hay() || commitIncierto) return 0;
+        if (posteoFallido || filaExcedida >= 0 || yaAvisado || sinStock.hay() || ocupadoMientras || commitIncierto)
+            return 0;
         // Inside the transaction the hold answers the question "leave" and
         // tells the error after the rollback: going on past a failed
         // statement would store a part of the report, and repeating it would
@@ -459,13 +522,12 @@ void FrmMvFermiat::ActualizarDatos() {
     bool confirmado = false;
     if (!grabado) {
         // Whatever the transaction holds goes (nothing, when it never began
-        // or its commit failed); only then is the user told why.
+        // or its commit failed); only then is the user told why, after what
+        // was kept while the lock was held.
         Steps::runSkipping({[&] { bd.Conexion().RollbackTrans(); }});
-        // The lock is released: what was kept while it was held is told now.
-        retenidos.reset();
         if (commitIncierto) {
             const QString parte = numeroLegible(id);
-            switch (confirmaGrabacion(id, momentoAuditoria)) {
+            switch (confirmaGrabacion(id, idAuditoria, comprobable)) {
                 case Confirmacion::Grabado:
                     confirmado = true;
                     Ui::MsgBox(QStringLiteral("La base de datos no confirmó la grabación del parte ") + parte +
@@ -492,8 +554,7 @@ void FrmMvFermiat::ActualizarDatos() {
         if (filaExcedida >= 0) {
             // The line shows what it may still issue, ready to be lowered.
             g.setTextMatrix(filaExcedida, ColAplicable, textoNumero(saldoExcedido));
-            g.setRow(filaExcedida);
-            g.setCol(ColCantidad);
+            senalaCelda(filaExcedida, ColCantidad);
             Ui::MsgBox(QStringLiteral("La Cantidad Informada supera lo Aplicable"), Ui::vbOKOnly | Ui::vbCritical,
                        QStringLiteral("Aviso al operador..."));
             return;
@@ -502,11 +563,15 @@ void FrmMvFermiat::ActualizarDatos() {
             // The line that issues the lot or serial number is current, ready
             // for another choice.
             const int fila = filaDeLaClave(Clase(), g, sinStock.articulo, sinStock.clave);
-            if (fila >= 0) {
-                g.setRow(fila);
-                g.setCol(ColCantidad);
-            }
+            if (fila >= 0) senalaCelda(fila, ColCantidad);
             Ui::MsgBox(sinStock.mensaje, Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador..."));
+            return;
+        }
+        if (ocupadoMientras) {
+            Ui::MsgBox(QStringLiteral("Otra terminal acaba de grabar un parte con el número ") + numeroLegible(id) +
+                           QStringLiteral(".\nNo se grabó nada de este parte: al volver a grabarlo se le preguntará "
+                                          "si reemplaza al grabado."),
+                       Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
             return;
         }
         if (!posteoFallido && !commitIncierto)
@@ -514,9 +579,6 @@ void FrmMvFermiat::ActualizarDatos() {
                        Ui::vbOKOnly | Ui::vbExclamation, QStringLiteral("Aviso al operador"));
         return;
     }
-    // What the posting told while the lock was held (a warning that stopped nothing).
-    retenidos.reset();
-
     // The header shows the number the report was stored under, so whatever
     // follows (its print among them) is of this report.
     if (id != idPedido) {

@@ -5,8 +5,8 @@
 #include <QHash>
 #include <QLabel>
 #include <algorithm>
-#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/conversiones.h"
@@ -14,6 +14,7 @@
 #include "common/regional.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
+#include "numbering/ast.h"
 #include "numbering/clave_comprobante.h"
 #include "platform/forms/ayuda_formulario.h"
 #include "platform/ui/dialogs.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/text_box.h"
 #include "stock_posting/tomado_comprobante.h"
 #include "voucher_class/cls_cmn_cptes.h"
+#include "voucher_class/grilla_parte.h"
 
 namespace {
 
@@ -44,22 +46,6 @@ bool tieneRegla(const QString& dato) {
 
 QString literal(const QString& valor) { return Db::ConexionBD::FormateaLiteral(valor, QStringLiteral("'")); }
 
-// A whole number zero-filled to at least `ancho` digits, its sign in front.
-QString conCeros(qint64 numero, int ancho) {
-    const QString digitos = QString::number(numero < 0 ? -numero : numero).rightJustified(ancho, u'0');
-    return numero < 0 ? u'-' + digitos : digitos;
-}
-
-// The number a whole text is, written with a point or with the region's
-// decimal separator; false when the text is anything else.
-bool leeNumero(const QString& texto, double& numero) {
-    QString t = texto;
-    t.replace(Regional::SeparadorDecimal(), u'.');
-    bool ok = false;
-    numero = t.toDouble(&ok);
-    return ok && std::isfinite(numero);
-}
-
 // The code tables of the header: a code fits its column of 4 characters, and
 // a typed "1" is the stored "   1".
 bool buscaCodigo(const char* vista, const char* campoClave, const QString& codigo, const char* campoDescripcion,
@@ -71,6 +57,24 @@ bool buscaCodigo(const char* vista, const char* campoClave, const QString& codig
     if (hay) descripcion = Utilidades::ValorCampoTexto(rs->Fields(QString::fromLatin1(campoDescripcion))).trimmed();
     gConexion().CierraRecordset(rs);
     return hay;
+}
+
+// Whether consumption reports are stored under the branch.
+bool hayPartesEnSucursal(qint64 sucursal) {
+    Db::RecordsetPtr rs;
+    gConexion().AbreRecordset(QStringLiteral("SELECT TOP 1 ID FROM V_MV_STOCK WHERE TC = ") +
+                                  literal(Utilidades::FormateaCodigo(QStringLiteral("PE"), 4)) +
+                                  QStringLiteral(" AND IDCOMPROBANTE >= ") + literal(ast::Clave::Sucursal(sucursal)) +
+                                  QStringLiteral(" AND IDCOMPROBANTE < ") + literal(ast::Clave::Sucursal(sucursal + 1)),
+                              rs);
+    const bool hay = !rs->Eof();
+    gConexion().CierraRecordset(rs);
+    return hay;
+}
+
+QString sinTalonario(qint64 sucursal) {
+    return QStringLiteral("La sucursal ") + ast::Clave::Sucursal(sucursal) +
+           QStringLiteral(" no corresponde a ningún talonario del comprobante PE.");
 }
 
 }  // namespace
@@ -91,10 +95,23 @@ QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
         // A date as the workstation writes dates; the save stores it through the same reading.
         return ModGlobal::EsFecha(texto) ? QString() : QStringLiteral("La Fecha Ingresada no es válida!!!");
     }
-    if (esIgual(dato, "SUCURSAL") || esIgual(dato, "NUMERO")) {
-        double numero = 0;
-        if (!texto.isEmpty() && leeNumero(texto, numero))
-            ponTexto(campo, conCeros(std::llround(numero), esIgual(dato, "SUCURSAL") ? 4 : 8));
+    // The branch and the number are plain digits, shown zero-filled; what
+    // reads as no part of a voucher key (a sign, a dash, a point, a letter,
+    // zero) is refused here, where it was typed.
+    if (esIgual(dato, "SUCURSAL")) {
+        const std::optional<qint64> sucursal = ast::Clave::ParteNumerica(texto, 9999);
+        if (!sucursal) return ast::Clave::RechazoSucursal(texto);
+        ponTexto(campo, ast::Clave::Sucursal(*sucursal));
+        // A branch no book issues names no report, unless reports are stored
+        // under it: those may be corrected.
+        if (!ast::SucursalDeTalonario(QStringLiteral("PE"), *sucursal) && !hayPartesEnSucursal(*sucursal))
+            return sinTalonario(*sucursal);
+        return {};
+    }
+    if (esIgual(dato, "NUMERO")) {
+        const std::optional<qint64> numero = ast::Clave::ParteNumerica(texto, ast::Clave::NumeroMaximo);
+        if (!numero) return ast::Clave::RechazoNumero(texto);
+        ponTexto(campo, ast::Clave::Numero8(*numero));
         return {};
     }
     if (esIgual(dato, "LETRA")) return validaNumeroParte();
@@ -125,35 +142,52 @@ QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
     return {};
 }
 
-QString FrmMvFermiat::numeroDeCabecera() const {
+ast::Clave::NumeroLeido FrmMvFermiat::numeroLeido() const {
     auto texto = [this](const char* dataField) {
         const Ui::TextBox* box = Campo(QString::fromLatin1(dataField));
         return box ? box->text() : QString();
     };
-    return QString(conCeros(Utilidades::ValorEntero(texto("SUCURSAL")), 4) +
-                   conCeros(Utilidades::ValorEntero(texto("NUMERO")), 8) + texto("LETRA").trimmed())
-        .trimmed();
+    return ast::Clave::LeeNumero(texto("SUCURSAL"), texto("NUMERO"), texto("LETRA"));
+}
+
+QString FrmMvFermiat::numeroDeCabecera() const { return numeroLeido().clave; }
+
+bool FrmMvFermiat::esNumeroPropuesto(const QString& clave) const {
+    return !numeroTipeado_ && !numeroPropuesto_.isEmpty() && clave == numeroPropuesto_;
 }
 
 // The report number tells a new report from a stored one: the stored rows
 // of that number become the form recordset, which a save replaces.
 QString FrmMvFermiat::validaNumeroParte() {
-    // Only a letter a book can issue names a report: any other is refused
-    // here, before a save could store the report under it.
-    const QString numero = numeroDeCabecera();
+    const ast::Clave::NumeroLeido leido = numeroLeido();
+    const QString& numero = leido.clave;
     // Another number, even one refused below, ends the stored header the
     // boxes were given: typed back later, that report's header comes again.
-    if (!validandoParaGrabar_ && numero.compare(cabeceraCargada_, Qt::CaseInsensitive) != 0) cabeceraCargada_.clear();
-    const Ui::TextBox* letra = Campo(QStringLiteral("LETRA"));
-    if (!ast::Clave::Letra(letra ? letra->text() : QString()))
-        return QStringLiteral("La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M");
+    if (!validandoParaGrabar_ && numero != cabeceraCargada_) cabeceraCargada_.clear();
+    // The letter is shown as the key stores it.
+    Ui::TextBox* letra = Campo(QStringLiteral("LETRA"));
+    if (const std::optional<QString> l = ast::Clave::Letra(letra ? letra->text() : QString()))
+        if (letra && letra->text() != *l) letra->setText(*l);
     // Until the look-up has answered, the window replaces no stored report.
     Modifica = false;
     Clase().ComprobanteReemplazado.reset();
-    // The number the window proposed stays a new report's: another
-    // workstation that has saved under it since is no report to replace
-    // (the save then takes the next free number).
-    if (!numeroPropuesto_.isEmpty() && numero.compare(numeroPropuesto_, Qt::CaseInsensitive) == 0) {
+    // Only a number that reads as a key names a report: any other is
+    // refused here, before a save could store the report under it. The box
+    // of the part that cannot be read takes the focus, to be put right.
+    if (!leido.valido()) {
+        const char* parte = leido.rechazada == ast::Clave::NumeroLeido::Parte::Sucursal ? "SUCURSAL"
+                            : leido.rechazada == ast::Clave::NumeroLeido::Parte::Numero ? "NUMERO"
+                                                                                        : "LETRA";
+        if (Ui::TextBox* box = Campo(QString::fromLatin1(parte)); box && box != letra && !validandoParaGrabar_)
+            box->setFocus();
+        return leido.rechazo;
+    }
+    // The number the window proposed, untouched, stays a new report's:
+    // another workstation that has saved under it since is no report to
+    // replace (the save then takes the next free number). A number typed,
+    // even the proposed one, names the report stored under it, whoever
+    // stored it.
+    if (esNumeroPropuesto(numero)) {
         Nuevo = true;
         cabeceraCargada_.clear();
         return {};
@@ -166,6 +200,10 @@ QString FrmMvFermiat::validaNumeroParte() {
     if (!hay) {
         Nuevo = true;
         cabeceraCargada_.clear();
+        // A new report takes its number from a book of its branch.
+        const qint64 sucursal = ast::Clave::Numero(numero.left(4));
+        if (!ast::SucursalDeTalonario(QStringLiteral("PE"), sucursal))
+            return sinTalonario(sucursal) + QStringLiteral(" Un parte nuevo no puede numerarse en ella.");
         return {};
     }
     // A kit's components are stored as "PE" rows too, under a number of
@@ -187,7 +225,7 @@ QString FrmMvFermiat::validaNumeroParte() {
     // storekeeper changes there afterwards is what the correction stores.
     // The save's own check of the boxes changes none of them: the screen is
     // what is saved, and the replace question names a date that differs.
-    if (!validandoParaGrabar_ && numero.compare(cabeceraCargada_, Qt::CaseInsensitive) != 0) {
+    if (!validandoParaGrabar_ && numero != cabeceraCargada_) {
         cargaCabecera();
         cabeceraCargada_ = numero;
     }
@@ -202,10 +240,16 @@ QString FrmMvFermiat::validaNumeroParte() {
     return {};
 }
 
-// What the replace question says of the stored report: its date and how
-// many lines it holds. A line issued from several lots or serial numbers is
-// stored as consecutive rows of one article, depot, unit and work-order line,
-// and counts once.
+QString FrmMvFermiat::vinculoOrden(const QString& tc, const QString& idComprobante, const QString& linea) {
+    return tc.trimmed().toCaseFolded() + u'|' + idComprobante.trimmed().toCaseFolded() + u'|' +
+           QString::number(qint64(GrillaParte::numeroCelda(linea)));
+}
+
+// What the replace question says of the stored report: its date, how many
+// lines it holds, whether it is annulled and which work-order lines it
+// issued. A line issued from several lots or serial numbers is stored as
+// consecutive rows of one article, depot, unit and work-order line, and
+// counts once.
 void FrmMvFermiat::leeGuardado() {
     struct Fila {
         double secuencia;
@@ -213,12 +257,25 @@ void FrmMvFermiat::leeGuardado() {
     };
     std::vector<Fila> filas;
     fechaGuardada_ = QDate();
+    filasGuardadas_ = filasAnuladas_ = 0;
+    vinculosGuardados_.clear();
     auto texto = [this](const char* campo) {
         return Utilidades::ValorCampoTexto(RsFormulario->Fields(QString::fromLatin1(campo))).trimmed().toCaseFolded();
     };
     for (RsFormulario->MoveFirst(); !RsFormulario->Eof(); RsFormulario->MoveNext()) {
         if (!fechaGuardada_.isValid())
             fechaGuardada_ = RsFormulario->Fields(QStringLiteral("Fecha")).toDateTime().date();
+        ++filasGuardadas_;
+        if (Utilidades::ValorCampo(RsFormulario->Fields(QStringLiteral("Anulado")), false).toBool()) ++filasAnuladas_;
+        const QString tcOrigen = texto("Tc_Origen");
+        const QString origen = texto("IdComprobante_Origen");
+        if (!tcOrigen.isEmpty() && !origen.isEmpty()) {
+            const QString id = origen.toUpper();
+            QString orden = id.left(4) + u'-' + id.mid(4, 8) + u'-' + id.mid(12);
+            if (tcOrigen.compare(QLatin1String("OT"), Qt::CaseInsensitive) != 0)
+                orden = tcOrigen.toUpper() + u' ' + orden;
+            vinculosGuardados_.emplace_back(vinculoOrden(tcOrigen, origen, texto("Id_Origen")), orden);
+        }
         filas.push_back({Utilidades::ValorCampoNumero(RsFormulario->Fields(QStringLiteral("Secuencia"))),
                          QStringList{texto("IdArticulo"), texto("IdDeposito"), texto("IdUnidad"), texto("Tc_Origen"),
                                      texto("IdComprobante_Origen"), texto("Id_Origen")}

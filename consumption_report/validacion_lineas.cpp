@@ -12,6 +12,7 @@
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "lots/clave_lote_serie.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/text_box.h"
 #include "stock_posting/maestro_grabacion.h"
@@ -44,7 +45,7 @@ FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs, bool
         return Utilidades::ValorCampoTexto(campo(lugar, nombre)).trimmed();
     };
     return {texto(1, "Descripcion"), texto(2, "IdUnidad"), texto(3, "PRECIO1"), textoBandera(campo(4, "UsaSerie")),
-            textoBandera(campo(5, "UsaLote"))};
+            textoBandera(campo(5, "UsaLote")), texto(0, "IdArticulo")};
 }
 
 // The save's pass checks every line's article: their rows are read in a few
@@ -143,6 +144,13 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
         const QString rechazo = otraUnidadODeposito(fila, leido->unidad);
         if (!rechazo.isEmpty()) return rechazo;
     }
+    // The line holds the code as the article master spells it ("lamp-led-9w"
+    // typed is LAMP-LED-9W), so that what is stored is what the line shows.
+    if (!leido->codigo.isEmpty() && leido->codigo != codigo) {
+        ponTexto(campo, leido->codigo);
+        // The save's pass commits no editor: the line takes it now.
+        if (pasadaGrilla_) g.setTextMatrix(fila, ColArticulo, leido->codigo);
+    }
     g.setTextMatrix(fila, ColDescripcion, leido->descripcion);
     g.setTextMatrix(fila, ColUnidad, leido->unidad);
     g.setTextMatrix(fila, ColImporte, leido->precio);
@@ -175,6 +183,36 @@ QString FrmMvFermiat::depositoDeCabecera() {
     return deposito;
 }
 
+namespace {
+
+bool mismoCodigo(const QString& a, const QString& b, int ancho) {
+    return Utilidades::FormateaCodigo(a, ancho).compare(Utilidades::FormateaCodigo(b, ancho), Qt::CaseInsensitive) ==
+           0;
+}
+
+QString lineaDeTexto(const Ui::FlexGrid& g, int fila) {
+    return QStringLiteral("La línea %1 (%2) ").arg(fila).arg(g.TextMatrix(fila, ColArticulo).trimmed());
+}
+
+}  // namespace
+
+QString FrmMvFermiat::textoOtraUnidad(int fila, const QString& unidad, const QString& unidadArticulo) const {
+    return lineaDeTexto(*MSFlexGrid2, fila) +
+           QStringLiteral(
+               "está en la unidad %1, pero el parte se graba en la unidad del artículo, %2, "
+               "y la cantidad no se convierte: informe la unidad %2 y la cantidad en %2.")
+               .arg(unidad, unidadArticulo);
+}
+
+QString FrmMvFermiat::textoOtroDeposito(int fila, const QString& deposito, const QString& depositoCabecera) const {
+    return lineaDeTexto(*MSFlexGrid2, fila) +
+           QStringLiteral(
+               "está en el depósito %1, pero el parte se graba en el depósito de la "
+               "cabecera, %2: informe el depósito %2 en la línea (lo que sale de otro "
+               "depósito va en otro parte).")
+               .arg(deposito, depositoCabecera);
+}
+
 // The article's check puts the article's unit and the header's depot into
 // the line, and the report is stored so. A unit or depot the storekeeper
 // chose in the line would be replaced without a word, the quantity left as
@@ -184,22 +222,11 @@ QString FrmMvFermiat::depositoDeCabecera() {
 // either: the line shows the header's depot.
 QString FrmMvFermiat::otraUnidadODeposito(int fila, const QString& unidadArticulo) {
     Ui::FlexGrid& g = *MSFlexGrid2;
-    const auto mismoCodigo = [](const QString& a, const QString& b, int ancho) {
-        return Utilidades::FormateaCodigo(a, ancho).compare(Utilidades::FormateaCodigo(b, ancho),
-                                                            Qt::CaseInsensitive) == 0;
-    };
-    // Written only for a refusal: the save asks this of every line.
-    const auto linea = [&] {
-        return QStringLiteral("La línea %1 (%2) ").arg(fila).arg(g.TextMatrix(fila, ColArticulo).trimmed());
-    };
     const QString unidad = g.TextMatrix(fila, ColUnidad).trimmed();
     if (!unidad.isEmpty() && !mismoCodigo(unidad, unidadArticulo, kAnchoUnidad)) {
         g.setCol(ColUnidad);
         columnaRechazada_ = ColUnidad;
-        return linea() + QStringLiteral(
-                             "está en la unidad %1, pero el parte se graba en la unidad del artículo, %2, "
-                             "y la cantidad no se convierte: informe la unidad %2 y la cantidad en %2.")
-                             .arg(unidad, unidadArticulo);
+        return textoOtraUnidad(fila, unidad, unidadArticulo);
     }
     if (g.isColumnHidden(ColDeposito)) return {};
     const QString deposito = g.TextMatrix(fila, ColDeposito).trimmed();
@@ -207,13 +234,65 @@ QString FrmMvFermiat::otraUnidadODeposito(int fila, const QString& unidadArticul
     if (!deposito.isEmpty() && !mismoCodigo(deposito, depositoCabecera, kAnchoDeposito)) {
         g.setCol(ColDeposito);
         columnaRechazada_ = ColDeposito;
-        return linea() + QStringLiteral(
-                             "está en el depósito %1, pero el parte se graba en el depósito de la "
-                             "cabecera, %2: informe el depósito %2 en la línea (lo que sale de otro "
-                             "depósito va en otro parte).")
-                             .arg(deposito, depositoCabecera);
+        return textoOtroDeposito(fila, deposito, depositoCabecera);
     }
     return {};
+}
+
+// The lines stand in the header's depot before the save checks them. Where
+// the depot shows, lines left in another one (the header's changed after
+// they were typed) are named in one question that moves them all; where it
+// does not show, a line shows the header's depot already, and moves without
+// a word. A line kept by lot or serial number that moves has its lots chosen
+// again, in the depot it now issues from (the save opens its dialog).
+bool FrmMvFermiat::lineasAlDepositoDeCabecera() {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    const QString cabecera = depositoDeCabecera();
+    if (cabecera.isEmpty()) return true;
+    QList<int> otras;
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+        if (g.TextMatrix(fila, ColArticulo).trimmed().isEmpty()) continue;
+        const QString deposito = g.TextMatrix(fila, ColDeposito).trimmed();
+        if (!deposito.isEmpty() && !mismoCodigo(deposito, cabecera, kAnchoDeposito)) otras << fila;
+    }
+    if (otras.isEmpty()) return true;
+    if (!g.isColumnHidden(ColDeposito)) {
+        // Named one by one, up to a few.
+        constexpr int kNombradas = 8;
+        QStringList nombradas;
+        for (int i = 0; i < otras.size() && i < kNombradas; ++i)
+            nombradas << QStringLiteral("%1 (%2, depósito %3)")
+                             .arg(otras[i])
+                             .arg(g.TextMatrix(otras[i], ColArticulo).trimmed(),
+                                  g.TextMatrix(otras[i], ColDeposito).trimmed());
+        QString lista;
+        if (otras.size() > kNombradas)
+            lista = nombradas.join(QStringLiteral(", ")) + QStringLiteral(" y %1 más").arg(otras.size() - kNombradas);
+        else if (nombradas.size() > 1)
+            lista = nombradas.mid(0, nombradas.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") +
+                    nombradas.last();
+        else
+            lista = nombradas.first();
+        const QString pregunta =
+            otras.size() == 1
+                ? QStringLiteral("La línea %1 no está en el depósito de la cabecera, %2, que es en el que se graba el "
+                                 "parte.\n¿Pasa la línea al depósito %2?")
+                      .arg(lista, cabecera)
+                : QStringLiteral("Las líneas %1 no están en el depósito de la cabecera, %2, que es en el que se graba "
+                                 "el parte.\n¿Pasa esas líneas al depósito %2?")
+                      .arg(lista, cabecera);
+        if (Ui::MsgBox(pregunta, Ui::vbYesNo | Ui::vbQuestion, QStringLiteral("Aviso al operador...")) != Ui::vbYes) {
+            HayError = true;
+            senalaCelda(otras.first(), ColDeposito);
+            return false;
+        }
+    }
+    for (int fila : otras) {
+        g.setTextMatrix(fila, ColDeposito, cabecera);
+        g.setTextMatrix(fila, ColClavesLote, QString());
+        g.setTextMatrix(fila, ColCantidadesLote, QString());
+    }
+    return true;
 }
 
 QString FrmMvFermiat::validaUnidad(const QString& texto) {
@@ -232,7 +311,31 @@ QString FrmMvFermiat::validaUnidad(const QString& texto) {
         gConexion().CierraRecordset(rs);
         if (pasadaGrilla_) unidadesPasada_.insert(ajustado, hay);
     }
-    return hay ? QString() : QStringLiteral("El Codigo de Unidad Informado es Inexistente");
+    if (!hay) return QStringLiteral("El Codigo de Unidad Informado es Inexistente");
+    // The save stores the article's unit and converts no quantity: another
+    // unit is refused where it is chosen, as the save would refuse it. (The
+    // save's own pass compares the line with its article itself.)
+    if (pasadaGrilla_) return {};
+    const int fila = MSFlexGrid2->Row();
+    const QString codigo = MSFlexGrid2->TextMatrix(fila, ColArticulo).trimmed();
+    if (codigo.isEmpty() || codigo.size() > kAnchoArticulo) return {};
+    Db::RecordsetPtr rs;
+    QString unidadArticulo;
+    if (gConexion().BuscaRegistro(QStringLiteral("V_MA_ARTICULOS"), Utilidades::FormateaCodigo(codigo, kAnchoArticulo),
+                                  QStringLiteral("idarticulo"), rs, 8))
+        unidadArticulo = Utilidades::ValorCampoTexto(rs->Fields(QStringLiteral("IdUnidad"))).trimmed();
+    gConexion().CierraRecordset(rs);
+    if (unidadArticulo.isEmpty() || mismoCodigo(texto, unidadArticulo, kAnchoUnidad)) return {};
+    return textoOtraUnidad(fila, texto, unidadArticulo);
+}
+
+QString FrmMvFermiat::validaDepositoLinea(const QString& texto) {
+    // The report issues from the header's depot: another one typed on a line
+    // is refused where it is typed, as the save would refuse it.
+    if (pasadaGrilla_ || texto.isEmpty()) return {};
+    const QString cabecera = depositoDeCabecera();
+    if (cabecera.isEmpty() || mismoCodigo(texto, cabecera, kAnchoDeposito)) return {};
+    return textoOtroDeposito(MSFlexGrid2->Row(), texto, cabecera);
 }
 
 // Quantities are read as the cell editor writes them, with the region's
@@ -252,36 +355,40 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
     if (numeroCelda(g.TextMatrix(fila, ColLinea)) > 0 && numeroCelda(g.TextMatrix(fila, ColAplicable)) < cantidad)
         return QStringLiteral("La Cantidad Informada supera lo Aplicable");
 
-    // Lots and serial numbers are chosen while the line is edited; a save
-    // keeps what was chosen.
+    // Lots and serial numbers are chosen while the line is edited. A save
+    // keeps what was chosen; a line whose lots were never chosen (its dialog
+    // cancelled, its quantity taken from a work order), or whose lots add up
+    // to another quantity, has its dialog opened by the save, one line after
+    // another, before anything is written.
     const bool serie = g.TextMatrix(fila, ColSerie).trimmed() == QLatin1String("-1");
     const bool lote = g.TextMatrix(fila, ColLote).trimmed() == QLatin1String("-1");
-    if ((lote || serie) && !Grabando) {
-        if (Clase().NumeroEsFraccion(texto))
-            return QStringLiteral("No puede fraccionar un Articulo que Use Lote o Serie");
-        double pedida = Utilidades::ValorMoneda(texto);
-        QString deposito = g.TextMatrix(fila, ColDeposito);
-        if (deposito.trimmed().isEmpty()) {
-            const Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
-            deposito = cabecera ? cabecera->text() : QString();
+    if (lote || serie) {
+        const bool pendiente =
+            Grabando && ((g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty() && cantidad != 0) ||
+                         Lotes::SumaCantidades(g.TextMatrix(fila, ColCantidadesLote)) != Utilidades::ValorMoneda(texto));
+        if (!Grabando || pendiente) {
+            if (Clase().NumeroEsFraccion(texto))
+                return QStringLiteral("No puede fraccionar un Articulo que Use Lote o Serie");
+            // The dialog opens over the line it asks for, in view.
+            if (antesDeAviso_) antesDeAviso_();
+            double pedida = Utilidades::ValorMoneda(texto);
+            QString deposito = g.TextMatrix(fila, ColDeposito);
+            if (deposito.trimmed().isEmpty()) deposito = depositoDeCabecera();
+            QString claves, cantidades;
+            Clase().PideSerieLote_Salidas(g, g.TextMatrix(fila, ColArticulo), g.TextMatrix(fila, ColDescripcion),
+                                          pedida, g.TextMatrix(fila, ColClavesLote),
+                                          g.TextMatrix(fila, ColCantidadesLote), claves, cantidades, lote, serie, false,
+                                          deposito, true);
+            g.setTextMatrix(fila, ColClavesLote, claves);
+            g.setTextMatrix(fila, ColCantidadesLote, cantidades);
+            texto = textoNumero(pedida);
+            ponTexto(campo, texto);
+            g.setTextMatrix(fila, ColCantidad, texto);
         }
-        QString claves, cantidades;
-        Clase().PideSerieLote_Salidas(g, g.TextMatrix(fila, ColArticulo), g.TextMatrix(fila, ColDescripcion), pedida,
-                                      g.TextMatrix(fila, ColClavesLote), g.TextMatrix(fila, ColCantidadesLote), claves,
-                                      cantidades, lote, serie, false, deposito, true);
-        g.setTextMatrix(fila, ColClavesLote, claves);
-        g.setTextMatrix(fila, ColCantidadesLote, cantidades);
-        texto = textoNumero(pedida);
-        ponTexto(campo, texto);
-        g.setTextMatrix(fila, ColCantidad, texto);
-    } else if ((lote || serie) && g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty()) {
-        // Nothing chosen to issue it from (the request was cancelled, or the
-        // quantity came from a work order): such an article never leaves
-        // stock without its lot or serial number, so the save refuses the
-        // line and says how to choose them.
-        if (Clase().NumeroEsFraccion(texto))
-            return QStringLiteral("No puede fraccionar un Articulo que Use Lote o Serie");
-        if (cantidad != 0) {
+        // What the save would store without its lots, or with lots that add
+        // up to another quantity (the dialog was cancelled), is refused by
+        // name: such an article never leaves stock without them.
+        if (Grabando && g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty() && numeroCelda(texto) != 0) {
             const QString cuales = lote && serie ? QStringLiteral("los lotes y números de serie")
                                    : lote        ? QStringLiteral("los lotes")
                                                  : QStringLiteral("los números de serie");
@@ -291,11 +398,8 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
                        "): vuelva a informar su cantidad y confírmela con Enter para elegirlos en la "
                        "ventana que se abre.");
         }
-    } else if (lote || serie) {
-        // Stock posting issues what the lots and serial numbers hold, so a
-        // line whose lots add up to another quantity is not saved.
         const double enLotes = Lotes::SumaCantidades(g.TextMatrix(fila, ColCantidadesLote));
-        if (enLotes != Utilidades::ValorMoneda(texto))
+        if (Grabando && enLotes != Utilidades::ValorMoneda(texto))
             return QStringLiteral("La suma de las cantidades por lote y serie de la línea ") + QString::number(fila) +
                    QStringLiteral(" (") + g.TextMatrix(fila, ColArticulo).trimmed() + QStringLiteral(") es ") +
                    textoNumero(enLotes) + QStringLiteral(" y no coincide con su cantidad ") + texto +

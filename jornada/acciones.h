@@ -39,7 +39,12 @@ enum class Tipo {
     OtroPrograma,     // another program's stock adjustment
     OtraEstacion,     // a second workstation saves a report on the same data
     ClicEnGrabacion,  // a click on the lookup queued, then F5
-    Corrige,          // the refused cell's editor given a plain value
+    Corrige,          // what the last refusal asked for, typed where it put the keyboard
+    Observaciones,    // the remarks typed or pasted
+    LineasSeguidas,   // several lines typed one after another by keys alone
+    CestaUnidad,      // a basket line's unit typed
+    SeleccionGuarda,  // the basket saved under a name typed, "Guardar"
+    PanelCantidad,    // an article of the lookup's list reached by Down/Up, Enter, its quantity
 };
 
 struct Accion {
@@ -47,7 +52,8 @@ struct Accion {
     int a = 0;
     int b = 0;
     QString texto;
-    QStringList teclas;  // Linea: what follows the code, each a key name or a text
+    QStringList teclas;  // Linea: what follows the code, each a key name or a text;
+                         // Numero: branch, number and letter as typed
     // How the boxes met during the action are answered, one bit a box, and
     // how the dialogs are handled, two bits a dialog.
     std::uint32_t respuestas = 0;

@@ -1,7 +1,6 @@
 #include "lots/dialogo_grilla_lotes.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFont>
 #include <QKeySequence>
 #include <QLabel>
@@ -221,7 +220,8 @@ void DialogoGrillaLotes::EditKeyCode(int KeyCode, int) {
     const auto alGrid = [&] {
         escribeEditor();
         g.setFocus();
-        QCoreApplication::processEvents();
+        // Keys typed ahead wait for the move and go to the cell it reaches.
+        Ui::AtiendePendientes();
     };
     std::vector<Steps::Step> pasos;
     switch (KeyCode) {
@@ -239,10 +239,13 @@ void DialogoGrillaLotes::EditKeyCode(int KeyCode, int) {
         case Ui::vbKeyDown:
             pasos = {alGrid, [&] {
                          if (g.Row() < g.Rows() - 1) {
+                             // On to the next data row, in the column typed
+                             // in: the columns before it are the row's
+                             // headings (its lot and serial number), and
+                             // the entry of serial numbers hides the lot's.
                              g.setRow(g.Row() + 1);
-                             // The first column that shows: the entry of
-                             // serial numbers hides the lot's.
-                             g.setCol(std::max(g.columnaVisible(0, 1), 0));
+                             if (g.Col() < g.FixedCols() || g.isColumnHidden(g.Col()))
+                                 g.setCol(std::max(g.columnaVisible(g.FixedCols(), 1), 0));
                          }
                      }};
             break;

@@ -31,6 +31,10 @@
 
 namespace {
 
+// The height of the notice of a depot without stock, below the grid: two
+// lines of the dialog's text.
+constexpr int kAltoAviso = 480;
+
 // Numbers read from the grid as they were written there or typed: the
 // region's separator or a point, 0 when none.
 double lee(const QString& texto) { return Numeros::ValorCantidad(texto); }
@@ -52,6 +56,12 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent)
            .puntosLetra = 8},
           parent) {
     new Ui::KeyPreview(this, [this](int& k, int s) { Form_KeyDown(k, s); });
+    lblSinStock = new QLabel(this);
+    lblSinStock->setObjectName(QStringLiteral("lblSinStock"));
+    lblSinStock->setGeometry(Ui::TwipsRect(0, 720 + 2895 - kAltoAviso, 6615, kAltoAviso));
+    lblSinStock->setWordWrap(true);
+    lblSinStock->setAlignment(Qt::AlignCenter);
+    lblSinStock->hide();
     Form_Load();
 }
 
@@ -264,18 +274,34 @@ void FrmCargaLotesySeries::VerificaAnteriores() {
         g.setTextMatrix(fila, ColCantidad, QStringLiteral("0"));
         claves << ClaveFila(fila);
     }
-    if (!hubo) return;
 
-    // The blank row: units issued without lot or serial number.
+    // The blank row: units issued without lot or serial number. A depot that
+    // holds none of the article offers it all the same, and says so: the
+    // storekeeper sees why no row is listed and what the blank row does
+    // (its earlier quantity comes back; the lots listed for their earlier
+    // choice have no stock to give it back).
     g.setRows(g.Rows() + 1);
     stockSerie_.append(0);
     tomadoFila_.append(0);
+    if (!hubo) avisaSinStock();
     if (Lotes.isEmpty()) return;
-    for (int fila = 1; fila < g.Rows(); ++fila) {
+    for (int fila = hubo ? 1 : g.Rows() - 1; fila < g.Rows(); ++fila) {
         const qint32 posicion = CmnCptes().Busca_Lotes_Series(Lotes, ClaveFila(fila));
         if (posicion == 0) continue;
         g.setTextMatrix(fila, ColCantidad, escribe(lee(CmnCptes().ExtraeSerieLote(Series, qint16(posicion)))));
     }
+}
+
+void FrmCargaLotesySeries::avisaSinStock() {
+    const QString sinQue = EsSerieYLote ? QStringLiteral("sin lote ni número de serie")
+                           : EsSerie    ? QStringLiteral("sin número de serie")
+                                        : QStringLiteral("sin lote");
+    lblSinStock->setText(QStringLiteral("El depósito %1 no tiene stock de este artículo. Lo que informe en la fila en "
+                                        "blanco sale %2.")
+                             .arg(Deposito.trimmed(), sinQue));
+    // The grid makes room for the notice below it.
+    MSFlexGrid1->Move(0, 720, 6615, 2895 - kAltoAviso);
+    lblSinStock->show();
 }
 
 void FrmCargaLotesySeries::VerificaExistenciasEnGrilla() {

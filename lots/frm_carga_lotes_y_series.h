@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+class QLabel;
+
 #include "lots/dialogo_grilla_lotes.h"
 #include "stock_posting/tomado_comprobante.h"
 
@@ -61,10 +63,15 @@ public:
     // The row key: trimmed lot cell, the character 255, trimmed serial cell.
     QString ClaveFila(int fila) const;
 
+    // Query mode, a depot without stock of the article: says so below the
+    // grid, and what the blank row does (hidden otherwise).
+    QLabel* lblSinStock = nullptr;
+
 private:
     double cantidadPedida() const override { return Cantidad; }
     void avanzaTrasEnter() override;
     void ProponeCantidades();
+    void avisaSinStock();
     void AjustaAnchoColumnas();
     bool esFilaSerie(int fila) const;
 

@@ -66,9 +66,9 @@ void FrmCargaLotesySeries::MsflexGridEdt(int KeyAscii) {
     // The headings (the header row, and the lot and serial number a stock
     // row stands for) are never typed over.
     if (g.Row() < g.FixedRows() || g.Col() < g.FixedCols()) return;
+    // Nor is the stock: what is typed on it is the quantity beside it.
+    if (EsConsultaDeSerieLote && g.Col() == ColStock) g.setCol(ColCantidad);
     Text_Propiedades();
-    // Nor is the stock.
-    if (EsConsultaDeSerieLote && g.Col() == ColStock) return;
     olvidaValidado();
     Ui::AbreEditorEnCelda(*TxtEdit, g, KeyAscii);
 }

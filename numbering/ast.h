@@ -68,6 +68,12 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
 bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const QString& Numero, QString& Letra,
                              QString& Mensaje, const QString& Fecha);
 
+// Whether a book of the type whose books `TC` uses (ObtieneTCNumeracion)
+// issues vouchers of branch `Sucursal` under any of its letters, or takes
+// its numbers from outside (EXTERNO), when any branch is the typist's.
+// Errors of the database go to the caller.
+bool SucursalDeTalonario(const QString& TC, qint64 Sucursal);
+
 // Advances the book of `TC` after a voucher was saved: `Numero` is the saved
 // number plus one and becomes the book's next number unless the book already
 // stands there or beyond.

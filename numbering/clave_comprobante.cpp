@@ -17,6 +17,51 @@ std::optional<QString> Letra(const QString& letra) {
     return std::nullopt;
 }
 
+std::optional<qint64> ParteNumerica(const QString& texto, qint64 maximo) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t.size() > 18) return std::nullopt;
+    qint64 n = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    if (n < 1 || n > maximo) return std::nullopt;
+    return n;
+}
+
+QString RechazoSucursal(const QString& texto) {
+    return QStringLiteral("La sucursal \"%1\" no es válida: debe ser un número de 1 a 9999, escrito solo con dígitos.")
+        .arg(texto.trimmed());
+}
+
+QString RechazoNumero(const QString& texto) {
+    return QStringLiteral("El número \"%1\" no es válido: debe ser un número de 1 a %2, escrito solo con dígitos.")
+        .arg(texto.trimmed())
+        .arg(NumeroMaximo);
+}
+
+QString RechazoLetra() { return QStringLiteral("La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M"); }
+
+NumeroLeido LeeNumero(const QString& sucursal, const QString& numero, const QString& letra) {
+    NumeroLeido leido;
+    const std::optional<qint64> s = ParteNumerica(sucursal, 9999);
+    const std::optional<qint64> n = ParteNumerica(numero, NumeroMaximo);
+    const std::optional<QString> l = Letra(letra);
+    if (!s) {
+        leido.rechazada = NumeroLeido::Parte::Sucursal;
+        leido.rechazo = RechazoSucursal(sucursal);
+    } else if (!n) {
+        leido.rechazada = NumeroLeido::Parte::Numero;
+        leido.rechazo = RechazoNumero(numero);
+    } else if (!l) {
+        leido.rechazada = NumeroLeido::Parte::Letra;
+        leido.rechazo = RechazoLetra();
+    } else {
+        leido.clave = Sucursal(*s) + Numero8(*n) + *l;
+    }
+    return leido;
+}
+
 qint64 Numero(const QString& texto) {
     qsizetype i = 0;
     while (i < texto.size() && (texto[i] == u' ' || texto[i] == u'\t')) ++i;

@@ -146,6 +146,22 @@ Veredicto VerificaNumero(const QString& TC, const QString& Sucursal, const QStri
 
 }  // namespace Interno
 
+bool SucursalDeTalonario(const QString& TC, qint64 Sucursal) {
+    Db::ConexionBD& cn = gConexion();
+    Db::RecordsetPtr rs;
+    cn.AbreRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = ") +
+                         ModGlobal::LiteralTexto(Utilidades::FormateaCodigo(ObtieneTCNumeracion(TC).trimmed(), 4)),
+                     rs);
+    bool hallada = false;
+    for (; !hallada && !rs->Eof(); rs->MoveNext()) {
+        hallada = Interno::externo(rs->Fields(QStringLiteral("Externo")));
+        for (const QChar letra : QStringLiteral("ABCERXM"))
+            hallada = hallada || Clave::NumeroCampo(rs->Fields(letra + QStringLiteral("_SUC_DEFAULT"))) == Sucursal;
+    }
+    cn.CierraRecordset(rs);
+    return hallada;
+}
+
 bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const QString& Numero, QString& Letra,
                              QString& Mensaje, const QString& Fecha) {
     return Interno::VerificaNumero(TC, Sucursal, Numero, Letra, Mensaje, Fecha) == Interno::Veredicto::Valido;

@@ -85,15 +85,12 @@ bool Stock::IdArticuloTieneEquivalencias(const QString& IdArticulo, const QStrin
     return hay;
 }
 
-double Stock::ConvierteAUnidad(const QString& IdArticulo, QString& UnidadOrigen, double Cantidad,
-                               const QString& UnidadDestino) {
-    if (Cantidad == 0) return 0;
-    if (mismaUnidad(UnidadDestino, UnidadOrigen)) return Cantidad;
-    QString operador;
-    double coeficiente = 0;
-    bool sinUnidad = false;
-    if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadDestino, operador, UnidadOrigen, coeficiente, sinUnidad))
-        return 0;
+namespace {
+
+// The quantity in the sought unit of an equivalence found from the source
+// unit, rounded to four decimals.
+double convierteConEquivalencia(const QString& IdArticulo, const QString& operador, double coeficiente, double Cantidad,
+                                const QString& UnidadDestino) {
     double resultado;
     if (operador == u"*") {
         if (coeficiente == 0) throw divisionPorCero(IdArticulo);
@@ -111,6 +108,34 @@ double Stock::ConvierteAUnidad(const QString& IdArticulo, QString& UnidadOrigen,
             QStringLiteral("Desbordamiento: la cantidad del artículo %1 convertida a %2 excede el rango admitido")
                 .arg(IdArticulo.trimmed(), UnidadDestino.trimmed()));
     }
+}
+
+}  // namespace
+
+double Stock::ConvierteAUnidad(const QString& IdArticulo, QString& UnidadOrigen, double Cantidad,
+                               const QString& UnidadDestino) {
+    if (Cantidad == 0) return 0;
+    if (mismaUnidad(UnidadDestino, UnidadOrigen)) return Cantidad;
+    QString operador;
+    double coeficiente = 0;
+    bool sinUnidad = false;
+    if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadDestino, operador, UnidadOrigen, coeficiente, sinUnidad))
+        return 0;
+    return convierteConEquivalencia(IdArticulo, operador, coeficiente, Cantidad, UnidadDestino);
+}
+
+std::optional<double> Stock::CantidadEnOtraUnidad(const QString& IdArticulo, const QString& UnidadOrigen,
+                                                  double Cantidad, const QString& UnidadDestino) {
+    if (mismaUnidad(UnidadDestino, UnidadOrigen)) return Cantidad;
+    QString operador, base = UnidadOrigen;
+    double coeficiente = 0;
+    bool sinUnidad = false;
+    // A coefficient of 0 (or below) relates no quantities: no equivalence.
+    if (UnidadOrigen.trimmed().isEmpty() ||
+        !IdArticuloTieneEquivalencias(IdArticulo, UnidadDestino, operador, base, coeficiente, sinUnidad) ||
+        coeficiente <= 0)
+        return std::nullopt;
+    return convierteConEquivalencia(IdArticulo, operador, coeficiente, Cantidad, UnidadDestino);
 }
 
 double Stock::ConvierteDeUnidad(const QString& IdArticulo, QString& UnidadBase, double Cantidad,

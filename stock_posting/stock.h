@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace Ui {
 class FlexGrid;
@@ -74,6 +75,11 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unid
 // decimals; 0 when no equivalence exists.
 double ConvierteAUnidad(const QString& IdArticulo, QString& UnidadOrigen, double Cantidad,
                         const QString& UnidadDestino);
+// The quantity, given in UnidadOrigen, in UnidadDestino, rounded to four
+// decimals as ConvierteAUnidad rounds it; nothing when the two units differ
+// and the article has no equivalence between them with a coefficient above 0.
+std::optional<double> CantidadEnOtraUnidad(const QString& IdArticulo, const QString& UnidadOrigen, double Cantidad,
+                                           const QString& UnidadDestino);
 // The quantity, given in OtraUnidad, in UnidadBase, not rounded; unchanged
 // when no equivalence exists.
 double ConvierteDeUnidad(const QString& IdArticulo, QString& UnidadBase, double Cantidad, const QString& OtraUnidad);

@@ -150,11 +150,11 @@ ErrorItem noBeginTransactionError() {
             QStringLiteral("25000")};
 }
 
-void markCommitInDoubt(Errors& errors) {
+void markCommitInDoubt(Errors& errors, bool settled) {
     Errors engine = errors;
     errors.Clear();
     const QString cause = engine.Count() > 0 ? engine.Item(0).Description : QString();
-    errors.Add({ErrorTransaccionIncierta,
+    errors.Add({settled ? ErrorTransaccionIncierta : ErrorTransaccionIndeterminable,
                 QStringLiteral("No se pudo confirmar si la transacción se grabó: %1").arg(cause).trimmed(),
                 engine.Count() > 0 ? engine.Item(0).SQLState : QStringLiteral("HY000")});
     for (int i = 0; i < engine.Count(); ++i) errors.Add(engine.Item(i));

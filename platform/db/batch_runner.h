@@ -63,8 +63,9 @@ SchemaChange schemaStatement(const QString& sql, QString* schema, QString* table
 ErrorItem noBeginTransactionError();
 
 // Puts first among the errors of a failed COMMIT the one that says its
-// outcome is unknown (ErrorTransaccionIncierta), keeping the engine's own
-// after it.
-void markCommitInDoubt(Errors& errors);
+// outcome is unknown, keeping the engine's own after it: with `settled`
+// (what a read finds now is what the database will hold)
+// ErrorTransaccionIncierta, else ErrorTransaccionIndeterminable.
+void markCommitInDoubt(Errors& errors, bool settled);
 
 }  // namespace Db

@@ -15,6 +15,9 @@ namespace Db::BusquedaTexto {
 namespace {
 
 const char* const kIndice = "V_MA_ARTICULOS_TEXTO_IDX";
+// The index of the folded texts' codes, as the engine names the one the
+// script's UNIQUE makes.
+const char* const kIndiceDeCodigos = "sqlite_autoindex_V_MA_ARTICULOS_TEXTO_1";
 const char* const kPrefijo = "p_";
 
 bool ejecuta(sqlite3* db, const QByteArray& sql) {
@@ -97,9 +100,16 @@ bool crea(sqlite3* db, const QString& root) {
 
 int indexaNotados(sqlite3* db, int porVez) {
     // The noted codes of this pass, the same in each statement: nothing else
-    // writes the notes inside the transaction.
+    // writes the notes inside the transaction. The file's statistics may
+    // come from before the index was built (an import that ends with
+    // ANALYZE counts the folded texts as the few of then): the folded texts
+    // are read by their code's index, which the engine would otherwise pass
+    // over for reading all of them at every pass of the build, and the
+    // master's rows are looked up from the codes.
     const QByteArray lote = "(SELECT IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND ORDER BY IDARTICULO LIMIT " +
                             QByteArray::number(porVez) + ')';
+    const QByteArray porCodigo =
+        " FROM V_MA_ARTICULOS_TEXTO INDEXED BY " + QByteArray(kIndiceDeCodigos) + " WHERE IDARTICULO IN " + lote;
     QByteArray columnas, plegadas;
     // The index's columns in their order, each the fold of the master's column.
     sqlite3_stmt* st = nullptr;
@@ -122,13 +132,12 @@ int indexaNotados(sqlite3* db, int porVez) {
     const QByteArray pasos[] = {
         // The entries of the noted codes leave the index with the texts they were indexed by.
         "INSERT INTO V_MA_ARTICULOS_TEXTO_IDX (V_MA_ARTICULOS_TEXTO_IDX, rowid" + columnas + ") SELECT 'delete', fila" +
-            columnas + " FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
-        "DELETE FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
+            columnas + porCodigo,
+        "DELETE" + porCodigo,
         // The articles under those codes come in as they stand now.
-        "INSERT INTO V_MA_ARTICULOS_TEXTO (IDARTICULO" + columnas + ") SELECT a.IDARTICULO" + plegadas +
-            " FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN " + lote,
-        "INSERT INTO V_MA_ARTICULOS_TEXTO_IDX (rowid" + columnas + ") SELECT fila" + columnas +
-            " FROM V_MA_ARTICULOS_TEXTO WHERE IDARTICULO IN " + lote,
+        "INSERT INTO V_MA_ARTICULOS_TEXTO (IDARTICULO" + columnas + ") SELECT a.IDARTICULO" + plegadas + " FROM " +
+            lote + " AS l CROSS JOIN V_MA_ARTICULOS AS a ON a.IDARTICULO = l.IDARTICULO",
+        "INSERT INTO V_MA_ARTICULOS_TEXTO_IDX (rowid" + columnas + ") SELECT fila" + columnas + porCodigo,
         "DELETE FROM V_MA_ARTICULOS_TEXTO_PEND WHERE IDARTICULO IN " + lote,
     };
     for (const QByteArray& paso : pasos)
@@ -160,11 +169,67 @@ struct Pregunta {
     QStringList otras;
 };
 
+// The rows of the folded texts that the index matches with `consulta`, in
+// their order, into `filas` (when given), while they are fewer than
+// `maximo`. False when they are not, and as soon as the matches read so far
+// show there would be more than twice that many: counted to the end, a text
+// that one article in ten holds would cost as much as reading the master for
+// it, which finds its first rows at once. The matches of the first stretch
+// of rows (a sixty-fourth of them) are read before that is judged. False
+// too once one of the stretches that the read `l` begins with holds as many
+// matches as it looks for, and when a statement fails.
+bool coincidencias(sqlite3* db, const QString& consulta, qint64 maximo, const Lectura& l, std::vector<qint64>* filas) {
+    std::vector<qint64> propias;
+    if (!filas) filas = &propias;
+    filas->clear();
+    sqlite3_stmt* st = nullptr;
+    qint64 desde = 0, hasta = -1;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT (SELECT min(fila) FROM V_MA_ARTICULOS_TEXTO), (SELECT max(fila) FROM "
+                           "V_MA_ARTICULOS_TEXTO)",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
+        desde = sqlite3_column_int64(st, 0);
+        hasta = sqlite3_column_int64(st, 1);
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
+    const double todas = double(hasta) - double(desde) + 1;
+    const QByteArray sql =
+        QByteArray("SELECT rowid FROM ") + kIndice + " WHERE " + kIndice + " MATCH ?1 ORDER BY rowid";
+    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+    bool pocas = rc == SQLITE_OK;
+    if (pocas) {
+        const QByteArray texto = consulta.toUtf8();
+        sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+        int tramo = -1, enTramo = 0;  // the read's stretch of the last match, and its matches
+        while (pocas && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const qint64 fila = sqlite3_column_int64(st, 0);
+            filas->push_back(fila);
+            const double leidas = double(fila) - double(desde) + 1;
+            const double cuantas = double(filas->size());
+            pocas = qint64(filas->size()) < maximo && (leidas * 64 < todas || cuantas * todas < 2.0 * maximo * leidas);
+            // A match outside the rows counted (an entry the index kept of
+            // a folded text deleted by hand) counts as past those stretches.
+            int suyo = l.aLaVez;
+            if (leidas >= 1 && leidas <= todas) suyo = int((leidas - 1) * l.tramos / todas);
+            enTramo = suyo == tramo ? enTramo + 1 : 1;
+            tramo = suyo;
+            pocas = pocas && !(tramo < l.aLaVez && enTramo >= l.porTramo);
+        }
+        pocas = pocas && rc == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    return pocas;
+}
+
 // The question for the index, or false where it cannot answer (a column it
 // does not hold, a text that fewer than three characters or a number could
 // show) or where it would list more than kCandidatos candidates, among them
-// the articles still noted.
-bool pregunta(sqlite3* db, const QStringList& columnas, const QString& plegado, Pregunta* p) {
+// the articles still noted, or where `l` would find them sooner (see
+// coincidencias). With `filas` the rows of the folded texts it matches.
+bool pregunta(sqlite3* db, const QStringList& columnas, const QString& plegado, Pregunta* p,
+              const Lectura& l = Lectura(), std::vector<qint64>* filas = nullptr) {
     // The index holds every three characters: a shorter text is never found in it.
     if (plegado.toUcs4().size() < 3) return false;
     const QHash<QString, Columna> maestro = columnasDe(db, "V_MA_ARTICULOS");
@@ -200,26 +265,20 @@ bool pregunta(sqlite3* db, const QStringList& columnas, const QString& plegado, 
 
     // Articles still noted count as candidates, so a large import, or a
     // master whose index is still being built, is read as without the
-    // index; they are counted first, as the index is not asked then. The
-    // index lists every candidate before the first row is read, in some
-    // tens of milliseconds for kCandidatos of them; past that many the
-    // caller compares the rows itself.
+    // index; they are counted first, as the index is not asked then. Past
+    // kCandidatos candidates the caller compares the rows itself.
     const qint64 notados = entero(db, "SELECT count(*) FROM (SELECT 1 FROM V_MA_ARTICULOS_TEXTO_PEND LIMIT " +
                                           QByteArray::number(kCandidatos) + ')');
     if (notados < 0 || notados >= kCandidatos) return false;
-    sqlite3_stmt* st = nullptr;
-    qint64 todos = -1;
-    const QByteArray sql =
-        QByteArray("SELECT count(*) FROM (SELECT 1 FROM ") + kIndice + " WHERE " + kIndice + " MATCH ?1 LIMIT ?2)";
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
-        const QByteArray texto = p->consulta.toUtf8();
-        sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(st, 2, kCandidatos - notados);
-        if (sqlite3_step(st) == SQLITE_ROW) todos = sqlite3_column_int64(st, 0) + notados;
-    }
-    sqlite3_finalize(st);
-    return todos >= 0 && todos < kCandidatos;
+    return coincidencias(db, p->consulta, kCandidatos - notados, l, filas);
 }
+
+// The master's rows of the articles still noted (Null for a code no longer
+// in the master). Each lookup by a code is a query of one table by its
+// unique key, which the engine plans without its statistics.
+const char* const kFilasNotadas =
+    "SELECT (SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO = p.IDARTICULO) FROM "
+    "V_MA_ARTICULOS_TEXTO_PEND AS p";
 
 // The row numbers of the master, in a condition as it stands in the FROM of
 // the list's query.
@@ -229,47 +288,80 @@ QString filaDelMaestro(bool enOrdenDeFilas) {
 
 }  // namespace
 
+QString filasCandidatas(const QString& pregunta) {
+    return QStringLiteral(
+               "SELECT (SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO = (SELECT t.IDARTICULO FROM "
+               "V_MA_ARTICULOS_TEXTO AS t WHERE t.fila = i.rowid)) FROM V_MA_ARTICULOS_TEXTO_IDX AS i WHERE "
+               "i.V_MA_ARTICULOS_TEXTO_IDX MATCH %1 UNION ALL %2")
+        .arg(pregunta, QString::fromLatin1(kFilasNotadas));
+}
+
 QString condicion(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas) {
     Pregunta p;
     if (!pregunta(db, columnas, plegado, &p)) return QString();
     QStringList partes;
     if (!p.consulta.isEmpty())
-        // The candidates' codes give their rows, found again on every run. A
-        // list of row numbers is read in their order; elsewhere "+ 0" keeps
-        // it from choosing the rows, and each row the query reads is checked
+        // The candidates' rows, found again on every run. A list of row
+        // numbers is read in their order; elsewhere "+ 0" keeps it from
+        // choosing the rows, and each row the query reads is checked
         // against it.
-        partes << filaDelMaestro(enOrdenDeFilas && p.otras.isEmpty()) +
-                      QStringLiteral(
-                          " IN (SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN "
-                          "(SELECT t.IDARTICULO FROM V_MA_ARTICULOS_TEXTO AS t WHERE t.fila IN (SELECT rowid FROM "
-                          "V_MA_ARTICULOS_TEXTO_IDX WHERE V_MA_ARTICULOS_TEXTO_IDX MATCH %1) UNION ALL SELECT "
-                          "IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND))")
-                          .arg(ConexionBD::FormateaLiteral(p.consulta, QStringLiteral("'")));
+        partes << filaDelMaestro(enOrdenDeFilas && p.otras.isEmpty()) + QStringLiteral(" IN (") +
+                      filasCandidatas(ConexionBD::FormateaLiteral(p.consulta, QStringLiteral("'"))) + u')';
     partes += p.otras;
     return u'(' + partes.join(QStringLiteral(" OR ")) + u')';
 }
 
-QString candidatas(sqlite3* db, const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas) {
+bool candidatas(sqlite3* db, const QStringList& columnas, const QString& plegado, const Lectura& l, Candidatas* c) {
     Pregunta p;
-    if (!pregunta(db, columnas, plegado, &p)) return QString();
-    QStringList partes;
-    if (!p.consulta.isEmpty()) {
-        // The candidates' rows, read here once, in one read transaction, so
-        // that the list's query goes straight to them.
-        sqlite3_stmt* st = nullptr;
-        const char* sql =
-            "SELECT a.rowid FROM V_MA_ARTICULOS AS a WHERE a.IDARTICULO IN (SELECT t.IDARTICULO FROM "
-            "V_MA_ARTICULOS_TEXTO AS t WHERE t.fila IN (SELECT rowid FROM V_MA_ARTICULOS_TEXTO_IDX WHERE "
-            "V_MA_ARTICULOS_TEXTO_IDX MATCH ?1) UNION ALL SELECT IDARTICULO FROM V_MA_ARTICULOS_TEXTO_PEND)";
-        std::vector<qint64> filas;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        if (rc == SQLITE_OK) {
-            const QByteArray texto = p.consulta.toUtf8();
-            sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) filas.push_back(sqlite3_column_int64(st, 0));
+    c->textos.clear();
+    if (!pregunta(db, columnas, plegado, &p, l, &c->textos)) return false;
+    c->delIndice = !p.consulta.isEmpty();
+    c->otras = p.otras;
+    return true;
+}
+
+bool filasDeTextos(sqlite3* db, const qint64* textos, size_t cuantos, std::vector<qint64>* filas) {
+    // Each folded text by its row number, and its article by its code: one
+    // query of one table each, which the engine plans by its key whatever
+    // the file's statistics say.
+    sqlite3_stmt* texto = nullptr;
+    sqlite3_stmt* articulo = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "SELECT IDARTICULO FROM V_MA_ARTICULOS_TEXTO WHERE fila = ?1", -1, &texto,
+                                 nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, "SELECT rowid FROM V_MA_ARTICULOS WHERE IDARTICULO = ?1", -1, &articulo,
+                                 nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < cuantos; ++i) {
+        sqlite3_bind_int64(texto, 1, textos[i]);
+        int rc = sqlite3_step(texto);
+        if (rc == SQLITE_ROW) {
+            sqlite3_bind_value(articulo, 1, sqlite3_column_value(texto, 0));
+            rc = sqlite3_step(articulo);
+            if (rc == SQLITE_ROW) filas->push_back(sqlite3_column_int64(articulo, 0));
+            ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+            sqlite3_reset(articulo);
+        } else {
+            ok = rc == SQLITE_DONE;
         }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) return QString();
+        sqlite3_reset(texto);
+    }
+    sqlite3_finalize(texto);
+    sqlite3_finalize(articulo);
+    return ok;
+}
+
+bool filasNotadas(sqlite3* db, std::vector<qint64>* filas) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, kFilasNotadas, -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (sqlite3_column_type(st, 0) != SQLITE_NULL) filas->push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+QString condicionDeFilas(std::vector<qint64> filas, const QStringList& otras, bool delIndice, bool enOrdenDeFilas) {
+    QStringList partes;
+    if (delIndice) {
         std::sort(filas.begin(), filas.end());
         filas.erase(std::unique(filas.begin(), filas.end()), filas.end());
         QString numeros;
@@ -278,9 +370,9 @@ QString candidatas(sqlite3* db, const QStringList& columnas, const QString& pleg
             if (!numeros.isEmpty()) numeros += u',';
             numeros += QString::number(f);
         }
-        partes << filaDelMaestro(enOrdenDeFilas && p.otras.isEmpty()) + QStringLiteral(" IN (") + numeros + u')';
+        partes << filaDelMaestro(enOrdenDeFilas && otras.isEmpty()) + QStringLiteral(" IN (") + numeros + u')';
     }
-    partes += p.otras;
+    partes += otras;
     return u'(' + partes.join(QStringLiteral(" OR ")) + u')';
 }
 

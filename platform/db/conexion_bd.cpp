@@ -1,8 +1,10 @@
 #include "platform/db/conexion_bd.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "platform/db/memory_recordset.h"
 #include "platform/db/stream_recordset.h"
 #include "platform/db/value_text.h"
+#include "platform/ui/bloqueo_entrada.h"
 #include "platform/ui/dialogs.h"
 
 namespace Db {
@@ -46,9 +49,29 @@ public:
         if (errors_->Count() > 0) throw firstError(*errors_);
         return std::make_shared<MemoryRecordset>(result, backend_, errors_, false);
     }
-    void BeginTrans() override { transaction(&Backend::beginTransaction); }
-    void CommitTrans() override { transaction(&Backend::commitTransaction); }
-    void RollbackTrans() override { transaction(&Backend::rollbackTransaction); }
+    // Nothing waits on the user while a write transaction is open, and no
+    // other input runs inside it: every other workstation would wait behind
+    // it. From the outermost begin to the end of the transaction (its
+    // commit, failed or not, or its rollback) the keyboard and mouse of the
+    // windows shown are set aside, and every box asked for is kept and
+    // answered at once (an error reporter's question by "leave", so that no
+    // failing step is repeated or passed over while the lock is held); what
+    // was kept is shown once the transaction has ended. The engine's own
+    // waits for another workstation's lock (the begin's among them) fall
+    // inside.
+    void BeginTrans() override {
+        const bool abre = nivel_ == 0;
+        if (abre) abreRetencion();
+        try {
+            transaction(&Backend::beginTransaction);
+        } catch (...) {
+            if (abre) retencion_.reset();
+            throw;
+        }
+        ++nivel_;
+    }
+    void CommitTrans() override { termina(&Backend::commitTransaction, nivel_ <= 1); }
+    void RollbackTrans() override { termina(&Backend::rollbackTransaction, true); }
     Errors& errors() override { return *errors_; }
     int CommandTimeout() const override { return commandTimeout_; }
     void setCommandTimeout(int seconds) override {
@@ -85,6 +108,38 @@ private:
         (backend_.get()->*op)(*errors_);
         if (errors_->Count() > 0) throw firstError(*errors_);
     }
+
+    // A commit of the outermost level and a rollback end the transaction
+    // whatever their outcome: a commit that fails is rolled back by the engine.
+    void termina(void (Backend::*op)(Errors&), bool acaba) {
+        struct Fin {
+            ConnectionImpl& c;
+            bool acaba;
+            ~Fin() {
+                if (!acaba) return;
+                c.nivel_ = 0;
+                c.retencion_.reset();
+            }
+        } fin{*this, acaba};
+        if (!acaba && nivel_ > 0) --nivel_;
+        transaction(op);
+    }
+
+    // The hold is the window thread's: a connection of another thread (a
+    // background read) has no windows and shows no boxes.
+    void abreRetencion() {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app || QThread::currentThread() != app->thread()) return;
+        retencion_ = std::make_unique<Retencion>();
+    }
+
+    // Declared in this order, the input comes back before the kept boxes show.
+    struct Retencion {
+        Ui::AvisosRetenidos avisos;
+        Ui::BloqueoEntrada entrada;
+    };
+    std::unique_ptr<Retencion> retencion_;
+    int nivel_ = 0;
 
     std::shared_ptr<Backend> backend_;
     std::shared_ptr<Errors> errors_;

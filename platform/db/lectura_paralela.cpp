@@ -26,6 +26,9 @@ namespace {
 constexpr int kMaximoHilos = 16;
 // The stretches of each thread.
 constexpr int kTramosPorHilo = 4;
+// The index's candidates a thread looks up at least: fewer take less time
+// than waking the threads.
+constexpr size_t kCandidatasPorHilo = 500;
 // How much a search's thread gives way to the window's (a niceness: the
 // window's thread, at 0, gets some three times its share of a processor).
 constexpr int kCortesia = 5;
@@ -53,6 +56,26 @@ qint64 versionDeDatos(sqlite3* db) {
     sqlite3_finalize(st);
     return version;
 }
+
+// The first and last row numbers of `tabla` (its name as SQL), of a table
+// large enough to be read on threads; false for a smaller one.
+bool extremos(sqlite3* db, const QByteArray& tabla, qint64* primera, qint64* ultima) {
+    sqlite3_stmt* st = nullptr;
+    // Each alone, so that each is read from an end of the table.
+    const QByteArray sql = "SELECT (SELECT min(rowid) FROM " + tabla + "), (SELECT max(rowid) FROM " + tabla + ')';
+    bool hay = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
+               sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL;
+    if (hay) {
+        *primera = sqlite3_column_int64(st, 0);
+        *ultima = sqlite3_column_int64(st, 1);
+    }
+    sqlite3_finalize(st);
+    return hay && static_cast<__int128>(*ultima) - *primera + 1 >= LecturaParalela::kFilasMinimas;
+}
+
+// A progress handler that stops a statement once the read it serves is no
+// longer wanted.
+int paraSiCancelada(void* cancelada) { return static_cast<const std::atomic<bool>*>(cancelada)->load() ? 1 : 0; }
 
 // The first stretch that found all it was asked for becomes the cut unless
 // one before it already is.
@@ -156,15 +179,12 @@ QString LecturaParalela::condicionIndice(const QStringList& columnas, const QStr
     std::lock_guard<std::mutex> lock(mutex_);
     if (!abre(1)) return QString();
     sqlite3* db = conexiones_[0];
-    if (cancelada)
-        sqlite3_progress_handler(
-            db, 1000, [](void* p) { return static_cast<const std::atomic<bool>*>(p)->load() ? 1 : 0; },
-            const_cast<std::atomic<bool>*>(cancelada));
+    if (cancelada) sqlite3_progress_handler(db, 1000, paraSiCancelada, const_cast<std::atomic<bool>*>(cancelada));
     // The count of the candidates and their rows, of one state of the file.
     const bool enTransaccion = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     QString condicion;
     if (filas) {
-        condicion = BusquedaTexto::candidatas(db, columnas, plegado, enOrdenDeFilas);
+        condicion = condicionDeCandidatas(columnas, plegado, enOrdenDeFilas, cancelada);
     } else {
         // While an import's articles are noted, every key of the text typed
         // would count the same notes again: counted once for each version
@@ -182,6 +202,59 @@ QString LecturaParalela::condicionIndice(const QStringList& columnas, const QStr
     return cancelada && *cancelada ? QString() : condicion;
 }
 
+QString LecturaParalela::condicionDeCandidatas(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas,
+                                               const std::atomic<bool>* cancelada) {
+    sqlite3* db = conexiones_[0];
+    // The read of the master that follows where the index does not answer.
+    const int procesadores = std::min<int>(int(std::thread::hardware_concurrency()), kMaximoHilos);
+    qint64 primera = 0, ultima = 0;
+    BusquedaTexto::Lectura lectura;
+    if (procesadores >= 2 && extremos(db, "main." + identificador(kTabla), &primera, &ultima))
+        lectura = {procesadores * kTramosPorHilo, procesadores, kPorTramo};
+    BusquedaTexto::Candidatas c;
+    if (!BusquedaTexto::candidatas(db, columnas, plegado, lectura, &c)) return QString();
+    std::vector<qint64> halladas;
+    if (!BusquedaTexto::filasNotadas(db, &halladas)) return QString();
+    // Each candidate's article is looked up by its code, some microseconds
+    // each: thousands of them are shared out among the threads, each reading
+    // the file on its own connection, so that the list gets its rows in the
+    // time a few hundred take. The index's builder starts no transaction
+    // meanwhile, so the threads find the folded texts the index matched.
+    const int hilos = std::min<int>(procesadores, int(c.textos.size() / kCandidatasPorHilo));
+    if (hilos < 2 || !abre(hilos)) {
+        if (!BusquedaTexto::filasDeTextos(db, c.textos.data(), c.textos.size(), &halladas)) return QString();
+        return BusquedaTexto::condicionDeFilas(std::move(halladas), c.otras, c.delIndice, enOrdenDeFilas);
+    }
+    const IndiceEnFondo::Lectura primero;
+    const int partes = hilos * kTramosPorHilo;
+    std::vector<std::vector<qint64>> deCadaParte(partes);
+    std::unique_ptr<std::atomic<bool>[]> tomada(new std::atomic<bool>[partes]);
+    for (int t = 0; t < partes; ++t) tomada[t] = false;
+    std::atomic<bool> fallo{false};
+    const auto hilo = [&](int h) {
+        sqlite3* conexion = conexiones_[h];
+        // The first connection reads in the transaction it asked the index in.
+        const bool propia = h > 0 && sqlite3_exec(conexion, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (h > 0 && cancelada)
+            sqlite3_progress_handler(conexion, 1000, paraSiCancelada, const_cast<std::atomic<bool>*>(cancelada));
+        const auto resuelve = [&](int t) {
+            if (tomada[t].exchange(true) || fallo || (cancelada && *cancelada)) return;
+            const size_t desde = c.textos.size() * size_t(t) / size_t(partes);
+            const size_t hasta = c.textos.size() * size_t(t + 1) / size_t(partes);
+            if (!BusquedaTexto::filasDeTextos(conexion, c.textos.data() + desde, hasta - desde, &deCadaParte[t]))
+                fallo = true;
+        };
+        for (int t = h; t < partes; t += hilos) resuelve(t);
+        for (int t = 0; t < partes; ++t) resuelve(t);
+        if (h > 0) sqlite3_progress_handler(conexion, 0, nullptr, nullptr);
+        if (propia) sqlite3_exec(conexion, "COMMIT", nullptr, nullptr, nullptr);
+    };
+    enHilos(hilos, hilo);
+    if (fallo || (cancelada && *cancelada)) return QString();
+    for (const std::vector<qint64>& parte : deCadaParte) halladas.insert(halladas.end(), parte.begin(), parte.end());
+    return BusquedaTexto::condicionDeFilas(std::move(halladas), c.otras, c.delIndice, enOrdenDeFilas);
+}
+
 bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, const QString& plegado,
                           const QString& separador, int porTramo, Halladas* halladas,
                           const std::atomic<bool>* cancelada) {
@@ -194,20 +267,7 @@ bool LecturaParalela::lee(const QString& tabla, const QStringList& columnas, con
     // The table's row numbers, first and last, as the file stands now.
     const QByteArray nombre = "main." + identificador(tabla);
     qint64 primera = 0, ultima = 0;
-    {
-        sqlite3_stmt* st = nullptr;
-        // Each alone, so that each is read from an end of the table.
-        const QByteArray sql =
-            "SELECT (SELECT min(rowid) FROM " + nombre + "), (SELECT max(rowid) FROM " + nombre + ')';
-        bool hay = sqlite3_prepare_v2(conexiones_[0], sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
-                   sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL;
-        if (hay) {
-            primera = sqlite3_column_int64(st, 0);
-            ultima = sqlite3_column_int64(st, 1);
-        }
-        sqlite3_finalize(st);
-        if (!hay || static_cast<__int128>(ultima) - primera + 1 < kFilasMinimas) return false;
-    }
+    if (!extremos(conexiones_[0], nombre, &primera, &ultima)) return false;
 
     QByteArray sql = "SELECT rowid FROM " + nombre + " WHERE rowid BETWEEN ?1 AND ?2 AND fm_contiene(?3, ?4";
     for (const QString& columna : columnas) sql += ", " + identificador(columna);

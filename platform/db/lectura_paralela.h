@@ -60,10 +60,11 @@ public:
              int porTramo, Halladas* halladas, const std::atomic<bool>* cancelada = nullptr);
 
     // The index's condition for the search, asked on the first connection:
-    // with `filas` the candidates' rows as the file stands now
-    // (BusquedaTexto::candidatas), otherwise the index's own question
-    // (BusquedaTexto::condicion); empty where the index cannot answer or
-    // `cancelada` was set meanwhile.
+    // with `filas` the candidates' rows as the file stands now (the index's
+    // matches read there, their articles looked up on the threads when they
+    // are many: BusquedaTexto::condicionDeFilas), otherwise the index's own
+    // question (BusquedaTexto::condicion); empty where the index cannot
+    // answer or `cancelada` was set meanwhile.
     QString condicionIndice(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas, bool filas,
                             const std::atomic<bool>* cancelada = nullptr);
 
@@ -82,6 +83,10 @@ public:
 
 private:
     bool abre(int cuantas);
+    // condicionIndice's candidates' rows, inside the first connection's read
+    // transaction.
+    QString condicionDeCandidatas(const QStringList& columnas, const QString& plegado, bool enOrdenDeFilas,
+                                  const std::atomic<bool>* cancelada);
     // Runs `trabajo` on up to `hilos` threads at once, numbered from 0 (0 is
     // the caller's own), and waits for those that began it: `trabajo(0)`
     // must leave nothing to do for a thread that would begin after it.

@@ -1069,7 +1069,9 @@ void OdbcBackend::commitTransaction(Errors& errors) {
                 if ((errors.Item(i).NativeError & 0xff) == 10 /* SQLITE_IOERR */) inDoubt = true;
             Errors ignored;
             direct(QStringLiteral("ROLLBACK"), ignored);
-            if (inDoubt) markCommitInDoubt(errors);
+            // Its records may lie in the file's log, where a later opening
+            // could still find them: a read now cannot tell.
+            if (inDoubt) markCommitInDoubt(errors, false);
         }
     } else {
         detachStreams();
@@ -1082,7 +1084,8 @@ void OdbcBackend::commitTransaction(Errors& errors) {
                 if (state == u"08S01" || state == u"08007" || state == u"40003") inDoubt = true;
             }
             SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
-            if (inDoubt) markCommitInDoubt(errors);
+            // The server holds the outcome, whichever it was.
+            if (inDoubt) markCommitInDoubt(errors, true);
         }
         SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         serverTransaction_ = false;

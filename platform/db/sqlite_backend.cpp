@@ -423,7 +423,7 @@ bool SqliteBackend::pastDeadline() const { return timeoutMs_ > 0 && nowMs() - ca
 // runs out or the user stops the wait.
 bool SqliteBackend::onBusy() {
     if (anticipada_) bloqueada_ = true;
-    if (anticipada_ || cancelled_ || pastDeadline()) return false;
+    if (anticipada_ || noWait_ || cancelled_ || pastDeadline()) return false;
     // The search index's builder gives the lock up at once.
     BusquedaTexto::IndiceEnFondo::conexionEsperando();
     const qint64 waited = nowMs() - callStart_;
@@ -870,13 +870,55 @@ bool SqliteBackend::rollback(Errors& errors) {
     return ok;
 }
 
-// Every log of the connection's databases folded in and emptied; false when
-// any of them could not be (another connection is reading, the disk fails).
+// Emptying a log waits for every reader of it: another connection reading
+// (or writing) makes it fail at once, so that nobody's save waits behind it
+// and nobody waits on another program's read.
 bool SqliteBackend::emptyLogs() {
     rollingBack_ = true;
+    noWait_ = true;
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    noWait_ = false;
     rollingBack_ = false;
     return rc == SQLITE_OK;
+}
+
+// The records of a commit whose last sync failed lie in the log past the
+// last one the engine counts as written: every connection reads the
+// database without them, but an opening after every program ended
+// abnormally would find them and store the transaction. Emptying the log
+// drops them. When it cannot be emptied (another program is reading), a
+// transaction of its own, which rewrites the databases' headers as they
+// are, is written where those records begin and cuts them off the log. It
+// waits for another workstation's write lock as any statement does. False
+// when neither could be done (the disk failed again): what a read finds
+// now may then not be what the database will hold.
+bool SqliteBackend::settleFailedCommit() {
+    if (emptyLogs()) return true;
+    QList<QByteArray> schemas{"main"};
+    if (sqlite3_db_filename(db_, "admin")) schemas << "admin";
+    QList<int> versions;
+    for (const QByteArray& schema : schemas) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "PRAGMA " + schema + ".user_version";
+        int version = -1;
+        if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        if (version < 0) return false;
+        versions << version;
+    }
+    Errors errors;
+    if (!exec("BEGIN IMMEDIATE", errors)) return false;
+    for (qsizetype i = 0; i < schemas.size(); ++i) {
+        const QByteArray sql = "PRAGMA " + schemas[i] + ".user_version = " + QByteArray::number(versions[i]);
+        if (!exec(sql.constData(), errors)) {
+            rollback(errors);
+            return false;
+        }
+    }
+    if (exec("COMMIT", errors)) return true;
+    rollback(errors);
+    return false;
 }
 
 bool SqliteBackend::exec(const char* sql, Errors& errors) {
@@ -1282,19 +1324,16 @@ void SqliteBackend::commitTransaction(Errors& errors) {
         // disk while the commit was written (its last sync among them) may
         // leave its records in the log past what the engine counts as
         // written, where the next opening after an abnormal end would find
-        // them: the logs are folded into their files and emptied, so that
-        // what the database holds now is what it will hold. Of a commit over
-        // more than one file, those written before the failure are stored:
-        // its outcome is reported as unknown, for the caller to read.
+        // them: they are dropped (settleFailedCommit), so that what the
+        // database holds now is what it will hold. Of a commit over more
+        // than one file, those written before the failure are stored: its
+        // outcome is reported as unknown, for the caller to read.
         if (!exec("COMMIT", errors)) {
             const bool inDoubt = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_IOERR;
             Errors ignored;
             rollback(ignored);
             depth_ = 0;
-            if (inDoubt) {
-                emptyLogs();
-                markCommitInDoubt(errors);
-            }
+            if (inDoubt) markCommitInDoubt(errors, settleFailedCommit());
         }
         syncDepth();
         return;

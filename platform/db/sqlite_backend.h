@@ -170,7 +170,12 @@ private:
              bool withKeys = false);
     bool exec(const char* sql, Errors& errors);
     bool rollback(Errors& errors);
+    // Every log of the connection's databases folded in and emptied, without
+    // waiting on any other connection; false when any could not be.
     bool emptyLogs();
+    // After a commit the disk could not confirm: true once no record of it is
+    // left where a later opening could find it.
+    bool settleFailedCommit();
     void addError(Errors& errors, int rc) const;
     // The engine's text of a failure, or the user's words for it (the
     // engine's own text then goes to the error log after `context`).
@@ -220,6 +225,7 @@ private:
     bool cancelled_ = false;
     bool timedOut_ = false;
     bool rollingBack_ = false;
+    bool noWait_ = false;  // a lock met gives up at once, without the notice
     bool anticipada_ = false;
     bool bloqueada_ = false;
     std::unique_ptr<SqliteDialect> dialect_;

@@ -1,7 +1,9 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -12,6 +14,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <vector>
+
+#include "platform/ui/keys.h"
 
 namespace Ui {
 
@@ -83,6 +87,19 @@ int anchoParaTitulo(const QString& titulo) {
     return pantalla ? std::min(ancho, pantalla->availableGeometry().width()) : ancho;
 }
 
+// Keys typed ahead of a box or a dialog are meant for it: the user's input
+// waits (a moment at most) until it has the keyboard. Handled before, a key
+// would go to the window the box now blocks, which drops it.
+void muestraConTeclado(QWidget& ventana) {
+    ventana.setWindowModality(Qt::ApplicationModal);
+    ventana.show();
+    QElapsedTimer reloj;
+    reloj.start();
+    while (ventana.isVisible() && !ventana.isActiveWindow() && reloj.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    DespiertaEntrada();
+}
+
 class DesktopDialogs final : public DialogService {
 public:
     int msgBox(const QString& prompt, int style, const QString& title) override {
@@ -98,7 +115,9 @@ public:
         for (const auto& c : choices) box.addButton(c.button)->setText(textoBoton(c.button));
         const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
         if (defaultIndex < int(choices.size())) box.setDefaultButton(choices[defaultIndex].button);
-        box.exec();
+        // A box answered while it came up is not waited on again.
+        muestraConTeclado(box);
+        if (box.isVisible()) box.exec();
         auto* clicked = box.clickedButton();
         for (const auto& c : choices)
             if (clicked && box.button(c.button) == clicked) return c.answer;
@@ -112,14 +131,15 @@ public:
         dialog.setTextValue(defaultText);
         dialog.setOkButtonText(QStringLiteral("Aceptar"));
         dialog.setCancelButtonText(QStringLiteral("Cancelar"));
-        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+        muestraConTeclado(dialog);
+        const int resultado = dialog.isVisible() ? dialog.exec() : dialog.result();
+        return resultado == QDialog::Accepted ? dialog.textValue() : QString();
     }
 
     int showModal(QWidget& window) override {
-        if (auto* dialog = qobject_cast<QDialog*>(&window)) return dialog->exec();
+        muestraConTeclado(window);
+        if (auto* dialog = qobject_cast<QDialog*>(&window)) return dialog->isVisible() ? dialog->exec() : dialog->result();
         // A plain window shown modally: wait until it hides.
-        window.setWindowModality(Qt::ApplicationModal);
-        window.show();
         QEventLoop loop;
         QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
         while (window.isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
@@ -151,6 +171,8 @@ struct Retencion {
     };
     int niveles = 0;
     int respondidas = 0;
+    // The count when the outermost hold began.
+    int respondidasAlAbrir = 0;
     std::vector<Caja> cajas;
 };
 
@@ -161,7 +183,9 @@ Retencion& retencion() {
 
 }  // namespace
 
-AvisosRetenidos::AvisosRetenidos() : respondidasAlEmpezar_(retencion().respondidas) { ++retencion().niveles; }
+AvisosRetenidos::AvisosRetenidos() : respondidasAlEmpezar_(retencion().respondidas) {
+    if (retencion().niveles++ == 0) retencion().respondidasAlAbrir = retencion().respondidas;
+}
 
 AvisosRetenidos::~AvisosRetenidos() { Muestra(); }
 
@@ -190,6 +214,11 @@ void AvisosRetenidos::Muestra() {
 int AvisosRetenidos::Respondidas() const { return retencion().respondidas - respondidasAlEmpezar_; }
 
 bool AvisosRetenidos::Activos() { return retencion().niveles > 0; }
+
+int AvisosRetenidos::RespondidasEnCurso() {
+    const Retencion& r = retencion();
+    return r.niveles > 0 ? r.respondidas - r.respondidasAlAbrir : 0;
+}
 
 int MsgBox(const QString& prompt, int style, const QString& title) {
     Retencion& r = retencion();

@@ -88,6 +88,9 @@ public:
     int Respondidas() const;
     // Whether a hold is in force.
     static bool Activos();
+    // The questions answered without the user since the outermost hold in
+    // force began (0 when none is).
+    static int RespondidasEnCurso();
 
 private:
     bool activo_ = true;

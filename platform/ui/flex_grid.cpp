@@ -560,6 +560,14 @@ void FlexGrid::setLeftCol(int col) {
     viewport()->update();
 }
 
+void FlexGrid::MuestraCeldaActual() {
+    if (row_ < 0 || col_ < 0) return;
+    if (aLaVista())
+        ensureVisible(row_, col_);
+    else
+        scrollOnShow_ = true;
+}
+
 void FlexGrid::ensureVisible(int row, int col) {
     const int before = topRowEnVista();
     if (row >= fixedRows_ && row < Rows()) {
@@ -859,7 +867,10 @@ QPoint FlexGrid::destinoDeTecla(int key, Qt::KeyboardModifiers modifiers) const 
     const int page = std::max(filasQueCaben(topRowEnVista()), 1);
     switch (key) {
         case Qt::Key_Left:
+            // The fixed columns are headings, as the header rows are: the
+            // cursor stops short of them.
             col = columnaVisible(col - 1, -1);
+            if (col < fixedCols_ && !enEncabezado) return {-1, -1};
             break;
         case Qt::Key_Right:
             col = columnaVisible(col + 1, 1);
@@ -878,7 +889,7 @@ QPoint FlexGrid::destinoDeTecla(int key, Qt::KeyboardModifiers modifiers) const 
             row = enEncabezado ? fixedRows_ : std::min(row + page, rows - 1);
             break;
         case Qt::Key_Home:
-            col = columnaVisible(0, 1);
+            col = columnaVisible(enEncabezado ? 0 : fixedCols_, 1);
             if (ctrl) row = fixedRows_;
             break;
         case Qt::Key_End:

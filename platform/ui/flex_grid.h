@@ -145,6 +145,10 @@ public:
     int Height() const;
     void Move(int left, int top, int width, int height);
 
+    // Scrolls so that the current cell shows whole (once the grid shows, when
+    // it does not yet).
+    void MuestraCeldaActual();
+
     // First data row in view.
     int TopRow() const;
     void setTopRow(int row);

@@ -1,5 +1,7 @@
 #include "platform/ui/keys.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -134,5 +136,17 @@ bool LetraConAlt(const QKeyEvent& event) {
 }
 
 void SinLetraConAlt(QWidget& caja) { caja.installEventFilter(new FiltroLetraConAlt(&caja)); }
+
+void AtiendePendientes() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    DespiertaEntrada();
+}
+
+void DespiertaEntrada() {
+    // The event loop does not look again at input it was told to pass over
+    // until something wakes it: without this, keys typed ahead would wait
+    // for the next key or click to be handled.
+    if (QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance()) despachador->wakeUp();
+}
 
 }  // namespace Ui

@@ -67,6 +67,16 @@ bool LetraConAlt(const QKeyEvent& event);
 // out itself): the box never sees such a key press.
 void SinLetraConAlt(QWidget& caja);
 
+// Lets the events that wait run (the focus a move gave, repaints, timers),
+// but not the user's: a key or click given ahead, while a key's walk is
+// still under way, waits until the walk is over and then goes where the
+// walk put the cursor, as it would have if given after it. A walk that lets
+// waiting events run asks here rather than the event loop.
+void AtiendePendientes();
+// After events were let run without the user's, the user's that waited are
+// handled as soon as the event loop is back (it is woken for them).
+void DespiertaEntrada();
+
 // The key events every control raises the same way. Each raises its event
 // through `raise` (which emits the control's signal with the code or
 // character by reference) and answers true when the handler swallowed the key

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QValidator>
+#include <algorithm>
 #include <utility>
 
 #include "platform/ui/keys.h"
@@ -12,12 +14,48 @@ namespace Ui {
 namespace {
 // QLineEdit's own "no limit".
 constexpr int kSinLimite = 32767;
+
+bool esSalto(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0x85) ||
+           c == u'\v' || c == u'\f';
+}
+
+// A box holds one line: a line break that reaches it (pasted, dropped, or in
+// a text given to it) becomes a blank, as the box shows it, so the text kept
+// is the text seen. A carriage return and line feed together are one break.
+class UnaLinea final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int& pos) const override {
+        if (std::none_of(texto.cbegin(), texto.cend(), esSalto)) return Acceptable;
+        QString una;
+        una.reserve(texto.size());
+        int nuevaPos = pos;
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const QChar c = texto.at(i);
+            if (!esSalto(c)) {
+                una += c;
+                continue;
+            }
+            una += u' ';
+            if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n') {
+                if (i + 1 < pos) --nuevaPos;
+                ++i;
+            }
+        }
+        texto = una;
+        pos = std::min(nuevaPos, int(una.size()));
+        return Acceptable;
+    }
+};
+
 }  // namespace
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { setValidator(new UnaLinea(this)); }
 
 TextBox::TextBox(const QString& arrayName, int index, QWidget* parent) : QLineEdit(parent), index_(index) {
     setObjectName(arrayName);
+    setValidator(new UnaLinea(this));
 }
 
 int TextBox::MaxLength() const { return maxLength() >= kSinLimite ? 0 : maxLength(); }

@@ -42,9 +42,11 @@ TEST_F(SeleccionTest, SavingANewNameAndReplacingIt) {
     pulsa(w, "CmdGuardaBorrador");
     EXPECT_TRUE(dialogos->boxes().empty());
     EXPECT_FALSE(w.errorValidacion());
-    // The first selection of an empty table gets id 1; apostrophes are dropped.
-    EXPECT_EQ(guardada(QStringLiteral("Obra dAmbrosio")),
-              QStringList({"1|Obra dAmbrosio|Para el lunes|@@@@", "                     4711|2|UN  ", "B2" + QString(23, u' ') + "|1.5|RL  "}));
+    // The first selection of an empty table gets id 1; the name and the
+    // notes keep their apostrophes.
+    EXPECT_EQ(guardada(QStringLiteral("Obra d'Ambrosio")),
+              QStringList({"1|Obra d'Ambrosio|Para el 'lunes'|@@@@", "                     4711|2|UN  ",
+                           "B2" + QString(23, u' ') + "|1.5|RL  "}));
     // The basket, the name and the notes stay as they were.
     EXPECT_EQ(lineas(w, {0}).size(), 2);
     EXPECT_EQ(campo(w, "NOMBRE"), " Obra d'Ambrosio ");
@@ -123,19 +125,22 @@ TEST_F(SeleccionTest, LoadingBySelectionName) {
     EXPECT_EQ(lineas(w, {0}), QStringList{"S4"});
     EXPECT_EQ(nombre->text(), "Nadie");
 
-    // A known one replaces the whole basket; each line is checked as typed,
-    // and keeps its stored unit and (positive) quantity.
-    dialogos->answer(Ui::vbOK);
+    // A known one replaces the whole basket, once the storekeeper says so
+    // for the line he added; each line is checked as typed, and keeps its
+    // stored unit and (positive) quantity.
+    dialogos->answers({Ui::vbYes, Ui::vbOK});
     nombre->setText(QStringLiteral("  service "));
     w.CampoValida(*nombre);
-    EXPECT_EQ(dialogos->texts(), QStringList{"El Código Informado no es Correcto"});
+    ASSERT_EQ(dialogos->texts().size(), 2);
+    EXPECT_EQ(dialogos->texts()[1], "El Código Informado no es Correcto");
     EXPECT_EQ(nombre->text(), "Service");
     EXPECT_EQ(campo(w, "DETALLE"), "Filtros");
     EXPECT_EQ(lineas(w, {0, 1, 5, 7}), QStringList({"4711|Filtro|CJ|3", "B2|Cable|RL|1.5", "GONE||UN|2"}));
     // No empty input line follows the last loaded line.
     EXPECT_EQ(w.MSFlexGrid2->Rows(), 4);
 
-    // A selection without lines leaves the basket empty.
+    // A selection without lines leaves the basket empty; the lines another
+    // selection brought are not the storekeeper's work: no question.
     dialogos->clear();
     nombre->setText(QStringLiteral("Sin lineas"));
     w.CampoValida(*nombre);

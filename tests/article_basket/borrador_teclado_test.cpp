@@ -128,6 +128,97 @@ TEST_F(BorradorTeclado, EscASortOrALoadClosesThePanel) {
     }
 }
 
+// The panel shows the article it will add however the list reached it:
+// clicked, then Down and Down and Enter; typed into the quick search and
+// Enter. Each accepted line is that article, in its own unit.
+TEST_F(BorradorTeclado, ThePanelShowsTheArticleItAdds) {
+    base().exec(
+        QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, suspendido) VALUES "
+                       "('C3', 'Cinta aisladora', 'MT', 0)"));
+    FrmConsArticulos& w = abre();
+    muestra(w);
+    eligeEnLista(w, QStringLiteral("4711"));
+    const QStringList orden = codigos(w);
+    ASSERT_GE(orden.size(), 3);
+    const int desde = int(orden.indexOf(QStringLiteral("4711")));
+    ASSERT_GE(desde, 0);
+    ASSERT_LT(desde + 2, orden.size());
+    ASSERT_EQ(w.LblDescripcion->text().trimmed(), "Filtro");
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtCantidad);
+    const QString elegido = orden[desde + 2];
+    const QString descripcion = base()
+                                    .valor(QStringLiteral("SELECT TRIM(DESCRIPCION) FROM V_MA_ARTICULOS WHERE "
+                                                          "TRIM(IDARTICULO) = '") +
+                                           elegido + u'\'')
+                                    .toString();
+    const QString unidad = base()
+                               .valor(QStringLiteral("SELECT TRIM(COALESCE(UD_STOCK, IDUNIDAD)) FROM "
+                                                     "V_MA_ARTICULOS WHERE TRIM(IDARTICULO) = '") +
+                                      elegido + u'\'')
+                               .toString();
+    EXPECT_EQ(w.LblDescripcion->text().trimmed(), descripcion);
+    EXPECT_EQ(w.TxtUnidad->text(), unidad);
+    teclea(QStringLiteral("3"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(lineas(w, {0, 5, 7}), QStringList{elegido + u'|' + unidad + QStringLiteral("|3")});
+
+    // The quick search: "b" typed in the list, Enter, Enter on the article found.
+    QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {},
+                      w.ListView1->visualItemRect(item(w, QStringLiteral("4711")).item()).center());
+    ASSERT_EQ(w.LblDescripcion->text().trimmed(), "Filtro");
+    teclea(QStringLiteral("b"));
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtBusqueda);
+    tecla(Qt::Key_Return);
+    // (The load's progress window took the activation.)
+    muestra(w);
+    ASSERT_EQ(QApplication::focusWidget(), w.ListView1);
+    ASSERT_EQ(codigos(w), QStringList{"B2"});
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtCantidad);
+    EXPECT_EQ(w.LblDescripcion->text().trimmed(), "Cable");
+    EXPECT_EQ(w.TxtUnidad->text(), "RL");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(lineas(w, {0, 5, 7}).last(), "B2|RL|1");
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+}
+
+// A quantity the basket refuses, left with Enter or with F2, stays in its
+// editor selected: the digits typed next replace it.
+TEST_F(BorradorTeclado, ARefusedQuantityIsTypedOver) {
+    const struct {
+        Qt::Key deja;
+        const char* tecleado;
+        const char* aviso;
+    } casos[] = {
+        {Qt::Key_Return, "1234567890", "La cantidad informada es demasiado grande: no puede superar 999999999."},
+        {Qt::Key_F2, "1234567890", "La cantidad informada es demasiado grande: no puede superar 999999999."},
+        {Qt::Key_F2, "abc", "La cantidad debe ser mayor o igual a cero"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tecleado) + (c.deja == Qt::Key_F2 ? " F2" : " Enter"));
+        FrmConsArticulos& w = abre();
+        alBorrador(w);
+        teclea(QStringLiteral("4711"));
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(w.MSFlexGrid2->Col(), 7);
+        teclea(QString::fromLatin1(c.tecleado));
+        dialogos->answer(Ui::vbOK);
+        tecla(c.deja);
+        EXPECT_EQ(dialogos->texts(), QStringList{QString::fromUtf8(c.aviso)});
+        dialogos->clear();
+        ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);
+        teclea(QStringLiteral("5"));
+        tecla(Qt::Key_Return);
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+        EXPECT_EQ(lineas(w, {0, 7}), QStringList{"4711|5"});
+        FrmConsArticulos::libera();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Shift+letter types a capital in the basket, its cell editor, the
 // selection's name and notes and the quantity panel; elsewhere it still
 // jumps to its filter box.

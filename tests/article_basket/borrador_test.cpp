@@ -364,13 +364,15 @@ TEST_F(BorradorTest, QuantityPanelFromTheSimilarArticles) {
     Ui::FlexGrid& s = *w.MSFlexGrid1;
     ASSERT_TRUE(w.TieneSimilares);
     ASSERT_EQ(s.TextMatrix(1, 1), "B2");
-    w.TxtUnidad->setText(QStringLiteral("UN"));
+    // The panel shows the similar article, in its own unit, not the filter's.
+    ASSERT_EQ(w.TxtUnidad->text(), "UN");
     Clics::DobleEnCelda(s, 1, 1);
     EXPECT_EQ(w.LblDescripcion->text(), "Cable");
+    EXPECT_EQ(w.TxtUnidad->text(), "RL");
     EXPECT_EQ(w.TxtSimilarTmp->text(), "1");
     w.TxtCantidad->setText(QStringLiteral("2"));
     pulsa(w, "CmdAceptarCantidad");
-    EXPECT_EQ(lineas(w, {0, 5, 7}), QStringList{"B2|UN|2"});
+    EXPECT_EQ(lineas(w, {0, 5, 7}), QStringList{"B2|RL|2"});
     EXPECT_EQ(w.TxtSimilarTmp->text(), "");
     EXPECT_EQ(s.Col(), 1);
     EXPECT_EQ(s.CellBackColor(), Ui::RGB(0, 255, 255));

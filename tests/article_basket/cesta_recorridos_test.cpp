@@ -67,15 +67,15 @@ TEST_F(CestaRecorridos, ALineAddedAfterAListPickSurvivesBorradorAgain) {
     sinAvisos();
     EXPECT_EQ(lineasDe(cesta, {0, 7}), trabajada);
     // F2 finds the refused quantity still open in the basket: it says so
-    // and the lookup stays. The quantity typed anew, F2 hands the basket
-    // back (the oil taken from the lots offered) and F5 stores every line.
+    // and the lookup stays, the refused text selected. The quantity typed
+    // anew over it, F2 hands the basket back (the oil taken from the lots
+    // offered) and F5 stores every line.
     ASSERT_FALSE(c.txtEdit2->isHidden());
     dialogos->answer(Ui::vbOK);
     tecla(Qt::Key_F2);
     unAviso("La cantidad debe ser mayor o igual a cero");
     ASSERT_TRUE(FrmConsArticulos::existe());
     ASSERT_EQ(QApplication::focusWidget(), c.txtEdit2);
-    tecla(Qt::Key_A, Qt::ControlModifier);
     teclea(QStringLiteral("2"));
     tecla(Qt::Key_Return);
     sinAvisos();

@@ -3,7 +3,7 @@
 // that does not touch the header stores the report as it was dated, with its
 // remarks, and its accounting entry stays on that date. A date changed on
 // purpose is stored, and the replace question names it beside the line
-// counts.
+// counts, and names a date to store that is not today's.
 #include <QDir>
 #include <QTest>
 
@@ -61,14 +61,18 @@ struct CasoFecha {
     const char* fechaGuardada;
 };
 
+// The questions name the date the report is stored with, which is not
+// today's (%1).
 const CasoFecha kCasosFecha[] = {
     {"SinTocarLaCabecera", nullptr,
-     "El parte 0001-00000001-X ya está grabado.\nRenglones grabados: 1. Renglones en pantalla: 2.\n¿Desea "
-     "reemplazar el parte grabado por el de la pantalla?",
+     "El parte 0001-00000001-X ya está grabado.\nRenglones grabados: 1. Renglones en pantalla: 2.\nEl parte se "
+     "grabará con fecha 09/12/2026, que no es la de hoy (%1).\n¿Desea reemplazar el parte grabado por el de la "
+     "pantalla?",
      "2026-12-09"},
     {"ConOtraFecha", "02/01/2027",
      "El parte 0001-00000001-X ya está grabado.\nRenglones grabados: 1. Renglones en pantalla: 2.\nFecha "
-     "grabada: 09/12/2026. Fecha nueva: 02/01/2027.\n¿Desea reemplazar el parte grabado por el de la pantalla?",
+     "grabada: 09/12/2026. Fecha nueva: 02/01/2027.\nEl parte se grabará con fecha 02/01/2027, que no es la de hoy "
+     "(%1).\n¿Desea reemplazar el parte grabado por el de la pantalla?",
      "2027-01-02"},
 };
 
@@ -118,7 +122,8 @@ TEST_P(CorreccionFechaTest, ACorrectionKeepsTheStoredHeaderUnlessItIsChanged) {
     dialogos->answer(Ui::vbYes);
     ParteTeclado::Graba(w);
     ASSERT_EQ(dialogos->boxes().size(), 1u) << dialogos->texts().join(u'\n').toStdString();
-    EXPECT_EQ(dialogos->boxes()[0].text, QString::fromUtf8(c.pregunta));
+    EXPECT_EQ(dialogos->boxes()[0].text,
+              QString::fromUtf8(c.pregunta).arg(Regional::TextoFechaCorta(QDate::currentDate())));
     const QString fecha = QString::fromLatin1(c.fechaGuardada);
     EXPECT_EQ(filasParte(),
               QStringList({fecha + "|1|1|1|4711|-2|Entrega principal", fecha + "|1|1|1|4712|-1|Entrega principal"}));

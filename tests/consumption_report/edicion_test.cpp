@@ -192,22 +192,34 @@ TEST_F(EdicionTest, TheSearchButtonFollowsTheDateTheDepotAndTheTechnician) {
     EXPECT_FALSE(w.CmdBuscar->isEnabled());
 }
 
+// The branch and the number are plain digits, zero-filled when left; any
+// other text is no part of a voucher key, and is refused as it stands.
 TEST_F(EdicionTest, BranchAndNumberAreZeroFilledWhenLeft) {
     const struct {
         const char* dataField;
         const char* valor;
         const char* queda;
+        const char* rechazo;
     } casos[] = {
-        {"SUCURSAL", "1", "0001"},     {"NUMERO", "25", "00000025"},   {"SUCURSAL", "AB", "AB"},
-        {"NUMERO", "2.6", "00000003"}, {"SUCURSAL", "12345", "12345"},
+        {"SUCURSAL", "1", "0001", nullptr},
+        {"NUMERO", "25", "00000025", nullptr},
+        {"SUCURSAL", "AB", "AB",
+         "La sucursal \"AB\" no es válida: debe ser un número de 1 a 9999, escrito solo con dígitos."},
+        {"NUMERO", "2.6", "2.6",
+         "El número \"2.6\" no es válido: debe ser un número de 1 a 99999999, escrito solo con dígitos."},
+        {"SUCURSAL", "12345", "12345",
+         "La sucursal \"12345\" no es válida: debe ser un número de 1 a 9999, escrito solo con dígitos."},
     };
     FrmMvFermiat& w = abre();
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.dataField) + " = " + c.valor);
+        dialogos->clear();
+        if (c.rechazo) dialogos->answer(Ui::vbOK);
         box(w, c.dataField)->setMaxLength(0);
         escribe(w, c.dataField, QString::fromLatin1(c.valor));
         enterEn(w, c.dataField);
-        EXPECT_FALSE(w.HayError);
+        EXPECT_EQ(w.HayError, c.rechazo != nullptr);
+        EXPECT_EQ(dialogos->texts(), c.rechazo ? QStringList{QString::fromUtf8(c.rechazo)} : QStringList());
         EXPECT_EQ(campo(w, c.dataField), QString::fromLatin1(c.queda));
     }
 }
@@ -231,8 +243,20 @@ TEST_F(EdicionTest, AStoredNumberSwitchesToReplacingItAndAnUnknownOneToNew) {
     // Nothing on screen changes: the stored lines are not loaded.
     EXPECT_TRUE(filas(w, {0}).isEmpty());
 
+    // A number no report holds in branch 0002, which no book issues: a new
+    // report cannot be numbered there.
+    dialogos->answer(Ui::vbOK);
     escribe(w, "NUMERO", QStringLiteral("00000044"));
     enterEn(w, "LETRA");
+    EXPECT_TRUE(w.HayError);
+    EXPECT_EQ(dialogos->texts(), QStringList({"La sucursal 0002 no corresponde a ningún talonario del comprobante PE. "
+                                              "Un parte nuevo no puede numerarse en ella."}));
+    dialogos->clear();
+
+    // The same number in the book's branch is a new report.
+    escribe(w, "SUCURSAL", QStringLiteral("1"));
+    enterEn(w, "LETRA");
+    EXPECT_FALSE(w.HayError);
     EXPECT_TRUE(w.Nuevo);
     EXPECT_FALSE(w.Modifica);
     ASSERT_TRUE(w.RsFormulario);
@@ -506,7 +530,8 @@ TEST_F(EdicionTest, AChangedArticleDropsItsLotsAndTypedOrigin) {
 // ---------------------------------------------------------------- the editor
 
 // The depot column is hidden (the settings do not ask for it): Enter on the
-// unit goes on to the quantity, and no key lands in the hidden cell.
+// unit goes on to the quantity, and no key lands in the hidden cell; Enter on
+// the quantity goes on to the code of a new row.
 TEST_F(EdicionTest, EnterWalksTheEditableColumnsAndThenANewRow) {
     FrmMvFermiat& w = enLineas();
     ASSERT_TRUE(w.MSFlexGrid2->isColumnHidden(6));
@@ -520,7 +545,7 @@ TEST_F(EdicionTest, EnterWalksTheEditableColumnsAndThenANewRow) {
     const struct {
         int columna;
         int fila;
-    } pasos[] = {{5, 1}, {7, 1}, {7, 2}};
+    } pasos[] = {{5, 1}, {7, 1}, {0, 2}};
     for (const auto& p : pasos) {
         QTest::keyClick(w.txtEdit2, Qt::Key_Return);
         EXPECT_TRUE(w.txtEdit2->isHidden());
@@ -534,9 +559,10 @@ TEST_F(EdicionTest, EnterWalksTheEditableColumnsAndThenANewRow) {
     }
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|1|1"}));
-    // The new row's quantity waits for an article.
+    // The new row's quantity waits for an article, and says so.
     Clics::DobleEnCelda(g, 2, 7);
     EXPECT_TRUE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.StatusBar1->Panels().Item(1).Text(), QStringLiteral("Informe primero el código del artículo de la línea."));
     EXPECT_TRUE(dialogos->boxes().empty());
 }
 
@@ -577,10 +603,10 @@ TEST_F(EdicionTest, AValueLeftByMovingAwayIsCheckedAsEnterChecksIt) {
     tipea(w, 1, 0, QStringLiteral("4711"));
     // A good unit goes into its cell when the cursor moves on.
     Clics::DobleEnCelda(g, 1, 5);
-    w.txtEdit2->setText(QStringLiteral("CJ"));
+    w.txtEdit2->setText(QStringLiteral("un"));
     celda(w, 1, 6);
     QApplication::processEvents();
-    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("CJ"));
+    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("un"));
     EXPECT_TRUE(w.txtEdit2->isHidden());
     EXPECT_TRUE(dialogos->boxes().empty());
 
@@ -592,7 +618,7 @@ TEST_F(EdicionTest, AValueLeftByMovingAwayIsCheckedAsEnterChecksIt) {
     celda(w, 1, 7);
     QApplication::processEvents();
     unAviso(QStringLiteral("El Codigo de Unidad Informado es Inexistente"));
-    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("CJ"));
+    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("un"));
     EXPECT_EQ(g.Col(), 5);
     EXPECT_FALSE(w.txtEdit2->isHidden());
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("ZZ"));
@@ -604,7 +630,7 @@ TEST_F(EdicionTest, AValueLeftByMovingAwayIsCheckedAsEnterChecksIt) {
     QApplication::processEvents();
     unAviso(QStringLiteral("El Codigo de Unidad Informado es Inexistente"));
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("ZZ"));
-    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("CJ"));
+    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("un"));
 }
 
 TEST_F(EdicionTest, EscUpAndDownInTheEditor) {
@@ -851,13 +877,28 @@ TEST_F(EdicionTest, ConsultarOnTheGridOpensTheUnitsButNotTheArticles) {
     EXPECT_TRUE(w.txtEdit2->isHidden());
 
     celda(w, 1, 5);
-    dialogos->modal([](QWidget& lista) {
-        auto& d = dynamic_cast<Visor::DialogoSeleccion&>(lista);
-        for (int r = 0; r < d.FilasVisibles(); ++r)
-            if (d.Texto(r, 0) == QStringLiteral("Caja")) d.EligeFila(r);
-    });
+    const auto elige = [this](const char* unidad) {
+        dialogos->modal([unidad](QWidget& lista) {
+            auto& d = dynamic_cast<Visor::DialogoSeleccion&>(lista);
+            for (int r = 0; r < d.FilasVisibles(); ++r)
+                if (d.Texto(r, 0) == QString::fromLatin1(unidad)) d.EligeFila(r);
+        });
+    };
+    // A unit picked is checked as a typed one: boxes are not the filter's unit.
+    elige("Caja");
+    dialogos->answer(Ui::vbOK);
     boton(w, "CONSULTAR");
-    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("CJ"));
+    unAviso(QStringLiteral("La línea 1 (4711) está en la unidad CJ, pero el parte se graba en la unidad del "
+                           "artículo, UN, y la cantidad no se convierte: informe la unidad UN y la cantidad en UN."));
+    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("UN"));
+    EXPECT_EQ(w.MSFlexGrid2->Col(), 5);
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("CJ"));
+
+    dialogos->clear();
+    elige("Unidad");
+    boton(w, "CONSULTAR");
+    EXPECT_EQ(texto(w, 1, 5), QStringLiteral("UN"));
     // On past the hidden depot, as Enter goes.
     EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
     EXPECT_TRUE(w.txtEdit2->isHidden());

@@ -21,26 +21,16 @@ inline void PrintTo(const QDateTime& d, std::ostream* os) { *os << d.toString(Qt
 
 namespace {
 
-struct Escritorio {
-    const char* nombre;
-    const char* localeC;
-    const char* localeQt;
-};
-
-const Escritorio kEscritorios[] = {
+// Dates are tried on two more desktops, of other date orders.
+const Escritorio kEscritoriosDeFechas[] = {
     {"C", "C.UTF-8", "C"},
     {"es_AR", "es_AR.UTF-8", "es_AR"},
     {"en_US", "en_US.UTF-8", "en_US"},
     {"de_DE", "de_DE.UTF-8", "de_DE"},
 };
 
-class FechasRegionTest : public VentanaEnRegionTest, public ::testing::WithParamInterface<Escritorio> {
+class FechasRegionTest : public VentanaEnEscritorioTest {
 protected:
-    void SetUp() override {
-        VentanaEnRegionTest::SetUp();
-        const Escritorio& e = GetParam();
-        enRegion(e.nombre, e.localeC, e.localeQt);
-    }
 
     // A date as the desktop writes its short form, as the toolkit tells it
     // (the neutral locale's numeric form is day first with four digits).
@@ -163,7 +153,7 @@ TEST_P(FechasRegionTest, TheArrowKeysOfThePickerMoveFromTheBoxsDay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Escritorios, FechasRegionTest, ::testing::ValuesIn(kEscritorios),
+INSTANTIATE_TEST_SUITE_P(Escritorios, FechasRegionTest, ::testing::ValuesIn(kEscritoriosDeFechas),
                          [](const ::testing::TestParamInfo<Escritorio>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

@@ -251,7 +251,7 @@ TEST_P(GrabacionPorOdbc, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumbe
 
 // The remarks box goes onto every row of the report as it stands, read back
 // byte for byte: left empty, the rows hold empty remarks; with text, its case
-// and blanks as typed; the word NULL stores no remarks at all.
+// and blanks as typed; the word null is a remark like any other.
 struct CasoObservaciones {
     const char* nombre;
     const char* caja;
@@ -261,7 +261,7 @@ const CasoObservaciones kObservaciones[] = {
     {"Vacia", "", ""},
     {"ConTexto", "Obs. de Juan", "Obs. de Juan"},
     {"ConBlancosYMayusculas", "  ENTREGÓ Juan  ", "  ENTREGÓ Juan  "},
-    {"LaPalabraNull", "null", "<nulo>"},
+    {"LaPalabraNull", "null", "null"},
 };
 class ObservacionesTest : public GrabacionTest, public ::testing::WithParamInterface<CasoObservaciones> {};
 
@@ -408,11 +408,19 @@ void GrabacionTest::parteReemplazado() {
         ASSERT_EQ(dialogos->boxes().size(), 1u);
         const auto& pregunta = dialogos->boxes()[0];
         // The number was never checked before the save: the screen's header
-        // stands, and the question names the date it changes.
+        // stands, and the question names the date it changes, the annulled
+        // issue of lamps, and the stored lamps of work order 102 that the
+        // screen issues none of.
         EXPECT_EQ(pregunta.text, QStringLiteral("El parte 0002-00000001-X ya está grabado.\nRenglones grabados: 3. "
                                                 "Renglones en pantalla: 2.\nFecha grabada: 18/11/2026. Fecha nueva: ") +
                                      Regional::TextoFechaCorta(QDate::currentDate()) +
-                                     QStringLiteral(".\n¿Desea reemplazar el parte grabado por el de la pantalla?"));
+                                     QStringLiteral(".\nEl parte grabado tiene renglones anulados: al reemplazarlo, "
+                                                    "todos los renglones en pantalla quedan vigentes.\nRenglones "
+                                                    "grabados contra la orden de trabajo 0001-00000102-X "
+                                                    "no están en pantalla con esa orden: al reemplazarlo, la orden los "
+                                                    "volverá a mostrar pendientes.\n¿Desea reemplazar el parte grabado "
+                                                    "por el de la pantalla?"))
+            << pregunta.text.toStdString();
         EXPECT_EQ(pregunta.style, Ui::vbYesNo | Ui::vbQuestion | Ui::vbDefaultButton2);
         EXPECT_FALSE(w.Grabando);
         if (c.respuesta == Ui::vbNo) {

@@ -5,6 +5,8 @@
 // typed quantities as the grid does, and no quantity typed too large ends in
 // a technical error. All typed into the shown window on a C and a Spanish
 // (Argentina) desktop, down to the stored rows.
+#include <QDir>
+#include <QLabel>
 #include <QLocale>
 #include <QTest>
 #include <memory>
@@ -21,24 +23,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-struct Escritorio {
-    const char* nombre;
-    const char* localeC;
-    const char* localeQt;
-};
-
-const Escritorio kEscritorios[] = {{"C", "C.UTF-8", "C"}, {"es_AR", "es_AR.UTF-8", "es_AR"}};
-
 const QString kTreintaCifras = QStringLiteral("123456789012345678901234567890");
 
-class LotesElegidosTest : public VentanaEnRegionTest, public ::testing::WithParamInterface<Escritorio> {
+class LotesElegidosTest : public VentanaEnEscritorioTest {
 protected:
-    void SetUp() override {
-        VentanaEnRegionTest::SetUp();
-        const Escritorio& e = GetParam();
-        enRegion(e.nombre, e.localeC, e.localeQt);
-    }
-
     FrmMvFermiat& enLineas() {
         FrmMvFermiat& w = abre();
         ParteTeclado::Cabecera(w);
@@ -92,6 +80,10 @@ protected:
                                                "ORDER BY 1, 2, 3, 4"));
     }
     static QString numero(FrmMvFermiat& w) { return campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA"); }
+    // Orders 0001-00000101 and 0001-00000103 ticked and saved, their three
+    // lot and serial lines' dialogs accepted (the second one cancelled at
+    // the first F5, when asked).
+    void tresLineasConLotes(bool cancelaLaSegunda);
     // The stored report's rows: article, lot, serial number, quantity.
     QStringList guardado(const QString& id) {
         return filasConsulta(base().conexion(),
@@ -102,16 +94,21 @@ protected:
 };
 
 // The lot dialog cancelled by Esc, the serial one by Alt+C: the quantity
-// stays, the save refuses the line by name and stores nothing; asked again
-// and accepted, the save stores the line with what was chosen.
-TEST_P(LotesElegidosTest, ALineWhoseLotDialogWasCancelledIsRefusedUntilItsLotsAreChosen) {
+// stays, and F5 opens the line's dialog again before anything is written.
+// Accepted there, the save goes on and stores the line with what was chosen;
+// cancelled again, the save stops, names the line, and leaves the keyboard on
+// its quantity, so the keys the box asks for (the quantity, Enter) open the
+// dialog, and the next F5 stores the line.
+TEST_P(LotesElegidosTest, ALineWhoseLotDialogWasCancelledHasItOpenedAgainByTheSave) {
     const struct {
         const char* articulo;
         const char* cantidad;
         Qt::Key tecla;
         Qt::KeyboardModifiers modificadores;
         const char* aviso;
-        QStringList filas;
+        // What each way stores (the first one's report has taken the first
+        // serial number when the second one is typed).
+        QStringList filas[2];
     } casos[] = {
         {"ACEITE-15W40",
          "7",
@@ -119,94 +116,140 @@ TEST_P(LotesElegidosTest, ALineWhoseLotDialogWasCancelledIsRefusedUntilItsLotsAr
          Qt::NoModifier,
          "No se eligieron los lotes de la línea 1 (ACEITE-15W40): vuelva a informar su cantidad y confírmela con "
          "Enter para elegirlos en la ventana que se abre.",
-         {"ACEITE-15W40|L2026-01||-7"}},
+         {{"ACEITE-15W40|L2026-01||-7"}, {"ACEITE-15W40|L2026-01||-7"}}},
         {"TALADRO-650",
          "1",
          Qt::Key_C,
          Qt::AltModifier,
          "No se eligieron los números de serie de la línea 1 (TALADRO-650): vuelva a informar su cantidad y "
          "confírmela con Enter para elegirlos en la ventana que se abre.",
-         {"TALADRO-650||TP650-0001|-1"}},
+         {{"TALADRO-650||TP650-0001|-1"}, {"TALADRO-650||TP650-0002|-1"}}},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.articulo);
-        FrmMvFermiat& w = enLineas();
-        const QStringList antes = escrito();
-        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QString::fromLatin1(c.articulo)));
-        bool cancelado = false;
-        enDialogo([&](FrmCargaLotesySeries& d) {
-            d.MSFlexGrid1->setFocus();
-            QTest::keyClick(d.MSFlexGrid1, c.tecla, c.modificadores);
-            // A button pressed by its letter shows itself pressed a moment.
-            QTest::qWait(250);
-            cancelado = d.result() == QDialog::Rejected && !d.isVisible();
-        });
-        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QString::fromLatin1(c.cantidad)));
-        EXPECT_TRUE(cancelado);
-        EXPECT_EQ(filas(w, {0, 7, 21}), QStringList({QString::fromLatin1(c.articulo) + u'|' + c.cantidad + u'|'}));
-        ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        for (const bool aceptaEnF5 : {true, false}) {
+            SCOPED_TRACE(std::string(c.articulo) + (aceptaEnF5 ? ", aceptado en F5" : ", cancelado en F5"));
+            FrmMvFermiat& w = enLineas();
+            const QStringList antes = escrito();
+            ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QString::fromLatin1(c.articulo)));
+            bool cancelado = false;
+            const auto cancela = [&](FrmCargaLotesySeries& d) {
+                d.MSFlexGrid1->setFocus();
+                QTest::keyClick(d.MSFlexGrid1, c.tecla, c.modificadores);
+                // A button pressed by its letter shows itself pressed a moment.
+                QTest::qWait(250);
+                cancelado = d.result() == QDialog::Rejected && !d.isVisible();
+            };
+            enDialogo(cancela);
+            ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QString::fromLatin1(c.cantidad)));
+            EXPECT_TRUE(cancelado);
+            EXPECT_EQ(filas(w, {0, 7, 21}), QStringList({QString::fromLatin1(c.articulo) + u'|' + c.cantidad + u'|'}));
+            ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+            // The storekeeper's keyboard is in the remarks when F5 is pressed.
+            QTest::mouseClick(w.Campo(QStringLiteral("ControladoPor")), Qt::LeftButton);
+            const QString id = numero(w);
 
-        dialogos->answer(Ui::vbOK);
-        ParteTeclado::Graba(w);
-        ASSERT_EQ(dialogos->texts(), QStringList({QString::fromUtf8(c.aviso)}));
-        EXPECT_EQ(escrito(), antes);
-        EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
-        EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
+            if (aceptaEnF5) {
+                aceptaPropuesta(c.modificadores == Qt::AltModifier);
+                ParteTeclado::Graba(w);
+                EXPECT_EQ(dialogos->pendingAnswers(), 0);
+                EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+                EXPECT_EQ(guardado(id), c.filas[0]);
+            } else {
+                cancelado = false;
+                enDialogo(cancela);
+                dialogos->answer(Ui::vbOK);
+                ParteTeclado::Graba(w);
+                EXPECT_TRUE(cancelado);
+                ASSERT_EQ(dialogos->texts(), QStringList({QString::fromUtf8(c.aviso)}));
+                EXPECT_EQ(escrito(), antes);
+                EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
+                EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
+                // The window comes back in front once the dialog is gone.
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+                EXPECT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
+                EXPECT_EQ(campo(w, "ControladoPor"), QString());
 
-        // As the text says: the quantity again, Enter, and the dialog's choice.
-        dialogos->clear();
-        aceptaPropuesta(c.modificadores == Qt::AltModifier);
-        ASSERT_NO_FATAL_FAILURE(informaDeNuevo(w, 1));
-        ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-        const QString id = numero(w);
-        ParteTeclado::Graba(w);
-        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-        EXPECT_EQ(guardado(id), c.filas);
-        FrmMvFermiat::libera();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dialogos->clear();
+                // As the text says: the quantity again, Enter, and the dialog's choice.
+                dialogos->clear();
+                aceptaPropuesta(c.modificadores == Qt::AltModifier);
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.cantidad));
+                ASSERT_FALSE(w.txtEdit2->isHidden());
+                QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+                ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+                ParteTeclado::Graba(w);
+                EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+                EXPECT_EQ(guardado(id), c.filas[1]);
+            }
+            FrmMvFermiat::libera();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dialogos->clear();
+        }
     }
 }
 
-// "Completar Cantidad" fills a ticked order's lines with what is left to
-// issue, and asks no lots: the save refuses the lot line by name; once its
-// lots are chosen the whole order is stored, the oil with its lot.
-TEST_P(LotesElegidosTest, AWorkOrderLineCompletedWithItsBalanceIsRefusedUntilItsLotsAreChosen) {
+// Two ticked orders bring three lines kept by lot or serial number, their
+// quantities taken from the orders and no lots chosen: one F5 opens their
+// dialogs one after another, in line order, and stores the report. A dialog
+// cancelled stops the save on its line, the lots chosen before it kept; the
+// next F5 opens only the dialogs still owed.
+void LotesElegidosTest::tresLineasConLotes(bool cancelaLaSegunda) {
     FrmMvFermiat& w = enLineas();
     const QStringList antes = escrito();
     ParteTeclado::Clic(w.ChkCompleta);
     ASSERT_EQ(w.ChkCompleta->Value(), Ui::CheckBox::vbChecked);
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::MarcaOrden(w, QStringLiteral("OT  000100000101X 0")));
-    ASSERT_EQ(filas(w, {0, 7, 21}), QStringList({"4711|2|", "ACEITE-15W40|8|", "SELLADOR-300|1|"}));
-    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-
-    dialogos->answer(Ui::vbOK);
-    ParteTeclado::Graba(w);
-    ASSERT_EQ(dialogos->texts(),
-              QStringList({"No se eligieron los lotes de la línea 2 (ACEITE-15W40): vuelva a informar su cantidad y "
-                           "confírmela con Enter para elegirlos en la ventana que se abre."}));
-    EXPECT_EQ(escrito(), antes);
-
-    // The pass stops at the first such line: each is named in turn.
-    dialogos->clear();
-    aceptaPropuesta();
-    ASSERT_NO_FATAL_FAILURE(informaDeNuevo(w, 2));
-    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    dialogos->answer(Ui::vbOK);
-    ParteTeclado::Graba(w);
-    ASSERT_EQ(dialogos->texts(),
-              QStringList({"No se eligieron los lotes de la línea 3 (SELLADOR-300): vuelva a informar su cantidad y "
-                           "confírmela con Enter para elegirlos en la ventana que se abre."}));
-    EXPECT_EQ(escrito(), antes);
-
-    dialogos->clear();
-    aceptaPropuesta();
-    ASSERT_NO_FATAL_FAILURE(informaDeNuevo(w, 3));
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::MarcaOrden(w, QStringLiteral("OT  000100000103X 0")));
+    ASSERT_EQ(filas(w, {0, 21}),
+              QStringList({"4711|", "ACEITE-15W40|", "SELLADOR-300|", "TALADRO-650|", "12345|"}));
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     const QString id = numero(w);
+
+    QStringList abiertos;
+    const auto acepta = [&](FrmCargaLotesySeries& d) {
+        abiertos << d.lblArticulo->text();
+        QTest::keyClick(d.MSFlexGrid1, Qt::Key_F2);
+    };
+    enDialogo(acepta);
+    if (cancelaLaSegunda) {
+        enDialogo([&](FrmCargaLotesySeries& d) {
+            abiertos << d.lblArticulo->text();
+            QTest::keyClick(d.MSFlexGrid1, Qt::Key_Escape);
+        });
+        dialogos->answer(Ui::vbOK);
+        ParteTeclado::Graba(w);
+        EXPECT_EQ(abiertos, QStringList({"ACEITE-15W40 - Aceite 15W40", "SELLADOR-300 - Sellador siliconado 300 ml"}));
+        ASSERT_EQ(dialogos->texts(),
+                  QStringList({"No se eligieron los lotes de la línea 3 (SELLADOR-300): vuelva a informar su "
+                               "cantidad y confírmela con Enter para elegirlos en la ventana que se abre."}));
+        EXPECT_EQ(escrito(), antes);
+        EXPECT_EQ(w.MSFlexGrid2->Row(), 3);
+        EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
+        // The oil keeps the lots chosen for it; the lines after it have none yet.
+        EXPECT_FALSE(w.MSFlexGrid2->TextMatrix(2, 21).isEmpty());
+        EXPECT_TRUE(w.MSFlexGrid2->TextMatrix(3, 21).isEmpty());
+        EXPECT_TRUE(w.MSFlexGrid2->TextMatrix(4, 21).isEmpty());
+        abiertos.clear();
+        dialogos->clear();
+    }
+    enDialogo(acepta);
+    aceptaPropuesta(true);
     ParteTeclado::Graba(w);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    EXPECT_EQ(guardado(id), QStringList({"4711|||-2", "ACEITE-15W40|L2026-01||-8", "SELLADOR-300|S-118||-1"}));
+    EXPECT_EQ(abiertos, cancelaLaSegunda ? QStringList({"SELLADOR-300 - Sellador siliconado 300 ml"})
+                                         : QStringList({"ACEITE-15W40 - Aceite 15W40",
+                                                        "SELLADOR-300 - Sellador siliconado 300 ml"}));
+    EXPECT_EQ(guardado(id), QStringList({"4711|||-2", "ACEITE-15W40|L2026-01||-8", "SELLADOR-300|S-118||-1",
+                                         "TALADRO-650||TP650-0001|-1", "12345|||-2.5"}));
+}
+
+TEST_P(LotesElegidosTest, OneSaveOpensTheDialogsOfEveryLineWithoutItsLots) {
+    ASSERT_NO_FATAL_FAILURE(tresLineasConLotes(false));
+}
+
+TEST_P(LotesElegidosTest, ADialogCancelledAtTheSaveStopsItOnItsLine) {
+    ASSERT_NO_FATAL_FAILURE(tresLineasConLotes(true));
 }
 
 // The blank lot the dialog offers is the storekeeper's choice to make: a
@@ -237,6 +280,81 @@ TEST_P(LotesElegidosTest, TheBlankLotChosenInTheDialogIsStored) {
     ParteTeclado::Graba(w);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(guardado(id), QStringList({"ACEITE-15W40|||-2"}));
+}
+
+// Down in the lot dialog, after a quantity typed on the first lot, goes on
+// to the next lot's quantity: the next digits are that lot's, and F2 takes
+// the two quantities as typed, which F5 stores.
+TEST_P(LotesElegidosTest, DownInTheLotDialogGoesToTheNextLotsQuantity) {
+    FrmMvFermiat& w = enLineas();
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("ACEITE-15W40")));
+    enDialogo([](FrmCargaLotesySeries& d) {
+        Ui::FlexGrid& g = *d.MSFlexGrid1;
+        g.setFocus();
+        ASSERT_EQ(g.Row(), 1);
+        ASSERT_EQ(g.Col(), 3);
+        for (const char* tecla : {"5"}) QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(tecla));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(g.Row(), 2);
+        EXPECT_EQ(g.Col(), 3);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(g.TextMatrix(1, 3) + u'|' + g.TextMatrix(2, 3), QStringLiteral("5|7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    });
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("12")));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    const QString id = numero(w);
+    ParteTeclado::Graba(w);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(id), QStringList({"ACEITE-15W40|L2026-01||-5", "ACEITE-15W40|L2026-02||-7"}));
+}
+
+// A drill from depot 2, which holds none: its dialog says so and offers the
+// blank row, whose 1 typed and accepted is stored from depot 2 without a
+// serial number (nothing sends the storekeeper back to an empty dialog).
+TEST_P(LotesElegidosTest, AnArticleWithoutStockInTheDepotIsOfferedTheBlankRow) {
+    FrmMvFermiat& w = abre();
+    for (const char* dataField : {"IdDeposito", "IdMotivoStock", "IdTecnico"}) {
+        Ui::TextBox* box = w.Campo(QString::fromLatin1(dataField));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(qstrcmp(dataField, "IdDeposito") == 0 ? "2" : "1"));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    ParteTeclado::Clic(w.CmdBuscar);
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("TALADRO-650")));
+    QString titulo, aviso;
+    QStringList ofrecido;
+    enDialogo([&](FrmCargaLotesySeries& d) {
+        titulo = d.windowTitle();
+        aviso = d.lblSinStock->isVisible() ? d.lblSinStock->text() : QString();
+        Ui::FlexGrid& g = *d.MSFlexGrid1;
+        for (int r = 1; r < g.Rows(); ++r) ofrecido << g.TextMatrix(r, 1) + u'|' + g.TextMatrix(r, 3);
+        // The window as the storekeeper finds it.
+        const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
+        QDir().mkpath(carpeta);
+        EXPECT_TRUE(d.grab().save(carpeta + QStringLiteral("/FrmCargaLotesySeries_sin_stock_%1.png")
+                                                .arg(QString::fromLatin1(GetParam().nombre))));
+        g.setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    });
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1")));
+    EXPECT_EQ(titulo, QStringLiteral("Números de Serie (Deposito:    2)"));
+    EXPECT_EQ(aviso, QStringLiteral("El depósito 2 no tiene stock de este artículo. Lo que informe en la fila en "
+                                    "blanco sale sin número de serie."));
+    EXPECT_EQ(ofrecido, QStringList({"|0"}));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    const QString id = numero(w);
+    ParteTeclado::Graba(w);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(id), QStringList({"TALADRO-650|||-1"}));
+    EXPECT_EQ(base().valor(QStringLiteral("SELECT IdDeposito FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante = '") +
+                           id + u'\'')
+                  .toString(),
+              QStringLiteral("   2"));
 }
 
 // "1O", "1e3" and thirty digits typed into the lot dialog are kept as typed

@@ -100,11 +100,11 @@ TEST_F(SaldosParte, ASavedReportLeavesTheNextReportOnlyWhatIsLeft) {
                        "AND IDDEPOSITO = '   1' ORDER BY NROLOTE"),
               QStringList({"L2026-01|0", "L2026-02|0", "L2026-03|0"}));
 
-    // The next report: the oil has nothing left to offer, the drills the two
-    // serial numbers not issued.
+    // The next report: the oil has no lot left to offer (only the blank row,
+    // issued without a lot), the drills the two serial numbers not issued.
     dialogos->clear();
     cabecera(w);
-    EXPECT_EQ(linea(w, 1, "ACEITE-15W40", "1", false), QStringList());
+    EXPECT_EQ(linea(w, 1, "ACEITE-15W40", "1", false), QStringList({"|||0"}));
     EXPECT_EQ(linea(w, 2, "TALADRO-650", "1", false), QStringList({"|TP650-0002||0", "|TP650-0004||0", "|||0"}));
 }
 
@@ -194,10 +194,10 @@ TEST_F(LoteEnPosiciones, TheNextReportIsOfferedOnlyWhatIsLeftOfTheLot) {
               0);
     EXPECT_EQ(stockArticulo(), 0);
 
-    // Nothing is left to offer.
+    // No lot is left to offer: only the blank row, issued without a lot.
     dialogos->clear();
     ParteTeclado::Cabecera(w);
-    EXPECT_EQ(linea(w, 1, "SELLADOR-300", "1", false), QStringList());
+    EXPECT_EQ(linea(w, 1, "SELLADOR-300", "1", false), QStringList({"|||0"}));
 }
 
 // A kit that takes sealant draws from S-125 only the 2 left of it; the rest

@@ -1,16 +1,21 @@
 // A line is stored in the unit and depot it shows when F5 is pressed, or not
 // at all: the report is stored in each article's own unit (no quantity is
-// converted between units) and from the header's depot, so a line whose unit
-// or shown depot the storekeeper changed is refused by name, its cell made
-// current, and nothing is written until the cell says what will be stored.
-// Typed into the shown window with the depot column hidden and shown and the
-// accounting entries on and off, down to the stored rows.
+// converted between units) and from the header's depot. Another unit or
+// depot typed on a line is refused where it is typed; a line that arrives in
+// another unit (a work order's) is refused by name at F5, its cell made
+// current; lines left in another depot when the header's changed are moved
+// to it by one question. Typed into the shown window with the depot column
+// hidden and shown and the accounting entries on and off, down to the stored
+// rows.
 #include <QDate>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
+#include <vector>
 
 #include "common/regional.h"
 #include "filas_consulta.h"
+#include "lots/frm_carga_lotes_y_series.h"
 #include "parte_por_teclado.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/status_bar.h"
@@ -102,29 +107,30 @@ const QString kAvisoCaja = QStringLiteral(
     "La línea 1 (4711) está en la unidad CJ, pero el parte se graba en la unidad del artículo, UN, y la cantidad "
     "no se convierte: informe la unidad UN y la cantidad en UN.");
 
-// 4711 with "CJ" typed in "UD" and 1 in "Cant." shows 1 CJ: F5 refuses it
-// and stores nothing, whichever way the storekeeper then mends it (the unit
-// typed, or the code typed again, which puts the article's unit back in
-// sight) the next F5 stores exactly 1 UN.
-TEST_P(UnidadDepositoTest, AUnitChosenOnALineIsRefusedUntilTheLineShowsTheArticlesUnit) {
+// "CJ" typed in the "UD" of 4711 is refused where it is typed: the cell keeps
+// UN, the editor keeps "CJ" selected, and whichever way the storekeeper goes
+// on (UN typed over it, or the unit emptied, which chooses none) F5 stores
+// 1 UN.
+TEST_P(UnidadDepositoTest, AUnitOtherThanTheArticlesIsRefusedWhereItIsTyped) {
     const struct {
         const char* nombre;
-        int columna;
+        Qt::Key tecla;  // typed over the selected "CJ"
         const char* texto;
-    } arreglos[] = {{"la unidad tipeada", 5, "UN"}, {"el código tipeado otra vez", 0, "4711"}};
+        const char* linea;
+    } arreglos[] = {{"la unidad tipeada", Qt::Key_unknown, "UN", "4711|UN|1|1"},
+                    {"la unidad vaciada", Qt::Key_Backspace, "", "4711||1|1"}};
     for (const auto& a : arreglos) {
         SCOPED_TRACE(a.nombre);
         FrmMvFermiat& w = enLineas();
         const QStringList antes = escrito();
         ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711")));
+        dialogos->answer(Ui::vbOK);
         ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 5, QStringLiteral("CJ")));
-        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1")));
-        ASSERT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|CJ|1|1"}));
-        ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-
-        ASSERT_NO_FATAL_FAILURE(rechazada(w, kAvisoCaja, 5, antes));
-        // The line still shows what it held: nothing was put back unseen.
-        EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|CJ|1|1"}));
+        ASSERT_EQ(dialogos->texts(), QStringList({kAvisoCaja}));
+        ASSERT_FALSE(w.txtEdit2->isHidden());
+        EXPECT_EQ(w.txtEdit2->selectedText(), QStringLiteral("CJ"));
+        EXPECT_EQ(w.MSFlexGrid2->Col(), 5);
+        EXPECT_EQ(filas(w, {0, 5}), QStringList({"4711|UN"}));
         // The window as the storekeeper finds it once the box is closed.
         const QString carpeta = QStringLiteral(FERMIAT_BINARY_DIR "/screenshots");
         QDir().mkpath(carpeta);
@@ -132,10 +138,15 @@ TEST_P(UnidadDepositoTest, AUnitChosenOnALineIsRefusedUntilTheLineShowsTheArticl
             carpeta +
             QStringLiteral("/FrmMvFermiat_unidad_rechazada_%1.png").arg(QString::fromLatin1(GetParam().nombre))));
 
-        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, a.columna, QString::fromLatin1(a.texto)));
-        EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|1|1"}));
-        const QString id = numero(w);
-        ASSERT_NO_FATAL_FAILURE(grabaSinAviso(w, id, {"4711|UN|1|-1"}));
+        dialogos->clear();
+        if (a.tecla != Qt::Key_unknown) QTest::keyClick(w.txtEdit2, a.tecla);
+        QTest::keyClicks(w.txtEdit2, QString::fromLatin1(a.texto));
+        QTest::keyClick(w.txtEdit2, Qt::Key_Return);
+        ASSERT_TRUE(w.txtEdit2->isHidden());
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1")));
+        EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({QString::fromLatin1(a.linea)}));
+        EXPECT_EQ(escrito(), antes);
+        ASSERT_NO_FATAL_FAILURE(grabaSinAviso(w, numero(w), {"4711|UN|1|-1"}));
         FrmMvFermiat::libera();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -168,134 +179,187 @@ TEST_P(UnidadDepositoTest, TheArticlesUnitInSmallLettersOrABlankUnitIsStoredAsTh
 }
 
 // With "Dep." shown, depot 2 typed on a line of a report from depot 1 is
-// refused the same way until the line shows depot 1 again.
-TEST_P(UnidadDepositoTest, ADepotTypedOnALineIsRefusedUntilTheLineShowsTheHeadersDepot) {
+// refused where it is typed, and so is a quantity the Enter walk put into
+// the depot ("1O", mistyped too): the line keeps depot 1, and the keys the
+// box asks for go on to the quantity. F5 stores the line from depot 1.
+TEST_P(UnidadDepositoTest, ADepotOtherThanTheHeadersIsRefusedWhereItIsTyped) {
     if (!GetParam().conDeposito) GTEST_SKIP() << "the depot column does not show: no depot is typed on a line";
     const struct {
-        const char* nombre;
-        int columna;
-        const char* texto;
-    } arreglos[] = {{"el depósito tipeado", 6, "1"}, {"el código tipeado otra vez", 0, "4711"}};
-    for (const auto& a : arreglos) {
-        SCOPED_TRACE(a.nombre);
+        const char* codigo;
+        const char* deposito;
+        const char* unidad;
+    } casos[] = {{"4711", "2", "UN"}, {"12345", "1O", "KG"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.deposito);
         FrmMvFermiat& w = enLineas();
-        const QStringList antes = escrito();
-        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711")));
-        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 6, QStringLiteral("2")));
-        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1")));
-        ASSERT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|2|1"}));
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
+        // Each key where the focus is: the first opens the editor, which takes the next.
+        auto teclea = [](const QString& texto) {
+            for (const QChar ch : texto) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        };
+        teclea(QString::fromLatin1(c.codigo));
+        for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(g.Col(), 6);
+        teclea(QString::fromLatin1(c.deposito));
+        dialogos->answer(Ui::vbOK);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(dialogos->texts(),
+                  QStringList({QStringLiteral("La línea 1 (%1) está en el depósito %2, pero el parte se graba en el "
+                                              "depósito de la cabecera, 1: informe el depósito 1 en la línea (lo que "
+                                              "sale de otro depósito va en otro parte).")
+                                   .arg(QString::fromLatin1(c.codigo), QString::fromLatin1(c.deposito))}));
+        ASSERT_FALSE(w.txtEdit2->isHidden());
+        EXPECT_EQ(w.txtEdit2->selectedText(), QString::fromLatin1(c.deposito));
+        EXPECT_EQ(g.TextMatrix(1, 6), QStringLiteral("1"));
 
-        ASSERT_NO_FATAL_FAILURE(rechazada(
-            w,
-            QStringLiteral("La línea 1 (4711) está en el depósito 2, pero el parte se graba en el depósito de la "
-                           "cabecera, 1: informe el depósito 1 en la línea (lo que sale de otro depósito va en otro "
-                           "parte)."),
-            6, antes));
-        EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|2|1"}));
-
-        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, a.columna, QString::fromLatin1(a.texto)));
-        EXPECT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"4711|UN|1|1"}));
-        ASSERT_NO_FATAL_FAILURE(grabaSinAviso(w, numero(w), {"4711|UN|1|-1"}));
+        dialogos->clear();
+        teclea(QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(g.Col(), 7);
+        teclea(QStringLiteral("3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(filas(w, {0, 5, 6, 7}),
+                  QStringList({QStringLiteral("%1|%2|1|3").arg(QString::fromLatin1(c.codigo), QString::fromLatin1(c.unidad))}));
+        ASSERT_NO_FATAL_FAILURE(
+            grabaSinAviso(w, numero(w), {QStringLiteral("%1|%2|1|-3").arg(QString::fromLatin1(c.codigo),
+                                                                          QString::fromLatin1(c.unidad))}));
         FrmMvFermiat::libera();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
-// With "Dep." shown the Enter walk stops on the depot: a quantity typed
-// there ("1O", mistyped too) is the line's depot, and the save refuses it
-// rather than store the line from the header's depot with its quantity 1.
-TEST_P(UnidadDepositoTest, AQuantityTheEnterWalkPutInTheDepotIsRefusedNotStoredFromTheHeader) {
-    if (!GetParam().conDeposito) GTEST_SKIP() << "the depot column does not show: the Enter walk passes it by";
-    FrmMvFermiat& w = enLineas();
-    const QStringList antes = escrito();
-    Ui::FlexGrid& g = *w.MSFlexGrid2;
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
-    QTest::keyClicks(&g, QStringLiteral("1"));
-    ASSERT_FALSE(w.txtEdit2->isHidden());
-    QTest::keyClicks(w.txtEdit2, QStringLiteral("2345"));
-    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_EQ(g.Col(), 6);
-    // Each key where the focus is: the first opens the editor, which takes the next.
-    for (const QChar c : QStringLiteral("1O")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    ASSERT_EQ(filas(w, {0, 5, 6, 7}), QStringList({"12345|KG|1O|1"}));
+// The header's depot changed from 1 to 2 after three lines were typed (the
+// save refused the date and opened the header again), the drill's serial
+// number chosen in depot 1. With "Dep." shown, F5 names the three lines in
+// one question: "No" stops the save on the first line's depot, "Sí" moves
+// them all to depot 2. Hidden, the lines move without a word. Either way the
+// drill's serial number is chosen again in depot 2, which holds no drill:
+// its dialog says so and offers the blank row, and the report is stored
+// from depot 2.
+TEST_P(UnidadDepositoTest, LinesLeftInAnotherDepotMoveToTheHeadersWithOneQuestion) {
+    const bool conDeposito = GetParam().conDeposito;
+    for (const bool acepta : conDeposito ? std::vector<bool>{false, true} : std::vector<bool>{true}) {
+        SCOPED_TRACE(acepta ? "Sí" : "No");
+        FrmMvFermiat& w = abre();
+        auto tipeaCaja = [](FrmMvFermiat& v, const char* dataField, const QString& texto) {
+            Ui::TextBox* b = v.Campo(QString::fromLatin1(dataField));
+            QTest::mouseClick(b, Qt::LeftButton);
+            b->selectAll();
+            QTest::keyClick(b, Qt::Key_Backspace);
+            QTest::keyClicks(b, texto);
+        };
+        // The date typed wrong and left with the mouse, which checks nothing.
+        tipeaCaja(w, "FECHA", QStringLiteral("31/02/2026"));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::Cabecera(w));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711")));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1")));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 0, QStringLiteral("CABLE-2.5")));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("10")));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 3, 0, QStringLiteral("TALADRO-650")));
+        // Its first serial number taken: 1 on its row, Enter, F2.
+        dialogos->modal([](QWidget& v) {
+            auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            d.MSFlexGrid1->setFocus();
+            QTest::keyClicks(d.MSFlexGrid1, QStringLiteral("1"));
+            QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+            QTest::keyClick(d.MSFlexGrid1, Qt::Key_F2);
+        });
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 3, 7, QStringLiteral("1")));
+        ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        ASSERT_FALSE(w.MSFlexGrid2->TextMatrix(3, 21).isEmpty());
+        // The window back in front once the dialog is gone, as the desktop brings it.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const QStringList antes = escrito();
+        dialogos->answer(Ui::vbOK);
+        ParteTeclado::Graba(w);
+        ASSERT_EQ(dialogos->texts(), QStringList({"La Fecha Ingresada no es válida!!!"}));
+        ASSERT_TRUE(w.FrmDatos->isEnabled());
 
-    ASSERT_NO_FATAL_FAILURE(rechazada(
-        w,
-        QStringLiteral("La línea 1 (12345) está en el depósito 1O, pero el parte se graba en el depósito de la "
-                       "cabecera, 1: informe el depósito 1 en la línea (lo que sale de otro depósito va en otro "
-                       "parte)."),
-        6, antes));
-}
+        // The depot changed to 2 and left with Enter, the date mended.
+        dialogos->clear();
+        tipeaCaja(w, "IdDeposito", QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tipeaCaja(w, "FECHA", QDate::currentDate().toString(Regional::FormatoFechaCorta()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        ASSERT_FALSE(w.FrmDatos->isEnabled());
+        EXPECT_EQ(filas(w, {0, 6, 7}), QStringList({"4711|1|1", "CABLE-2.5|1|10", "TALADRO-650|1|1"}));
 
-// The header's depot changed after the lines were typed (the save refused
-// the date and opened the header again): with "Dep." shown the lines still
-// show depot 1 and are refused until they show depot 2; with it hidden the
-// lines show no depot of their own and are stored from the header's.
-TEST_P(UnidadDepositoTest, AHeaderDepotChangedAfterTheLinesStoresNoLineFromAnotherDepotThanItShows) {
-    FrmMvFermiat& w = abre();
-    auto tipeaCaja = [](FrmMvFermiat& v, const char* dataField, const QString& texto) {
-        Ui::TextBox* b = v.Campo(QString::fromLatin1(dataField));
-        QTest::mouseClick(b, Qt::LeftButton);
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, texto);
-    };
-    // The date typed wrong and left with the mouse, which checks nothing.
-    tipeaCaja(w, "FECHA", QStringLiteral("31/02/2026"));
-    ASSERT_NO_FATAL_FAILURE(ParteTeclado::Cabecera(w));
-    ASSERT_NO_FATAL_FAILURE(ParteTeclado::Linea(w, QStringLiteral("4711"), QStringLiteral("1")));
-    const QStringList antes = escrito();
-    dialogos->answer(Ui::vbOK);
-    ParteTeclado::Graba(w);
-    ASSERT_EQ(dialogos->texts(), QStringList({"La Fecha Ingresada no es válida!!!"}));
-    ASSERT_TRUE(w.FrmDatos->isEnabled());
-
-    // The depot changed to 2 and left with Enter, the date mended.
-    dialogos->clear();
-    tipeaCaja(w, "IdDeposito", QStringLiteral("2"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    tipeaCaja(w, "FECHA", QDate::currentDate().toString(Regional::FormatoFechaCorta()));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
-    ASSERT_FALSE(w.FrmDatos->isEnabled());
-    EXPECT_EQ(filas(w, {0, 6, 7}), QStringList({"4711|1|1"}));
-
-    const QString id = numero(w);
-    if (GetParam().conDeposito) {
-        ASSERT_NO_FATAL_FAILURE(rechazada(
-            w,
-            QStringLiteral("La línea 1 (4711) está en el depósito 1, pero el parte se graba en el depósito de la "
-                           "cabecera, 2: informe el depósito 2 en la línea (lo que sale de otro depósito va en otro "
-                           "parte)."),
-            6, antes));
-        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 6, QStringLiteral("2")));
+        const QString id = numero(w);
+        QString avisoDelDialogo;
+        if (conDeposito) dialogos->answer(acepta ? Ui::vbYes : Ui::vbNo);
+        if (acepta) {
+            // The drill's dialog, in depot 2: the blank row takes its 1.
+            dialogos->modal([&](QWidget& v) {
+                auto& d = dynamic_cast<FrmCargaLotesySeries&>(v);
+                d.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                avisoDelDialogo = d.lblSinStock->isVisible() ? d.lblSinStock->text() : QString();
+                Ui::FlexGrid& g = *d.MSFlexGrid1;
+                g.setFocus();
+                ASSERT_EQ(g.Rows(), 2);
+                ASSERT_EQ(g.Row(), 1);
+                ASSERT_EQ(g.Col(), 3);
+                QTest::keyClicks(&g, QStringLiteral("1"));
+                QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+                QTest::keyClick(&g, Qt::Key_F2);
+            });
+        }
+        ParteTeclado::Graba(w);
+        if (conDeposito) {
+            ASSERT_EQ(dialogos->texts(),
+                      QStringList({"Las líneas 1 (4711, depósito 1), 2 (CABLE-2.5, depósito 1) y 3 (TALADRO-650, "
+                                   "depósito 1) no están en el depósito de la cabecera, 2, que es en el que se graba "
+                                   "el parte.\n¿Pasa esas líneas al depósito 2?"}));
+            EXPECT_EQ(dialogos->boxes()[0].buttons, Ui::vbYesNo);
+        } else {
+            EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        }
+        if (!acepta) {
+            EXPECT_EQ(escrito(), antes);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
+            EXPECT_EQ(w.MSFlexGrid2->Col(), 6);
+            EXPECT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
+            EXPECT_EQ(filas(w, {0, 6}), QStringList({"4711|1", "CABLE-2.5|1", "TALADRO-650|1"}));
+            FrmMvFermiat::libera();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dialogos->clear();
+            continue;
+        }
+        EXPECT_EQ(avisoDelDialogo, QStringLiteral("El depósito 2 no tiene stock de este artículo. Lo que informe en "
+                                                  "la fila en blanco sale sin número de serie."));
+        EXPECT_EQ(guardado(id), QStringList({"4711|UN|2|-1", "CABLE-2.5|MT|2|-10", "TALADRO-650|UN|2|-1"}));
     }
-    ASSERT_NO_FATAL_FAILURE(grabaSinAviso(w, id, {"4711|UN|2|-1"}));
 }
 
-// A line refused in the middle of a longer report: while its box is up,
-// the status bar shows the last line whose article passed (the refused
-// line's did not) and the hidden editor holds the refused line's code, as
-// a check of every cell in turn leaves them; once the box is closed the bar
-// shows the line the save stopped on. The lines after it are left as they
-// were, and nothing is written.
+// A line whose article's unit changed in the master after it was typed (to
+// boxes, at another workstation) is refused by name in the middle of a
+// longer report:
+// while its box is up, the status bar shows the last line whose article
+// passed (the refused line's did not) and the hidden editor holds the
+// refused line's code, as a check of every cell in turn leaves them; once
+// the box is closed the bar shows the line the save stopped on, and the
+// keyboard is on its unit. The lines after it are left as they were, and
+// nothing is written.
 TEST_P(UnidadDepositoTest, ALineRefusedInTheMiddleLeavesTheBarAndTheEditorAsTheCheckLeftThem) {
     FrmMvFermiat& w = enLineas();
     const QStringList antes = escrito();
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("4711")));
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1")));
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 0, QStringLiteral("4712")));
-    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 5, QStringLiteral("CJ")));
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 2, 7, QStringLiteral("2")));
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 3, 0, QStringLiteral("LAMP-LED-9W")));
     ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 3, 7, QStringLiteral("3")));
     const QStringList lineas = filas(w, {0, 1, 5, 7});
-    ASSERT_EQ(lineas, QStringList({"4711|Filtro de aceite|UN|1", "4712|Filtro de aire|CJ|2",
+    ASSERT_EQ(lineas, QStringList({"4711|Filtro de aceite|UN|1", "4712|Filtro de aire|UN|2",
                                    "LAMP-LED-9W|Lámpara LED 9 W|UN|3"}));
     ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    base().exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET IDUNIDAD = 'CJ' WHERE IDARTICULO = '                     4712'"));
 
     QString barraEnAviso, editorEnAviso;
     dialogos->clear();
@@ -306,14 +370,15 @@ TEST_P(UnidadDepositoTest, ALineRefusedInTheMiddleLeavesTheBarAndTheEditorAsTheC
     dialogos->answer(Ui::vbOK);
     ParteTeclado::Graba(w);
     ASSERT_EQ(dialogos->texts(),
-              QStringList({"La línea 2 (4712) está en la unidad CJ, pero el parte se graba en la unidad del "
-                           "artículo, UN, y la cantidad no se convierte: informe la unidad UN y la cantidad en UN."}));
+              QStringList({"La línea 2 (4712) está en la unidad UN, pero el parte se graba en la unidad del "
+                           "artículo, CJ, y la cantidad no se convierte: informe la unidad CJ y la cantidad en CJ."}));
     EXPECT_EQ(barraEnAviso, QStringLiteral("4711 - Filtro de aceite"));
     EXPECT_EQ(editorEnAviso, QStringLiteral("4712"));
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("4712"));
     EXPECT_TRUE(w.txtEdit2->isHidden());
     EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
     EXPECT_EQ(w.MSFlexGrid2->Col(), 5);
+    EXPECT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
     EXPECT_EQ(w.StatusBar1->Panels().Item(1).Text(), QStringLiteral("4712 - Filtro de aire"));
     EXPECT_EQ(filas(w, {0, 1, 5, 7}), lineas);
     EXPECT_EQ(escrito(), antes);

@@ -23,3 +23,22 @@ protected:
     Region escritorio_;
     std::unique_ptr<ProcesoEnRegion> proceso_;
 };
+
+// The two desktops a window's keys are tried on: a decimal point and a
+// decimal comma one.
+struct Escritorio {
+    const char* nombre;
+    const char* localeC;
+    const char* localeQt;
+};
+
+inline constexpr Escritorio kEscritorios[] = {{"C", "C.UTF-8", "C"}, {"es_AR", "es_AR.UTF-8", "es_AR"}};
+
+// The report window on each of those desktops, one run of a test each.
+class VentanaEnEscritorioTest : public VentanaEnRegionTest, public ::testing::WithParamInterface<Escritorio> {
+protected:
+    void SetUp() override {
+        VentanaEnRegionTest::SetUp();
+        enRegion(GetParam().nombre, GetParam().localeC, GetParam().localeQt);
+    }
+};

@@ -113,9 +113,12 @@ TEST_F(DialogoLotes, FilasDeStockYEleccionAnterior) {
         QStringList filas;
     };
     const Caso casos[] = {
-        {"sin stock ni eleccion", false, "", "", {}},
+        // A depot without stock offers the blank row all the same.
+        {"sin stock ni eleccion", false, "", "", {"|||0"}},
         {"A elegido antes sin stock de A", true, "|A" + Y + "|", "|4|", {"B||4|0", "A||0|4", "|||0"}},
-        {"sin ninguna fila de stock", false, "|A" + Y + "|", "|4|", {"A||0|0"}},
+        {"sin ninguna fila de stock", false, "|A" + Y + "|", "|4|", {"A||0|0", "|||0"}},
+        // What the blank row issued before comes back to it.
+        {"sin stock, la fila en blanco elegida antes", false, "|" + Y + "|", "|4|", {"|||4"}},
         {"vuelven las cantidades anteriores", true, "|B" + Y + "|" + Y + "|", "|3|1|", {"B||4|3", "|||1"}},
     };
     for (const auto& c : casos) {
@@ -468,7 +471,8 @@ TEST_F(DialogoLotes, LaSerieQueElComprobanteReemplazadoEmitioVuelveAOfrecerse) {
 }
 
 // The headings take no typed text: a digit typed as the dialog opens goes
-// into the first row's quantity, or nowhere when there is no row.
+// into the first row's quantity (the blank row's, when the depot holds no
+// stock).
 TEST_F(DialogoLotes, LosEncabezadosNoTomanLoTipeado) {
     struct Caso {
         const char* nombre;
@@ -479,7 +483,7 @@ TEST_F(DialogoLotes, LosEncabezadosNoTomanLoTipeado) {
     const Caso casos[] = {
         {"lotes", "ACEITE", true, {"A||5|3", "B||4|4", "|||0"}},
         {"series", "TALADRO", true, {"|SN1||1", "|||0"}},
-        {"sin filas", "ACEITE", false, {}},
+        {"sin stock", "ACEITE", false, {"|||3"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -588,7 +592,7 @@ TEST_F(DialogoLotes, CodigosConApostrofoNoCambianLaConsulta) {
     auto d = abre(QStringLiteral("O'X"), 2);
     EXPECT_EQ(filasGrilla(*d), (QStringList{"L'1||3|2", "|||0"}));
     d = abre(QStringLiteral("ACEITE' OR '1'='1"), 2);
-    EXPECT_EQ(filasGrilla(*d), QStringList{});
+    EXPECT_EQ(filasGrilla(*d), QStringList{"|||0"});
 }
 
 // The line the dialog writes, handed to stock posting, posts one movement

@@ -78,7 +78,12 @@ TEST_F(ParteLotes, AlGrabarLosLotesDebenSumarLaCantidadDeLaLinea) {
         g.setTextMatrix(1, 7, QStringLiteral("3"));
         g.setTextMatrix(1, 21, c.claves);
         g.setTextMatrix(1, 22, c.cantidades);
-        if (!c.valida) dialogos->answer(Ui::vbOK);
+        // A line whose lots do not add up has its dialog opened; cancelled,
+        // the line is refused by name.
+        if (!c.valida) {
+            dialogos->modal([](QWidget& d) { dynamic_cast<FrmCargaLotesySeries&>(d).CmdCancelar->click(); });
+            dialogos->answer(Ui::vbOK);
+        }
         EXPECT_EQ(w.Datosvalidos(), c.valida) << c.nombre;
         if (!c.valida) {
             ASSERT_EQ(dialogos->texts().size(), 1) << c.nombre;

@@ -419,15 +419,13 @@ TEST_F(Posiciones, TeclasDelEditor) {
     EXPECT_EQ(g.TextMatrix(1, 4), "3");
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 4);
-    // Down moves to column 0, where no editor opens.
+    // Down moves to the next row, in the column typed in (the first columns
+    // are the row's headings).
     teclaEnGrilla(*d, ' ');
     QTest::keyClick(d->TxtEdit, Qt::Key_Down);
     EXPECT_EQ(g.Row(), 3);
-    EXPECT_EQ(g.Col(), 0);
-    teclaEnGrilla(*d, '1');
-    EXPECT_FALSE(d->TxtEdit->isVisible());
+    EXPECT_EQ(g.Col(), 4);
     // Enter on the last row hands the focus to Aceptar.
-    g.setCol(4);
     teclaEnGrilla(*d, ' ');
     QTest::keyClick(d->TxtEdit, Qt::Key_Return);
     EXPECT_EQ(g.Row(), 3);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -15,8 +16,10 @@
 #include <cstring>
 
 #include "filas_modelo.h"
+#include "platform/db/busqueda_texto.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/db/indice_en_fondo.h"
+#include "platform/db/sqlite_extension.h"
 #include "platform/visor/dialogo_seleccion.h"
 #include "platform/visor/modelo_consulta.h"
 #include "support/test_database.h"
@@ -133,6 +136,16 @@ protected:
             Visor::Plegado(QString::fromUtf8(texto)), QStringLiteral(","), QString::fromUtf8(kSentencias[0]));
     }
     bool usaIndice(const char* texto) { return condicion(texto).contains(QStringLiteral("V_MA_ARTICULOS_TEXTO_IDX")); }
+    // Whether the rows of the text, typed into the list, come from a read of
+    // the master on threads (rather than from the index's candidates).
+    bool leidaAlTeclear(const char* texto) {
+        const Db::BusquedaPreparada busqueda = db.conexion().PreparaBusqueda(
+            QStringLiteral("V_MA_ARTICULOS"),
+            {QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO"), QStringLiteral("codigobarra")},
+            Visor::Plegado(QString::fromUtf8(texto)), QStringLiteral(","), QString::fromUtf8(kSentencias[0]));
+        const std::atomic<bool> sigue{false};
+        return busqueda && busqueda(sigue).condicion.contains(QStringLiteral(".rowid > "));
+    }
     bool leeEnHilos(const char* texto) {
         const QString c = condicion(texto);
         return !c.isEmpty() && !c.contains(QStringLiteral("V_MA_ARTICULOS_TEXTO_IDX"));
@@ -183,6 +196,128 @@ TEST_F(BusquedaArticulos, FindsTheRowsTheListComparisonKeepsWhoeverWrites) {
     EXPECT_EQ(db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS_TEXTO").toInt(),
               db.valor("SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt());
     compruebaBusquedas("con el índice al día");
+}
+
+// The statements a connection of the program runs on the company file, as
+// it runs them, each with the plan the engine makes of it there.
+class Planes {
+public:
+    explicit Planes(const TestDatabase& db) {
+        const QByteArray ruta = QFile::encodeName(db.file(db.empresa()));
+        ok_ = sqlite3_open_v2(ruta.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              Db::registerSqliteExtension(db_) == SQLITE_OK;
+        sqlite3_busy_timeout(db_, 10000);
+        sqlite3_trace_v2(
+            db_, SQLITE_TRACE_STMT,
+            [](unsigned, void* yo, void* st, void*) {
+                if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(st)))
+                    static_cast<Planes*>(yo)->corridas_ << QString::fromUtf8(sql);
+                return 0;
+            },
+            this);
+    }
+    ~Planes() { sqlite3_close(db_); }
+    sqlite3* db() const { return ok_ ? db_ : nullptr; }
+    const QStringList& corridas() const { return corridas_; }
+
+    // The steps of the plan of `sql` that read a whole table of the master
+    // or of its folded texts (under their names or the aliases the search
+    // gives them).
+    QStringList lecturasEnteras(const QString& sql) {
+        static const QRegularExpression entera(QStringLiteral("^SCAN (a|t|V_MA_ARTICULOS|V_MA_ARTICULOS_TEXTO)\\b"));
+        QStringList enteras;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray texto = "EXPLAIN QUERY PLAN " + sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, texto.constData(), int(texto.size()), &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString paso = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+                if (entera.match(paso).hasMatch()) enteras << paso;
+            }
+        sqlite3_finalize(st);
+        return enteras;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+    QStringList corridas_;
+};
+
+// The search's statements (the index asked, each candidate looked up, the
+// index's question in the list's query) and the index's build plan from the
+// keys of the folded texts and of the master whatever the file's statistics
+// say: gathered by another program's import that ends with ANALYZE before
+// the index is built (the folded texts counted as the few of before, as a
+// company with a million articles was seen to be read whole on every key),
+// the index's tables counted as one row, no statistics, or statistics
+// gathered after the build.
+TEST_F(BusquedaArticulos, TheSearchAndTheIndexBuildPlanFromTheKeysWhateverTheStatistics) {
+    esperaIndice();
+    ASSERT_TRUE(
+        escribeComoOtroPrograma(db,
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, codigobarra) "
+                                "SELECT 'B' || i, 'Bisagra ' || i, '779' || (100000 + i) FROM n; ANALYZE"));
+    ASSERT_EQ(db.valor("SELECT stat FROM sqlite_stat1 WHERE tbl = 'V_MA_ARTICULOS_TEXTO'").toString(),
+              QStringLiteral("24 1"));
+    const QStringList columnas{QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO"),
+                               QStringLiteral("codigobarra")};
+    struct Caso {
+        const char* nombre;
+        const char* antes;      // SQLite text run on the file first
+        bool indiceConstruido;  // the notes indexed before the statistics are gathered
+    };
+    const Caso casos[] = {
+        {"estadísticas de la importación", "", false},
+        {"el índice contado como de una fila",
+         "UPDATE sqlite_stat1 SET stat = '1 1' WHERE tbl IN ('V_MA_ARTICULOS_TEXTO', 'V_MA_ARTICULOS_TEXTO_PEND')",
+         false},
+        {"sin estadísticas", "DELETE FROM sqlite_stat1", false},
+        {"estadísticas tras construir el índice", "ANALYZE", true},
+    };
+    for (const Caso& caso : casos) {
+        if (caso.indiceConstruido) {
+            Planes constructor(db);
+            ASSERT_TRUE(constructor.db());
+            int indexados;
+            do {
+                sqlite3_exec(constructor.db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                indexados = Db::BusquedaTexto::indexaNotados(constructor.db(), 1000);
+                sqlite3_exec(constructor.db(), indexados < 0 ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
+            } while (indexados > 0);
+            ASSERT_EQ(indexados, 0) << caso.nombre;
+        }
+        ASSERT_TRUE(escribeComoOtroPrograma(db, caso.antes)) << caso.nombre;
+        // Some articles changed since, which the build has to index.
+        ASSERT_TRUE(escribeComoOtroPrograma(
+            db, "UPDATE V_MA_ARTICULOS SET DESCRIPCION = DESCRIPCION || ' común' WHERE IDARTICULO LIKE 'B1%'"));
+
+        // A connection opened now plans from the statistics as they stand.
+        Planes planes(db);
+        ASSERT_TRUE(planes.db()) << caso.nombre;
+        sqlite3_exec(planes.db(), "BEGIN", nullptr, nullptr, nullptr);
+        Db::BusquedaTexto::Candidatas c;
+        ASSERT_TRUE(Db::BusquedaTexto::candidatas(planes.db(), columnas, QStringLiteral("tornillo"),
+                                                  Db::BusquedaTexto::Lectura(), &c))
+            << caso.nombre;
+        std::vector<qint64> filas;
+        EXPECT_TRUE(Db::BusquedaTexto::filasDeTextos(planes.db(), c.textos.data(), c.textos.size(), &filas));
+        EXPECT_TRUE(Db::BusquedaTexto::filasNotadas(planes.db(), &filas));
+        EXPECT_EQ(c.textos.size(), 8u) << caso.nombre;
+        sqlite3_exec(planes.db(), "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(planes.db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        EXPECT_GT(Db::BusquedaTexto::indexaNotados(planes.db(), 500), 0) << caso.nombre;
+        sqlite3_exec(planes.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+
+        QStringList sentencias = planes.corridas();
+        sentencias.removeDuplicates();
+        sentencias << Db::BusquedaTexto::filasCandidatas(QStringLiteral("?1"));
+        // The statements that read the folded texts by the index's matches and by the notes ran.
+        EXPECT_EQ(sentencias.filter(QStringLiteral("WHERE fila = ?1")).size(), 1) << caso.nombre;
+        EXPECT_EQ(sentencias.filter(QStringLiteral("SELECT 'delete'")).size(), 1) << caso.nombre;
+        for (const QString& sql : sentencias)
+            EXPECT_EQ(planes.lecturasEnteras(sql), QStringList()) << caso.nombre << "\n" << sql.toStdString();
+    }
 }
 
 // A database whose index is missing or of an older form gets it built at the
@@ -352,10 +487,11 @@ namespace {
 
 // A master too large to compare on one thread, which the index cannot
 // answer (still being built, a text of two characters, one thousands of
-// articles hold), is read on threads: the list keeps the very rows, in the
-// same order, whether the text is rare and spread, many in the last rows
-// (the read stops there and the list reads on past them as it scrolls), or
-// in every row (the first page).
+// articles hold) or whose first page its first stretches hold, is read on
+// threads, and those threads look up the index's candidates when they are
+// many: the list keeps the very rows, in the same order, whether the text is
+// rare and spread, many in the last rows (the read stops there and the list
+// reads on past them as it scrolls), or in every row (the first page).
 // 60,000 articles imported by another program, none indexed: "Zafiro" in
 // seven spread over them, "Cuarzo" in the last 600, "Bisagra" in the others.
 bool importaMaestroGrande(const TestDatabase& db) {
@@ -377,7 +513,7 @@ TEST_F(BusquedaArticulos, ALargeMasterIsReadOnThreadsWhereTheIndexCannotAnswer) 
         for (const char* sentencia : sentencias) {
             Visor::ModeloConsulta todas(db.conexion(), QString::fromUtf8(sentencia));
             const QVector<QStringList> filas = filasDe(todas);
-            for (const char* texto : {"zafiro", "za", "cuarzo", "bisagra 59", "59999"}) {
+            for (const char* texto : {"zafiro", "za", "cuarzo", "bisagra 59", "bisagra 1", "59999"}) {
                 Visor::ModeloConsulta modelo(db.conexion(), QString::fromUtf8(sentencia));
                 modelo.Busca(QString::fromUtf8(texto));
                 EXPECT_EQ(filasDe(modelo), conTexto(filas, QString::fromUtf8(texto)))
@@ -423,6 +559,11 @@ TEST_F(BusquedaArticulos, ALargeMasterIsReadOnThreadsWhereTheIndexCannotAnswer) 
     EXPECT_TRUE(usaIndice("zafiro"));
     EXPECT_TRUE(leeEnHilos("za")) << "two characters";
     EXPECT_TRUE(leeEnHilos("bisagra")) << "more candidates than the index is asked for";
+    // Over a thousand candidates spread over the master are looked up on
+    // the threads; where the first stretches of the master hold a page of
+    // them, the threads read it instead.
+    EXPECT_FALSE(leidaAlTeclear("bisagra 59"));
+    EXPECT_TRUE(leidaAlTeclear("bisagra 1"));
     comprueba("con el índice construido");
 }
 

@@ -6,8 +6,8 @@
 #include <QWindow>
 
 // The toolkit's own entry for the events of the window system. Its header is
-// not installed with the toolkit; the one call used here is declared as the
-// toolkit exports it.
+// not installed with the toolkit; the calls used here are declared as the
+// toolkit exports them.
 class QWindowSystemInterface {
 public:
     struct AsynchronousDelivery {};
@@ -15,6 +15,11 @@ public:
     static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
                                  Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
                                  Qt::MouseEventSource source);
+    template <typename Delivery>
+    static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                               const QString& text, bool autorep, ushort count);
+    // How many events wait in the queue.
+    static int windowSystemEventsQueued();
 };
 
 // A click as a real window system delivers it: the press and the release
