@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -71,4 +72,34 @@ inline sqlite3* conexionCruda(const QString& archivo, int modo = SQLITE_OPEN_REA
 inline void bindText(sqlite3_stmt* st, int i, const QString& v) {
     const QByteArray b = v.toUtf8();
     sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+// `cantidad` articles of the master, each coded by `codigo` (padded to the
+// master's 25 characters) and described as a measured article, in units, with
+// an opening stock of 1,000 in depot 1: as the save's and the basket's
+// benchmarks want them. Inside the caller's transaction.
+inline void escribeArticulosConStock(sqlite3* db, int cantidad, const std::function<QString(int)>& codigo) {
+    sqlite3_stmt *art = nullptr, *mov = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, Costo, PRECIO1, "
+                       "CUENTAPROVEEDOR, USALOTE, USASERIE) VALUES (?1, ?2, 'UN', 100, 150, '2000001', 0, 0)",
+                       -1, &art, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, "
+                       "IdArticulo, Descripcion, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, "
+                       "Anulado) VALUES ('AJP ', '000100000001X', 0, ?1, '2026-01-02 00:00:00', '   1', ?2, "
+                       "'Inicial', 'UN  ', 1000, 1000, 'UN  ', '   1', 0)",
+                       -1, &mov, nullptr);
+    for (int i = 0; i < cantidad; ++i) {
+        bindText(art, 1, codigo(i).leftJustified(25));
+        bindText(art, 2, QStringLiteral("Artículo de la medición %1").arg(i));
+        sqlite3_step(art);
+        sqlite3_reset(art);
+        sqlite3_bind_int(mov, 1, i + 1);
+        bindText(mov, 2, codigo(i).leftJustified(25));
+        sqlite3_step(mov);
+        sqlite3_reset(mov);
+    }
+    sqlite3_finalize(art);
+    sqlite3_finalize(mov);
 }

@@ -48,17 +48,8 @@ public:
         creaBasesDemoBench(dir_.path());
         sqlite3* db = abreCruda(archivo());
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *art = nullptr, *mov = nullptr, *cab = nullptr, *ins = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, Costo, PRECIO1, "
-                           "CUENTAPROVEEDOR, USALOTE, USASERIE) VALUES (?1, ?2, 'UN', 100, 150, '2000001', 0, 0)",
-                           -1, &art, nullptr);
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, "
-                           "IdArticulo, Descripcion, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, "
-                           "Anulado) VALUES ('AJP ', '000100000001X', 0, ?1, '2026-01-02 00:00:00', '   1', ?2, "
-                           "'Inicial', 'UN  ', 1000, 1000, 'UN  ', '   1', 0)",
-                           -1, &mov, nullptr);
+        escribeArticulosConStock(db, kArticulos, articulo);
+        sqlite3_stmt *cab = nullptr, *ins = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, Nombre, ANULADA, "
                            "FINALIZADA) VALUES ('OT  ', ?1, 0, '2026-12-10 00:00:00', '1000027', ?2, 0, 0)",
@@ -67,16 +58,6 @@ public:
                            "INSERT INTO V_MV_CpteInsumos (TC, IDCOMPROBANTE, IdComplemento, IdArticulo, Descripcion, "
                            "IdUnidad, Cantidad, Importe) VALUES ('OT  ', ?1, 0, ?2, ?3, 'UN', 2, 150)",
                            -1, &ins, nullptr);
-        for (int i = 0; i < kArticulos; ++i) {
-            bindText(art, 1, articulo(i).leftJustified(25));
-            bindText(art, 2, QStringLiteral("Artículo de la medición %1").arg(i));
-            sqlite3_step(art);
-            sqlite3_reset(art);
-            sqlite3_bind_int(mov, 1, i + 1);
-            bindText(mov, 2, articulo(i).leftJustified(25));
-            sqlite3_step(mov);
-            sqlite3_reset(mov);
-        }
         for (int lineas : kTamanos) {
             bindText(cab, 1, orden(lineas));
             bindText(cab, 2, QStringLiteral("Orden de %1 renglones").arg(lineas));
@@ -90,7 +71,7 @@ public:
                 sqlite3_reset(ins);
             }
         }
-        for (sqlite3_stmt* st : {art, mov, cab, ins}) sqlite3_finalize(st);
+        for (sqlite3_stmt* st : {cab, ins}) sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }

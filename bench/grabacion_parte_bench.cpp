@@ -52,29 +52,7 @@ public:
         creaBasesDemoBench(dir_.path());
         sqlite3* db = abreCruda(archivo());
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *art = nullptr, *mov = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, Costo, PRECIO1, "
-                           "CUENTAPROVEEDOR, USALOTE, USASERIE) VALUES (?1, ?2, 'UN', 100, 150, '2000001', 0, 0)",
-                           -1, &art, nullptr);
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, fecha, IdDeposito, "
-                           "IdArticulo, Descripcion, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, "
-                           "Anulado) VALUES ('AJP ', '000100000001X', 0, ?1, '2026-01-02 00:00:00', '   1', ?2, "
-                           "'Inicial', 'UN  ', 1000, 1000, 'UN  ', '   1', 0)",
-                           -1, &mov, nullptr);
-        for (int i = 0; i < kArticulos; ++i) {
-            bindText(art, 1, articulo(i).leftJustified(25));
-            bindText(art, 2, QStringLiteral("Artículo de la medición %1").arg(i));
-            sqlite3_step(art);
-            sqlite3_reset(art);
-            sqlite3_bind_int(mov, 1, i + 1);
-            bindText(mov, 2, articulo(i).leftJustified(25));
-            sqlite3_step(mov);
-            sqlite3_reset(mov);
-        }
-        sqlite3_finalize(art);
-        sqlite3_finalize(mov);
+        escribeArticulosConStock(db, kArticulos, articulo);
         sqlite3_exec(db, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
