@@ -114,25 +114,19 @@ FrmMvFermiat& parte(int lineas) {
     return FrmMvFermiat::instancia();
 }
 
-// The lines the report holds, by their article codes.
-int lineasDelParte(FrmMvFermiat& w) {
+// The lines a grid holds (the report's or the basket's), by their article
+// codes in its first column.
+int lineasConCodigo(const Ui::FlexGrid& g) {
     int n = 0;
-    for (int r = 1; r < w.MSFlexGrid2->Rows(); ++r)
-        if (!w.MSFlexGrid2->TextMatrix(r, 0).trimmed().isEmpty()) ++n;
-    return n;
-}
-
-int lineasDeLaCesta(FrmConsArticulos& c) {
-    int n = 0;
-    for (int r = 1; r < c.MSFlexGrid2->Rows(); ++r)
-        if (!c.MSFlexGrid2->TextMatrix(r, 0).trimmed().isEmpty()) ++n;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (!g.TextMatrix(r, 0).trimmed().isEmpty()) ++n;
     return n;
 }
 
 void BM_Borrador_Ventana(benchmark::State& state) {
     const int lineas = int(state.range(0));
     FrmMvFermiat& w = parte(lineas);
-    if (lineasDelParte(w) != lineas) {
+    if (lineasConCodigo(*w.MSFlexGrid2) != lineas) {
         state.SkipWithError("el parte no tiene los renglones de la orden");
         return;
     }
@@ -154,7 +148,7 @@ void BM_Borrador_Ventana(benchmark::State& state) {
         QApplication::sendPostedEvents();
         QApplication::processEvents();
         state.PauseTiming();
-        if (lineasDeLaCesta(c) != lineas) {
+        if (lineasConCodigo(*c.MSFlexGrid2) != lineas) {
             state.SkipWithError("la cesta no tiene los renglones del parte");
             return;
         }
