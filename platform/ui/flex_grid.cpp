@@ -1,5 +1,6 @@
 #include "platform/ui/flex_grid.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -292,6 +293,9 @@ int FlexGrid::AnchoNecesario(int col) const {
     base.textElideMode = Qt::ElideNone;
     base.widget = this;
     base.features = QStyleOptionViewItem::HasDisplay;
+    // A column repeats its texts (units, depots, quantities): the style lays
+    // out each distinct text of plain cells once.
+    QHash<QString, int> medidos;
     int ancho = 0;
     for (int row = 0; row < Rows(); ++row) {
         const Celda* celda = cell(row, col);
@@ -300,6 +304,9 @@ int FlexGrid::AnchoNecesario(int col) const {
             if (isFixed(row, col)) {
                 // A caption fits when it fits between the cell's edge lines.
                 celda->ancho = fontMetrics().horizontalAdvance(celda->texto) + 4;
+            } else if (const auto medido = medidos.constFind(celda->texto);
+                       !celda->negrita && medido != medidos.constEnd()) {
+                celda->ancho = *medido;
             } else {
                 QStyleOptionViewItem option = base;
                 option.text = celda->texto;
@@ -309,6 +316,7 @@ int FlexGrid::AnchoNecesario(int col) const {
                 }
                 // The cell leaves its right pixel to the grid line.
                 celda->ancho = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + 1;
+                if (!celda->negrita) medidos.insert(celda->texto, celda->ancho);
             }
         }
         ancho = std::max(ancho, celda->ancho);
