@@ -95,6 +95,9 @@ protected:
     static void pulsa(const QString& nombre);
     static void escribe(const QString& texto);
     static void pega(const QString& texto);
+    // Alt and a letter where the keyboard is; a button it names clicks a
+    // moment later, and the storekeeper sees that happen before going on.
+    static void atajo(Qt::Key letra);
     static bool clicCelda(Ui::FlexGrid& g, int fila, int columna, bool doble = false);
     static void pestanaCesta(FrmConsArticulos& c);
     // A header box clicked, its text selected, the text typed and Enter; the

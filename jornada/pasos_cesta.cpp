@@ -58,8 +58,8 @@ void JornadaTest::borrador(const Accion& a) {
     }
     if (usable(w.CmdBorrador))
         clic(w.CmdBorrador);
-    else if (QWidget* foco = QApplication::focusWidget())
-        QTest::keyClick(foco, Qt::Key_B, Qt::AltModifier);
+    else
+        atajo(Qt::Key_B);
     FrmConsArticulos* c = consulta();
     if (!c) return;
     adelante(*c);

@@ -156,8 +156,8 @@ void JornadaTest::buscar() {
     const bool antes = w.MSFlexGrid2->isEnabled();
     if (usable(w.CmdBuscar))
         clic(w.CmdBuscar);
-    else if (QWidget* foco = QApplication::focusWidget())
-        QTest::keyClick(foco, Qt::Key_B, Qt::AltModifier);
+    else
+        atajo(Qt::Key_B);
     // The report takes its lines: none yet.
     if (!antes && w.MSFlexGrid2->isEnabled()) {
         enLineas_ = true;

@@ -1,6 +1,7 @@
 // The storekeeper's hands: keys and clicks on the shown windows, answers to
 // the boxes and handling of the dialogs, each by the action's own bits.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QPointer>
@@ -93,6 +94,23 @@ void JornadaTest::pega(const QString& texto) {
     if (QWidget* foco = QApplication::focusWidget()) QTest::keyClick(foco, Qt::Key_V, Qt::ControlModifier);
 }
 
+void JornadaTest::atajo(Qt::Key letra) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco) return;
+    QPointer<QWidget> ventana = foco->window();
+    QTest::keyClick(foco, letra, Qt::AltModifier);
+    // A button answers its accelerator as if clicked: it goes down, and is
+    // released (and clicked) by a timer of its own; keys typed meanwhile
+    // would land before the click moves the cursor or opens a window.
+    for (int espera = 0; espera < 100 && ventana; ++espera) {
+        bool abajo = false;
+        for (const QAbstractButton* b : ventana->findChildren<QAbstractButton*>()) abajo = abajo || b->isDown();
+        if (!abajo) break;
+        QTest::qWait(10);
+    }
+    QApplication::processEvents();
+}
+
 bool JornadaTest::clicCelda(Ui::FlexGrid& g, int fila, int columna, bool doble) {
     // A click in a window brings it forward, as on any desktop.
     if (g.window() && g.window() != QApplication::activeWindow() && !qobject_cast<QDialog*>(QApplication::activeWindow()))
@@ -105,6 +123,9 @@ bool JornadaTest::clicCelda(Ui::FlexGrid& g, int fila, int columna, bool doble) 
         Clics::DobleEn(g.viewport(), r.center());
     else
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, r.center());
+    // His next key comes after the window has answered the click (a cell
+    // left with a refused value takes the cursor back to it).
+    QApplication::processEvents();
     return true;
 }
 

@@ -57,10 +57,14 @@ QList<JornadaTest::FilaVista> JornadaTest::filasVistas() {
         FilaVista f{r, celda(r, ColArticulo), celda(r, ColUnidad), deposito ? celda(r, ColDeposito) : QString(),
                     celda(r, ColCantidad)};
         // Another article's code open in its cell's editor is committed as
-        // any typed code is: the line takes the article's unit.
+        // any typed code is: the line takes the article's unit, and a line
+        // without a quantity yet the 1 a code shows as it is confirmed.
         if (editor && r == g.Row() && g.Col() == ColArticulo &&
             f.codigo.compare(g.TextMatrix(r, ColArticulo).trimmed(), Qt::CaseInsensitive) != 0)
-            if (const Articulo* art = maestro_.articulo(f.codigo)) f.unidad = art->unidad;
+            if (const Articulo* art = maestro_.articulo(f.codigo)) {
+                f.unidad = art->unidad;
+                if (f.cantidad.isEmpty()) f.cantidad = QStringLiteral("1");
+            }
         if (!f.codigo.isEmpty()) out << f;
     }
     return out;
