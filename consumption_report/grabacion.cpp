@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "common/regional.h"
 #include "common/settings.h"
+#include "common/statement_builder.h"
 #include "common/utilidades.h"
 #include "consumption_report/frm_mv_fermiat.h"
 #include "consumption_report/saldo_aplicable.h"
@@ -451,11 +452,14 @@ void FrmMvFermiat::ActualizarDatos() {
         // only when one holds other bytes (rewriting a report's rows costs
         // several times reading them).
         [&] {
-            const QString valor = literal(caja("CONTROLADOPOR"));
+            // The remarks are the storekeeper's text whatever they say: the
+            // word NULL typed there is a remark, as the posting wrote it.
+            const QString observaciones = caja("CONTROLADOPOR");
+            const QString valor = ModGlobal::LiteralTexto(observaciones);
             const QString donde =
                 QStringLiteral(" WHERE TC = ") + literal(kTipo) + QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id);
             if (todasDicen(QStringLiteral("SELECT CONTROLADOPOR FROM V_MV_STOCK") + donde,
-                           valor == QLatin1String("NULL") ? QVariant() : QVariant(caja("CONTROLADOPOR"))))
+                           QVariant(observaciones)))
                 return;
             bd.Conexion().Execute(QStringLiteral("UPDATE V_MV_STOCK SET CONTROLADOPOR = ") + valor + donde);
         },

@@ -251,7 +251,7 @@ TEST_P(GrabacionPorOdbc, ANewReportIsStoredWholeAndTheWindowProposesTheNextNumbe
 
 // The remarks box goes onto every row of the report as it stands, read back
 // byte for byte: left empty, the rows hold empty remarks; with text, its case
-// and blanks as typed; the word NULL stores no remarks at all.
+// and blanks as typed; the word null is a remark like any other.
 struct CasoObservaciones {
     const char* nombre;
     const char* caja;
@@ -261,7 +261,7 @@ const CasoObservaciones kObservaciones[] = {
     {"Vacia", "", ""},
     {"ConTexto", "Obs. de Juan", "Obs. de Juan"},
     {"ConBlancosYMayusculas", "  ENTREGÓ Juan  ", "  ENTREGÓ Juan  "},
-    {"LaPalabraNull", "null", "<nulo>"},
+    {"LaPalabraNull", "null", "null"},
 };
 class ObservacionesTest : public GrabacionTest, public ::testing::WithParamInterface<CasoObservaciones> {};
 

@@ -81,6 +81,34 @@ TEST_P(LoQueSeVeTest, PastedLineBreaksAndSmallLettersAreStoredAsShown) {
     }
 }
 
+// A remark that reads as the word null, in any case, is the storekeeper's
+// text like any other: stored on every row as typed, not as an empty value.
+TEST_P(LoQueSeVeTest, ARemarkThatReadsNullIsStoredAsTyped) {
+    for (const QString observacion : {QStringLiteral("null"), QStringLiteral("NULL")}) {
+        SCOPED_TRACE(observacion.toStdString());
+        FrmMvFermiat& w = abre();
+        ParteTeclado::Cabecera(w);
+        Ui::FlexGrid& g = *w.MSFlexGrid2;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
+        for (const auto& [codigo, cantidad] : {std::pair{"4711", "2"}, std::pair{"4712", "1"}}) {
+            teclea(QString::fromLatin1(codigo));
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
+            teclea(QString::fromLatin1(cantidad));
+            tecla(Qt::Key_Return);
+        }
+        QTest::mouseClick(w.Campo(QStringLiteral("ControladoPor")), Qt::LeftButton);
+        teclea(observacion);
+        const QString id = numero(w);
+        ParteTeclado::Graba(w);
+        EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+        EXPECT_EQ(guardado(id), QStringList({"4711|" + observacion + "|-2", "4712|" + observacion + "|-1"}));
+        FrmMvFermiat::libera();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // 4711 typed into the row after a ticked order's lines, left open while the
 // order is unticked: the order's lines go, and the editor goes with its line,
 // now the first one, over that line's code. Enter takes it there, and F5
