@@ -227,6 +227,11 @@ protected:
     bool cestaSabida_ = false;
     bool preguntaVaciar_ = false;
     bool vaciada_ = false;
+    // The basket's own lines (none the report handed over) as they stood
+    // when it was last loaded from a selection, saved or emptied: a name
+    // typed over other ones asks before it loads.
+    QStringList propiasCargadas_;
+    QStringList propiasDeCesta() const;
     // A lot dialog accepted during the step: the grid row it was for and what it showed.
     struct LotesAceptados {
         int fila = 0;

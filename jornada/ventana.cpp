@@ -183,7 +183,22 @@ int JornadaTest::responde(const ScriptedDialogs::Box& b) {
         default: break;
     }
     if (preguntaVaciar_ && b.text.contains(QStringLiteral("vaciar"), Qt::CaseInsensitive) && respuesta == Ui::vbYes)
+    {
         vaciada_ = true;
+        propiasCargadas_.clear();
+    }
+    // The save asks before it moves the lines left in another depot than the
+    // header's: moved, they issue from the header's, and the lots chosen in
+    // the other depot are chosen again (the save opens their dialogs).
+    if (b.text.contains(QStringLiteral("¿Pasa ")) && respuesta == Ui::vbYes) {
+        const QString cabecera = pantalla_.cab.deposito.trimmed();
+        for (Linea& l : pantalla_.lineas)
+            if (!l.deposito.isEmpty() && l.deposito.trimmed() != cabecera) {
+                l.deposito.clear();
+                l.conLotes = false;
+                l.lotes.clear();
+            }
+    }
     respuestas_.append({b.text, respuesta});
     return respuesta;
 }
