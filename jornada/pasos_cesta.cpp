@@ -315,9 +315,11 @@ void JornadaTest::seleccionLista(const Accion& a) {
     Ui::TextBox* nombre = cajaNombre(*c);
     if (!nombre) return;
     bool elegida = false;
-    modalPropio_ = [texto, &elegida](QWidget& lista) {
+    modalPropio_ = [this, texto, &elegida](QWidget& lista) {
         if (auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"))) {
-            QTest::keyClicks(buscar, texto);
+            // Clicked, and typed key by key, accented letters too.
+            QTest::mouseClick(buscar, Qt::LeftButton);
+            escribe(texto);
             QTest::keyClick(buscar, Qt::Key_Return);
             elegida = true;
         }
@@ -488,8 +490,10 @@ void JornadaTest::devuelve(const Accion& a) {
     }
     pantalla_ = despues;
     const std::size_t marca = marcaCajas();
-    // A basket cell still open is checked before anything goes back.
+    // A basket cell still open is checked before anything goes back, and so
+    // is one of the report (what it holds is typed, not yet the line's).
     const bool editorAbierto = !c->txtEdit2->isHidden();
+    const bool editorDelParte = !parte().txtEdit2->isHidden();
     if (a.a == 0) {
         // As the window system delivers it: the release already waits
         // while the press hands the basket back.
@@ -519,9 +523,10 @@ void JornadaTest::devuelve(const Accion& a) {
         return;
     }
     if (!devuelta) {
-        // Refused for another reason (the report is saving, or takes no lines yet): nothing moved.
+        // Refused for another reason (the report is saving, takes no lines
+        // yet, or its open cell refused what it holds): nothing moved.
         pantalla_ = antes;
-        sigueLoVisto(true, QStringLiteral("cesta-devuelta"));
+        sigueLoVisto(!editorDelParte, QStringLiteral("cesta-devuelta"));
         return;
     }
     ++cuentas_.devoluciones;

@@ -117,8 +117,12 @@ bool JornadaTest::clicCelda(Ui::FlexGrid& g, int fila, int columna, bool doble) 
         adelante(*g.window());
     if (!usable(&g) || fila < g.FixedRows() || fila >= g.Rows() || g.isColumnHidden(columna) || g.ColWidth(columna) <= 0)
         return false;
+    // A column scrolled out of sight is scrolled back first, as the
+    // storekeeper drags the bar: his click lands where he sees the cell.
+    if (const QRect c = g.cellRect(fila, columna); !c.isEmpty() && !g.viewport()->rect().contains(c.center()))
+        g.setLeftCol(columna);
     const QRect r = Clics::CeldaEnVista(g, fila, columna);
-    if (r.isEmpty()) return false;
+    if (r.isEmpty() || !g.viewport()->rect().contains(r.center())) return false;
     if (doble)
         Clics::DobleEn(g.viewport(), r.center());
     else
@@ -172,7 +176,10 @@ int JornadaTest::responde(const ScriptedDialogs::Box& b) {
         falla(QStringLiteral("cajas-sin-fin"), QStringLiteral("más de 60 cajas en un paso; la última: ") + b.text);
         return b.buttons == Ui::vbYesNo ? Ui::vbNo : Ui::vbCancel;
     }
-    const bool si = siguienteBit();
+    bool si = siguienteBit();
+    // A stored report typed and changed is there to be corrected: the
+    // replace question is mostly answered Yes.
+    if (!si && b.text.contains(QStringLiteral("ya está grabado"))) si = siguienteBit();
     int respuesta = Ui::vbOK;
     switch (b.buttons) {
         case Ui::vbOKCancel: respuesta = si ? Ui::vbOK : Ui::vbCancel; break;
@@ -225,7 +232,11 @@ void JornadaTest::enModal(QWidget& v) {
         adelante(v);
         propio(v);
     } else if (auto* d = dynamic_cast<FrmCargaLotesySeries*>(&v)) {
-        enLotes(*d, aceptaLotes_ ? eleccion & 1 : eleccion, desplazamiento);
+        // The dialogs a save opens are mostly accepted: the storekeeper
+        // pressed F5 to store the report, and leaves one now and then.
+        const bool acepta = aceptaLotes_ || (enGrabacion_ && accion_ &&
+                                             ((accion_->dialogos >> ((desplazamiento + 5) % 30)) & 7u) != 0);
+        enLotes(*d, acepta ? eleccion & 1 : eleccion, desplazamiento);
     } else {
         // A pick list, the calendar, the work-order list: Enter takes what
         // is offered, Esc leaves.
