@@ -94,6 +94,8 @@ protected:
     static void clic(QWidget* w);
     static void pulsa(const QString& nombre);
     static void escribe(const QString& texto);
+    // Whether keys went into the remarks box since the last asking.
+    static bool tecleadoEnObservaciones();
     static void pega(const QString& texto);
     // Alt and a letter where the keyboard is; a button it names clicks a
     // moment later, and the storekeeper sees that happen before going on.

@@ -149,6 +149,7 @@ void JornadaTest::observaciones(const Accion& a) {
                        box->text().replace(u'\n', QStringLiteral("\\n"))));
     pantalla_.cab.observaciones = box->text();
     while (pantalla_.cab.observaciones.endsWith(u' ')) pantalla_.cab.observaciones.chop(1);
+    (void)tecleadoEnObservaciones();
 }
 
 void JornadaTest::buscar() {

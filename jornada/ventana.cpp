@@ -21,6 +21,16 @@ namespace {
 // clicked in. A dialog on top keeps it.
 QPointer<QWidget> gVentanaDeTrabajo;
 
+// Keys that landed in the report's remarks box (a Tab out of the grid puts
+// the keyboard there): what the storekeeper typed there is the remarks.
+bool gEnObservaciones = false;
+
+void notaObservaciones(QWidget* foco) {
+    auto* box = qobject_cast<Ui::TextBox*>(foco);
+    if (box && box->DataField().compare(QStringLiteral("ControladoPor"), Qt::CaseInsensitive) == 0)
+        gEnObservaciones = true;
+}
+
 void sigueEnLaVentana() {
     QWidget* activa = QApplication::activeWindow();
     if (!gVentanaDeTrabajo || !gVentanaDeTrabajo->isVisible() || activa == gVentanaDeTrabajo) return;
@@ -67,10 +77,13 @@ void JornadaTest::pulsa(const QString& nombre) {
     QWidget* foco = QApplication::focusWidget();
     if (!foco) foco = QApplication::activeWindow();
     if (!foco || !teclas.contains(nombre)) return;
+    notaObservaciones(foco);
     QTest::keyClick(foco, teclas.value(nombre), nombre == u"Backtab" ? Qt::ShiftModifier : Qt::NoModifier);
     // A storekeeper's next key comes after the window has answered this one.
     QApplication::processEvents();
 }
+
+bool JornadaTest::tecleadoEnObservaciones() { return std::exchange(gEnObservaciones, false); }
 
 void JornadaTest::escribe(const QString& texto) {
     for (QChar c : texto) {
@@ -78,6 +91,7 @@ void JornadaTest::escribe(const QString& texto) {
         QWidget* foco = QApplication::focusWidget();
         if (!foco) foco = QApplication::activeWindow();
         if (!foco) return;
+        notaObservaciones(foco);
         // What a keyboard types: a letter with Shift for its capital, each
         // character with its own key.
         const Qt::KeyboardModifiers mod = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;

@@ -111,16 +111,22 @@ Linea* JornadaTest::lineaDeFila(int fila) {
 
 namespace {
 
-// The longest run of equal codes the two lists share, as pairs of positions.
+// The longest run of equal codes the two lists share, as pairs of positions;
+// among runs as long, the one that keeps most lines on their own rows (a
+// code typed over one of two equal lines leaves the other where it was).
 QList<QPair<int, int>> alinea(const QStringList& a, const QStringList& b) {
     const int n = int(a.size()), m = int(b.size());
+    auto igual = [&](int i, int j) { return a[i].compare(b[j], Qt::CaseInsensitive) == 0; };
+    auto valor = [](int i, int j) { return 1000 + (i == j ? 1 : 0); };
     std::vector<std::vector<int>> t(std::size_t(n + 1), std::vector<int>(std::size_t(m + 1), 0));
     for (int i = n - 1; i >= 0; --i)
-        for (int j = m - 1; j >= 0; --j)
-            t[i][j] = a[i].compare(b[j], Qt::CaseInsensitive) == 0 ? t[i + 1][j + 1] + 1 : std::max(t[i + 1][j], t[i][j + 1]);
+        for (int j = m - 1; j >= 0; --j) {
+            t[i][j] = std::max(t[i + 1][j], t[i][j + 1]);
+            if (igual(i, j)) t[i][j] = std::max(t[i][j], t[i + 1][j + 1] + valor(i, j));
+        }
     QList<QPair<int, int>> pares;
     for (int i = 0, j = 0; i < n && j < m;) {
-        if (a[i].compare(b[j], Qt::CaseInsensitive) == 0) {
+        if (igual(i, j) && t[i][j] == t[i + 1][j + 1] + valor(i, j)) {
             pares.append({i, j});
             ++i;
             ++j;
@@ -137,6 +143,12 @@ QList<QPair<int, int>> alinea(const QStringList& a, const QStringList& b) {
 
 void JornadaTest::sigueLoVisto(bool sabido, const QString& clase, bool enOrden) {
     if (!FrmMvFermiat::existe()) return;
+    // Keys a walk of the grid sent on into the remarks box: the remarks are
+    // what he typed there, as the box shows it.
+    if (tecleadoEnObservaciones()) {
+        pantalla_.cab.observaciones = textoCaja("ControladoPor");
+        while (pantalla_.cab.observaciones.endsWith(u' ')) pantalla_.cab.observaciones.chop(1);
+    }
     const QList<FilaVista> vistas = filasVistas();
     const QString depositoCabecera = pantalla_.cab.deposito;
     if (sabido) {
