@@ -181,6 +181,11 @@ void JornadaTest::corrige(const Accion& a) {
             valor = Regional::TextoFechaCorta(QDate::currentDate().addDays(-3));
         else if (dato.compare(QStringLiteral("ControladoPor"), Qt::CaseInsensitive) == 0)
             return;
+        // The keyboard left in the report's number after a question (the
+        // screen emptied, say): the number is not what was asked about, and
+        // typed, it would name a stored report.
+        for (const char* numero : {"SUCURSAL", "NUMERO", "LETRA"})
+            if (dato.compare(QLatin1String(numero), Qt::CaseInsensitive) == 0) return;
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         escribe(valor);
         pulsa(QStringLiteral("Enter"));
