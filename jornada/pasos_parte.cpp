@@ -48,6 +48,7 @@ void JornadaTest::reiniciaRegistro() {
     pantalla_.cab.fecha = QDate::currentDate();
     numeroTecleado_ = false;
     correccion_ = false;
+    cabeceraTraida_.clear();
     enLineas_ = false;
     claveIncierta_ = false;
     // The number the window proposes now already counts what another
@@ -233,12 +234,20 @@ void JornadaTest::numero(const Accion& a) {
         claveIncierta_ = true;
         return;
     }
-    const bool yaCargada = correccion_ && pantalla_.cab.clave == clave;
+    // The header comes back once per number: typed again as it was, it
+    // stays as the storekeeper left it; after a refused part, it comes again.
+    bool parteRechazada = false;
+    for (const QString& c : cajasDesde(marca))
+        parteRechazada = parteRechazada || c.contains(QStringLiteral("no es válid")) ||
+                         c.contains(QStringLiteral("no es Valida"));
+    const bool yaCargada = cabeceraTraida_ == clave && !parteRechazada;
     numeroTecleado_ = true;
     claveIncierta_ = false;
     pantalla_.cab.clave = clave;
     correccion_ = guardados_.contains(clave);
+    if (!correccion_) cabeceraTraida_.clear();
     if (!correccion_ || yaCargada) return;
+    cabeceraTraida_ = clave;
     // A stored report's number brings its header back, whoever stored it.
     const Cabecera& g = guardados_[clave].cab;
     Cabecera& c = pantalla_.cab;

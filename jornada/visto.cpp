@@ -65,6 +65,11 @@ QList<JornadaTest::FilaVista> JornadaTest::filasVistas() {
                 f.unidad = art->unidad;
                 if (f.cantidad.isEmpty()) f.cantidad = QStringLiteral("1");
             }
+        // A unit emptied in its open editor (kept over its cell when the
+        // editor is left with Tab) is no unit typed: the line keeps its
+        // article's own.
+        if (f.unidad.isEmpty())
+            if (const Articulo* art = maestro_.articulo(f.codigo)) f.unidad = art->unidad;
         if (!f.codigo.isEmpty()) out << f;
     }
     return out;
