@@ -166,9 +166,12 @@ void JornadaTest::otraEstacion(int articulo) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--estacion"), QString::number(articulo)});
     if (!p.waitForFinished(150000)) {
+        // What it told before it stalled says where it stands.
+        const QStringList dicho = QString::fromUtf8(p.readAll()).split(u'\n', Qt::SkipEmptyParts);
         p.kill();
         p.waitForFinished();
-        falla(QStringLiteral("otra-estacion"), QStringLiteral("la otra estación no terminó"));
+        falla(QStringLiteral("otra-estacion"), QStringLiteral("la otra estación no terminó; lo último que dijo:\n    ") +
+                                                   dicho.mid(std::max<qsizetype>(0, dicho.size() - 12)).join(QStringLiteral("\n    ")));
         return;
     }
     const QString salida = QString::fromUtf8(p.readAll());
