@@ -215,8 +215,8 @@ protected:
     int numeroLinea_ = 0;  // the walker's own numbers for its lines
     bool numeroTecleado_ = false;  // the storekeeper typed the report's number
     bool correccion_ = false;      // the number typed is a stored report's
-    // The stored report whose header the number typed brought back; a
-    // number refused in its box, or another one, ends it.
+    // The stored report whose header the number typed brought back;
+    // another number ends it.
     QString cabeceraTraida_;
     bool enLineas_ = false;        // "Buscar" took the report to its lines
     QString ultimaCaja_;           // the last box of the steps before

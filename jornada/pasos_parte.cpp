@@ -234,13 +234,10 @@ void JornadaTest::numero(const Accion& a) {
         claveIncierta_ = true;
         return;
     }
-    // The header comes back once per number: typed again as it was, it
-    // stays as the storekeeper left it; after a refused part, it comes again.
-    bool parteRechazada = false;
-    for (const QString& c : cajasDesde(marca))
-        parteRechazada = parteRechazada || c.contains(QStringLiteral("no es válid")) ||
-                         c.contains(QStringLiteral("no es Valida"));
-    const bool yaCargada = cabeceraTraida_ == clave && !parteRechazada;
+    // The header comes back once per number (also when another workstation
+    // stored it after it was typed): typed again, even after a part of it
+    // was refused, it stays as the storekeeper left it.
+    const bool yaCargada = cabeceraTraida_ == clave;
     numeroTecleado_ = true;
     claveIncierta_ = false;
     pantalla_.cab.clave = clave;

@@ -48,8 +48,11 @@ QList<JornadaTest::FilaVista> JornadaTest::filasVistas() {
     FrmMvFermiat& w = parte();
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     const bool editor = !w.txtEdit2->isHidden();
+    // An editor emptied and left open is no value typed: its line keeps
+    // what the cell holds (a save takes the cell's value).
     auto celda = [&](int r, int c) {
-        if (editor && r == g.Row() && c == g.Col()) return w.txtEdit2->text().trimmed();
+        if (editor && r == g.Row() && c == g.Col() && !w.txtEdit2->text().trimmed().isEmpty())
+            return w.txtEdit2->text().trimmed();
         return g.TextMatrix(r, c).trimmed();
     };
     const bool deposito = g.ColWidth(ColDeposito) > 0 && !g.isColumnHidden(ColDeposito);
