@@ -367,7 +367,9 @@ void JornadaTest::seleccionGuarda(const Accion& a) {
     if (guarda) {
         ++cuentas_.seleccionesGuardadas;
         QList<LineaSeleccion> lineas;
-        for (const LineaCesta& l : cestaVista()) lineas.append({Maestro::clave(l.codigo), l.cantidad, l.unidad});
+        // A code no article has (refused, left in its cell) is no line of it.
+        for (const LineaCesta& l : cestaVista())
+            if (maestro_.articulo(l.codigo)) lineas.append({Maestro::clave(l.codigo), l.cantidad, l.unidad});
         maestro_.selecciones.insert(k, lineas);
         maestro_.nombresSeleccion.insert(k, a.texto.trimmed());
     }
