@@ -24,6 +24,11 @@
 using namespace GrillaParte;
 
 void FrmMvFermiat::CmdBorrador_Click() {
+    // An edit still open in a line is taken first, as moving the cursor
+    // takes it: the basket receives what the line shows, and a value the
+    // cell refuses is named again with the keyboard left on it, the lookup
+    // not opened (its basket would show the line's old quantity).
+    if (!confirmaEditor()) return;
     // A lookup already open beside this report is brought forward as the
     // storekeeper left it: its basket keeps the lines added and changed
     // there, follows what the report changed meanwhile and takes the

@@ -100,6 +100,7 @@ void JornadaTest::empiezaDia(const Dia& dia) {
         guardados_.insert(clave, oraculo_->leeGuardado(clave));
     blancos_.clear();
     cesta_.clear();
+    propiasCargadas_.clear();
     quitadasCesta_.clear();
     otroNombre_.clear();
     vaciada_ = false;

@@ -48,8 +48,11 @@ QString JornadaTest::claveEsperada() {
 
 void JornadaTest::graba(bool conClicEnConsulta) {
     FrmMvFermiat& w = parte();
+    // A report that shows no line is seldom saved: the storekeeper sees
+    // there is nothing to issue, and only now and then tries.
+    if (filasVistas().isEmpty() && !(siguienteBit() && siguienteBit())) return;
     QString cajaAnterior;
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
         adelante(w);
         // What the storekeeper sees as he presses F5 is what he saves.
         sigueLoVisto(false, QString());
@@ -107,7 +110,10 @@ void JornadaTest::graba(bool conClicEnConsulta) {
                       QStringLiteral(", después ") + despues);
         // The replace question answered No, or no box at all: the storekeeper stops here.
         const QStringList cajas = cajasDesde(marca);
-        if (cajas.isEmpty() || respuestaA(QStringLiteral("ya está grabado")) == Ui::vbNo || !siguienteBit()) return;
+        // Mostly, the storekeeper does what the box asks and saves again.
+        if (cajas.isEmpty() || respuestaA(QStringLiteral("ya está grabado")) == Ui::vbNo ||
+            !(siguienteBit() || siguienteBit()))
+            return;
         ++cuentas_.cajasSeguidas;
         Accion pedido;
         pedido.texto = cajas.last();
@@ -175,6 +181,11 @@ void JornadaTest::corrige(const Accion& a) {
             valor = Regional::TextoFechaCorta(QDate::currentDate().addDays(-3));
         else if (dato.compare(QStringLiteral("ControladoPor"), Qt::CaseInsensitive) == 0)
             return;
+        // The keyboard left in the report's number after a question (the
+        // screen emptied, say): the number is not what was asked about, and
+        // typed, it would name a stored report.
+        for (const char* numero : {"SUCURSAL", "NUMERO", "LETRA"})
+            if (dato.compare(QLatin1String(numero), Qt::CaseInsensitive) == 0) return;
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         escribe(valor);
         pulsa(QStringLiteral("Enter"));
@@ -275,7 +286,12 @@ void JornadaTest::juzgaGrabado(const QString& id, bool correccion, std::size_t m
                                                                          : QStringLiteral("asiento-guardado");
         falla(clase, QStringLiteral("el parte ") + numeroLegible(id) + QStringLiteral(": ") + d);
     }
-    guardados_.insert(id, oraculo_->comoGuardado(p));
+    // A report emptied by its correction keeps no row: its number is a new
+    // report's again, and typed, brings no header back.
+    if (const Parte guardado = oraculo_->comoGuardado(p); guardado.lineas.isEmpty())
+        guardados_.remove(id);
+    else
+        guardados_.insert(id, guardado);
     reiniciaRegistro();
 }
 

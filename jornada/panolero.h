@@ -94,7 +94,12 @@ protected:
     static void clic(QWidget* w);
     static void pulsa(const QString& nombre);
     static void escribe(const QString& texto);
+    // Whether keys went into the remarks box since the last asking.
+    static bool tecleadoEnObservaciones();
     static void pega(const QString& texto);
+    // Alt and a letter where the keyboard is; a button it names clicks a
+    // moment later, and the storekeeper sees that happen before going on.
+    static void atajo(Qt::Key letra);
     static bool clicCelda(Ui::FlexGrid& g, int fila, int columna, bool doble = false);
     static void pestanaCesta(FrmConsArticulos& c);
     // A header box clicked, its text selected, the text typed and Enter; the
@@ -210,6 +215,9 @@ protected:
     int numeroLinea_ = 0;  // the walker's own numbers for its lines
     bool numeroTecleado_ = false;  // the storekeeper typed the report's number
     bool correccion_ = false;      // the number typed is a stored report's
+    // The stored report whose header the number typed brought back;
+    // another number ends it.
+    QString cabeceraTraida_;
     bool enLineas_ = false;        // "Buscar" took the report to its lines
     QString ultimaCaja_;           // the last box of the steps before
     // The reports stored, as stored, by key.
@@ -224,6 +232,11 @@ protected:
     bool cestaSabida_ = false;
     bool preguntaVaciar_ = false;
     bool vaciada_ = false;
+    // The basket's own lines (none the report handed over) as they stood
+    // when it was last loaded from a selection, saved or emptied: a name
+    // typed over other ones asks before it loads.
+    QStringList propiasCargadas_;
+    QStringList propiasDeCesta() const;
     // A lot dialog accepted during the step: the grid row it was for and what it showed.
     struct LotesAceptados {
         int fila = 0;

@@ -109,6 +109,7 @@ void JornadaTest::ejecuta(const Accion& a) {
     if (!FrmConsArticulos::existe() || !consulta()->isVisible()) {
         cesta_.clear();
         quitadasCesta_.clear();
+        propiasCargadas_.clear();
     } else {
         sigueCestaVista(false, QString());
     }
@@ -165,9 +166,12 @@ void JornadaTest::otraEstacion(int articulo) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--estacion"), QString::number(articulo)});
     if (!p.waitForFinished(150000)) {
+        // What it told before it stalled says where it stands.
+        const QStringList dicho = QString::fromUtf8(p.readAll()).split(u'\n', Qt::SkipEmptyParts);
         p.kill();
         p.waitForFinished();
-        falla(QStringLiteral("otra-estacion"), QStringLiteral("la otra estación no terminó"));
+        falla(QStringLiteral("otra-estacion"), QStringLiteral("la otra estación no terminó; lo último que dijo:\n    ") +
+                                                   dicho.mid(std::max<qsizetype>(0, dicho.size() - 12)).join(QStringLiteral("\n    ")));
         return;
     }
     const QString salida = QString::fromUtf8(p.readAll());

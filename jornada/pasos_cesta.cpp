@@ -19,7 +19,18 @@ namespace {
 
 QString plegado(const QString& nombre) { return nombre.trimmed().toCaseFolded(); }
 
+QString lineaPropia(const QString& codigo, const QString& unidad, double cantidad) {
+    return Maestro::clave(codigo) + u'|' + unidad.trimmed().toUpper() + u'|' + QString::number(cantidad, 'g', 15);
+}
+
 }  // namespace
+
+QStringList JornadaTest::propiasDeCesta() const {
+    QStringList out;
+    for (const LineaCesta& l : cesta_)
+        if (l.origen == 0) out << lineaPropia(l.codigo, l.unidad, l.cantidad);
+    return out;
+}
 
 // The lookup brought forward on its basket, when it is open.
 FrmConsArticulos* JornadaTest::cestaAdelante() {
@@ -58,8 +69,8 @@ void JornadaTest::borrador(const Accion& a) {
     }
     if (usable(w.CmdBorrador))
         clic(w.CmdBorrador);
-    else if (QWidget* foco = QApplication::focusWidget())
-        QTest::keyClick(foco, Qt::Key_B, Qt::AltModifier);
+    else
+        atajo(Qt::Key_B);
     FrmConsArticulos* c = consulta();
     if (!c) return;
     adelante(*c);
@@ -75,6 +86,7 @@ void JornadaTest::borrador(const Accion& a) {
     cestaSabida_ = true;
     cesta_.clear();
     quitadasCesta_.clear();
+    propiasCargadas_.clear();
     vaciada_ = false;
     for (const Linea& l : pantalla_.lineas)
         cesta_.append({l.codigo, l.cantidad, l.unidad, l.numero, false});
@@ -255,9 +267,11 @@ void JornadaTest::seleccionNombre(const Accion& a) {
         sigueCestaVista(true, QStringLiteral("cesta-seleccion"));
         return;
     }
-    // Lines the storekeeper added or changed are not replaced without asking.
-    bool propias = false;
-    for (const LineaCesta& l : cesta_) propias = propias || l.origen == 0 || l.cambiada;
+    // Lines the storekeeper added or changed since the basket was last
+    // loaded, saved or emptied are not replaced without asking (the report's
+    // lines stay, as they stand).
+    const QStringList ahora = propiasDeCesta();
+    const bool propias = !ahora.isEmpty() && ahora != propiasCargadas_;
     bool carga = true;
     if (propias) {
         const int respuesta = respuestas_.isEmpty() ? 0 : respuestas_.last().second;
@@ -272,9 +286,11 @@ void JornadaTest::seleccionNombre(const Accion& a) {
     }
     if (carga) {
         QList<LineaCesta> nueva;
+        propiasCargadas_.clear();
         for (const LineaSeleccion& s : *it) {
             const Articulo* art = maestro_.articulo(s.articulo);
             nueva.append({art ? art->codigo.trimmed() : s.articulo, s.cantidad, s.unidad, 0, false});
+            propiasCargadas_ << lineaPropia(nueva.last().codigo, s.unidad, s.cantidad);
         }
         // The report's lines stay as they stand; the basket's own go.
         for (const LineaCesta& l : cesta_)
@@ -299,9 +315,11 @@ void JornadaTest::seleccionLista(const Accion& a) {
     Ui::TextBox* nombre = cajaNombre(*c);
     if (!nombre) return;
     bool elegida = false;
-    modalPropio_ = [texto, &elegida](QWidget& lista) {
+    modalPropio_ = [this, texto, &elegida](QWidget& lista) {
         if (auto* buscar = lista.findChild<QLineEdit*>(QStringLiteral("txtBuscar"))) {
-            QTest::keyClicks(buscar, texto);
+            // Clicked, and typed key by key, accented letters too.
+            QTest::mouseClick(buscar, Qt::LeftButton);
+            escribe(texto);
             QTest::keyClick(buscar, Qt::Key_Return);
             elegida = true;
         }
@@ -312,10 +330,13 @@ void JornadaTest::seleccionLista(const Accion& a) {
         sigueCestaVista(false, QString());
         return;
     }
-    // Every line of the basket stays, the selection's join them.
+    // Every line of the basket stays, the selection's join them; what the
+    // selection brought counts as loaded.
+    propiasCargadas_.clear();
     for (const LineaSeleccion& s : maestro_.selecciones.value(buscado)) {
         const Articulo* art = maestro_.articulo(s.articulo);
         cesta_.append({art ? art->codigo.trimmed() : s.articulo, s.cantidad, s.unidad, 0, false});
+        propiasCargadas_ << lineaPropia(cesta_.last().codigo, s.unidad, s.cantidad);
     }
     sigueCestaVista(true, QStringLiteral("cesta-seleccion-lista"));
 }
@@ -346,7 +367,9 @@ void JornadaTest::seleccionGuarda(const Accion& a) {
     if (guarda) {
         ++cuentas_.seleccionesGuardadas;
         QList<LineaSeleccion> lineas;
-        for (const LineaCesta& l : cestaVista()) lineas.append({Maestro::clave(l.codigo), l.cantidad, l.unidad});
+        // A code no article has (refused, left in its cell) is no line of it.
+        for (const LineaCesta& l : cestaVista())
+            if (maestro_.articulo(l.codigo)) lineas.append({Maestro::clave(l.codigo), l.cantidad, l.unidad});
         maestro_.selecciones.insert(k, lineas);
         maestro_.nombresSeleccion.insert(k, a.texto.trimmed());
     }
@@ -370,6 +393,8 @@ void JornadaTest::seleccionGuarda(const Accion& a) {
         otroNombre_.clear();
     }
     sigueCestaVista(false, QString());
+    // The basket's own lines are kept under the name now.
+    if (guarda) propiasCargadas_ = propiasDeCesta();
 }
 
 // ---------------------------------------------------------------- the quantity panel
@@ -467,6 +492,10 @@ void JornadaTest::devuelve(const Accion& a) {
     }
     pantalla_ = despues;
     const std::size_t marca = marcaCajas();
+    // A basket cell still open is checked before anything goes back, and so
+    // is one of the report (what it holds is typed, not yet the line's).
+    const bool editorAbierto = !c->txtEdit2->isHidden();
+    const bool editorDelParte = !parte().txtEdit2->isHidden();
     if (a.a == 0) {
         // As the window system delivers it: the release already waits
         // while the press hands the basket back.
@@ -480,6 +509,12 @@ void JornadaTest::devuelve(const Accion& a) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     const bool devuelta = !(FrmConsArticulos::existe() && consulta()->isVisible());
+    if (!devuelta && editorAbierto && marcaCajas() > marca && !consulta()->txtEdit2->isHidden()) {
+        // The open cell refused: the lookup stays with it, and nothing moved.
+        pantalla_ = antes;
+        sigueLoVisto(true, QStringLiteral("cesta-devuelta"));
+        return;
+    }
     if (!sinEquivalencia.isEmpty()) {
         // A line in a unit the article has no equivalence for is refused, and nothing goes back.
         pantalla_ = antes;
@@ -490,9 +525,10 @@ void JornadaTest::devuelve(const Accion& a) {
         return;
     }
     if (!devuelta) {
-        // Refused for another reason (the report is saving, or takes no lines yet): nothing moved.
+        // Refused for another reason (the report is saving, takes no lines
+        // yet, or its open cell refused what it holds): nothing moved.
         pantalla_ = antes;
-        sigueLoVisto(true, QStringLiteral("cesta-devuelta"));
+        sigueLoVisto(!editorDelParte, QStringLiteral("cesta-devuelta"));
         return;
     }
     ++cuentas_.devoluciones;

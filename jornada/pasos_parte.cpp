@@ -48,6 +48,7 @@ void JornadaTest::reiniciaRegistro() {
     pantalla_.cab.fecha = QDate::currentDate();
     numeroTecleado_ = false;
     correccion_ = false;
+    cabeceraTraida_.clear();
     enLineas_ = false;
     claveIncierta_ = false;
     // The number the window proposes now already counts what another
@@ -149,6 +150,7 @@ void JornadaTest::observaciones(const Accion& a) {
                        box->text().replace(u'\n', QStringLiteral("\\n"))));
     pantalla_.cab.observaciones = box->text();
     while (pantalla_.cab.observaciones.endsWith(u' ')) pantalla_.cab.observaciones.chop(1);
+    (void)tecleadoEnObservaciones();
 }
 
 void JornadaTest::buscar() {
@@ -156,8 +158,8 @@ void JornadaTest::buscar() {
     const bool antes = w.MSFlexGrid2->isEnabled();
     if (usable(w.CmdBuscar))
         clic(w.CmdBuscar);
-    else if (QWidget* foco = QApplication::focusWidget())
-        QTest::keyClick(foco, Qt::Key_B, Qt::AltModifier);
+    else
+        atajo(Qt::Key_B);
     // The report takes its lines: none yet.
     if (!antes && w.MSFlexGrid2->isEnabled()) {
         enLineas_ = true;
@@ -232,12 +234,17 @@ void JornadaTest::numero(const Accion& a) {
         claveIncierta_ = true;
         return;
     }
-    const bool yaCargada = correccion_ && pantalla_.cab.clave == clave;
+    // The header comes back once per number (also when another workstation
+    // stored it after it was typed): typed again, even after a part of it
+    // was refused, it stays as the storekeeper left it.
+    const bool yaCargada = cabeceraTraida_ == clave;
     numeroTecleado_ = true;
     claveIncierta_ = false;
     pantalla_.cab.clave = clave;
     correccion_ = guardados_.contains(clave);
+    if (!correccion_) cabeceraTraida_.clear();
     if (!correccion_ || yaCargada) return;
+    cabeceraTraida_ = clave;
     // A stored report's number brings its header back, whoever stored it.
     const Cabecera& g = guardados_[clave].cab;
     Cabecera& c = pantalla_.cab;

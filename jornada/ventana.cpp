@@ -1,6 +1,7 @@
 // The storekeeper's hands: keys and clicks on the shown windows, answers to
 // the boxes and handling of the dialogs, each by the action's own bits.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QPointer>
@@ -19,6 +20,16 @@ namespace {
 // he types, which on a desktop never takes the keyboard from the window he
 // clicked in. A dialog on top keeps it.
 QPointer<QWidget> gVentanaDeTrabajo;
+
+// Keys that landed in the report's remarks box (a Tab out of the grid puts
+// the keyboard there): what the storekeeper typed there is the remarks.
+bool gEnObservaciones = false;
+
+void notaObservaciones(QWidget* foco) {
+    auto* box = qobject_cast<Ui::TextBox*>(foco);
+    if (box && box->DataField().compare(QStringLiteral("ControladoPor"), Qt::CaseInsensitive) == 0)
+        gEnObservaciones = true;
+}
 
 void sigueEnLaVentana() {
     QWidget* activa = QApplication::activeWindow();
@@ -66,10 +77,13 @@ void JornadaTest::pulsa(const QString& nombre) {
     QWidget* foco = QApplication::focusWidget();
     if (!foco) foco = QApplication::activeWindow();
     if (!foco || !teclas.contains(nombre)) return;
+    notaObservaciones(foco);
     QTest::keyClick(foco, teclas.value(nombre), nombre == u"Backtab" ? Qt::ShiftModifier : Qt::NoModifier);
     // A storekeeper's next key comes after the window has answered this one.
     QApplication::processEvents();
 }
+
+bool JornadaTest::tecleadoEnObservaciones() { return std::exchange(gEnObservaciones, false); }
 
 void JornadaTest::escribe(const QString& texto) {
     for (QChar c : texto) {
@@ -77,6 +91,7 @@ void JornadaTest::escribe(const QString& texto) {
         QWidget* foco = QApplication::focusWidget();
         if (!foco) foco = QApplication::activeWindow();
         if (!foco) return;
+        notaObservaciones(foco);
         // What a keyboard types: a letter with Shift for its capital, each
         // character with its own key.
         const Qt::KeyboardModifiers mod = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
@@ -93,18 +108,42 @@ void JornadaTest::pega(const QString& texto) {
     if (QWidget* foco = QApplication::focusWidget()) QTest::keyClick(foco, Qt::Key_V, Qt::ControlModifier);
 }
 
+void JornadaTest::atajo(Qt::Key letra) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco) return;
+    QPointer<QWidget> ventana = foco->window();
+    QTest::keyClick(foco, letra, Qt::AltModifier);
+    // A button answers its accelerator as if clicked: it goes down, and is
+    // released (and clicked) by a timer of its own; keys typed meanwhile
+    // would land before the click moves the cursor or opens a window.
+    for (int espera = 0; espera < 100 && ventana; ++espera) {
+        bool abajo = false;
+        for (const QAbstractButton* b : ventana->findChildren<QAbstractButton*>()) abajo = abajo || b->isDown();
+        if (!abajo) break;
+        QTest::qWait(10);
+    }
+    QApplication::processEvents();
+}
+
 bool JornadaTest::clicCelda(Ui::FlexGrid& g, int fila, int columna, bool doble) {
     // A click in a window brings it forward, as on any desktop.
     if (g.window() && g.window() != QApplication::activeWindow() && !qobject_cast<QDialog*>(QApplication::activeWindow()))
         adelante(*g.window());
     if (!usable(&g) || fila < g.FixedRows() || fila >= g.Rows() || g.isColumnHidden(columna) || g.ColWidth(columna) <= 0)
         return false;
+    // A column scrolled out of sight is scrolled back first, as the
+    // storekeeper drags the bar: his click lands where he sees the cell.
+    if (const QRect c = g.cellRect(fila, columna); !c.isEmpty() && !g.viewport()->rect().contains(c.center()))
+        g.setLeftCol(columna);
     const QRect r = Clics::CeldaEnVista(g, fila, columna);
-    if (r.isEmpty()) return false;
+    if (r.isEmpty() || !g.viewport()->rect().contains(r.center())) return false;
     if (doble)
         Clics::DobleEn(g.viewport(), r.center());
     else
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, r.center());
+    // His next key comes after the window has answered the click (a cell
+    // left with a refused value takes the cursor back to it).
+    QApplication::processEvents();
     return true;
 }
 
@@ -151,7 +190,10 @@ int JornadaTest::responde(const ScriptedDialogs::Box& b) {
         falla(QStringLiteral("cajas-sin-fin"), QStringLiteral("más de 60 cajas en un paso; la última: ") + b.text);
         return b.buttons == Ui::vbYesNo ? Ui::vbNo : Ui::vbCancel;
     }
-    const bool si = siguienteBit();
+    bool si = siguienteBit();
+    // A stored report typed and changed is there to be corrected: the
+    // replace question is mostly answered Yes.
+    if (!si && b.text.contains(QStringLiteral("ya está grabado"))) si = siguienteBit();
     int respuesta = Ui::vbOK;
     switch (b.buttons) {
         case Ui::vbOKCancel: respuesta = si ? Ui::vbOK : Ui::vbCancel; break;
@@ -162,7 +204,22 @@ int JornadaTest::responde(const ScriptedDialogs::Box& b) {
         default: break;
     }
     if (preguntaVaciar_ && b.text.contains(QStringLiteral("vaciar"), Qt::CaseInsensitive) && respuesta == Ui::vbYes)
+    {
         vaciada_ = true;
+        propiasCargadas_.clear();
+    }
+    // The save asks before it moves the lines left in another depot than the
+    // header's: moved, they issue from the header's, and the lots chosen in
+    // the other depot are chosen again (the save opens their dialogs).
+    if (b.text.contains(QStringLiteral("¿Pasa ")) && respuesta == Ui::vbYes) {
+        const QString cabecera = pantalla_.cab.deposito.trimmed();
+        for (Linea& l : pantalla_.lineas)
+            if (!l.deposito.isEmpty() && l.deposito.trimmed() != cabecera) {
+                l.deposito.clear();
+                l.conLotes = false;
+                l.lotes.clear();
+            }
+    }
     respuestas_.append({b.text, respuesta});
     return respuesta;
 }
@@ -189,7 +246,11 @@ void JornadaTest::enModal(QWidget& v) {
         adelante(v);
         propio(v);
     } else if (auto* d = dynamic_cast<FrmCargaLotesySeries*>(&v)) {
-        enLotes(*d, aceptaLotes_ ? eleccion & 1 : eleccion, desplazamiento);
+        // The dialogs a save opens are mostly accepted: the storekeeper
+        // pressed F5 to store the report, and leaves one now and then.
+        const bool acepta = aceptaLotes_ || (enGrabacion_ && accion_ &&
+                                             ((accion_->dialogos >> ((desplazamiento + 5) % 30)) & 7u) != 0);
+        enLotes(*d, acepta ? eleccion & 1 : eleccion, desplazamiento);
     } else {
         // A pick list, the calendar, the work-order list: Enter takes what
         // is offered, Esc leaves.

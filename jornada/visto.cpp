@@ -48,8 +48,11 @@ QList<JornadaTest::FilaVista> JornadaTest::filasVistas() {
     FrmMvFermiat& w = parte();
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     const bool editor = !w.txtEdit2->isHidden();
+    // An editor emptied and left open is no value typed: its line keeps
+    // what the cell holds (a save takes the cell's value).
     auto celda = [&](int r, int c) {
-        if (editor && r == g.Row() && c == g.Col()) return w.txtEdit2->text().trimmed();
+        if (editor && r == g.Row() && c == g.Col() && !w.txtEdit2->text().trimmed().isEmpty())
+            return w.txtEdit2->text().trimmed();
         return g.TextMatrix(r, c).trimmed();
     };
     const bool deposito = g.ColWidth(ColDeposito) > 0 && !g.isColumnHidden(ColDeposito);
@@ -57,9 +60,18 @@ QList<JornadaTest::FilaVista> JornadaTest::filasVistas() {
         FilaVista f{r, celda(r, ColArticulo), celda(r, ColUnidad), deposito ? celda(r, ColDeposito) : QString(),
                     celda(r, ColCantidad)};
         // Another article's code open in its cell's editor is committed as
-        // any typed code is: the line takes the article's unit.
+        // any typed code is: the line takes the article's unit, and a line
+        // without a quantity yet the 1 a code shows as it is confirmed.
         if (editor && r == g.Row() && g.Col() == ColArticulo &&
             f.codigo.compare(g.TextMatrix(r, ColArticulo).trimmed(), Qt::CaseInsensitive) != 0)
+            if (const Articulo* art = maestro_.articulo(f.codigo)) {
+                f.unidad = art->unidad;
+                if (f.cantidad.isEmpty()) f.cantidad = QStringLiteral("1");
+            }
+        // A unit emptied in its open editor (kept over its cell when the
+        // editor is left with Tab) is no unit typed: the line keeps its
+        // article's own.
+        if (f.unidad.isEmpty())
             if (const Articulo* art = maestro_.articulo(f.codigo)) f.unidad = art->unidad;
         if (!f.codigo.isEmpty()) out << f;
     }
@@ -107,16 +119,22 @@ Linea* JornadaTest::lineaDeFila(int fila) {
 
 namespace {
 
-// The longest run of equal codes the two lists share, as pairs of positions.
+// The longest run of equal codes the two lists share, as pairs of positions;
+// among runs as long, the one that keeps most lines on their own rows (a
+// code typed over one of two equal lines leaves the other where it was).
 QList<QPair<int, int>> alinea(const QStringList& a, const QStringList& b) {
     const int n = int(a.size()), m = int(b.size());
+    auto igual = [&](int i, int j) { return a[i].compare(b[j], Qt::CaseInsensitive) == 0; };
+    auto valor = [](int i, int j) { return 1000 + (i == j ? 1 : 0); };
     std::vector<std::vector<int>> t(std::size_t(n + 1), std::vector<int>(std::size_t(m + 1), 0));
     for (int i = n - 1; i >= 0; --i)
-        for (int j = m - 1; j >= 0; --j)
-            t[i][j] = a[i].compare(b[j], Qt::CaseInsensitive) == 0 ? t[i + 1][j + 1] + 1 : std::max(t[i + 1][j], t[i][j + 1]);
+        for (int j = m - 1; j >= 0; --j) {
+            t[i][j] = std::max(t[i + 1][j], t[i][j + 1]);
+            if (igual(i, j)) t[i][j] = std::max(t[i][j], t[i + 1][j + 1] + valor(i, j));
+        }
     QList<QPair<int, int>> pares;
     for (int i = 0, j = 0; i < n && j < m;) {
-        if (a[i].compare(b[j], Qt::CaseInsensitive) == 0) {
+        if (igual(i, j) && t[i][j] == t[i + 1][j + 1] + valor(i, j)) {
             pares.append({i, j});
             ++i;
             ++j;
@@ -133,6 +151,12 @@ QList<QPair<int, int>> alinea(const QStringList& a, const QStringList& b) {
 
 void JornadaTest::sigueLoVisto(bool sabido, const QString& clase, bool enOrden) {
     if (!FrmMvFermiat::existe()) return;
+    // Keys a walk of the grid sent on into the remarks box: the remarks are
+    // what he typed there, as the box shows it.
+    if (tecleadoEnObservaciones()) {
+        pantalla_.cab.observaciones = textoCaja("ControladoPor");
+        while (pantalla_.cab.observaciones.endsWith(u' ')) pantalla_.cab.observaciones.chop(1);
+    }
     const QList<FilaVista> vistas = filasVistas();
     const QString depositoCabecera = pantalla_.cab.deposito;
     if (sabido) {

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -942,6 +943,18 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
 void FlexGrid::mousePressEvent(QMouseEvent* event) {
     event->accept();
     pressed_ = false;
+    // A click that gave the grid the keyboard goes to the cell the user saw
+    // under the pointer: a handler of the focus (an open edit taken, its
+    // line brought into view) may have scrolled the grid before the press
+    // arrives, and the view goes back to where it was.
+    if (const int top = std::exchange(topRowAlClic_, -1); top >= 0 && top < Rows()) {
+        if (top != topRow_) {
+            topRow_ = top;
+            updateScrollBars();
+            viewport()->update();
+        }
+        horizontalScrollBar()->setValue(izquierdaAlClic_);
+    }
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
     const int row = rowAt(at.y()), col = columnAt(at.x());
@@ -976,6 +989,14 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 void FlexGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    // A click gives the keyboard just before its press reaches the grid
+    // (a click on a scroll bar never reaches it: the view kept is forgotten
+    // once the events of the moment have run).
+    if (event->reason() == Qt::MouseFocusReason) {
+        topRowAlClic_ = topRow_;
+        izquierdaAlClic_ = horizontalScrollBar()->value();
+        QTimer::singleShot(0, this, [this] { topRowAlClic_ = -1; });
+    }
     emit GotFocus();
 }
 

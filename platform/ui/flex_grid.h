@@ -283,6 +283,11 @@ private:
     // showing, or Redraw back on).
     bool aLaVista() const { return isVisible() && updatesEnabled(); }
     bool pressed_ = false;
+    // The view as it was when a click gave the grid the keyboard, kept for
+    // that click's press (-1 when none waits): what a handler of the focus
+    // scrolled meanwhile does not move the cell under the pointer.
+    int topRowAlClic_ = -1;
+    int izquierdaAlClic_ = 0;
     bool quiet_ = false;
     bool actualizandoBarras_ = false;
     // What the cells' kept widths were measured with: another font, style,

@@ -155,4 +155,74 @@ TEST_F(CestaRecorridos, ARefusedCodeLeftByAClickKeepsTheReportsLine) {
     }
 }
 
+// "&Borrador" (Alt+B) with an edit still open in the report takes it first:
+// a quantity the cell refuses ("1.5" of a sealant kept by lot) is named
+// again, the keyboard left on it and the lookup not opened, and the whole
+// quantity typed there as the box asks reaches the basket; a quantity typed
+// and not yet confirmed (3 over 4711's 1) reaches the basket as typed. F2
+// and F5 store what the report and the basket showed.
+TEST_F(CestaRecorridos, BorradorTakesAnEditLeftOpenInTheReportFirst) {
+    const char* fraccion = "No puede fraccionar un Articulo que Use Lote o Serie";
+    FrmMvFermiat& w = abre();
+    ParteTeclado::Cabecera(w);
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
+    teclea(QStringLiteral("SELLADOR-300"));
+    for (int i = 0; i < 3; ++i) tecla(Qt::Key_Return);
+    ASSERT_EQ(g.Col(), 7);
+    teclea(QStringLiteral("1.5"));
+    dialogos->answer(Ui::vbOK);
+    tecla(Qt::Key_Return);
+    unAviso(fraccion);
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+
+    dialogos->answer(Ui::vbOK);
+    altB();
+    unAviso(fraccion);
+    EXPECT_FALSE(FrmConsArticulos::existe() && FrmConsArticulos::instancia().isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 7);
+    EXPECT_EQ(w.txtEdit2->selectedText(), QStringLiteral("1.5"));
+    // As the box asks: a whole quantity, its lot taken as the dialog offers it.
+    dialogos->modal(
+        [](QWidget& v) { QTest::mouseClick(dynamic_cast<FrmCargaLotesySeries&>(v).CmdAceptar, Qt::LeftButton); });
+    teclea(QStringLiteral("2"));
+    tecla(Qt::Key_Return);
+    sinAvisos();
+    EXPECT_EQ(filas(w, {0, 7}), QStringList{"SELLADOR-300|2"});
+    // The report in front again once the dialog has gone, as the window
+    // system leaves it.
+    activa(w);
+
+    // The next line's quantity typed over its 1, not confirmed.
+    ASSERT_EQ(g.Row(), 2);
+    teclea(QStringLiteral("4711"));
+    for (int i = 0; i < 3; ++i) tecla(Qt::Key_Return);
+    ASSERT_EQ(g.Col(), 7);
+    teclea(QStringLiteral("3"));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    altB();
+    sinAvisos();
+    ASSERT_TRUE(FrmConsArticulos::existe());
+    FrmConsArticulos& c = FrmConsArticulos::instancia();
+    activa(c);
+    QTabBar* pestanas = c.SSTab2->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"SELLADOR-300|2", "4711|3"}));
+    agrega(c, QStringLiteral("4712"), QStringLiteral("2"));
+    sinAvisos();
+    acepta(c, true);
+    sinAvisos();
+    EXPECT_EQ(filas(w, {0, 7}), QStringList({"SELLADOR-300|2", "4711|3", "4712|2"}));
+    graba(w);
+    sinAvisos();
+    EXPECT_EQ(guardadoConOrigen(), QStringList({"SELLADOR-300|-2||0", "4711|-3||0", "4712|-2||0"}));
+    EXPECT_EQ(
+        filasConsulta(base().conexion(),
+                      QStringLiteral("SELECT TRIM(IdArticulo), TRIM(NroLote), Cantidad FROM V_MV_STOCK WHERE TC = 'PE' "
+                                     "AND IdComprobante = '000100000001X' AND TRIM(IdArticulo) = 'SELLADOR-300'")),
+        QStringList{"SELLADOR-300|S-118|-2"});
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <memory>
 
@@ -272,6 +273,64 @@ TEST_P(RecorridosTest, FiftyLinesTypedWithoutAPauseAreStoredAsTyped) {
     TeclasEnCola::Encola(Qt::Key_F5);
     TeclasEnCola::Entrega();
 
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(w, id).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
+}
+
+// A quantity typed and left open on an early line, the grid scrolled down
+// with the mouse wheel, then a click on the empty row after the last line:
+// the click lands on the row under the pointer (not on one the view shows
+// once the open quantity is taken), the quantity is kept, and the line typed
+// there is stored beside the others as typed.
+TEST_P(RecorridosTest, AClickAfterScrollingLandsOnTheRowUnderThePointer) {
+    FrmMvFermiat& w = enLineas();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
+    const QString id = campo(w, "SUCURSAL") + campo(w, "NUMERO") + campo(w, "LETRA");
+    const QString enters = GetParam().conDeposito ? QStringLiteral("\r\r\r\r\r") : QStringLiteral("\r\r\r");
+    constexpr int kLineas = 30;
+    QStringList esperado;
+    for (int i = 1; i <= kLineas; ++i) {
+        TeclasEnCola::EncolaTexto(QStringLiteral("4711") + enters + QString::number(i) + u'\r');
+        esperado << QStringLiteral("4711|1|-%1").arg(i);
+    }
+    TeclasEnCola::Entrega();
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    const int vacia = kLineas + 1;
+    ASSERT_EQ(g.Row(), vacia);
+
+    // The second line's quantity typed over, left open.
+    QScrollBar* barra = g.verticalScrollBar();
+    barra->setValue(0);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(2, 7).center());
+    ASSERT_EQ(g.Row(), 2);
+    teclea(QStringLiteral("9"));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    esperado[1] = QStringLiteral("4711|1|-9");
+
+    // The mouse wheel turned down over the grid, notch by notch, until the
+    // empty row shows; the keyboard stays in the open quantity.
+    for (int i = 0; i < 40 && g.cellRect(vacia, 0).isEmpty(); ++i) {
+        const QPointF centro = QRectF(g.viewport()->rect()).center();
+        QWheelEvent rueda(centro, g.viewport()->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(g.viewport(), &rueda);
+    }
+    ASSERT_FALSE(g.cellRect(vacia, 0).isEmpty());
+    ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);
+    ASSERT_TRUE(g.cellRect(2, 7).isEmpty());
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(vacia, 0).center());
+    EXPECT_EQ(g.Row(), vacia);
+    EXPECT_EQ(g.Col(), 0);
+    EXPECT_EQ(filas(w, {0, 7}).value(1), QStringLiteral("4711|9"));
+
+    teclea(QStringLiteral("4712"));
+    for (int i = 0; i < (GetParam().conDeposito ? 5 : 3); ++i) pulsa(w, Qt::Key_Return);
+    ASSERT_EQ(g.Col(), 7);
+    teclea(QStringLiteral("2"));
+    pulsa(w, Qt::Key_Return);
+    esperado << QStringLiteral("4712|1|-2");
+    ParteTeclado::Graba(w);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(guardado(w, id).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
 }

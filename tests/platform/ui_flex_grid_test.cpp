@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPixmap>
 #include <QScrollBar>
@@ -480,6 +481,38 @@ TEST(FlexGrid, TheHeaderRowIsDrawnAboveTheDataAndTakesNoClicks) {
     EXPECT_EQ(clicks, 1);
     grid.setRow(1);
     EXPECT_GT(grid.CellTop(), 0);  // below the header row
+}
+
+// A click that gives the grid the keyboard lands on the cell under the
+// pointer, even when a handler of the focus scrolls the grid first (as the
+// report brings an open edit's line into view to take it); once the grid
+// has the keyboard, clicks and its scroll bar work on the view as it is.
+TEST(FlexGrid, AClickThatGivesTheKeyboardLandsWhereThePointerIs) {
+    QWidget ventana;
+    Ui::FlexGrid grid(&ventana);
+    QLineEdit otro(&ventana);
+    grid.setRows(60);
+    grid.setCols(3);
+    grid.setGeometry(0, 30, 300, 200);
+    otro.setGeometry(0, 0, 100, 25);
+    ventana.resize(300, 240);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    QObject::connect(&grid, &Ui::FlexGrid::GotFocus, [&grid] { grid.setTopRow(1); });
+    otro.setFocus();
+    grid.setTopRow(40);
+    ASSERT_FALSE(grid.cellRect(45, 1).isEmpty());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(45, 1).center());
+    EXPECT_EQ(grid.Row(), 45);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_TRUE(grid.hasFocus());
+    EXPECT_FALSE(grid.cellRect(45, 1).isEmpty());
+    // With the keyboard already there, a click goes by the view as it is.
+    QCoreApplication::processEvents();
+    grid.setTopRow(20);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(22, 2).center());
+    EXPECT_EQ(grid.Row(), 22);
+    EXPECT_EQ(grid.Col(), 2);
 }
 
 namespace {
