@@ -117,6 +117,10 @@ void JornadaTest::cestaAgrega(const Accion& a) {
     // Sometimes the quantity is left unconfirmed in its cell.
     if (a.a == 1) {
         sigueCestaVista(ok, QStringLiteral("cesta-mostrada"));
+        // A text the basket refuses, left in its editor, is refused by the
+        // next move that takes it, and the cell keeps the quantity it had:
+        // from here the basket is followed as shown.
+        if (!ok) cestaSabida_ = false;
         return;
     }
     pulsa(QStringLiteral("Enter"));
