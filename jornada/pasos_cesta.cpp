@@ -197,7 +197,17 @@ void JornadaTest::cestaUnidad(const Accion& a) {
         if (cesta_[i].origen == 0 && mismas == 1) propias << int(i);
     }
     if (propias.isEmpty()) return;
-    const int k = propias[a.a % propias.size()];
+    // Half the time a line whose article converts from the unit typed, so
+    // that the conversion on the way back is walked often.
+    QList<int> convertibles;
+    for (int i : propias) {
+        const Articulo* art = maestro_.articulo(cesta_[i].codigo);
+        if (art && art->unidad.compare(a.texto, Qt::CaseInsensitive) != 0 &&
+            maestro_.equivalencia(cesta_[i].codigo, a.texto) != 0)
+            convertibles << i;
+    }
+    const QList<int>& elegibles = a.a % 2 == 0 && !convertibles.isEmpty() ? convertibles : propias;
+    const int k = elegibles[(a.a / 2) % elegibles.size()];
     int fila = -1;
     for (int r = 1; r < g.Rows(); ++r)
         if (g.TextMatrix(r, ColArticulo).trimmed().compare(cesta_[k].codigo, Qt::CaseInsensitive) == 0) fila = r;

@@ -992,12 +992,16 @@ void FlexGrid::focusInEvent(QFocusEvent* event) {
     // A click gives the keyboard just before its press reaches the grid
     // (a click on a scroll bar never reaches it: the view kept is forgotten
     // once the events of the moment have run).
-    if (event->reason() == Qt::MouseFocusReason) {
+    const bool clic = event->reason() == Qt::MouseFocusReason;
+    if (clic) {
         topRowAlClic_ = topRow_;
         izquierdaAlClic_ = horizontalScrollBar()->value();
-        QTimer::singleShot(0, this, [this] { topRowAlClic_ = -1; });
     }
     emit GotFocus();
+    // Armed once the focus's handlers have run: one of them may open a
+    // dialog, whose own loop would otherwise forget the view before the
+    // press it was given for arrives.
+    if (clic) QTimer::singleShot(0, this, [this] { topRowAlClic_ = -1; });
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event) {

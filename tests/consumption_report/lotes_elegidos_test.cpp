@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -280,6 +281,76 @@ TEST_P(LotesElegidosTest, TheBlankLotChosenInTheDialogIsStored) {
     ParteTeclado::Graba(w);
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
     EXPECT_EQ(guardado(id), QStringList({"ACEITE-15W40|||-2"}));
+}
+
+// A lot line's quantity typed and left open, the grid scrolled down with the
+// mouse wheel, then a click on the empty row after the last line: taking the
+// quantity opens the lot dialog and brings its line into view, and once the
+// dialog is accepted the click still lands on the row that was under the
+// pointer, so the code typed next starts a new line instead of replacing
+// another line's article.
+TEST_P(LotesElegidosTest, AClickThatOpensTheLotDialogStillLandsOnTheClickedRow) {
+    FrmMvFermiat& w = enLineas();
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    aceptaPropuesta();
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 0, QStringLiteral("ACEITE-15W40")));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    constexpr int kLineas = 7;
+    QStringList esperado{QStringLiteral("ACEITE-15W40|L2026-01||-3")};
+    ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, 1, 7, QStringLiteral("1")));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    for (int i = 2; i <= kLineas + 1; ++i) {
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, i, 0, QStringLiteral("4711")));
+        ASSERT_NO_FATAL_FAILURE(ParteTeclado::TipeaCelda(w, i, 7, QStringLiteral("1")));
+        esperado << QStringLiteral("4711|||-1");
+    }
+    const int vacia = kLineas + 2;
+    ASSERT_EQ(g.Rows(), vacia + 1);
+
+    // The first line's quantity typed over and left open with Tab.
+    g.verticalScrollBar()->setValue(0);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 7).center());
+    ASSERT_EQ(g.Row(), 1);
+    QTest::keyClicks(&g, QStringLiteral("3"));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    QTest::keyClick(w.txtEdit2, Qt::Key_Tab);
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    ASSERT_NE(QApplication::focusWidget(), &g);
+
+    // Scrolled down until the empty row is the first one shown.
+    g.setTopRow(vacia);
+    ASSERT_FALSE(g.cellRect(vacia, 0).isEmpty());
+    ASSERT_TRUE(g.cellRect(1, 7).isEmpty());
+    bool abierto = false;
+    enDialogo([&abierto](FrmCargaLotesySeries& d) {
+        abierto = true;
+        Ui::FlexGrid& lotes = *d.MSFlexGrid1;
+        lotes.setFocus();
+        QTest::keyClicks(&lotes, QStringLiteral("3"));
+        QTest::keyClick(d.TxtEdit, Qt::Key_Return);
+        QTest::keyClick(&lotes, Qt::Key_F2);
+    });
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(vacia, 0).center());
+    EXPECT_TRUE(abierto);
+    // The window back in front once the dialog is gone.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(g.Row(), vacia);
+    EXPECT_EQ(g.Col(), 0);
+
+    QTest::keyClicks(&g, QStringLiteral("4"));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    QTest::keyClicks(w.txtEdit2, QStringLiteral("712"));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(g.Col(), 7);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    esperado << QStringLiteral("4712|||-2");
+    const QString id = numero(w);
+    ParteTeclado::Graba(w);
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+    EXPECT_EQ(guardado(id).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
 }
 
 // Down in the lot dialog, after a quantity typed on the first lot, goes on
