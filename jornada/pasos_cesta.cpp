@@ -421,6 +421,11 @@ void JornadaTest::panelCantidad(const Accion& a) {
     if (c->SSTab2->currentIndex() != 0 && usable(pestanas))
         QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
     Ui::ListView& lista = *c->ListView1;
+    // An empty list is loaded first, as the storekeeper presses "Buscar".
+    if (usable(&lista) && lista.topLevelItemCount() == 0 && usable(c->CmdBuscar)) {
+        clic(c->CmdBuscar);
+        adelante(*c);
+    }
     if (!usable(&lista) || lista.topLevelItemCount() == 0 || !c->FrmCantidad->isHidden()) return;
     QTreeWidgetItem* primero = lista.topLevelItem(0);
     lista.scrollToItem(primero);
