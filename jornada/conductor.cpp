@@ -4,7 +4,7 @@
 // window showed. A failure prints its seed and its actions, and the same
 // command replays them and cuts them down to a short sequence.
 //
-//   jornada SECONDS [SEED] [--pasos i,j,k] [--acciones N] [--reduccion S] [--omite CLASE,...] [--traza]
+//   jornada SECONDS [SEED] [--pasos i,j,k] [--dias N] [--acciones N] [--reduccion S] [--omite CLASE,...] [--traza]
 //
 // SECONDS 0 with a SEED replays that seed's day once; otherwise days of
 // consecutive seeds are walked until SECONDS have passed.
@@ -297,7 +297,7 @@ TEST_F(JornadaTest, UnDiaDelPanolero) {
             return;
         }
         ++semilla;
-    } while (!gOpciones.pasos && limite > 0 && ahora() < limite);
+    } while (!gOpciones.pasos && limite > 0 && ahora() < limite && (gOpciones.dias <= 0 || dias < gOpciones.dias));
     dice(QStringLiteral("jornada: %1 días, %2 acciones en %3 s, sin fallas").arg(dias).arg(hechas).arg(ahora() - inicio));
     resumen();
     dice(QStringLiteral("jornada: 1 passed, 0 failed"));
@@ -340,6 +340,8 @@ bool leeOpciones(int argc, char** argv) {
             std::vector<int> pasos;
             for (const QString& p : args[++i].split(u',', Qt::SkipEmptyParts)) pasos.push_back(p.toInt());
             gOpciones.pasos = pasos;
+        } else if (a == u"--dias" && i + 1 < args.size()) {
+            gOpciones.dias = std::max(1, args[++i].toInt());
         } else if (a == u"--acciones" && i + 1 < args.size()) {
             gOpciones.acciones = std::max(1, args[++i].toInt());
         } else if (a == u"--traza") {
@@ -391,7 +393,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!leeOpciones(argc, argv)) {
         std::fprintf(stderr,
-                     "uso: jornada SEGUNDOS [SEMILLA] [--pasos i,j,k] [--acciones N] [--reduccion SEGUNDOS] [--omite CLASE,...]\n"
+                     "uso: jornada SEGUNDOS [SEMILLA] [--pasos i,j,k] [--dias N] [--acciones N] [--reduccion SEGUNDOS] [--omite CLASE,...]\n"
                      "  Recorre días de trabajo al azar en la ventana del parte desde la semilla (o una al azar)\n"
                      "  hasta que pasen SEGUNDOS; 0 con una SEMILLA repite ese día una vez.\n");
         return 2;

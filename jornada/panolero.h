@@ -32,6 +32,7 @@ struct Opciones {
     std::optional<std::vector<int>> pasos;
     int acciones = 90;
     int segundosReduccion = 240;
+    int dias = 0;  // at most so many days, when above zero
     int estacion = -1;  // a second workstation's run: the article it saves
     // Kinds of failure that are only told, not stopped at: a fault known
     // and being mended elsewhere does not hide the next one.
