@@ -71,6 +71,16 @@ QStringList FrmConsArticulos::lineasPropias() const {
 void FrmConsArticulos::CmdGuardaBorrador_Click() { ActualizarDatos(); }
 
 void FrmConsArticulos::ActualizarDatos() {
+    // A quantity or code still open in its editor is what the storekeeper
+    // sees in the line: it is taken first, as moving the cursor takes it,
+    // and a value the cell refuses (told there) stops the save.
+    if (!txtEdit2->isHidden()) {
+        const int fila = MSFlexGrid2->Row(), columna = MSFlexGrid2->Col();
+        const bool rechazada = columna == ColCantidad && !rechazoCantidad(*txtEdit2).isEmpty();
+        ErrorValidacion = false;
+        confirmaEditor(fila, columna);
+        if (rechazada || ErrorValidacion) return;
+    }
     ErrorValidacion = false;
     Ui::TextBox* nombre = Campo(QStringLiteral("NOMBRE"));
     Ui::TextBox* detalle = Campo(QStringLiteral("detalle"));

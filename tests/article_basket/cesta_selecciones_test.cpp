@@ -107,6 +107,36 @@ TEST_F(CestaSelecciones, AListPickKeepsTheLineBeingTyped) {
     }
 }
 
+// A quantity typed in the basket and left in its editor is what "Guardar"
+// saves, as the line shows it; a text the cell refuses is told and saves
+// nothing.
+TEST_F(CestaSelecciones, GuardarTakesTheQuantityLeftInItsEditor) {
+    FrmMvFermiat& w = abre();
+    ParteTeclado::Cabecera(w);
+    FrmConsArticulos& c = borrador(w);
+    celda(c, c.MSFlexGrid2->Rows() - 1, 0);
+    teclea(QStringLiteral("4711"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(c.MSFlexGrid2->Col(), 7);
+    teclea(QStringLiteral("abc"));
+    const QStringList antes = selecciones();
+    nombra(c, QStringLiteral("Taller"));
+    dialogos->answer(Ui::vbOK);
+    QTest::mouseClick(c.CmdGuardaBorrador, Qt::LeftButton);
+    EXPECT_EQ(dialogos->texts(), QStringList{QStringLiteral("La cantidad debe ser mayor o igual a cero")});
+    dialogos->clear();
+    EXPECT_EQ(selecciones(), antes);
+
+    celda(c, 1, 7);
+    teclea(QStringLiteral("0"));
+    ASSERT_FALSE(c.txtEdit2->isHidden());
+    nombra(c, QStringLiteral("Taller"));
+    QTest::mouseClick(c.CmdGuardaBorrador, Qt::LeftButton);
+    sinAvisos();
+    EXPECT_EQ(selecciones(), antes + QStringList{QStringLiteral("Taller|4711:0:UN")});
+    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 7}), QStringList({"4711|0"}));
+}
+
 // A saved selection's name typed, with Enter or Tab, over a line the
 // storekeeper added asks first. No: nothing is loaded, the name stays, and
 // "Guardar" saves the basket under it. Yes: the selection comes in. Its
