@@ -344,14 +344,16 @@ void JornadaTest::seleccionLista(const Accion& a) {
         sigueCestaVista(false, QString());
         return;
     }
-    // Every line of the basket stays, the selection's join them; what the
-    // selection brought counts as loaded.
+    // Every line of the basket stays, after the selection's, which come in
+    // at the top; what the selection brought counts as loaded.
     propiasCargadas_.clear();
+    QList<LineaCesta> traidas;
     for (const LineaSeleccion& s : maestro_.selecciones.value(buscado)) {
         const Articulo* art = maestro_.articulo(s.articulo);
-        cesta_.append({art ? art->codigo.trimmed() : s.articulo, s.cantidad, s.unidad, 0, false});
-        propiasCargadas_ << lineaPropia(cesta_.last().codigo, s.unidad, s.cantidad);
+        traidas.append({art ? art->codigo.trimmed() : s.articulo, s.cantidad, s.unidad, 0, false});
+        propiasCargadas_ << lineaPropia(traidas.last().codigo, s.unidad, s.cantidad);
     }
+    cesta_ = traidas + cesta_;
     sigueCestaVista(true, QStringLiteral("cesta-seleccion-lista"));
 }
 
