@@ -154,7 +154,7 @@ protected:
     void cabeceraEntera(const Accion& a);
     void fecha(const Accion& a);
     void numero(const Accion& a);
-    bool tecleaNumero(const QString& sucursal, const QString& numero, const QString& letra);
+    bool tecleaNumero(const QString& sucursal, const QString& numero, const QString& letra, bool& rehusado);
     void codigoCabecera(const Accion& a);
     void observaciones(const Accion& a);
     void buscar();
@@ -174,6 +174,7 @@ protected:
     void seleccionNombre(const Accion& a);
     void seleccionLista(const Accion& a);
     void seleccionGuarda(const Accion& a);
+    bool editorCestaRehusa(FrmConsArticulos& c);
     void panelCantidad(const Accion& a);
     void devuelve(const Accion& a);
     void otroPrograma(const Accion& a);

@@ -357,6 +357,21 @@ void JornadaTest::seleccionLista(const Accion& a) {
     sigueCestaVista(true, QStringLiteral("cesta-seleccion-lista"));
 }
 
+bool JornadaTest::editorCestaRehusa(FrmConsArticulos& c) {
+    if (c.txtEdit2->isHidden()) return false;
+    Ui::FlexGrid& g = *c.MSFlexGrid2;
+    const QString t = c.txtEdit2->text().trimmed();
+    if (g.Col() == ColCantidad) {
+        // A number, without a sign; an empty quantity is none.
+        bool ok = false;
+        const double q = numeroTecleado(t, &ok);
+        return !t.isEmpty() && (!ok || q < 0 || t.contains(u'-') || t.contains(u'+'));
+    }
+    // A code other than the cell's that names no article.
+    return g.Col() == ColArticulo && !t.isEmpty() &&
+           t.compare(g.TextMatrix(g.Row(), ColArticulo).trimmed(), Qt::CaseInsensitive) != 0 && !maestro_.articulo(t);
+}
+
 void JornadaTest::seleccionGuarda(const Accion& a) {
     FrmConsArticulos* c = cestaAdelante();
     if (!c) return;
@@ -365,9 +380,19 @@ void JornadaTest::seleccionGuarda(const Accion& a) {
     if (!nombre) return;
     QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
     escribe(a.texto);
+    // A quantity or code left open in the basket's editor is taken first:
+    // one the cell refuses is told in a box, and nothing is saved.
+    const bool rehusada = editorCestaRehusa(*c);
     const std::size_t marca = marcaCajas();
     respuestas_.clear();
     clic(c->CmdGuardaBorrador);
+    if (rehusada) {
+        if (marcaCajas() == marca)
+            falla(QStringLiteral("seleccion-guardada"),
+                  QStringLiteral("«Guardar» con «%1» en la cesta sin confirmar no lo rehusó").arg(c->txtEdit2->text()));
+        sigueCestaVista(false, QString());
+        return;
+    }
     const QString k = plegado(a.texto);
     const QString anterior = maestro_.nombresSeleccion.value(k);
     bool guarda = true;

@@ -170,7 +170,8 @@ void JornadaTest::buscar() {
 
 // ---------------------------------------------------------------- the number
 
-bool JornadaTest::tecleaNumero(const QString& sucursal, const QString& numero, const QString& letra) {
+bool JornadaTest::tecleaNumero(const QString& sucursal, const QString& numero, const QString& letra, bool& rehusado) {
+    rehusado = false;
     struct Parte_ {
         const char* dataField;
         QString texto;
@@ -183,6 +184,7 @@ bool JornadaTest::tecleaNumero(const QString& sucursal, const QString& numero, c
         const std::size_t marca = marcaCajas();
         if (!cajaCabecera(p.dataField, p.texto)) return false;
         const bool rechazada = marcaCajas() > marca;
+        rehusado = rehusado || rechazada;
         // A number that is no number is refused where it was typed; branch 2
         // may be outside the books and refused too.
         if (p.valor == 0 && !rechazada)
@@ -204,6 +206,7 @@ bool JornadaTest::tecleaNumero(const QString& sucursal, const QString& numero, c
     const std::size_t marca = marcaCajas();
     if (!cajaCabecera("LETRA", letra)) return false;
     if (letra.trimmed().toUpper() != u"X") {
+        rehusado = true;
         if (marcaCajas() == marca)
             falla(QStringLiteral("numero-no-rechazado"), QStringLiteral("la letra \"%1\" se aceptó").arg(letra));
         return cajaCabecera("LETRA", QStringLiteral("X"));
@@ -222,21 +225,28 @@ void JornadaTest::numero(const Accion& a) {
              ultimaDeOtra_.mid(12)};
     }
     const std::size_t marca = marcaCajas();
-    if (!tecleaNumero(t[0], t[1], t[2])) {
+    // Another number, even one refused, ends the stored header the boxes
+    // were given: the stored report's number typed after it brings the
+    // header back again.
+    bool rehusado = false;
+    if (!tecleaNumero(t[0], t[1], t[2], rehusado)) {
         claveIncierta_ = true;
+        cabeceraTraida_.clear();
         return;
     }
+    if (rehusado) cabeceraTraida_.clear();
     const QString clave = QStringLiteral("%1%2X")
                               .arg(numeroPlano(textoCaja("SUCURSAL")), 4, 10, QLatin1Char('0'))
                               .arg(numeroPlano(textoCaja("NUMERO")), 8, 10, QLatin1Char('0'));
     if (cajasDesde(marca).join(u' ').contains(QStringLiteral("guarda los insumos"))) {
         // A kit's component voucher is no report: refused, and the storekeeper types another.
         claveIncierta_ = true;
+        cabeceraTraida_.clear();
         return;
     }
     // The header comes back once per number (also when another workstation
-    // stored it after it was typed): typed again, even after a part of it
-    // was refused, it stays as the storekeeper left it.
+    // stored it after it was typed): typed again, with no other number
+    // between, it stays as the storekeeper left it.
     const bool yaCargada = cabeceraTraida_ == clave;
     numeroTecleado_ = true;
     claveIncierta_ = false;
