@@ -62,9 +62,36 @@ bool mismaLinea(const ReceptorBorrador::Linea& a, const ReceptorBorrador::Linea&
 
 }  // namespace
 
+void FrmConsArticulos::tomaApartadasIguales(Ui::FlexGrid& Grilla, const QSet<int>& guardadas) {
+    QSet<int> tomadas;
+    for (qsizetype i = 0; i < ListaOrigenes.size();) {
+        const int origen = ListaOrigenes[i];
+        int fila = -1;
+        if (guardadas.contains(origen) && recibidas_.contains(origen))
+            for (int r = Grilla.FixedRows(); r < Grilla.Rows() && fila < 0; ++r)
+                if (!tomadas.contains(r) && !recibidas_.contains(Grilla.RowData(r)) &&
+                    !codigoDe(Grilla.TextMatrix(r, ColArticulo)).isEmpty() &&
+                    mismoCodigo(Grilla.TextMatrix(r, ColArticulo), ListaArticulos[i]) &&
+                    mismaUnidad(Grilla.TextMatrix(r, ColUnidad), ListaUnidades.value(i)) &&
+                    mismaCantidad(Grilla.TextMatrix(r, ColCantidad), ListaCantidades.value(i)))
+                    fila = r;
+        if (fila < 0) {
+            ++i;
+            continue;
+        }
+        tomadas.insert(fila);
+        Grilla.setRowData(fila, origen);
+        ListaArticulos.removeAt(i);
+        ListaCantidades.removeAt(i);
+        ListaUnidades.removeAt(i);
+        ListaOrigenes.removeAt(i);
+    }
+}
+
 void FrmConsArticulos::RecibeLineas() {
     InicializaGrids();
     recibidas_.clear();
+    recibidasEnSeleccion_.clear();
     if (!Receptor) return;
     recibeTodas(Receptor->LineasParaBorrador({}), {});
 }
@@ -257,6 +284,7 @@ void FrmConsArticulos::SueltaRecibidas() {
             g.setRowData(it.value(), 0);
     }
     recibidas_.clear();
+    recibidasEnSeleccion_.clear();
     quitaFilas(quitar);
 }
 

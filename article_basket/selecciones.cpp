@@ -187,8 +187,14 @@ void FrmConsArticulos::ActualizarDatos() {
                     return;
                 }
                 ModGlobal::ConfirmaTransacciones();
-                // The basket's own lines are kept under the name now.
+                // The basket's own lines are kept under the name now, and so
+                // are the report's lines it holds.
                 propiasGuardadas_ = lineasPropias();
+                QSet<int>& recibidas = recibidasEnSeleccion_[id];
+                recibidas.clear();
+                for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                    if (!g.TextMatrix(r, ColArticulo).isEmpty() && recibidas_.contains(g.RowData(r)))
+                        recibidas.insert(g.RowData(r));
             },
         },
         reporta);
@@ -261,6 +267,12 @@ void FrmConsArticulos::AsignarDatos2() {
                                     Numeros::TextoPorDefecto(std::abs(
                                         Utilidades::ValorMoneda(rs->Fields(QStringLiteral("Cantidad"))))));
                 }
+            },
+            // A selection saved from this basket while it held the report's
+            // lines holds them too: such a line is the report's line, not a
+            // second one that would issue it twice.
+            [&] {
+                if (vaciada && apartadas) tomaApartadasIguales(g, recibidasEnSeleccion_.value(id));
             },
             // What the selection brought is saved; the lines set aside that
             // come back below are not.

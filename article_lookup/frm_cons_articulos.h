@@ -448,6 +448,11 @@ private:
     void apartaLineas(Ui::FlexGrid& Grilla, bool soloRecibidas);
     // Forgets the lines kept aside: the basket still holds them.
     void descartaApartadas();
+    // The received lines set aside (of those numbered in `guardadas`) that a
+    // loaded selection holds as they stand (code, unit and quantity): each
+    // such row of `Grilla` becomes that received line, which then does not
+    // come back a second time.
+    void tomaApartadasIguales(Ui::FlexGrid& Grilla, const QSet<int>& guardadas);
     // The basket's own lines (those not received from the window), each as
     // its code, unit and quantity; and the same as they stood when the
     // basket was last loaded from a selection, saved or emptied. Where the
@@ -484,6 +489,9 @@ private:
     // By the window's number of the line. A number whose basket line has no
     // code any more names a line removed in the basket.
     QHash<int, Recibida> recibidas_;
+    // By a selection's id: the received lines it was saved with from this
+    // basket. Loaded again, those lines are the window's, not new ones.
+    QHash<qint16, QSet<int>> recibidasEnSeleccion_;
     // The basket row of each received line that still has one.
     QHash<int, int> filasRecibidas() const;
     // Writes the window's line into the basket row of a received line (a

@@ -102,6 +102,7 @@ void JornadaTest::empiezaDia(const Dia& dia) {
     cesta_.clear();
     propiasCargadas_.clear();
     quitadasCesta_.clear();
+    recibidasEnSeleccion_.clear();
     otroNombre_.clear();
     vaciada_ = false;
     otraEstacionGrabo_ = false;

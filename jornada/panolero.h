@@ -154,7 +154,7 @@ protected:
     void cabeceraEntera(const Accion& a);
     void fecha(const Accion& a);
     void numero(const Accion& a);
-    bool tecleaNumero(const QString& sucursal, const QString& numero, const QString& letra, bool& rehusado);
+    bool tecleaNumero(const QString& sucursal, const QString& numero, const QString& letra, bool& letraRehusada);
     void codigoCabecera(const Accion& a);
     void observaciones(const Accion& a);
     void buscar();
@@ -232,6 +232,9 @@ protected:
     // The basket holds what the walker did in it since the lookup opened
     // afresh: nothing the report changed meanwhile, nothing it only followed.
     bool cestaSabida_ = false;
+    // By a selection's folded name: the report's lines (by the walker's
+    // number) it was saved with from the basket open now.
+    QHash<QString, QSet<int>> recibidasEnSeleccion_;
     bool preguntaVaciar_ = false;
     bool vaciada_ = false;
     // The basket's own lines (none the report handed over) as they stood

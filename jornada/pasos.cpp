@@ -109,6 +109,7 @@ void JornadaTest::ejecuta(const Accion& a) {
     if (!FrmConsArticulos::existe() || !consulta()->isVisible()) {
         cesta_.clear();
         quitadasCesta_.clear();
+        recibidasEnSeleccion_.clear();
         propiasCargadas_.clear();
     } else {
         sigueCestaVista(false, QString());

@@ -86,6 +86,7 @@ void JornadaTest::borrador(const Accion& a) {
     cestaSabida_ = true;
     cesta_.clear();
     quitadasCesta_.clear();
+    recibidasEnSeleccion_.clear();
     propiasCargadas_.clear();
     vaciada_ = false;
     for (const Linea& l : pantalla_.lineas)
@@ -300,16 +301,33 @@ void JornadaTest::seleccionNombre(const Accion& a) {
     }
     if (carga) {
         QList<LineaCesta> nueva;
-        propiasCargadas_.clear();
         for (const LineaSeleccion& s : *it) {
             const Articulo* art = maestro_.articulo(s.articulo);
             nueva.append({art ? art->codigo.trimmed() : s.articulo, s.cantidad, s.unidad, 0, false});
-            propiasCargadas_ << lineaPropia(nueva.last().codigo, s.unidad, s.cantidad);
         }
-        // The report's lines stay as they stand; the basket's own go.
-        for (const LineaCesta& l : cesta_)
-            if (l.origen > 0) nueva.append(l);
+        // The report's lines stay as they stand; the basket's own go. A
+        // report's line the selection was saved with from this basket, still
+        // as it was, is the selection's line, not a second one.
+        const QSet<int> guardadas = recibidasEnSeleccion_.value(plegado(a.texto));
+        QSet<qsizetype> tomadas;
+        for (const LineaCesta& l : cesta_) {
+            if (l.origen <= 0) continue;
+            qsizetype igual = -1;
+            for (qsizetype i = 0; guardadas.contains(l.origen) && i < nueva.size() && igual < 0; ++i)
+                if (!tomadas.contains(i) && nueva[i].origen == 0 &&
+                    nueva[i].codigo.compare(l.codigo, Qt::CaseInsensitive) == 0 &&
+                    nueva[i].unidad.trimmed().compare(l.unidad.trimmed(), Qt::CaseInsensitive) == 0 &&
+                    std::abs(nueva[i].cantidad - l.cantidad) < 0.00005)
+                    igual = i;
+            if (igual < 0) {
+                nueva.append(l);
+                continue;
+            }
+            tomadas.insert(igual);
+            nueva[igual] = l;
+        }
         cesta_ = nueva;
+        propiasCargadas_ = propiasDeCesta();
     }
     sigueCestaVista(true, QStringLiteral("cesta-seleccion"));
 }
@@ -413,6 +431,10 @@ void JornadaTest::seleccionGuarda(const Accion& a) {
             if (maestro_.articulo(l.codigo)) lineas.append({Maestro::clave(l.codigo), l.cantidad, l.unidad});
         maestro_.selecciones.insert(k, lineas);
         maestro_.nombresSeleccion.insert(k, a.texto.trimmed());
+        QSet<int>& recibidas = recibidasEnSeleccion_[k];
+        recibidas.clear();
+        for (const LineaCesta& l : cesta_)
+            if (l.origen > 0) recibidas.insert(l.origen);
     }
     // The names stored are the names typed.
     QStringList guardados = cruda_.filas(QStringLiteral(
@@ -581,6 +603,7 @@ void JornadaTest::devuelve(const Accion& a) {
     sigueLoVisto(sabido, otraUnidad.isEmpty() ? QStringLiteral("cesta-devuelta") : QStringLiteral("cesta-unidad"), false);
     cesta_.clear();
     quitadasCesta_.clear();
+    recibidasEnSeleccion_.clear();
 }
 
 }  // namespace Jornada

@@ -44,6 +44,7 @@ void JornadaTest::reiniciaRegistro() {
     }
     cestaSabida_ = false;
     quitadasCesta_.clear();
+    recibidasEnSeleccion_.clear();
     pantalla_ = Parte{};
     pantalla_.cab.fecha = QDate::currentDate();
     numeroTecleado_ = false;
@@ -170,8 +171,8 @@ void JornadaTest::buscar() {
 
 // ---------------------------------------------------------------- the number
 
-bool JornadaTest::tecleaNumero(const QString& sucursal, const QString& numero, const QString& letra, bool& rehusado) {
-    rehusado = false;
+bool JornadaTest::tecleaNumero(const QString& sucursal, const QString& numero, const QString& letra, bool& letraRehusada) {
+    letraRehusada = false;
     struct Parte_ {
         const char* dataField;
         QString texto;
@@ -184,7 +185,6 @@ bool JornadaTest::tecleaNumero(const QString& sucursal, const QString& numero, c
         const std::size_t marca = marcaCajas();
         if (!cajaCabecera(p.dataField, p.texto)) return false;
         const bool rechazada = marcaCajas() > marca;
-        rehusado = rehusado || rechazada;
         // A number that is no number is refused where it was typed; branch 2
         // may be outside the books and refused too.
         if (p.valor == 0 && !rechazada)
@@ -206,7 +206,7 @@ bool JornadaTest::tecleaNumero(const QString& sucursal, const QString& numero, c
     const std::size_t marca = marcaCajas();
     if (!cajaCabecera("LETRA", letra)) return false;
     if (letra.trimmed().toUpper() != u"X") {
-        rehusado = true;
+        letraRehusada = true;
         if (marcaCajas() == marca)
             falla(QStringLiteral("numero-no-rechazado"), QStringLiteral("la letra \"%1\" se aceptó").arg(letra));
         return cajaCabecera("LETRA", QStringLiteral("X"));
@@ -225,16 +225,17 @@ void JornadaTest::numero(const Accion& a) {
              ultimaDeOtra_.mid(12)};
     }
     const std::size_t marca = marcaCajas();
-    // Another number, even one refused, ends the stored header the boxes
-    // were given: the stored report's number typed after it brings the
-    // header back again.
-    bool rehusado = false;
-    if (!tecleaNumero(t[0], t[1], t[2], rehusado)) {
+    // The letter's box reads the whole number: another number there, even
+    // one refused (a letter no book has, a kit's components), ends the
+    // stored header the boxes were given, and the stored report's number
+    // typed after it brings the header back again. A branch or number
+    // refused in its own box reads no number.
+    bool letraRehusada = false;
+    if (!tecleaNumero(t[0], t[1], t[2], letraRehusada)) {
         claveIncierta_ = true;
-        cabeceraTraida_.clear();
         return;
     }
-    if (rehusado) cabeceraTraida_.clear();
+    if (letraRehusada) cabeceraTraida_.clear();
     const QString clave = QStringLiteral("%1%2X")
                               .arg(numeroPlano(textoCaja("SUCURSAL")), 4, 10, QLatin1Char('0'))
                               .arg(numeroPlano(textoCaja("NUMERO")), 8, 10, QLatin1Char('0'));

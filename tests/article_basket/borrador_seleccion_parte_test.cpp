@@ -80,6 +80,39 @@ TEST_F(BorradorSeleccionParte, ASelectionTypedByItsNameKeepsTheReportsLines) {
     }
 }
 
+// A selection saved while the basket holds the report's lines holds them
+// too. Loaded again by its typed name, each of them is the report's own line,
+// not a second one: the basket, the report after F2 and the stored rows show
+// every line once, the basket's own line beside them.
+TEST_F(BorradorSeleccionParte, ASelectionSavedWithTheReportsLinesBringsThemOnce) {
+    FrmMvFermiat& w = parteConOrden();
+    FrmConsArticulos& c = cestaTrabajada(w);
+    Ui::TextBox* nombre = c.Campo(QStringLiteral("NOMBRE"));
+    ASSERT_NE(nombre, nullptr);
+    QTest::mouseClick(nombre, Qt::LeftButton);
+    teclea(QStringLiteral("Orden 102"));
+    tecla(Qt::Key_Tab);
+    QTest::mouseClick(c.CmdGuardaBorrador, Qt::LeftButton);
+    sinAvisos();
+    const QStringList guardada = {"4712|UN|0", "CABLE-2.5|MT|30", "LAMP-LED-9W|UN|4", "4711|UN|2"};
+    ASSERT_EQ(lineasDe(*c.MSFlexGrid2, {0, 5, 7}), guardada);
+
+    QTest::mouseClick(nombre, Qt::LeftButton);
+    QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
+    teclea(QStringLiteral("Orden 102"));
+    tecla(Qt::Key_Return);
+    sinAvisos();
+    EXPECT_EQ(lineasDe(*c.MSFlexGrid2, {0, 5, 7}), guardada);
+
+    acepta(c, true);
+    sinAvisos();
+    EXPECT_EQ(filas(w, {0, 7, 35}), QStringList({"4712|0|4", "CABLE-2.5|30|5", "LAMP-LED-9W|4|6", "4711|2|"}));
+    graba(w);
+    sinAvisos();
+    EXPECT_EQ(guardadoConOrigen(), QStringList({"CABLE-2.5|-30|000100000102X|5", "LAMP-LED-9W|-4|000100000102X|6",
+                                                "4711|-2||0"}));
+}
+
 // Picked from its list (titled in Spanish), the selection keeps every line
 // with its own unit, and the basket saved again stores the cable in metres.
 // A list closed without a choice leaves the basket as it was: no line twice,
