@@ -52,6 +52,14 @@ protected:
         tecla(Qt::Key_Delete);
         tecleaTexto(nombre);
     }
+    // A code typed on the basket's empty last row and confirmed with Enter:
+    // the keyboard waits on its quantity.
+    static void codigoEnFilaVacia(FrmConsArticulos& c, const QString& codigo) {
+        celda(c, c.MSFlexGrid2->Rows() - 1, 0);
+        teclea(codigo);
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(c.MSFlexGrid2->Col(), 7);
+    }
     // The stored selections: "name|line;line..." with each line as
     // code|quantity|unit, in name order.
     QStringList selecciones() {
@@ -88,10 +96,7 @@ TEST_F(CestaSelecciones, AListPickKeepsTheLineBeingTyped) {
         FrmMvFermiat& w = abre();
         ParteTeclado::Cabecera(w);
         FrmConsArticulos& c = borrador(w);
-        celda(c, c.MSFlexGrid2->Rows() - 1, 0);
-        teclea(QStringLiteral("4711"));
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(c.MSFlexGrid2->Col(), 7);
+        ASSERT_NO_FATAL_FAILURE(codigoEnFilaVacia(c, QStringLiteral("4711")));
         if (caso.cantidad) teclea(QString::fromLatin1(caso.cantidad));
         eligeSeleccionDeLista(c, QStringLiteral("service"));
         sinAvisos();
@@ -114,10 +119,7 @@ TEST_F(CestaSelecciones, GuardarTakesTheQuantityLeftInItsEditor) {
     FrmMvFermiat& w = abre();
     ParteTeclado::Cabecera(w);
     FrmConsArticulos& c = borrador(w);
-    celda(c, c.MSFlexGrid2->Rows() - 1, 0);
-    teclea(QStringLiteral("4711"));
-    tecla(Qt::Key_Return);
-    ASSERT_EQ(c.MSFlexGrid2->Col(), 7);
+    ASSERT_NO_FATAL_FAILURE(codigoEnFilaVacia(c, QStringLiteral("4711")));
     teclea(QStringLiteral("abc"));
     const QStringList antes = selecciones();
     nombra(c, QStringLiteral("Taller"));
