@@ -154,9 +154,7 @@ void JornadaTest::cestaCambia(const Accion& a) {
     pulsa(QStringLiteral("Enter"));
     bool ok = false;
     const double q = numeroTecleado(a.texto, &ok);
-    // The row's line in the walker's basket: the one of its code and shown quantity.
-    const double antes = numeroTecleado(g.TextMatrix(fila, ColCantidad));
-    Q_UNUSED(antes);
+    // The row's line in the walker's basket: the first of its code.
     int k = -1;
     int ordinal = 0;
     for (int r = 1; r < fila; ++r)
