@@ -110,6 +110,11 @@ CampoValor& ListaCampos::Agrega() {
     return pares_.last();
 }
 
+void ListaCampos::Agrega(const QString& campo, const Db::ValorSql& valor) {
+    if (!creada_) fueraDeRango();
+    pares_.append(CampoValor{campo, valor});
+}
+
 int ListaCampos::Count() const { return creada_ ? int(pares_.size()) : 0; }
 
 CampoValor& ListaCampos::operator[](int indice) {
@@ -123,6 +128,11 @@ const CampoValor& ListaCampos::operator[](int indice) const {
 }
 
 const QVector<CampoValor>& ListaCampos::Pares() const {
+    if (!creada_) fueraDeRango();
+    return pares_;
+}
+
+QVector<CampoValor>& ListaCampos::ParesAVaciar() {
     if (!creada_) fueraDeRango();
     return pares_;
 }
@@ -243,8 +253,13 @@ void ArmaListaValores(Db::SentenciaConValores& Sentencia, ListaCampos& Campos, b
         hecha = Sentencia.forma;
     }
     Sentencia.valores.reserve(Sentencia.valores.size() + pares.size());
-    for (const CampoValor& par : pares) Sentencia.valores.append(par.Valor);
-    if (Limpia) Campos.Borra();
+    if (!Limpia) {
+        for (const CampoValor& par : pares) Sentencia.valores.append(par.Valor);
+        return;
+    }
+    // The list goes now: its values are moved, not copied.
+    for (CampoValor& par : Campos.ParesAVaciar()) Sentencia.valores.append(std::move(par.Valor));
+    Campos.Borra();
 }
 
 QString ArmaCondicion(const QString& Campo, const QString& Operador, const QStringList& Valores,

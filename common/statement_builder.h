@@ -39,10 +39,14 @@ public:
     void Borra();
     // Adds an empty pair at the end and returns it.
     CampoValor& Agrega();
+    // Adds the pair at the end.
+    void Agrega(const QString& campo, const Db::ValorSql& valor);
     int Count() const;
     CampoValor& operator[](int indice);
     const CampoValor& operator[](int indice) const;
     const QVector<CampoValor>& Pares() const;
+    // The same, for a caller that takes the values out and erases the list next.
+    QVector<CampoValor>& ParesAVaciar();
 
 private:
     bool creada_ = false;

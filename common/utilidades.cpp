@@ -84,6 +84,9 @@ QString ValorCampoTexto(const QVariant& valor) { return Numeros::TextoDeValor(va
 
 double ValorCampoNumero(const QVariant& valor) { return ValorMoneda(valor); }
 
+// What the variant route gives a text: no text is a number of its own.
+Moneda ValorNumerico(const QString& valor) { return Numeros::MonedaRegional(valor); }
+
 Moneda ValorNumerico(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return Moneda();
     if (valor.typeId() == qMetaTypeId<Moneda>()) return valor.value<Moneda>();

@@ -39,6 +39,9 @@ double ValorCampoNumero(const QVariant& valor);
 // 0. Numbers pass through, Null gives 0.
 // ValorNumerico: a fixed-point amount with four decimals.
 Moneda ValorNumerico(const QVariant& valor);
+// The same for a text, without wrapping it in a variant first: a grid's
+// cells are texts, and a save reads a dozen of each line.
+Moneda ValorNumerico(const QString& valor);
 // ValorMoneda: the same as a double (quantities and amounts).
 double ValorMoneda(const QVariant& valor);
 // ValorEntero: a 32-bit whole number (halves to even; beyond the range the

@@ -96,6 +96,26 @@ struct CorridaStock {
     };
     QHash<QString, DespachoLote> despachos;
 
+    // A movement row's value made from a text that is the same for nearly
+    // every row of a run (the voucher type, the cash box, the technician,
+    // the business unit, the currency, the reason): made again only when
+    // that text changes.
+    struct ValorFijo {
+        QString de;
+        Db::ValorSql valor;
+        bool hecho = false;
+    };
+    ValorFijo tipoFijo, cajaFija, tecnicoFijo, unidadNegocioFija, monedaFija, motivoFijo;
+    template <typename Hace>
+    static const Db::ValorSql& fijo(ValorFijo& f, const QString& de, const Hace& hace) {
+        if (!f.hecho || f.de != de) {
+            f.valor = hace(de);
+            f.de = de;
+            f.hecho = true;
+        }
+        return f.valor;
+    }
+
     // Set when an error was answered "Ignore": the run goes on, but ends with
     // HayError so that the caller rolls back.
     bool huboErrorIgnorado = false;

@@ -53,14 +53,16 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     }
 
     // ---- Keys, article, lot, serial, unit and quantity ----
-    Columnas col(QStringLiteral("TC"), valorTexto(ajusta(a.TC, 4)));
+    const auto ajustado4 = [](const QString& de) { return valorTexto(ajusta(de, 4)); };
+    const auto codigo4 = [](const QString& de) { return valorTexto(Utilidades::FormateaCodigo(de, 4)); };
+    Columnas col(QStringLiteral("TC"), CorridaStock::fijo(c.tipoFijo, a.TC, ajustado4));
     col.agrega(QStringLiteral("IdComprobante"), valorTexto(a.SucNroLetra));
     if (!c.esCompras) col.agrega(QStringLiteral("IdComplemento"), valorNumeroDeTexto(a.IdComplemento));
     col.agrega(QStringLiteral("Secuencia"), Db::ConexionBD::Valor(c.Secuencia, QStringLiteral("@")));
     col.agrega(QStringLiteral("Fecha"), valorTexto(a.fecha));
     if (!gIdCaja.trimmed().isEmpty()) {
         gIdCaja.remove(u'\'');
-        col.agrega(QStringLiteral("IdCaja"), valorTexto(ajusta(gIdCaja, 4)));
+        col.agrega(QStringLiteral("IdCaja"), CorridaStock::fijo(c.cajaFija, gIdCaja, ajustado4));
     }
     // The depot: the row's own in pass 1 (or the run's), the destination in
     // pass 2. The run's depot is already a literal.
@@ -186,7 +188,9 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     a.IdMotivoStock.remove(u'\'');
     // A reason that is Null is stored as Null.
     col.agrega(QStringLiteral("IdMotivoStock"),
-               esNull(a.IdMotivoStock) ? Db::ValorSql::nulo() : valorTexto(ajusta(a.IdMotivoStock, 4)));
+               CorridaStock::fijo(c.motivoFijo, a.IdMotivoStock, [&](const QString& de) {
+                   return esNull(de) ? Db::ValorSql::nulo() : ajustado4(de);
+               }));
     col.agrega(QStringLiteral("PrecioVenta"), valorNumero(num(14)));
     col.agrega(QStringLiteral("Importe_S_Iva"), valorNumero(num(17)));
     const Moneda costo = num(38) == Moneda() ? costoArticulo : num(38);
@@ -204,7 +208,7 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
                num(33) == Moneda() && !exento ? valorNumero(c.cls.porcentajeIVA()) : valorNumero(num(33)));
     col.agrega(QStringLiteral("IVARNI"), valorNumero(num(45)));
     if (!esNull(a.IdTecnico))
-        col.agrega(QStringLiteral("IdTecnico"), valorTexto(Utilidades::FormateaCodigo(a.IdTecnico, 4)));
+        col.agrega(QStringLiteral("IdTecnico"), CorridaStock::fijo(c.tecnicoFijo, a.IdTecnico, codigo4));
     if (celda(8).isEmpty()) g.setTextMatrix(r, 8, QStringLiteral("1"));
     col.agrega(QStringLiteral("EQUIV_UDBASE"), valorNumero(coef));
     col.agrega(QStringLiteral("IDINSERT"), valorNumeroDeTexto(celda(80)));
@@ -213,8 +217,8 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     col.agrega(QStringLiteral("IdVendedor"), ModGlobal::ValorTexto(a.IdVendedor));
     col.agrega(QStringLiteral("Importe_Ud"), valorNumeroDeTexto(celda(13)));
     col.agrega(QStringLiteral("Ud_Pr"), valorTexto(Utilidades::FormateaCodigo(celda(12), 4)));
-    col.agrega(QStringLiteral("UNEGOCIO"), valorTexto(ajusta(gUnidadNegocio, 4)));
-    col.agrega(QStringLiteral("ARTMONEDA"), valorTexto(Utilidades::FormateaCodigo(a.ArtMoneda, 4)));
+    col.agrega(QStringLiteral("UNEGOCIO"), CorridaStock::fijo(c.unidadNegocioFija, gUnidadNegocio, ajustado4));
+    col.agrega(QStringLiteral("ARTMONEDA"), CorridaStock::fijo(c.monedaFija, a.ArtMoneda, codigo4));
     col.agrega(QStringLiteral("ARTCOTIZACION"), valorNumero(a.ArtCotizacion));
     col.agrega(QStringLiteral("EnComodato"), valorNumeroDeTexto(celda(88)));
     if (!c.enComodato) c.enComodato = Numeros::Val(celda(88)) == 1;

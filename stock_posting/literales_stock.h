@@ -67,7 +67,7 @@ inline QString Codigo(const QString& codigo, int ancho) {
 
 // A number value of a movement row (a text that is no number raises the
 // type-mismatch error); and its literal ("." as decimal point).
-inline Db::ValorSql valorNumero(double valor) { return Db::ConexionBD::Valor(valor, QStringLiteral("@")); }
+inline Db::ValorSql valorNumero(double valor) { return Db::ConexionBD::ValorNumero(valor); }
 inline Db::ValorSql valorNumero(Moneda valor) { return valorNumero(valor.toDouble()); }
 inline Db::ValorSql valorNumeroDeTexto(const QString& valor) {
     return Db::ConexionBD::Valor(valor, QStringLiteral("@"));
@@ -96,9 +96,7 @@ public:
         ModGlobal::gCamposPendientes.Crea(1);
         ModGlobal::gCamposPendientes[0] = {campo, valor};
     }
-    void agrega(const QString& campo, const Db::ValorSql& valor) {
-        ModGlobal::gCamposPendientes.Agrega() = {campo, valor};
-    }
+    void agrega(const QString& campo, const Db::ValorSql& valor) { ModGlobal::gCamposPendientes.Agrega(campo, valor); }
 };
 
 }  // namespace LiteralesStock

@@ -526,6 +526,10 @@ ValorSql ConexionBD::Valor(const QString& valor, const QString& delimitador) {
     return ValorSql::texto(valor);
 }
 
+ValorSql ConexionBD::ValorNumero(double valor) {
+    return realValor(valor, [valor] { return QVariant(valor).toString(); });
+}
+
 QString ConexionBD::FormateaLiteral(const QVariant& valor, const QString& delimitador) {
     return Valor(valor, delimitador).literal();
 }

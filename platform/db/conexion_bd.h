@@ -226,6 +226,9 @@ public:
     // given what the literal would read as.
     static ValorSql Valor(const QVariant& valor, const QString& delimitador);
     static ValorSql Valor(const QString& valor, const QString& delimitador);
+    // Valor(valor, "@") of a double, without wrapping it in a variant first:
+    // a posting gives a dozen numbers a row.
+    static ValorSql ValorNumero(double valor);
     // The statement adapted to the connected engine.
     QString AdaptaSQL(const QString& sql) const;
 

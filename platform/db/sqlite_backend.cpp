@@ -245,7 +245,7 @@ public:
         // The buffer is full now: pointers into it stay valid.
         for (qsizetype i = 0; i < params.size(); ++i) {
             if (offsets[i] < 0) {
-                bindValue(st, int(i + 1), params[i]);
+                if (!bindNumber(st, int(i + 1), params[i])) bindValue(st, int(i + 1), params[i]);
                 continue;
             }
             const qsizetype size = static_cast<const QString*>(params[i].constData())->size();
@@ -254,6 +254,19 @@ public:
     }
 
 private:
+    // A whole number or a double, the values a movement row binds most, bound
+    // straight from the variant as bindValue binds them; false for any other
+    // value (and a typed Null), which bindValue takes.
+    static bool bindNumber(sqlite3_stmt* st, int index, const QVariant& v) {
+        const int tipo = v.typeId();
+        if ((tipo != QMetaType::LongLong && tipo != QMetaType::Double) || v.isNull()) return false;
+        if (tipo == QMetaType::LongLong)
+            sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData()));
+        else
+            sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData()));
+        return true;
+    }
+
     // Appends an ASCII text parameter to the buffer: its offset, or -1 for
     // any other value.
     qsizetype asciiText(const QVariant& v) {
