@@ -362,17 +362,43 @@ const std::pair<int, const char*> kBanderas[] = {{ColExento, "Exento"},         
                                                  {ColLote, "UsaLote"},          {ColPerecedero, "Perecedero"},
                                                  {ColTalle, "UsaTalle"},        {ColInsumosPorcentaje, "InsumosPorPorcentaje"}};
 
+// The fields a basket line takes, in the order of ColumnasCesta: code,
+// description, taxes, then the flags in the order of kBanderas.
+const char* const kCamposCesta[] = {"IdArticulo", "Descripcion", "Impuestos",  "Exento",              "UsaSerie",
+                                    "UsaLote",    "Perecedero",  "UsaTalle",   "InsumosPorPorcentaje"};
+
 }  // namespace
 
 const QString FrmConsArticulos::ColumnasCesta = QStringLiteral(
     "IdArticulo, Descripcion, Impuestos, Exento, UsaSerie, UsaLote, Perecedero, UsaTalle, InsumosPorPorcentaje");
 
+FrmConsArticulos::LugaresCesta FrmConsArticulos::lugaresCesta(const Db::Recordset& rs) {
+    LugaresCesta lugares;
+    lugares.fill(-1);
+    // Of two fields of one name, the first, as a field read by name is.
+    for (int i = rs.FieldCount() - 1; i >= 0; --i)
+        for (size_t c = 0; c < lugares.size(); ++c)
+            if (rs.FieldName(i).compare(QLatin1String(kCamposCesta[c]), Qt::CaseInsensitive) == 0) lugares[c] = i;
+    return lugares;
+}
+
 FrmConsArticulos::ArticuloCesta FrmConsArticulos::articuloCesta(const Db::Recordset& rs) {
+    return articuloCesta(rs, lugaresCesta(rs));
+}
+
+FrmConsArticulos::ArticuloCesta FrmConsArticulos::articuloCesta(const Db::Recordset& rs, const LugaresCesta& lugares) {
+    // A field the recordset lacks is asked for by name, which says so.
+    const auto campo = [&](size_t c) {
+        return lugares[c] >= 0 ? rs.Fields(lugares[c]) : rs.Fields(QString::fromLatin1(kCamposCesta[c]));
+    };
+    const auto texto = [&](size_t c) {
+        return rs.Eof() ? QString() : Utilidades::ValorCampoTexto(Utilidades::ValorCampo(campo(c)));
+    };
     ArticuloCesta art;
-    art.codigo = campoTexto(rs, "IdArticulo").trimmed();
-    art.descripcion = campoTexto(rs, "Descripcion").trimmed();
-    art.impuestos = campoTexto(rs, "Impuestos");
-    for (const auto& [columna, campo] : kBanderas) art.banderas << textoBandera(rs.Fields(QString::fromLatin1(campo)));
+    art.codigo = texto(0).trimmed();
+    art.descripcion = texto(1).trimmed();
+    art.impuestos = texto(2);
+    for (size_t i = 0; i < std::size(kBanderas); ++i) art.banderas << textoBandera(campo(3 + i));
     return art;
 }
 

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -468,7 +469,12 @@ private:
         QString impuestos;
         QStringList banderas;
     };
+    // Where a recordset holds each field a basket line takes (-1 for one it
+    // lacks), found by name once for all its rows.
+    using LugaresCesta = std::array<int, 9>;
+    static LugaresCesta lugaresCesta(const Db::Recordset& rs);
     static ArticuloCesta articuloCesta(const Db::Recordset& rs);
+    static ArticuloCesta articuloCesta(const Db::Recordset& rs, const LugaresCesta& lugares);
     static const QString ColumnasCesta;
     // Writes the article's line into a basket row, as an insertion writes
     // it, from its row of the article master.
@@ -493,8 +499,10 @@ private:
     // an insertion puts it: from its article's row among `leidos` (by
     // ModGlobal::ClaveCodigoAscii of its code), or read on its own. True
     // when taken from `leidos`: the quantity panel's boxes and the editor
-    // are then left as they were, for the caller to fill once.
-    bool recibeLinea(const ReceptorBorrador::Linea& linea, const QHash<QString, ArticuloCesta>& leidos);
+    // are then left as they were, for the caller to fill once. The cursor
+    // goes to the line's row only when `mueve` (the last line) or while an
+    // editor is open, as a line read on its own always moves it.
+    bool recibeLinea(const ReceptorBorrador::Linea& linea, const QHash<QString, ArticuloCesta>& leidos, bool mueve);
     // Removes basket rows (the basket keeps one line and its empty last row).
     void quitaFilas(QList<int> filas);
     // Tells which basket lines the window cannot take in their unit, and
