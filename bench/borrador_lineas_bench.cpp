@@ -137,6 +137,11 @@ void BM_Borrador_Ventana(benchmark::State& state) {
             state.SkipWithError("el parte no volvió a estar activo");
             return;
         }
+        // Coming back active repaints the whole report in its active colours:
+        // that belongs to the return, not to the click (a storekeeper's
+        // report is painted long before he clicks).
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
         state.ResumeTiming();
         QTest::mouseClick(w.CmdBorrador, Qt::LeftButton);
         FrmConsArticulos& c = FrmConsArticulos::instancia();
