@@ -282,13 +282,15 @@ int FlexGrid::AnchoNecesario(int col) const {
     if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
     const std::pair<int, int> fijas{fixedRows_, fixedCols_};
     if (font() != fuenteAnchos_ || style() != estiloAnchos_ || logicalDpiX() != dpiAnchos_ || fijas != fijasAnchos_) {
+        // Nothing was measured before the first time.
+        if (estiloAnchos_)
+            for (const Fila& fila : filas_)
+                for (const Celda& celda : fila.celdas) celda.ancho = -1;
         fuenteAnchos_ = font();
         estiloAnchos_ = style();
         dpiAnchos_ = logicalDpiX();
         fijasAnchos_ = fijas;
         margenesAnchos_ = {-1, -1};
-        for (const Fila& fila : filas_)
-            for (const Celda& celda : fila.celdas) celda.ancho = -1;
     }
     QStyleOptionViewItem base;
     base.initFrom(viewport());
@@ -318,17 +320,29 @@ int FlexGrid::AnchoNecesario(int col) const {
     // out only the texts whose ceiling passes the widest text laid out so
     // far, widest first.
     const QFontMetricsF letras[2] = {QFontMetricsF(font()), QFontMetricsF(negrita)};
-    QHash<char16_t, qreal> avances[2];
+    // The advances of the Latin-1 letters at hand (-1 until asked), and of
+    // the few others.
+    std::array<std::array<qreal, 256>, 2> latinas;
+    for (auto& a : latinas) a.fill(-1);
+    QHash<char16_t, qreal> otras[2];
     const auto techo = [&](const Celda& celda) {
         const int n = celda.negrita ? 1 : 0;
         qreal suma = 0;
         for (const QChar ch : celda.texto) {
-            // Scripts that join their letters, marks, line breaks and control
-            // characters are laid out otherwise than letter by letter: such
-            // a text is measured whole.
-            if (ch.unicode() >= 0x0590 || ch.isMark() || ch.category() == QChar::Other_Control) return -1;
-            auto avance = avances[n].constFind(ch.unicode());
-            if (avance == avances[n].constEnd()) avance = avances[n].insert(ch.unicode(), letras[n].horizontalAdvance(ch));
+            const char16_t u = ch.unicode();
+            // Control characters (a line break, a tab), marks and scripts that
+            // join their letters are laid out otherwise than letter by letter:
+            // such a text is measured whole.
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0)) return -1;
+            if (u < 0x100) {
+                qreal& avance = latinas[n][u];
+                if (avance < 0) avance = letras[n].horizontalAdvance(ch);
+                suma += avance;
+                continue;
+            }
+            if (u >= 0x0590 || ch.isMark() || ch.category() == QChar::Other_Control) return -1;
+            auto avance = otras[n].constFind(u);
+            if (avance == otras[n].constEnd()) avance = otras[n].insert(u, letras[n].horizontalAdvance(ch));
             suma += *avance;
         }
         if (margenesAnchos_[n] < 0) margenesAnchos_[n] = mide(QStringLiteral("x"), n) - letras[n].horizontalAdvance(u'x');
