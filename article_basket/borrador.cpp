@@ -171,8 +171,14 @@ void FrmConsArticulos::AjustaColumnasBorrador() {
 void FrmConsArticulos::disponeCantidad() {
     const QString encabezado = QStringLiteral(" Descripcion") + QString(87, u' ') + QStringLiteral("Unidad Medida") +
                                QString(5, u' ') + QStringLiteral("Cantidad");
-    Label5->setText(encabezado);
     const int ancho = FrmCantidad->width();
+    // Fitting the heading measures it at one size after another: a layout
+    // for the same width, font and buttons would come out the same.
+    const std::tuple<int, QFont, int, int> para{ancho, font(), CmdAceptarCantidad->sizeHint().width(),
+                                                CmdCerrarCantidad->sizeHint().width()};
+    if (cantidadDispuesta_ == para) return;
+    cantidadDispuesta_ = para;
+    Label5->setText(encabezado);
     Label5->setGeometry(Ui::TwipsToPixels(60), Ui::TwipsToPixels(180), ancho - Ui::TwipsToPixels(135),
                         Ui::TwipsToPixels(255));
     // The heading's blanks set its words over the boxes: its letters shrink

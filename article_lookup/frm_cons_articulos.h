@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "article_basket/receptor_borrador.h"
 #include "common/moneda.h"
@@ -423,6 +424,9 @@ private:
     void preparaBorrador();
     // Places the quantity panel's heading, boxes and buttons for its width.
     void disponeCantidad();
+    // The panel's width, the window's font and its buttons' widths it was
+    // last laid out for.
+    std::tuple<int, QFont, int, int> cantidadDispuesta_{-1, QFont(), -1, -1};
     // The article the quantity panel's description and unit were last
     // prepared for (its code, trimmed).
     QString articuloCantidad_;
