@@ -130,6 +130,9 @@ void FrmConsArticulos::preparaBorrador() {
 
 void FrmConsArticulos::AjustaColumnasBorrador() {
     Ui::FlexGrid& g = *MSFlexGrid2;
+    // A long basket's cells are measured when they can be seen: its tab
+    // brought forward and the window shown fit it then.
+    if (!g.isVisible()) return;
     const int n = g.Cols();
     QVector<int> actuales(n);
     for (int c = 0; c < n; ++c) actuales[c] = g.ColWidth(c);

@@ -119,6 +119,8 @@ public:
     // The basket's columns: as the layout gives them while the basket holds
     // no article; with articles, each wide enough for its caption and cells
     // and the rest of the grid's width shared in the layout's proportions.
+    // A basket out of sight (its tab not shown) is fitted as it comes into
+    // view.
     void AjustaColumnasBorrador();
     // Whether the thumbnail list holds a picture of that key.
     bool existeEnImage(const QString& Clave) const;
