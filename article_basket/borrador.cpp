@@ -130,6 +130,9 @@ void FrmConsArticulos::preparaBorrador() {
 
 void FrmConsArticulos::AjustaColumnasBorrador() {
     Ui::FlexGrid& g = *MSFlexGrid2;
+    // A long basket's cells are measured when they can be seen: its tab
+    // brought forward and the window shown fit it then.
+    if (!g.isVisible()) return;
     const int n = g.Cols();
     QVector<int> actuales(n);
     for (int c = 0; c < n; ++c) actuales[c] = g.ColWidth(c);
@@ -171,8 +174,14 @@ void FrmConsArticulos::AjustaColumnasBorrador() {
 void FrmConsArticulos::disponeCantidad() {
     const QString encabezado = QStringLiteral(" Descripcion") + QString(87, u' ') + QStringLiteral("Unidad Medida") +
                                QString(5, u' ') + QStringLiteral("Cantidad");
-    Label5->setText(encabezado);
     const int ancho = FrmCantidad->width();
+    // Fitting the heading measures it at one size after another: a layout
+    // for the same width, font and buttons would come out the same.
+    const std::tuple<int, QFont, int, int> para{ancho, font(), CmdAceptarCantidad->sizeHint().width(),
+                                                CmdCerrarCantidad->sizeHint().width()};
+    if (cantidadDispuesta_ == para) return;
+    cantidadDispuesta_ = para;
+    Label5->setText(encabezado);
     Label5->setGeometry(Ui::TwipsToPixels(60), Ui::TwipsToPixels(180), ancho - Ui::TwipsToPixels(135),
                         Ui::TwipsToPixels(255));
     // The heading's blanks set its words over the boxes: its letters shrink
@@ -362,17 +371,43 @@ const std::pair<int, const char*> kBanderas[] = {{ColExento, "Exento"},         
                                                  {ColLote, "UsaLote"},          {ColPerecedero, "Perecedero"},
                                                  {ColTalle, "UsaTalle"},        {ColInsumosPorcentaje, "InsumosPorPorcentaje"}};
 
+// The fields a basket line takes, in the order of ColumnasCesta: code,
+// description, taxes, then the flags in the order of kBanderas.
+const char* const kCamposCesta[] = {"IdArticulo", "Descripcion", "Impuestos",  "Exento",              "UsaSerie",
+                                    "UsaLote",    "Perecedero",  "UsaTalle",   "InsumosPorPorcentaje"};
+
 }  // namespace
 
 const QString FrmConsArticulos::ColumnasCesta = QStringLiteral(
     "IdArticulo, Descripcion, Impuestos, Exento, UsaSerie, UsaLote, Perecedero, UsaTalle, InsumosPorPorcentaje");
 
+FrmConsArticulos::LugaresCesta FrmConsArticulos::lugaresCesta(const Db::Recordset& rs) {
+    LugaresCesta lugares;
+    lugares.fill(-1);
+    // Of two fields of one name, the first, as a field read by name is.
+    for (int i = rs.FieldCount() - 1; i >= 0; --i)
+        for (size_t c = 0; c < lugares.size(); ++c)
+            if (rs.FieldName(i).compare(QLatin1String(kCamposCesta[c]), Qt::CaseInsensitive) == 0) lugares[c] = i;
+    return lugares;
+}
+
 FrmConsArticulos::ArticuloCesta FrmConsArticulos::articuloCesta(const Db::Recordset& rs) {
+    return articuloCesta(rs, lugaresCesta(rs));
+}
+
+FrmConsArticulos::ArticuloCesta FrmConsArticulos::articuloCesta(const Db::Recordset& rs, const LugaresCesta& lugares) {
+    // A field the recordset lacks is asked for by name, which says so.
+    const auto campo = [&](size_t c) {
+        return lugares[c] >= 0 ? rs.Fields(lugares[c]) : rs.Fields(QString::fromLatin1(kCamposCesta[c]));
+    };
+    const auto texto = [&](size_t c) {
+        return rs.Eof() ? QString() : Utilidades::ValorCampoTexto(Utilidades::ValorCampo(campo(c)));
+    };
     ArticuloCesta art;
-    art.codigo = campoTexto(rs, "IdArticulo").trimmed();
-    art.descripcion = campoTexto(rs, "Descripcion").trimmed();
-    art.impuestos = campoTexto(rs, "Impuestos");
-    for (const auto& [columna, campo] : kBanderas) art.banderas << textoBandera(rs.Fields(QString::fromLatin1(campo)));
+    art.codigo = texto(0).trimmed();
+    art.descripcion = texto(1).trimmed();
+    art.impuestos = texto(2);
+    for (size_t i = 0; i < std::size(kBanderas); ++i) art.banderas << textoBandera(campo(3 + i));
     return art;
 }
 

@@ -119,7 +119,11 @@ void FrmConsArticulos::recibeTodas(const QList<ReceptorBorrador::Linea>& lineas,
             codigos,
             QStringLiteral("SELECT ") + ColumnasCesta +
                 QStringLiteral(" FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO "),
-            [&](Db::Recordset& rs, const QString& clave) { leidos.insert(clave, articuloCesta(rs)); });
+            [&, lugares = std::optional<LugaresCesta>()](Db::Recordset& rs, const QString& clave) mutable {
+                // Every read selects the same fields.
+                if (!lugares) lugares = lugaresCesta(rs);
+                leidos.insert(clave, articuloCesta(rs, *lugares));
+            });
     } catch (const std::exception&) {
         leidos.clear();
     }
@@ -131,9 +135,15 @@ void FrmConsArticulos::recibeTodas(const QList<ReceptorBorrador::Linea>& lineas,
     const ReceptorBorrador::Linea* ultima = nullptr;
     {
         const QScopedValueRollback<bool> recibiendo(recibiendo_, true);
-        for (const ReceptorBorrador::Linea& linea : lineas) {
+        // The cursor moves for the last line only: going through every row
+        // on the way would scroll and repaint the basket for nothing.
+        qsizetype ultimaRecibida = -1;
+        for (qsizetype i = 0; i < lineas.size(); ++i)
+            if (!conocidas.contains(lineas[i].origen)) ultimaRecibida = i;
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            const ReceptorBorrador::Linea& linea = lineas[i];
             if (conocidas.contains(linea.origen)) continue;
-            ultima = recibeLinea(linea, leidos) ? &linea : nullptr;
+            ultima = recibeLinea(linea, leidos, i == ultimaRecibida) ? &linea : nullptr;
         }
     }
     // The quantity panel and the editor hold what the last line left in them.
@@ -146,7 +156,8 @@ void FrmConsArticulos::recibeTodas(const QList<ReceptorBorrador::Linea>& lineas,
     if (txtEdit2->isHidden()) Steps::runSkipping({[&] { AjustaColumnasBorrador(); }});
 }
 
-bool FrmConsArticulos::recibeLinea(const ReceptorBorrador::Linea& linea, const QHash<QString, ArticuloCesta>& leidos) {
+bool FrmConsArticulos::recibeLinea(const ReceptorBorrador::Linea& linea, const QHash<QString, ArticuloCesta>& leidos,
+                                   bool mueve) {
     Ui::FlexGrid& cesta = *MSFlexGrid2;
     const int antes = cesta.Rows();
     const auto leido = leidos.constFind(claveDe(linea.articulo));
@@ -157,12 +168,15 @@ bool FrmConsArticulos::recibeLinea(const ReceptorBorrador::Linea& linea, const Q
         const QString cantidad =
             Numeros::TextoPorDefecto(Utilidades::ValorNumerico(linea.cantidad.left(TxtCantidad->maxLength())));
         // Moving the cursor lets the grid close an open editor into its cell.
-        cesta.setRow(cesta.Rows() - 1);
-        if (!cesta.TextMatrix(cesta.Rows() - 1, ColArticulo).isEmpty()) {
+        mueve = mueve || !txtEdit2->isHidden();
+        int fila = cesta.Rows() - 1;
+        if (mueve) cesta.setRow(fila);
+        if (!cesta.TextMatrix(fila, ColArticulo).isEmpty()) {
             cesta.setRows(cesta.Rows() + 1);
-            cesta.setRow(cesta.Rows() - 1);
+            fila = cesta.Rows() - 1;
+            if (mueve) cesta.setRow(fila);
         }
-        escribeArticulo(cesta.Row(), *leido, cantidad, linea.unidad.left(TxtUnidad->maxLength()));
+        escribeArticulo(fila, *leido, cantidad, linea.unidad.left(TxtUnidad->maxLength()));
         cesta.setRows(cesta.Rows() + 1);
     } else {
         TxtCantidad->setText(linea.cantidad);

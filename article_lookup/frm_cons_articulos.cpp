@@ -592,6 +592,8 @@ void FrmConsArticulos::Validar() {
 
 void FrmConsArticulos::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A basket fitted while the window was hidden was left for now.
+    if (MSFlexGrid2 && MSFlexGrid2->isVisible()) Steps::runSkipping({[&] { AjustaColumnasBorrador(); }});
     // The window opens maximized; where no window manager maximizes it, it
     // takes the screen's free area itself.
     // The layout's resizing may clear the widget's own state while its

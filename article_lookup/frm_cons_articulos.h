@@ -12,9 +12,11 @@
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "article_basket/receptor_borrador.h"
 #include "common/moneda.h"
@@ -117,6 +119,8 @@ public:
     // The basket's columns: as the layout gives them while the basket holds
     // no article; with articles, each wide enough for its caption and cells
     // and the rest of the grid's width shared in the layout's proportions.
+    // A basket out of sight (its tab not shown) is fitted as it comes into
+    // view.
     void AjustaColumnasBorrador();
     // Whether the thumbnail list holds a picture of that key.
     bool existeEnImage(const QString& Clave) const;
@@ -422,6 +426,9 @@ private:
     void preparaBorrador();
     // Places the quantity panel's heading, boxes and buttons for its width.
     void disponeCantidad();
+    // The panel's width, the window's font and its buttons' widths it was
+    // last laid out for.
+    std::tuple<int, QFont, int, int> cantidadDispuesta_{-1, QFont(), -1, -1};
     // The article the quantity panel's description and unit were last
     // prepared for (its code, trimmed).
     QString articuloCantidad_;
@@ -473,7 +480,12 @@ private:
         QString impuestos;
         QStringList banderas;
     };
+    // Where a recordset holds each field a basket line takes (-1 for one it
+    // lacks), found by name once for all its rows.
+    using LugaresCesta = std::array<int, 9>;
+    static LugaresCesta lugaresCesta(const Db::Recordset& rs);
     static ArticuloCesta articuloCesta(const Db::Recordset& rs);
+    static ArticuloCesta articuloCesta(const Db::Recordset& rs, const LugaresCesta& lugares);
     static const QString ColumnasCesta;
     // Writes the article's line into a basket row, as an insertion writes
     // it, from its row of the article master.
@@ -501,8 +513,10 @@ private:
     // an insertion puts it: from its article's row among `leidos` (by
     // ModGlobal::ClaveCodigoAscii of its code), or read on its own. True
     // when taken from `leidos`: the quantity panel's boxes and the editor
-    // are then left as they were, for the caller to fill once.
-    bool recibeLinea(const ReceptorBorrador::Linea& linea, const QHash<QString, ArticuloCesta>& leidos);
+    // are then left as they were, for the caller to fill once. The cursor
+    // goes to the line's row only when `mueve` (the last line) or while an
+    // editor is open, as a line read on its own always moves it.
+    bool recibeLinea(const ReceptorBorrador::Linea& linea, const QHash<QString, ArticuloCesta>& leidos, bool mueve);
     // Removes basket rows (the basket keeps one line and its empty last row).
     void quitaFilas(QList<int> filas);
     // Tells which basket lines the window cannot take in their unit, and

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QTabBar>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "consumption_report/frm_mv_fermiat.h"
 #include "min_max.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/tab_control.h"
 #include "sin_cuadros.h"
 
 namespace {
@@ -137,6 +139,11 @@ void BM_Borrador_Ventana(benchmark::State& state) {
             state.SkipWithError("el parte no volvió a estar activo");
             return;
         }
+        // Coming back active repaints the whole report in its active colours:
+        // that belongs to the return, not to the click (a storekeeper's
+        // report is painted long before he clicks).
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
         state.ResumeTiming();
         QTest::mouseClick(w.CmdBorrador, Qt::LeftButton);
         FrmConsArticulos& c = FrmConsArticulos::instancia();
@@ -144,10 +151,18 @@ void BM_Borrador_Ventana(benchmark::State& state) {
             state.SkipWithError("la consulta no se mostró");
             return;
         }
+        // The lookup opens on its articles: the storekeeper brings the
+        // basket forward to see it, and that counts too.
+        QTabBar* pestanas = c.SSTab2->tabBar();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
         // Painted as it stands.
         QApplication::sendPostedEvents();
         QApplication::processEvents();
         state.PauseTiming();
+        if (c.SSTab2->currentIndex() != 1 || !c.MSFlexGrid2->isVisible()) {
+            state.SkipWithError("la cesta no quedó a la vista");
+            return;
+        }
         if (lineasConCodigo(*c.MSFlexGrid2) != lineas) {
             state.SkipWithError("la cesta no tiene los renglones del parte");
             return;

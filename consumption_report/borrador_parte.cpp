@@ -56,9 +56,8 @@ QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador(const QSet<int>&
     QSet<int> dados;
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int n = g.Rows() - 1;
-    // Entering each row reads its stock and shows its detail: the rows'
-    // balances are read together first, and only the last row's detail is
-    // shown, as it is what stays shown.
+    // The rows' balances are read together first, and only the last row's
+    // detail is shown, as it is what stays shown.
     struct Recorrido {
         FrmMvFermiat& f;
         explicit Recorrido(FrmMvFermiat& v) : f(v) {
@@ -85,10 +84,18 @@ QList<ReceptorBorrador::Linea> FrmMvFermiat::LineasParaBorrador(const QSet<int>&
         const QVector<double> saldos = Stock::ControlStockLineas(claves);
         for (qsizetype i = 0; i < textos.size(); ++i) saldosRecorrido_.insert(textos[i], saldos[i]);
     }
-    for (int r = 1; r <= n; ++r) {
-        // The report shows each row's details as on any move of its cursor.
-        g.setRow(r);
+    // Each row's stock is read afresh as entering it reads it, and the
+    // cursor ends on the last row's quantity, as a walk down the rows leaves
+    // it: moving through every row on the way would only scroll and repaint
+    // the grid and show details that the next row replaces.
+    for (int r = 1; r <= n; ++r) escribeStockDeFila(r);
+    if (n >= 1) {
+        g.setRow(n);
         g.setCol(ColCantidad);
+        // Its detail shows the stock just read, though the cursor stood there.
+        detalleRecorrido_ = true;
+    }
+    for (int r = 1; r <= n; ++r) {
         const QString codigo = g.TextMatrix(r, ColArticulo);
         if (codigo.isEmpty()) {
             g.setRowData(r, 0);

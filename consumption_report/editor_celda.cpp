@@ -394,20 +394,24 @@ void FrmMvFermiat::MSFlexGrid2_LeaveCell() {
     if (!txtEdit2->isHidden()) confirmaEditor();
 }
 
-void FrmMvFermiat::MSFlexGrid2_EnterCell() {
+void FrmMvFermiat::escribeStockDeFila(int fila) {
     Ui::FlexGrid& g = *MSFlexGrid2;
-    const int fila = g.Row();
     QString deposito = g.TextMatrix(fila, ColDeposito);
     if (deposito.trimmed().isEmpty()) {
         Ui::TextBox* cabecera = Campo(QStringLiteral("IdDeposito"));
         deposito = cabecera ? cabecera->text() : QString();
     }
-    ControlActivo = txtEdit2;
-    TextPropiedades(*txtEdit2, g.Col());
-    // Every cell entered reads the row's stock afresh: nothing is kept between cells.
     g.setTextMatrix(fila, ColStock,
                     textoNumero(stockDeLinea(deposito, g.TextMatrix(fila, ColArticulo).trimmed(),
                                              g.TextMatrix(fila, ColUnidad).trimmed())));
+}
+
+void FrmMvFermiat::MSFlexGrid2_EnterCell() {
+    Ui::FlexGrid& g = *MSFlexGrid2;
+    ControlActivo = txtEdit2;
+    TextPropiedades(*txtEdit2, g.Col());
+    // Every cell entered reads the row's stock afresh: nothing is kept between cells.
+    escribeStockDeFila(g.Row());
     if (recorriendoBorrador_)
         detalleRecorrido_ = true;
     else

@@ -347,9 +347,10 @@ private:
     // The last number given to a line sent to the basket (the grid row's
     // RowData names the line; 0 a line never sent).
     int numeroBorrador_ = 0;
-    // While the lines go to the basket, each row entered on the way: the
-    // balances of the lines read together (by depot, article and unit, as
-    // stockDeLinea asks), and the row's detail left for the last row.
+    // While the lines go to the basket, each row's stock as entering it
+    // shows it: the balances of the lines read together (by depot, article
+    // and unit, as stockDeLinea asks), and the row's detail left for the
+    // last row.
     QHash<QString, double> saldosRecorrido_;
     bool recorriendoBorrador_ = false;
     bool detalleRecorrido_ = false;
@@ -391,6 +392,8 @@ private:
     // The stock a line shows: the balance of its depot, article and unit,
     // and what tomadoDeLinea gives back.
     double stockDeLinea(const QString& deposito, const QString& articulo, const QString& unidad);
+    // The row's stock cell read afresh, as entering the row reads it.
+    void escribeStockDeFila(int fila);
     // The save's pass over the grid is running: it reads the lines' stock
     // itself, once for all of them.
     bool pasadaGrilla_ = false;

@@ -11,6 +11,8 @@
 #include <QStyleOptionViewItem>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <utility>
 
 #include "platform/error.h"
@@ -280,12 +282,15 @@ int FlexGrid::AnchoNecesario(int col) const {
     if (col < 0 || col >= cols_) throw AppError(kInvalidCol, QStringLiteral("Invalid Col value"));
     const std::pair<int, int> fijas{fixedRows_, fixedCols_};
     if (font() != fuenteAnchos_ || style() != estiloAnchos_ || logicalDpiX() != dpiAnchos_ || fijas != fijasAnchos_) {
+        // Nothing was measured before the first time.
+        if (estiloAnchos_)
+            for (const Fila& fila : filas_)
+                for (const Celda& celda : fila.celdas) celda.ancho = -1;
         fuenteAnchos_ = font();
         estiloAnchos_ = style();
         dpiAnchos_ = logicalDpiX();
         fijasAnchos_ = fijas;
-        for (const Fila& fila : filas_)
-            for (const Celda& celda : fila.celdas) celda.ancho = -1;
+        margenesAnchos_ = {-1, -1};
     }
     QStyleOptionViewItem base;
     base.initFrom(viewport());
@@ -294,33 +299,95 @@ int FlexGrid::AnchoNecesario(int col) const {
     base.textElideMode = Qt::ElideNone;
     base.widget = this;
     base.features = QStyleOptionViewItem::HasDisplay;
-    // A column repeats its texts (units, depots, quantities): the style lays
-    // out each distinct text of plain cells once.
-    QHash<QString, int> medidos;
-    int ancho = 0;
+    QFont negrita = font();
+    negrita.setBold(true);
+    // The pixels a text needs as the style lays it out in a cell, which
+    // leaves its right pixel to the grid line.
+    const auto mide = [&](const QString& texto, bool enNegrita) {
+        QStyleOptionViewItem option = base;
+        option.text = texto;
+        if (enNegrita) {
+            option.font = negrita;
+            option.fontMetrics = QFontMetrics(negrita);
+        }
+        return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + 1;
+    };
+    // Laying a text out (shaping it) costs far more than adding up its
+    // letters' advances, and a long column holds many texts of about the
+    // same width. Each cell first gets a ceiling: its letters' advances,
+    // the style's margins and room for what shaping may add (kerning pairs
+    // never come near 2 pixels and 3% of the text). The style then lays
+    // out only the texts whose ceiling passes the widest text laid out so
+    // far, widest first.
+    const QFontMetricsF letras[2] = {QFontMetricsF(font()), QFontMetricsF(negrita)};
+    // The advances of the Latin-1 letters at hand (-1 until asked), and of
+    // the few others.
+    std::array<std::array<qreal, 256>, 2> latinas;
+    for (auto& a : latinas) a.fill(-1);
+    QHash<char16_t, qreal> otras[2];
+    const auto techo = [&](const Celda& celda) {
+        const int n = celda.negrita ? 1 : 0;
+        qreal suma = 0;
+        for (const QChar ch : celda.texto) {
+            const char16_t u = ch.unicode();
+            // Control characters (a line break, a tab), marks and scripts that
+            // join their letters are laid out otherwise than letter by letter:
+            // such a text is measured whole.
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0)) return -1;
+            if (u < 0x100) {
+                qreal& avance = latinas[n][u];
+                if (avance < 0) avance = letras[n].horizontalAdvance(ch);
+                suma += avance;
+                continue;
+            }
+            if (u >= 0x0590 || ch.isMark() || ch.category() == QChar::Other_Control) return -1;
+            auto avance = otras[n].constFind(u);
+            if (avance == otras[n].constEnd()) avance = otras[n].insert(u, letras[n].horizontalAdvance(ch));
+            suma += *avance;
+        }
+        if (margenesAnchos_[n] < 0) margenesAnchos_[n] = mide(QStringLiteral("x"), n) - letras[n].horizontalAdvance(u'x');
+        return int(std::ceil(suma * 1.03 + 2 + margenesAnchos_[n]));
+    };
+    // Each cell with whether it is a caption, which is measured otherwise.
+    std::vector<std::pair<const Celda*, bool>> celdas;
     for (int row = 0; row < Rows(); ++row) {
         const Celda* celda = cell(row, col);
         if (!celda || celda->texto.isEmpty()) continue;
         if (celda->ancho < 0) {
+            celda->exacto = -1;
             if (isFixed(row, col)) {
                 // A caption fits when it fits between the cell's edge lines.
-                celda->ancho = fontMetrics().horizontalAdvance(celda->texto) + 4;
-            } else if (const auto medido = medidos.constFind(celda->texto);
-                       !celda->negrita && medido != medidos.constEnd()) {
-                celda->ancho = *medido;
+                celda->exacto = fontMetrics().horizontalAdvance(celda->texto) + 4;
+                celda->ancho = celda->exacto;
             } else {
-                QStyleOptionViewItem option = base;
-                option.text = celda->texto;
-                if (celda->negrita) {
-                    option.font.setBold(true);
-                    option.fontMetrics = QFontMetrics(option.font);
-                }
-                // The cell leaves its right pixel to the grid line.
-                celda->ancho = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + 1;
-                if (!celda->negrita) medidos.insert(celda->texto, celda->ancho);
+                celda->ancho = techo(*celda);
+                if (celda->ancho < 0) celda->exacto = celda->ancho = mide(celda->texto, celda->negrita);
             }
         }
-        ancho = std::max(ancho, celda->ancho);
+        celdas.emplace_back(celda, isFixed(row, col));
+    }
+    std::sort(celdas.begin(), celdas.end(), [](const auto& a, const auto& b) { return a.first->ancho > b.first->ancho; });
+    // At most this many distinct texts are laid out for one column: past
+    // them, the next ceiling stands for the rest (a column of codes of one
+    // length is a few pixels wider than its widest code, not laid out whole).
+    constexpr int kTextosMedidos = 8;
+    // What a text was laid out in before is kept, but counts as laid out
+    // here too: the width comes out the same whatever was measured before.
+    QHash<std::pair<QString, int>, int> medidos;
+    int ancho = 0;
+    for (const auto& [celda, titulo] : celdas) {
+        if (celda->ancho <= ancho) break;
+        const std::pair<QString, int> clave{celda->texto, (celda->negrita ? 2 : 0) + (titulo ? 1 : 0)};
+        auto medido = medidos.constFind(clave);
+        if (medido == medidos.constEnd()) {
+            if (medidos.size() == kTextosMedidos) {
+                ancho = celda->ancho;
+                break;
+            }
+            medido = medidos.insert(clave, celda->exacto >= 0 ? celda->exacto : mide(celda->texto, celda->negrita));
+        }
+        celda->exacto = *medido;
+        ancho = std::max(ancho, celda->exacto);
     }
     return PixelsToTwips(ancho);
 }

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -109,7 +110,9 @@ public:
     // The width in twips a column needs to show each of its cells whole, as
     // the grid paints them: captions of the fixed rows and the data cells,
     // each in its own bold. Each cell is measured once until its text, its
-    // bold, the grid's font or its style changes.
+    // bold, the grid's font or its style changes; the style lays out only
+    // the texts that may be the widest, and where many are about as wide,
+    // the column may come out a few pixels wider than its widest text.
     int AnchoNecesario(int col) const;
     // Row height in twips (the grid's own rows: the whole API is in twips).
     int RowHeight(int row) const;
@@ -216,9 +219,11 @@ private:
         bool conFondo = false;
         bool conTinta = false;
         bool negrita = false;
-        // The pixels its text needs (AnchoNecesario); -1 until measured
-        // since the text or the bold last changed.
+        // The pixels its text needs at most (AnchoNecesario); -1 until
+        // measured since the text or the bold last changed. `exacto` is what
+        // the style lays it out in, once it has (-1 until then).
         mutable int ancho = -1;
+        mutable int exacto = -1;
     };
     // A row's cells, up to the last one ever written (the rest are empty),
     // and its height in pixels (0: the grid's standard height).
@@ -296,6 +301,9 @@ private:
     mutable const QStyle* estiloAnchos_ = nullptr;
     mutable int dpiAnchos_ = 0;
     mutable std::pair<int, int> fijasAnchos_{-1, -1};
+    // The style's margins around a cell's text, plain and bold (-1 until
+    // measured with these).
+    mutable std::array<qreal, 2> margenesAnchos_{-1, -1};
 };
 
 // Holds a grid's drawing off while it lives, so that many changes reach the

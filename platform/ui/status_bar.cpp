@@ -66,9 +66,9 @@ Panel StatusBar::PanelList::Add(int index, const QString& key, const QString& te
     label->setProperty(kKey, key);
     label->setProperty(kWidth, width);
     bar_->panels_.insert(index == -1 ? count : index - 1, label);
+    // Setting its size mode lays the bar out again, with the new panel in it.
     Panel panel(label);
     panel.setAutoSize(autoSize);
-    bar_->relayout();
     return panel;
 }
 

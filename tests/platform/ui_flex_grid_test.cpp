@@ -5,7 +5,10 @@
 #include <QMetaObject>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/error.h"
 #include "platform/ui/flex_grid.h"
@@ -561,4 +564,76 @@ TEST(FlexGrid, AHeaderCaptionThatFitsItsMeasuredWidthShowsWhole) {
     ASSERT_EQ(enHolgada.size(), enAjustada.size());
     for (QString& fila : enHolgada) fila.truncate(enAjustada.first().size());
     EXPECT_EQ(enAjustada.join(u'\n').toStdString(), enHolgada.join(u'\n').toStdString());
+}
+
+// A column is as wide as the widest of its cells needs as the style lays it
+// out, plain or bold, whatever the texts: many of about one width (a long
+// basket's codes and descriptions), kerned pairs, accents, marks and a
+// script that joins its letters. Where many texts are about as wide, it may
+// be a few pixels wider, never narrower; and it comes out the same however
+// often it is asked, whatever was measured before.
+TEST(FlexGrid, AColumnIsAsWideAsItsWidestCellAsTheStyleLaysItOut) {
+    const auto necesita = [](const Ui::FlexGrid& grid, const QString& texto, bool negrita) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid.viewport());
+        option.font = grid.font();
+        option.font.setBold(negrita);
+        option.fontMetrics = QFontMetrics(option.font);
+        option.textElideMode = Qt::ElideNone;
+        option.widget = &grid;
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = texto;
+        return grid.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &grid).width() + 1;
+    };
+    QStringList codigos, descripciones;
+    for (int i = 0; i < 1000; ++i) {
+        codigos << QStringLiteral("BORR%1").arg((i * 7) % 5000, 5, 10, QLatin1Char('0'));
+        descripciones << QStringLiteral("Artículo de la medición %1").arg((i * 7) % 5000);
+    }
+    const struct {
+        const char* caso;
+        QStringList textos;
+        // Cells made bold, by their index among the texts.
+        QList<int> negritas;
+    } casos[] = {
+        {"a thousand codes of one length", codigos, {}},
+        {"a thousand descriptions", descripciones, {}},
+        {"one bold among them", descripciones, {517}},
+        {"kerned pairs", {QStringLiteral("AVAVAVAVAVAV"), QStringLiteral("WAWAWAWAWAWA"), QStringLiteral("iiiiiiiiiiiiiiii"),
+                          QStringLiteral("Tornillo YATAY"), QStringLiteral("LT-TY 'AV' \"Wo\"")},
+         {}},
+        {"accents, marks and a joining script",
+         {QStringLiteral("Ñandú cañería ÁÉÍÓÚ"), QStringLiteral("Cafe\u0301 cre\u0300me"),
+          QStringLiteral("\u0645\u0633\u0645\u0627\u0631 \u0644\u0648\u0644\u0628\u064A"), QStringLiteral("dos\tcampos")},
+         {0}},
+        {"one text many times", QStringList(300, QStringLiteral("UN")), {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ui::FlexGrid grid;
+        grid.setCols(2);
+        grid.setRows(int(c.textos.size()) + 1);
+        grid.setTextMatrix(0, 1, QStringLiteral("Cód."));
+        // A caption fits between the cell's edge lines.
+        int widest = grid.fontMetrics().horizontalAdvance(QStringLiteral("Cód.")) + 4;
+        for (int i = 0; i < c.textos.size(); ++i) {
+            grid.setTextMatrix(i + 1, 1, c.textos[i]);
+            if (c.negritas.contains(i)) {
+                grid.setRow(i + 1);
+                grid.setCol(1);
+                grid.setCellFontBold(true);
+            }
+            widest = std::max(widest, necesita(grid, c.textos[i], c.negritas.contains(i)));
+        }
+        const int ancho = Ui::TwipsToPixels(grid.AnchoNecesario(1));
+        EXPECT_GE(ancho, widest);
+        EXPECT_LE(ancho, widest + 3 + widest * 3 / 100);
+        // Asked again, and after a cell changed and changed back.
+        EXPECT_EQ(Ui::TwipsToPixels(grid.AnchoNecesario(1)), ancho);
+        const QString primero = grid.TextMatrix(1, 1);
+        grid.setTextMatrix(1, 1, QStringLiteral("x"));
+        grid.AnchoNecesario(1);
+        grid.setTextMatrix(1, 1, primero);
+        EXPECT_EQ(Ui::TwipsToPixels(grid.AnchoNecesario(1)), ancho);
+    }
 }
