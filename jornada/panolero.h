@@ -161,6 +161,9 @@ protected:
     void marcaOrden(const Accion& a);
     void linea(const Accion& a);
     void lineasSeguidas(const Accion& a);
+    // A line about to be typed into an empty row, in the record at the
+    // row's place among the lines shown.
+    void registraLineaNueva(int fila, const QString& codigo, double cantidad);
     bool tecleaLinea(int fila, const QString& codigo, const QString& cantidad, bool seguida);
     void corrige(const Accion& a);
     void borrador(const Accion& a);

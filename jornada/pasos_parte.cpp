@@ -355,21 +355,26 @@ void JornadaTest::marcaOrden(const Accion& a) {
 // Enter to the quantity, the quantity and Enter. The record holds it as
 // typed; what the window then shows, and where the next key lands, are
 // checked: a line typed after another goes on from the next row's code.
+void JornadaTest::registraLineaNueva(int fila, const QString& codigo, double cantidad) {
+    int posicion = 0;
+    for (const FilaVista& v : filasVistas())
+        if (v.fila < fila) ++posicion;
+    const Articulo* art = maestro_.articulo(codigo);
+    Linea l;
+    l.codigo = codigo.trimmed();
+    l.unidad = art ? art->unidad : QString();
+    l.cantidad = cantidad;
+    l.numero = ++numeroLinea_;
+    pantalla_.lineas.insert(std::min<qsizetype>(posicion, pantalla_.lineas.size()), l);
+}
+
 bool JornadaTest::tecleaLinea(int fila, const QString& codigo, const QString& cantidad, bool seguida) {
     FrmMvFermiat& w = parte();
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     const Articulo* art = maestro_.articulo(codigo);
     bool ok = false;
     const double q = numeroTecleado(cantidad, &ok);
-    int posicion = 0;
-    for (const FilaVista& v : filasVistas())
-        if (v.fila < fila) ++posicion;
-    Linea l;
-    l.codigo = codigo.trimmed();
-    l.unidad = art ? art->unidad : QString();
-    l.cantidad = q;
-    l.numero = ++numeroLinea_;
-    pantalla_.lineas.insert(std::min<qsizetype>(posicion, pantalla_.lineas.size()), l);
+    registraLineaNueva(fila, codigo, q);
     const std::size_t marca = marcaCajas();
     escribe(codigo);
     pulsa(QStringLiteral("Enter"));
@@ -465,6 +470,10 @@ void JornadaTest::linea(const Accion& a) {
         sigueLoVisto(false, QString());
         return;
     }
+    // A line typed into an empty row (one Insert made above a line, too)
+    // takes its place in the record among the lines shown, so that a lot
+    // dialog its keys open is its own and not the line's now below it.
+    if (vacia) registraLineaNueva(fila, a.texto, 0);
     escribe(a.texto);
     for (const QString& t : a.teclas) {
         if (t == u"ClicCantidad")

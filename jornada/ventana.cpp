@@ -316,6 +316,11 @@ void JornadaTest::enLotes(FrmCargaLotesySeries& d, int eleccion, int desplazamie
     QApplication::processEvents();
     const bool aceptado = !d.isVisible() && d.result() == QDialog::Accepted;
     if (d.isVisible()) clic(d.CmdCancelar);
+    if (gOpciones.traza) {
+        QStringList t;
+        for (const LoteVisto& v : vistos) t << v.lote + u'/' + v.serie + u'=' + QString::number(v.cantidad);
+        dice(QStringLiteral("     diálogo de lotes de %1 en la fila %2: %3 %4").arg(articulo).arg(filaParte).arg(aceptado ? QStringLiteral("aceptado") : QStringLiteral("dejado"), t.join(u',')));
+    }
     if (!aceptado) return;
     // The quantities may have been adjusted by its question: what the rows
     // hold once accepted is what was chosen, and the line's quantity.
