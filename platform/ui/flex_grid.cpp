@@ -885,8 +885,10 @@ void FlexGrid::paintEvent(QPaintEvent* event) {
                 option.state |= QStyle::State_Selected;
                 if (focused) option.state |= QStyle::State_HasFocus;
             }
-            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
-            style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, this);
+            // The common style draws a row's panel only under a selection.
+            if (option.state & QStyle::State_Selected || !pintor_.comun(style()))
+                style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+            pintor_.pinta(&painter, option);
         }
     };
 

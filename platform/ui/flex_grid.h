@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/pintor_celdas.h"
+
 namespace Ui {
 
 // A colour reference: red in the lowest byte, then green, then blue.
@@ -304,6 +306,8 @@ private:
     // The style's margins around a cell's text, plain and bold (-1 until
     // measured with these).
     mutable std::array<qreal, 2> margenesAnchos_{-1, -1};
+    // Draws the data cells, each text laid out once while it stays the same.
+    PintorCeldas pintor_;
 };
 
 // Holds a grid's drawing off while it lives, so that many changes reach the

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <algorithm>
@@ -636,4 +639,54 @@ TEST(FlexGrid, AColumnIsAsWideAsItsWidestCellAsTheStyleLaysItOut) {
         grid.setTextMatrix(1, 1, primero);
         EXPECT_EQ(Ui::TwipsToPixels(grid.AnchoNecesario(1)), ancho);
     }
+}
+
+// The data cells are drawn with each text laid out once: what the grid draws
+// is what the style draws for its cells, pixel for pixel: texts left, right
+// and centred, a bold one, coloured ones, an empty one, a text wider than its
+// column, and the current cell with and without the keyboard.
+TEST(FlexGrid, DataCellsAreDrawnAsTheStyleDrawsThem) {
+    Ui::FlexGrid grid;
+    grid.setRows(6);
+    grid.setCols(4);
+    grid.resize(420, 200);
+    grid.setColWidth(2, 600);
+    grid.setColAlignment(3, Ui::flexAlignCenterCenter);
+    const char* textos[][4] = {{"Código", "Descripción", "Cant.", "UD"},
+                               {"BORR00007", "Artículo de la medición 7", "2", "UN"},
+                               {"BORR00014", "Artículo de la medición 14, una descripción larga", "12,5", "KG"},
+                               {"", "", "", ""},
+                               {"BORR00021", "Ñandú", "-3", "M"},
+                               {"BORR00028", "", "1000", ""}};
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c) grid.setTextMatrix(r, c, QString::fromUtf8(textos[r][c]));
+    grid.setRow(4);
+    grid.setCol(1);
+    grid.setCellFontBold(true);
+    grid.setCellBackColorAt(2, 0, 0x00C0FFFF);
+    grid.setRow(5);
+    grid.setCol(2);
+    grid.setCellForeColor(0x000000FF);
+    grid.setRow(2);
+    grid.setCol(1);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    // The same grid under the same style, seen through a proxy: the grid
+    // then leaves every cell to the style.
+    const auto compara = [&grid](const char* caso) {
+        QApplication::processEvents();
+        const QImage propia = grid.viewport()->grab().toImage();
+        QStyle* estilo = grid.style();
+        QProxyStyle delEstilo(QStyleFactory::create(estilo->name()));
+        grid.setStyle(&delEstilo);
+        const QImage delEstiloFoto = grid.viewport()->grab().toImage();
+        grid.setStyle(estilo);
+        EXPECT_TRUE(propia == delEstiloFoto) << caso;
+    };
+    compara("sin foco");
+    grid.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_TRUE(grid.hasFocus());
+    compara("con foco");
 }
