@@ -9,10 +9,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "common/barra_estado.h"
 #include "common/carga_skin.h"
@@ -44,6 +46,17 @@ namespace {
 FrmConsArticulos*& unica() {
     static FrmConsArticulos* ventana = nullptr;
     return ventana;
+}
+
+// The next lookup, its controls made while the program waited: never loaded
+// nor shown, as a new one is. The timer that makes it.
+FrmConsArticulos*& preparada() {
+    static FrmConsArticulos* ventana = nullptr;
+    return ventana;
+}
+QPointer<QTimer>& preparacion() {
+    static QPointer<QTimer> timer;
+    return timer;
 }
 
 // The boxes of the window: index, DataField, Tag, length (0 none), initial
@@ -160,7 +173,7 @@ int altoDeFilasEnteras(const Ui::FlexGrid& g, int alto) {
 std::function<void()> FrmConsArticulos::FinProceso = [] { QCoreApplication::exit(0); };
 
 FrmConsArticulos& FrmConsArticulos::instancia() {
-    if (!unica()) unica() = new FrmConsArticulos;
+    if (!unica()) unica() = preparada() ? std::exchange(preparada(), nullptr) : new FrmConsArticulos;
     return *unica();
 }
 
@@ -169,6 +182,28 @@ bool FrmConsArticulos::existe() { return unica() != nullptr; }
 void FrmConsArticulos::libera() {
     delete unica();
     unica() = nullptr;
+    if (preparacion()) preparacion()->stop();
+    delete preparada();
+    preparada() = nullptr;
+}
+
+void FrmConsArticulos::PreparaSiguiente() {
+    auto* app = QCoreApplication::instance();
+    if (!app || preparada()) return;
+    if (!preparacion()) {
+        auto* timer = new QTimer(app);
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, app, [] {
+            if (!preparada() && !QCoreApplication::closingDown()) preparada() = new FrmConsArticulos;
+        });
+        // What the process keeps goes with it.
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+            delete std::exchange(preparada(), nullptr);
+        });
+        preparacion() = timer;
+    }
+    preparacion()->start();
 }
 
 FrmConsArticulos::FrmConsArticulos(QWidget* parent) : QWidget(parent) {
@@ -881,6 +916,8 @@ void FrmConsArticulos::Form_Unload(int& Cancel) {
                 if (unica() == this) unica() = nullptr;
                 deleteLater();
             },
+            // The next "Borrador" finds the controls of its lookup made.
+            [&] { PreparaSiguiente(); },
         });
         return;
     }

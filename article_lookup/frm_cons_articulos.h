@@ -55,8 +55,14 @@ public:
     // not load it; Form_Load does).
     static FrmConsArticulos& instancia();
     static bool existe();
-    // Destroys the window (tests start each case on a fresh one).
+    // Destroys the window (tests start each case on a fresh one), and the
+    // next one if it was made.
     static void libera();
+    // Makes the next window's controls once the program has nothing else to
+    // do: the lookup the report opens anew on every "Borrador" is then only
+    // loaded and shown. A window made so was never loaded nor shown, as a
+    // new one.
+    static void PreparaSiguiente();
 
     // How the process ends when the window closes in standalone use. The
     // desktop quits the application's event loop; tests put a recorder in.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 #include <array>
 
@@ -12,10 +13,43 @@
 #include "common/numeros.h"
 #include "consumption_report/parte_por_teclado.h"
 #include "parte_consulta_fixture.h"
+#include "platform/ui/check_box.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/tab_control.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/tree_view.h"
 #include "support/teclado.h"
 
 namespace {
+
+// What a lookup shows when "&Borrador" opens it: its title, tabs, boxes,
+// options, trees, list, basket and panels, and where the keyboard is.
+QStringList vistaDeConsulta(FrmConsArticulos& c) {
+    QStringList vista{c.windowTitle(),
+                      QStringLiteral("pestañas %1 %2").arg(c.SSTab1->currentIndex()).arg(c.SSTab2->currentIndex())};
+    for (int i = 0; i <= 11; ++i)
+        if (Ui::TextBox* caja = c.txtFields.item(i)) vista << QStringLiteral("caja %1: %2").arg(i).arg(caja->text());
+    for (int i : {0, 1}) vista << QStringLiteral("opción %1: %2").arg(i).arg(c.OptSearch(i).isChecked());
+    vista << QStringLiteral("imágenes %1").arg(c.chkImagenes->isChecked())
+          << QStringLiteral("árboles %1 %2").arg(c.TreeView1->topLevelItemCount()).arg(c.TreeView2->topLevelItemCount())
+          << QStringLiteral("lista %1 filas, %2 columnas")
+                 .arg(c.ListView1->topLevelItemCount())
+                 .arg(c.ListView1->columnCount())
+          << QStringLiteral("paneles %1 %2").arg(c.FrmCantidad->isVisible()).arg(c.FrmBuscar->isVisible());
+    const Ui::FlexGrid& g = *c.MSFlexGrid2;
+    for (int r = 0; r < g.Rows(); ++r) {
+        QStringList celdas;
+        for (int col = 0; col < g.Cols(); ++col) celdas << g.TextMatrix(r, col);
+        vista << celdas.join(u'|');
+    }
+    vista << QStringLiteral("celda %1,%2").arg(g.Row()).arg(g.Col());
+    vista << QStringLiteral("foco %1").arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                       : QString());
+    return vista;
+}
 
 class BorradorParteTest : public ParteConsultaTest {
 protected:
@@ -278,3 +312,38 @@ TEST_F(BorradorParteTest, StandaloneAcceptEndsTheProgram) {
 }
 
 }  // namespace
+
+// The report opens a new lookup on every "&Borrador", its controls made while
+// the program waited after the last one closed: what the storekeeper did in
+// the last one (a filter typed, the families' tab, the other search option,
+// the basket's name) is not in the next, which shows what the first showed.
+TEST_F(BorradorParteTest, EveryOpeningShowsWhatAFreshLookupShows) {
+    FrmMvFermiat& w = enLineas();
+    ParteTeclado::MarcaOrden(w, QStringLiteral("OT  000100000102X 0"));
+    FrmConsArticulos& primera = borrador(w);
+    const QStringList vista = vistaDeConsulta(primera);
+    ASSERT_GT(primera.MSFlexGrid2->Rows(), 2);
+    QTest::mouseClick(primera.Campo(QStringLiteral("Codigo")), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CABLE"));
+    QTabBar* familias = primera.SSTab1->tabBar();
+    QTest::mouseClick(familias, Qt::LeftButton, {}, familias->tabRect(1).center());
+    QTest::mouseClick(&primera.OptSearch(0), Qt::LeftButton);
+    QTest::mouseClick(primera.Campo(QStringLiteral("DETALLE")), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("para la tarde"));
+    ASSERT_NE(vistaDeConsulta(primera), vista);
+    QTest::mouseClick(primera.CmdCancelar, Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(FrmConsArticulos::existe());
+    // The program waits: the next lookup's controls are made, hidden.
+    QApplication::processEvents();
+    int hechas = 0;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (qobject_cast<FrmConsArticulos*>(v)) {
+            ++hechas;
+            EXPECT_FALSE(v->isVisible());
+        }
+    EXPECT_EQ(hechas, 1);
+    FrmConsArticulos& segunda = borrador(w);
+    EXPECT_EQ(vistaDeConsulta(segunda).join(u'\n').toStdString(), vista.join(u'\n').toStdString());
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(u'\n').toStdString();
+}
