@@ -637,7 +637,12 @@ void FrmConsArticulos::showEvent(QShowEvent* event) {
                             (windowHandle() && (windowHandle()->windowStates() & Qt::WindowMaximized));
     if (!isVisible() || !maximizada || !screen()) return;
     const QRect area = screen()->availableGeometry();
-    if (frameGeometry() != area) setGeometry(area);
+    if (frameGeometry() == area) return;
+    // Its frame, where the window system draws one, stays within that area,
+    // as a window system that maximizes it places it: the controls are laid
+    // out once more, for the size the window keeps.
+    const QMargins marco = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(area.marginsRemoved(marco));
 }
 
 void FrmConsArticulos::resizeEvent(QResizeEvent* event) {
