@@ -277,6 +277,8 @@ void JornadaTest::juzgaGrabado(const QString& id, bool correccion, std::size_t m
     // Every field stored, against what was typed and seen.
     Parte p = pantalla_;
     p.cab.clave = id;
+    for (Linea& l : p.lineas)
+        if (l.cantidadEnBlanco) l.cantidad = 1;
     for (const QString& d : oraculo_->diferencias(p, asientos_)) {
         const QString clase = d.startsWith(QStringLiteral("artículo"))   ? QStringLiteral("articulo-como-tecleado")
                               : d.startsWith(QStringLiteral("filas"))    ? QStringLiteral("filas-guardadas")

@@ -28,6 +28,9 @@ struct Linea {
     QString unidad;    // the article's unit, or the one the line was typed in
     QString deposito;  // the "Dep." typed in the line; empty: the header's
     double cantidad = 0;
+    // The quantity cell shows nothing (its text deleted and the cell left):
+    // the save checks every line's code again, and that gives it 1.
+    bool cantidadEnBlanco = false;
     // The work-order line it was ticked from.
     QString orden;  // the order's list key ("OT  000100000102X 0")
     qint64 idLinea = 0;

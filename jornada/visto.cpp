@@ -208,6 +208,7 @@ void JornadaTest::sigueLoVisto(bool sabido, const QString& clase, bool enOrden) 
         bool ok = false;
         const double q = numeroTecleado(v.cantidad, &ok);
         l.cantidad = ok ? q : 0;
+        l.cantidadEnBlanco = v.cantidad.trimmed().isEmpty();
         if (!v.deposito.isEmpty()) l.deposito = v.deposito == depositoCabecera.trimmed() ? QString() : v.deposito;
         nuevas << l;
     }
