@@ -5,7 +5,14 @@
 // writes (every table it adds rows to, the balance triggers firing as they
 // do for the program), in one transaction, committed, on a connection kept
 // for the run; each side saves once before it is timed. Goals: 200 lines
-// within 1.5x of their raw inserts; 1,000 lines within 3x. Beside them,
+// within 1.5x of their raw inserts; 1,000 lines within 3x. Beside those, the
+// same inserts after the reads the save makes before it writes its first
+// movement (its checks of the header, the master rows and the balances of
+// its articles, the posting's own look-ups), each exactly as that save sent
+// it to the engine, prepared once and stepped to its last row, inside or
+// outside the transaction as the save ran it (but its look for the report's
+// own movements, which a new report does not have yet): the work any save of
+// those lines must have the engine do. Beside them,
 // 1,500 saves of 200 lines one after the other, with what the process holds
 // after 100, 500, 1,000 and 1,500 of them, in KB: its anonymous memory as the
 // system counts it (RssAnon), the heap in use, the heap outside SQLite, the
@@ -20,9 +27,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -122,6 +133,80 @@ struct Tabla {
     std::vector<std::vector<sqlite3_value*>> filas;
 };
 
+// The connections SQLite opens while the window loads, as it opens them: the
+// program's own is found among them by its file.
+struct Conexiones {
+    std::mutex m;
+    std::vector<sqlite3*> abiertas;
+    static Conexiones& todas() {
+        static Conexiones c;
+        return c;
+    }
+    static int anota(sqlite3* db, const char**, const sqlite3_api_routines*) {
+        std::lock_guard l(todas().m);
+        todas().abiertas.push_back(db);
+        return SQLITE_OK;
+    }
+};
+
+// One read the save sent to the engine: its text with the values it was
+// bound to, and whether it ran inside the save's transaction.
+struct Lectura {
+    QByteArray sql;
+    bool enTransaccion = false;
+};
+
+// What the save sent to the engine on the window's thread, in order, up to
+// its first movement row.
+struct Captura {
+    std::vector<Lectura> lecturas;
+    bool escribio = false;
+    static int sentencia(unsigned, void* ctx, void* p, void* x) {
+        auto& c = *static_cast<Captura*>(ctx);
+        const char* texto = static_cast<const char*>(x);
+        // A trigger's own statements run inside the statement that fired it.
+        if (c.escribio || QThread::currentThread() != qApp->thread() || !texto || std::strncmp(texto, "--", 2) == 0)
+            return 0;
+        auto* st = static_cast<sqlite3_stmt*>(p);
+        const QByteArray sql = QByteArray(sqlite3_sql(st)).trimmed();
+        const QByteArray inicio = sql.left(12).toUpper();
+        if (inicio.startsWith("INSERT") && sql.toUpper().contains("V_MV_STOCK")) {
+            c.escribio = true;
+            return 0;
+        }
+        // Reads only; the database class's look at the schema is its own.
+        // The movements of the report itself are not read again: a new
+        // report has none yet, while the raw side writes the same voucher's
+        // rows again on every pass and would find them all.
+        if (!(inicio.startsWith("SELECT") || inicio.startsWith("WITH")) || sql.contains("sqlite_master") ||
+            sql.toUpper().contains("FROM V_MV_STOCK"))
+            return 0;
+        char* expandida = sqlite3_expanded_sql(st);
+        if (!expandida) return 0;
+        c.lecturas.push_back({QByteArray(expandida), sqlite3_get_autocommit(sqlite3_db_handle(st)) == 0});
+        sqlite3_free(expandida);
+        return 0;
+    }
+};
+
+// The program's connections to the company file.
+std::vector<sqlite3*> conexionesDelPrograma() {
+    const QString archivo = QFileInfo(datos().archivo()).canonicalFilePath();
+    std::vector<sqlite3*> suyas;
+    std::lock_guard l(Conexiones::todas().m);
+    for (sqlite3* db : Conexiones::todas().abiertas) {
+        const char* f = sqlite3_db_filename(db, "main");
+        if (f && QFileInfo(QString::fromUtf8(f)).canonicalFilePath() == archivo) suyas.push_back(db);
+    }
+    return suyas;
+}
+
+// The reads of the save of each size, as `filasDeLaGrabacion` saw them.
+std::map<int, std::vector<Lectura>>& lecturasHechas() {
+    static std::map<int, std::vector<Lectura>> hechas;
+    return hechas;
+}
+
 // What a save of `lineas` lines writes: every table that gained rows, but
 // the balances, which the movement triggers keep.
 std::vector<Tabla>& filasDeLaGrabacion(int lineas) {
@@ -133,7 +218,17 @@ std::vector<Tabla>& filasDeLaGrabacion(int lineas) {
     sqlite3* db = abreCruda(datos().archivo(), SQLITE_OPEN_READONLY);
     const auto antes = marcas(db);
     llenaParte(w, lineas);
+    Captura captura;
+    const std::vector<sqlite3*> delPrograma = conexionesDelPrograma();
+    for (sqlite3* c : delPrograma) sqlite3_trace_v2(c, SQLITE_TRACE_STMT, &Captura::sentencia, &captura);
     w.Barnix1->Boton(QStringLiteral("GRABAR"))->trigger();
+    for (sqlite3* c : delPrograma) sqlite3_trace_v2(c, 0, nullptr, nullptr);
+    lecturasHechas()[lineas] = std::move(captura.lecturas);
+    // With MUESTRA_LECTURAS set, the reads the raw side repeats are listed
+    // (1 ahead of those inside the transaction).
+    if (qEnvironmentVariableIsSet("MUESTRA_LECTURAS"))
+        for (const Lectura& l : lecturasHechas()[lineas])
+            fprintf(stderr, "%d %.400s\n", l.enTransaccion, l.sql.constData());
     for (const auto& [tabla, marca] : marcas(db)) {
         if (tabla.startsWith(QLatin1String("STK_"), Qt::CaseInsensitive)) continue;
         const auto a = antes.find(tabla);
@@ -167,6 +262,12 @@ std::vector<Tabla>& filasDeLaGrabacion(int lineas) {
     }
     sqlite3_close(db);
     return tablas;
+}
+
+// What a save of `lineas` lines read before it wrote.
+std::vector<Lectura>& lecturasDeLaGrabacion(int lineas) {
+    filasDeLaGrabacion(lineas);
+    return lecturasHechas()[lineas];
 }
 
 void BM_Grabacion_Ventana(benchmark::State& state) {
@@ -233,21 +334,74 @@ void BM_Grabacion_Memoria(benchmark::State& state) {
     }
 }
 
-void BM_Grabacion_InsertsCrudos(benchmark::State& state) {
+// The raw side of a save: the reads first when `conLecturas` (those the
+// save ran outside its transaction before BEGIN, the rest after it), each
+// stepped to its last row with every column of every row taken as its type
+// gives it, then the inserts, committed.
+void grabacionCruda(benchmark::State& state, bool conLecturas) {
     const std::vector<Tabla>& tablas = filasDeLaGrabacion(int(state.range(0)));
-    sqlite3* db = conexionCruda(datos().archivo());
-    std::vector<sqlite3_stmt*> inserts;
-    for (const Tabla& t : tablas) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, t.insert.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            return;
-        }
-        inserts.push_back(st);
+    const std::vector<Lectura> ninguna;
+    const std::vector<Lectura>& lecturas = conLecturas ? lecturasDeLaGrabacion(int(state.range(0))) : ninguna;
+    if (conLecturas && lecturas.empty()) {
+        state.SkipWithError("la grabación no leyó nada");
+        return;
     }
-    size_t filas = 0;
-    auto inserta = [&](const char* fin) {
+    sqlite3* db = conexionCruda(datos().archivo());
+    std::vector<sqlite3_stmt*> inserts, selects;
+    const auto prepara = [&](const QByteArray& sql, std::vector<sqlite3_stmt*>& en) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            return false;
+        }
+        en.push_back(st);
+        return true;
+    };
+    const auto finaliza = [&] {
+        for (sqlite3_stmt* st : inserts) sqlite3_finalize(st);
+        for (sqlite3_stmt* st : selects) sqlite3_finalize(st);
+    };
+    for (const Tabla& t : tablas)
+        if (!prepara(t.insert, inserts)) return finaliza();
+    for (const Lectura& l : lecturas)
+        if (!prepara(l.sql, selects)) return finaliza();
+    size_t filas = 0, leidas = 0;
+    const auto lee = [&](bool enTransaccion) {
+        for (size_t i = 0; i < lecturas.size(); ++i) {
+            if (lecturas[i].enTransaccion != enTransaccion) continue;
+            sqlite3_stmt* st = selects[i];
+            const int columnas = sqlite3_column_count(st);
+            sqlite3_int64 enteros = 0;
+            double reales = 0;
+            size_t bytes = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                ++leidas;
+                for (int c = 0; c < columnas; ++c) switch (sqlite3_column_type(st, c)) {
+                        case SQLITE_INTEGER:
+                            enteros += sqlite3_column_int64(st, c);
+                            break;
+                        case SQLITE_FLOAT:
+                            reales += sqlite3_column_double(st, c);
+                            break;
+                        case SQLITE_TEXT:
+                        case SQLITE_BLOB:
+                            bytes += size_t(sqlite3_column_bytes(st, c)) + (sqlite3_column_text(st, c) ? 1 : 0);
+                            break;
+                        default:
+                            break;
+                    }
+            }
+            sqlite3_reset(st);
+            benchmark::DoNotOptimize(enteros);
+            benchmark::DoNotOptimize(reales);
+            benchmark::DoNotOptimize(bytes);
+        }
+    };
+    const auto graba = [&](const char* fin) {
+        leidas = 0;
+        lee(false);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        lee(true);
         filas = 0;
         for (size_t i = 0; i < tablas.size(); ++i)
             for (const auto& fila : tablas[i].filas) {
@@ -265,19 +419,33 @@ void BM_Grabacion_InsertsCrudos(benchmark::State& state) {
         return true;
     };
     // One pass before the timing, as the program's side saves once; undone.
-    if (inserta("ROLLBACK"))
+    if (graba("ROLLBACK"))
         for (auto _ : state)
-            if (!inserta("COMMIT")) break;
+            if (!graba("COMMIT")) break;
     state.counters["filas"] = double(filas);
-    for (sqlite3_stmt* st : inserts) sqlite3_finalize(st);
+    if (conLecturas) {
+        state.counters["lecturas"] = double(lecturas.size());
+        state.counters["filas_leidas"] = double(leidas);
+    }
+    finaliza();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_Grabacion_InsertsCrudos(benchmark::State& state) { grabacionCruda(state, false); }
+
+void BM_Grabacion_LecturasEInsertsCrudos(benchmark::State& state) { grabacionCruda(state, true); }
 
 }  // namespace
 
 BENCHMARK(BM_Grabacion_Ventana)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(conMinMax);
 BENCHMARK(BM_Grabacion_Memoria)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Grabacion_InsertsCrudos)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(conMinMax);
+BENCHMARK(BM_Grabacion_LecturasEInsertsCrudos)
     ->Arg(200)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
@@ -295,7 +463,12 @@ int main(int argc, char** argv) {
     // engine a little on every block and the timed saves run as the program
     // does.
     if (correLaMemoria()) CuentaHeapDeSqlite::instala();
+    // The connections the window opens as it loads are the program's: they
+    // stay open for the run.
+    datos();
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Conexiones::anota));
     ventana();
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Conexiones::anota));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     FrmMvFermiat::libera();
