@@ -341,6 +341,10 @@ void FrmConsArticulos::Insertar(const QString& IdArticulo) {
                               rs);
     const QString codigo = campoTexto(*rs, "IdArticulo").trimmed();
     const QString cantidad = Numeros::TextoPorDefecto(Utilidades::ValorNumerico(TxtCantidad->text()));
+    // The unit the panel showed for this article, read before the basket's
+    // cursor moves: every line it enters shows its own article's detail, and
+    // the panel's unit with it.
+    const QString unidad = TxtUnidad->text();
     gConexion().CierraRecordset(rs);
     if (codigo.isEmpty()) return;
 
@@ -359,7 +363,7 @@ void FrmConsArticulos::Insertar(const QString& IdArticulo) {
         g.setRow(g.Rows() - 1);
     }
     txtEdit2->setText(codigo);
-    escribeArticulo(g.Row(), articuloCesta(*rs), cantidad, TxtUnidad->text());
+    escribeArticulo(g.Row(), articuloCesta(*rs), cantidad, unidad);
     gConexion().CierraRecordset(rs);
     g.setRows(g.Rows() + 1);
 }

@@ -185,6 +185,35 @@ TEST_F(BorradorTeclado, ThePanelShowsTheArticleItAdds) {
     EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
 }
 
+// The line the panel adds takes the unit the panel showed, wherever the
+// basket's cursor was: moving it to the last line shows that line's article
+// on the way.
+TEST_F(BorradorTeclado, ThePanelsLineKeepsItsUnitWhateverLineTheBasketIsOn) {
+    FrmConsArticulos& w = abre();
+    alBorrador(w);
+    // Two lines by keys; the second's quantity is left as it came, so the
+    // last row holds an article.
+    teclea(QStringLiteral("4711"));
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    teclea(QStringLiteral("B2"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(lineas(w, {0, 5, 7}), (QStringList{"4711|UN|1", "B2|RL|1"}));
+    Ui::FlexGrid& g = *w.MSFlexGrid2;
+    ASSERT_EQ(g.Rows(), 3);
+    // Back on the first line's code, then 4711 once more from the list.
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 0).center());
+    ASSERT_EQ(g.Row(), 1);
+    eligeEnLista(w, QStringLiteral("4711"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtCantidad);
+    ASSERT_EQ(w.TxtUnidad->text(), "UN");
+    teclea(QStringLiteral("3"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(lineas(w, {0, 5, 7}), (QStringList{"4711|UN|1", "B2|RL|1", "4711|UN|3"}));
+    EXPECT_TRUE(dialogos->boxes().empty()) << dialogos->texts().join(" / ").toStdString();
+}
+
 // A quantity the basket refuses, left with Enter or with F2, stays in its
 // editor selected: the digits typed next replace it.
 TEST_F(BorradorTeclado, ARefusedQuantityIsTypedOver) {
