@@ -547,8 +547,10 @@ void JornadaTest::devuelve(const Accion& a) {
         Linea r;
         r.codigo = l.codigo;
         r.unidad = art ? art->unidad : l.unidad;
-        double coeficiente = art ? maestro_.equivalencia(l.codigo, l.unidad) : 1;
-        if (art && l.unidad.compare(art->unidad, Qt::CaseInsensitive) != 0) {
+        // A line without a unit counts in the article's own, as it goes back.
+        const bool otra = art && !l.unidad.trimmed().isEmpty() && l.unidad.compare(art->unidad, Qt::CaseInsensitive) != 0;
+        double coeficiente = otra ? maestro_.equivalencia(l.codigo, l.unidad) : 1;
+        if (otra) {
             otraUnidad = l.codigo + u' ' + l.unidad;
             if (coeficiente == 0 && sinEquivalencia.isEmpty()) sinEquivalencia = otraUnidad;
         }
@@ -582,9 +584,18 @@ void JornadaTest::devuelve(const Accion& a) {
         return;
     }
     if (!sinEquivalencia.isEmpty()) {
-        // A line in a unit the article has no equivalence for is refused, and nothing goes back.
+        // A line in a unit the article has no equivalence for is refused, and
+        // nothing goes back. The report tells first what it cannot take at all
+        // (no lines before "Buscar", a save running, its own open cell
+        // refused): that refusal need not name the line.
         pantalla_ = antes;
-        if (devuelta || marcaCajas() == marca || !cajasDesde(marca).join(u' ').contains(sinEquivalencia.section(u' ', 0, 0), Qt::CaseInsensitive))
+        const QString cajas = cajasDesde(marca).join(u' ');
+        const bool nombrada = !devuelta && marcaCajas() > marca &&
+                              cajas.contains(sinEquivalencia.section(u' ', 0, 0), Qt::CaseInsensitive);
+        const bool delParte = !devuelta && marcaCajas() > marca &&
+                              (editorDelParte || cajas.contains(QStringLiteral("El parte todavía no recibe renglones")) ||
+                               cajas.contains(QStringLiteral("El parte se está grabando")));
+        if (!nombrada && !delParte)
             falla(QStringLiteral("cesta-unidad"), QStringLiteral("la línea %1 de la cesta no tiene equivalencia en la unidad del artículo y la cesta %2")
                                                       .arg(sinEquivalencia, devuelta ? QStringLiteral("se devolvió") : QStringLiteral("no nombró la línea: ") + cajasDesde(marca).join(u' ')));
         sigueLoVisto(false, QString());
