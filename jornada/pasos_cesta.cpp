@@ -564,6 +564,9 @@ void JornadaTest::devuelve(const Accion& a) {
     // is one of the report (what it holds is typed, not yet the line's).
     const bool editorAbierto = !c->txtEdit2->isHidden();
     const bool editorDelParte = !parte().txtEdit2->isHidden();
+    // A report whose grid is greyed takes no lines yet (no "Buscar" since
+    // its header, or a save running).
+    const bool parteSinRenglones = !parte().MSFlexGrid2->isEnabled();
     if (a.a == 0) {
         // As the window system delivers it: the release already waits
         // while the press hands the basket back.
@@ -590,14 +593,12 @@ void JornadaTest::devuelve(const Accion& a) {
         // refused): that refusal need not name the line.
         pantalla_ = antes;
         const QString cajas = cajasDesde(marca).join(u' ');
-        const bool nombrada = !devuelta && marcaCajas() > marca &&
-                              cajas.contains(sinEquivalencia.section(u' ', 0, 0), Qt::CaseInsensitive);
-        const bool delParte = !devuelta && marcaCajas() > marca &&
-                              (editorDelParte || cajas.contains(QStringLiteral("El parte todavía no recibe renglones")) ||
-                               cajas.contains(QStringLiteral("El parte se está grabando")));
+        const bool rehusada = !devuelta && marcaCajas() > marca;
+        const bool nombrada = rehusada && cajas.contains(sinEquivalencia.section(u' ', 0, 0), Qt::CaseInsensitive);
+        const bool delParte = rehusada && (editorDelParte || parteSinRenglones);
         if (!nombrada && !delParte)
             falla(QStringLiteral("cesta-unidad"), QStringLiteral("la línea %1 de la cesta no tiene equivalencia en la unidad del artículo y la cesta %2")
-                                                      .arg(sinEquivalencia, devuelta ? QStringLiteral("se devolvió") : QStringLiteral("no nombró la línea: ") + cajasDesde(marca).join(u' ')));
+                                                      .arg(sinEquivalencia, devuelta ? QStringLiteral("se devolvió") : QStringLiteral("no nombró la línea: ") + cajas));
         sigueLoVisto(false, QString());
         return;
     }
