@@ -290,6 +290,54 @@ TEST_F(BorradorParteTest, F2KeyHandsTheBasketBack) {
     EXPECT_EQ(grabadas(), QStringList({"4711|-1", "CABLE-2.5|-1", "4712|-1"}));
 }
 
+// A line the quantity panel adds while the basket's cursor stands above a
+// last line that holds an article (typed into the basket, its quantity left
+// as it came) goes back to the report and is stored in the unit the panel
+// showed, with the quantity typed there; the other lines as they were.
+TEST_F(BorradorParteTest, APanelLineAddedAboveTheLastIsStoredInItsOwnUnit) {
+    FrmMvFermiat& parte = enLineas();
+    tipeaLineas(parte, 1, {{"4711", "2"}});
+    sinAvisos();
+    FrmConsArticulos& consulta = borrador(parte);
+    // The cable typed into the basket's empty row, its quantity left at 1.
+    celda(consulta, consulta.MSFlexGrid2->Rows() - 1, 0);
+    teclea(QStringLiteral("CABLE-2.5"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(consulta.MSFlexGrid2->Col(), 7);
+    celda(consulta, 1, 0);
+    ASSERT_EQ(cesta({0, 5, 7}), QStringList({"4711|UN|2", "CABLE-2.5|MT|1"}));
+    // "aire" typed into the list's quick search, Enter on the air filter found,
+    // 5 in the panel.
+    QTabBar* pestanas = consulta.SSTab1->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+    QTest::mouseClick(consulta.ListView1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    teclea(QStringLiteral("aire"));
+    ASSERT_EQ(QApplication::focusWidget(), consulta.TxtBusqueda);
+    tecla(Qt::Key_Return);
+    activa(consulta);
+    ASSERT_EQ(QApplication::focusWidget(), consulta.ListView1);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), consulta.TxtCantidad);
+    ASSERT_EQ(consulta.LblDescripcion->text().trimmed(), "Filtro de aire");
+    ASSERT_EQ(consulta.TxtUnidad->text(), "UN");
+    teclea(QStringLiteral("5"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(cesta({0, 5, 7}), QStringList({"4711|UN|2", "CABLE-2.5|MT|1", "4712|UN|5"}));
+    acepta(consulta, true);
+    sinAvisos();
+    EXPECT_EQ(filas(parte, {0, 5, 7}), QStringList({"4711|UN|2", "CABLE-2.5|MT|1", "4712|UN|5"}));
+    graba(parte);
+    sinAvisos();
+    // Every stored field of the three rows, the second unit's too.
+    EXPECT_EQ(guardadas(), QStringList({"4711|Filtro de aceite|UN|-2||||2100|1|1|||0|1|1250.5",
+                                        "CABLE-2.5|Cable unipolar 2,5 mm|MT|-1||||520|1|1|||0|1|310.25",
+                                        "4712|Filtro de aire|UN|-5||||1650|1|1|||0|1|980"}));
+    EXPECT_EQ(filasConsulta(base().conexion(),
+                            QStringLiteral("SELECT IdUnidadBase, CantidadUD, EQUIV_UDBASE FROM V_MV_STOCK WHERE TC = "
+                                           "'PE' AND IdComprobante = '000100000001X' ORDER BY ID")),
+              QStringList({"UN|-2|1", "MT|-1|1", "UN|-5|1"}));
+}
+
 TEST_F(BorradorParteTest, StandaloneAcceptEndsTheProgram) {
     arranca();
     FrmConsArticulos& consulta = FrmConsArticulos::instancia();
