@@ -104,7 +104,6 @@ void JornadaTest::empiezaDia(const Dia& dia) {
     quitadasCesta_.clear();
     recibidasEnSeleccion_.clear();
     otroNombre_.clear();
-    vaciada_ = false;
     otraEstacionGrabo_ = false;
     ultimaDeOtra_.clear();
     numeroLinea_ = 0;

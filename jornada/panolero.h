@@ -239,7 +239,6 @@ protected:
     // number) it was saved with from the basket open now.
     QHash<QString, QSet<int>> recibidasEnSeleccion_;
     bool preguntaVaciar_ = false;
-    bool vaciada_ = false;
     // The basket's own lines (none the report handed over) as they stood
     // when it was last loaded from a selection, saved or emptied: a name
     // typed over other ones asks before it loads.

@@ -88,7 +88,6 @@ void JornadaTest::borrador(const Accion& a) {
     quitadasCesta_.clear();
     recibidasEnSeleccion_.clear();
     propiasCargadas_.clear();
-    vaciada_ = false;
     for (const Linea& l : pantalla_.lineas)
         cesta_.append({l.codigo, l.cantidad, l.unidad, l.numero, false});
     sigueCestaVista(sabida, QStringLiteral("cesta-recibida"));
@@ -252,14 +251,8 @@ void JornadaTest::vaciar() {
     FrmConsArticulos* c = cestaAdelante();
     if (!c) return;
     preguntaVaciar_ = true;
-    vaciada_ = false;
     clic(c->CmdVaciar);
     preguntaVaciar_ = false;
-    if (vaciada_) {
-        for (const LineaCesta& l : cesta_)
-            if (l.origen > 0) quitadasCesta_ << l.origen;
-        cesta_.clear();
-    }
     sigueCestaVista(true, QStringLiteral("cesta-vaciada"));
 }
 

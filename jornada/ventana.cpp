@@ -205,8 +205,13 @@ int JornadaTest::responde(const ScriptedDialogs::Box& b) {
     }
     if (preguntaVaciar_ && b.text.contains(QStringLiteral("vaciar"), Qt::CaseInsensitive) && respuesta == Ui::vbYes)
     {
-        vaciada_ = true;
+        // The basket empties, however the click reached it (its own step,
+        // or waiting behind an F5): the report's lines in it go from the
+        // report when the basket is handed back.
         propiasCargadas_.clear();
+        for (const LineaCesta& l : cesta_)
+            if (l.origen > 0) quitadasCesta_ << l.origen;
+        cesta_.clear();
     }
     // The save asks before it moves the lines left in another depot than the
     // header's: moved, they issue from the header's, and the lots chosen in
