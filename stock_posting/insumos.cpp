@@ -450,7 +450,7 @@ bool PasoKits::escribe(int fila, const FilaInsumo& f) {
             col.agrega(QStringLiteral("ARTMONEDA"), texto(Utilidades::FormateaCodigo(a.ArtMoneda, 4)));
             col.agrega(QStringLiteral("ARTCOTIZACION"), numero(a.ArtCotizacion));
             sentencia = QStringLiteral("INSERT INTO V_MV_STOCK");
-            ModGlobal::ArmaListaValores(sentencia, ModGlobal::gCamposPendientes, true);
+            col.escribe(sentencia);
         }))
         return false;
     cede();
