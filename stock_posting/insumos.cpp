@@ -218,7 +218,7 @@ bool PasoKits::kit(int fila) {
     QString procedencia;
     std::optional<ArticuloCorrida> leido;
     if (!paso([&] {
-            if (const ArticuloCorrida* art = c.articuloDelMaestro(ajusta(codigoKit, 25))) {
+            if (const ArticuloCorrida* art = c.articuloDeFila(fila, ajusta(codigoKit, 25))) {
                 leido = *art;
                 procedencia = art->procedencia;
                 cuentaKit = art->cuentaProveedor;
