@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <iterator>
 
 #include "common/globals.h"
 #include "common/utilidades.h"
@@ -291,8 +292,13 @@ void ArmaListaValores(QString& Texto, const QString* Campos, const Db::ValorSql*
 void ArmaListaValores(Db::SentenciaConValores& Sentencia, const QString* Campos, Db::ValorSql* Valores,
                       qsizetype Cuantos) {
     escribeForma(Sentencia.forma, Cuantos, [Campos](qsizetype i) -> const QString& { return Campos[i]; });
-    // Made at their size and moved in place: a posting moves some fifty
+    // Moved into a list made at their size: a posting moves some fifty
     // values a row.
+    if (Sentencia.valores.isEmpty()) {
+        Sentencia.valores =
+            QVector<Db::ValorSql>(std::make_move_iterator(Valores), std::make_move_iterator(Valores + Cuantos));
+        return;
+    }
     const qsizetype desde = Sentencia.valores.size();
     Sentencia.valores.resize(desde + Cuantos);
     Db::ValorSql* destino = Sentencia.valores.data() + desde;
