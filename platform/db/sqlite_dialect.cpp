@@ -1968,13 +1968,27 @@ bool SqliteDialect::Impl::shapeOfValues(const QString& forma, const QVector<Valo
 // whole number, a double; SQL written by hand (token `tok`) is read as its
 // literal. `destino` takes it as texto (the value's own text), textoPropio
 // (a text made for it), entero, real or variante.
+// isoDateText of a text value: a posting gives every row the same date, so
+// the text read last on this thread (and what it read as) is kept.
+QString isoDeValor(const QString& texto) {
+    thread_local QString ultimo;
+    thread_local QString iso;
+    thread_local bool leido = false;
+    if (!leido || texto.size() != ultimo.size() || texto != ultimo) {
+        iso = isoDateText(texto);
+        ultimo = texto;
+        leido = true;
+    }
+    return iso;
+}
+
 template <typename Destino>
 void valorDeParametro(const ParamRef& p, const ValorSql& v, const RawTok& tok, Destino& destino) {
     switch (v.clase()) {
         case ValorSql::Clase::Texto:
             if (p.bound != Bound::None) return destino.variante(likeBound(v.texto(), p.bound));
             if (p.date) {
-                QString iso = isoDateText(v.texto());
+                QString iso = isoDeValor(v.texto());
                 if (!iso.isNull()) return destino.textoPropio(std::move(iso));
             }
             return destino.texto(v.texto());
