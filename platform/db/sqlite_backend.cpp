@@ -1003,7 +1003,8 @@ void SqliteBackend::syncDepth() {
 bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Errors& errors, ResultData* rows,
                         long* changes, bool withKeys) {
     Binder binder;  // holds the bound texts until the bindings are cleared
-    return runBound(sql, [&](sqlite3_stmt* st) { binder.bind(st, params); }, errors, rows, changes, withKeys);
+    return runBound(
+        sql, [&](sqlite3_stmt* st) { binder.bind(st, params); }, errors, rows, changes, withKeys);
 }
 
 template <typename Liga>
@@ -1083,7 +1084,8 @@ ResultPtr SqliteBackend::runPlain(const QString& sql, const ParametrosMotor& par
     if (!stopBatch(errors)) {
         ResultData rows;
         Binder binder;
-        runBound(sql, [&](sqlite3_stmt* st) { binder.bind(st, parametros); }, errors, &rows, &changes, false);
+        runBound(
+            sql, [&](sqlite3_stmt* st) { binder.bind(st, parametros); }, errors, &rows, &changes, false);
         if (!rows.columns.isEmpty()) result = std::make_shared<ResultData>(std::move(rows));
     }
     if (affected) *affected = changes;

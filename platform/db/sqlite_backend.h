@@ -173,8 +173,7 @@ private:
              bool withKeys = false);
     // The same, the parameters bound by `liga(statement)`.
     template <typename Liga>
-    bool runBound(const QString& sql, const Liga& liga, Errors& errors, ResultData* rows, long* changes,
-                  bool withKeys);
+    bool runBound(const QString& sql, const Liga& liga, Errors& errors, ResultData* rows, long* changes, bool withKeys);
     bool exec(const char* sql, Errors& errors);
     bool rollback(Errors& errors);
     // Every log of the connection's databases folded in and emptied, without

@@ -2041,8 +2041,7 @@ bool SqliteDialect::adaptValuesPlain(const QString& forma, const QVector<ValorSq
     const BatchTemplate& run = f.shape->run;
     if (run.size() != 1) return false;
     const StatementTemplate& st = run.front();
-    if (st.kind != SqliteStatement::Kind::Sql || st.branch != SqliteStatement::Branch::Always ||
-        !st.inlined.isEmpty())
+    if (st.kind != SqliteStatement::Kind::Sql || st.branch != SqliteStatement::Branch::Always || !st.inlined.isEmpty())
         return false;
     using Tipo = ParametrosMotor::Valor::Tipo;
     struct AMotor {

@@ -317,8 +317,8 @@ TEST_P(DbExecute, ValuesApartStoreWhatTheirLiteralsStore) {
         {"beyond ASCII and empty", QStringLiteral("ñ"), QString(), 0.1 + 0.2, momento, QStringLiteral("año €")},
         {"the text NULL and an empty number", QStringLiteral("OT"), QStringLiteral(" null "), QString(),
          QStringLiteral("01/01/2027 10:30"), QStringLiteral("14/12/26")},
-        {"a whole number, a text that is no date", QStringLiteral("RM"), QStringLiteral("D2"), 7, QStringLiteral("no es fecha"),
-         QString()},
+        {"a whole number, a text that is no date", QStringLiteral("RM"), QStringLiteral("D2"), 7,
+         QStringLiteral("no es fecha"), QString()},
         {"a Null and a number as SQL", QStringLiteral("X"), QVariant(), QStringLiteral("3 * 2"), QVariant(),
          QStringLiteral("x"), ""},
     };
@@ -360,8 +360,8 @@ TEST_P(DbExecute, ValuesApartStoreWhatTheirLiteralsStore) {
     // A duplicate key is the text's error, and stores nothing.
     const Db::SentenciaConValores repetida{
         forma,
-        {ConexionBD::Valor(1, numero), ConexionBD::Valor(QStringLiteral("PE"), apostrofo),
-         Db::ValorSql::nulo(), Db::ValorSql::nulo(), Db::ValorSql::nulo(), Db::ValorSql::nulo()}};
+        {ConexionBD::Valor(1, numero), ConexionBD::Valor(QStringLiteral("PE"), apostrofo), Db::ValorSql::nulo(),
+         Db::ValorSql::nulo(), Db::ValorSql::nulo(), Db::ValorSql::nulo()}};
     EXPECT_FALSE(c.Ejecuta(repetida));
     ASSERT_EQ(c.Conexion().errors().Count(), 1);
     EXPECT_EQ(c.Conexion().errors().Item(0).NativeError, 2627);
