@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <iterator>
 
 #include "common/globals.h"
 #include "common/utilidades.h"
@@ -192,31 +193,65 @@ void ArmaSentencia(ListaCampos& Campos, QStringList& Script, const QString& Tabl
 
 namespace {
 
-// Writes "(columns) VALUES (values)" at the end of `texto`, `valor(i)` being
-// the i-th value's text. Written straight into a text of its final size: a
-// posting builds one of these per movement row, and appending piece by piece
-// cost more than the characters themselves.
-template <typename Valor>
-void escribeListaValores(QString& texto, const QVector<CampoValor>& pares, const Valor& valor) {
+// Writes "(columns) VALUES (values)" at the end of `texto` for `n` columns,
+// `campo(i)` being the i-th column's name and `valor(i)` its value's text.
+// Written straight into a text of its final size: a posting builds one of
+// these per movement row, and appending piece by piece cost more than the
+// characters themselves.
+template <typename Campo, typename Valor>
+void escribeListaValores(QString& texto, qsizetype n, const Campo& campo, const Valor& valor) {
     static const QString valores = QStringLiteral(") VALUES (");
-    qsizetype largo = 2 + valores.size() + 2 * std::max<qsizetype>(pares.size() - 1, 0);
-    for (qsizetype i = 0; i < pares.size(); ++i) largo += pares[i].Campo.size() + valor(i).size();
+    qsizetype largo = 2 + valores.size() + 2 * std::max<qsizetype>(n - 1, 0);
+    for (qsizetype i = 0; i < n; ++i) largo += campo(i).size() + valor(i).size();
     const qsizetype inicio = texto.size();
     texto.resize(inicio + largo);
     QChar* p = texto.data() + inicio;
     const auto copia = [&p](const QString& t) { p = std::copy(t.cbegin(), t.cend(), p); };
     *p++ = u'(';
-    for (qsizetype i = 0; i < pares.size(); ++i) {
+    for (qsizetype i = 0; i < n; ++i) {
         if (i) *p++ = u',';
-        copia(pares[i].Campo);
+        copia(campo(i));
     }
     copia(valores);
-    for (qsizetype i = 0; i < pares.size(); ++i) {
+    for (qsizetype i = 0; i < n; ++i) {
         if (i) *p++ = u',';
         copia(valor(i));
     }
     *p++ = u')';
     Q_ASSERT(p == texto.constData() + texto.size());
+}
+
+// Appends "(columns) VALUES (?,?,...)" to a statement's text for `n`
+// columns named by `campo(i)`. A posting writes this text for every
+// movement row, nearly always after the same beginning and for the same
+// columns: the text made for the last ones is kept and given again (shared,
+// not copied) while they are the same. The save runs on one thread; each
+// thread keeps its own.
+template <typename Campo>
+void escribeForma(QString& forma, qsizetype n, const Campo& campo) {
+    static const QString lugar = QStringLiteral("?");
+    thread_local QString antes;
+    thread_local QStringList columnas;
+    thread_local QString hecha;
+    // (What is made is never empty: an empty kept text is none made yet.)
+    bool mismas = !hecha.isEmpty() && columnas.size() == n && forma == antes;
+    // A name written as a literal at one place comes with the same
+    // characters every time: the same address is the same name.
+    const QString* guardadas = std::as_const(columnas).constData();
+    for (qsizetype i = 0; mismas && i < n; ++i) {
+        const QString& nombre = campo(i);
+        mismas = (guardadas[i].constData() == nombre.constData() && guardadas[i].size() == nombre.size()) ||
+                 guardadas[i] == nombre;
+    }
+    if (mismas) {
+        forma = hecha;
+        return;
+    }
+    antes = forma;
+    columnas.clear();
+    for (qsizetype i = 0; i < n; ++i) columnas.append(campo(i));
+    escribeListaValores(forma, n, campo, [](qsizetype) -> const QString& { return lugar; });
+    hecha = forma;
 }
 
 }  // namespace
@@ -226,32 +261,15 @@ void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia) {
     QStringList literales;
     literales.reserve(pares.size());
     for (const CampoValor& par : pares) literales.append(par.Valor.literal());
-    escribeListaValores(Texto, pares, [&literales](qsizetype i) -> const QString& { return literales[i]; });
+    escribeListaValores(
+        Texto, pares.size(), [&pares](qsizetype i) -> const QString& { return pares[i].Campo; },
+        [&literales](qsizetype i) -> const QString& { return literales[i]; });
     if (Limpia) Campos.Borra();
 }
 
 void ArmaListaValores(Db::SentenciaConValores& Sentencia, ListaCampos& Campos, bool Limpia) {
-    static const QString lugar = QStringLiteral("?");
     const QVector<CampoValor>& pares = Campos.Pares();
-    // A posting writes this text for every movement row, nearly always after
-    // the same beginning and for the same columns: the text made for the
-    // last ones is kept and given again (shared, not copied) while they are
-    // the same. The save runs on one thread; each thread keeps its own.
-    thread_local QString antes;
-    thread_local QStringList columnas;
-    thread_local QString hecha;
-    // (What is made is never empty: an empty kept text is none made yet.)
-    bool mismas = !hecha.isEmpty() && columnas.size() == pares.size() && Sentencia.forma == antes;
-    for (qsizetype i = 0; mismas && i < pares.size(); ++i) mismas = columnas[i] == pares[i].Campo;
-    if (mismas) {
-        Sentencia.forma = hecha;
-    } else {
-        antes = Sentencia.forma;
-        columnas.clear();
-        for (const CampoValor& par : pares) columnas.append(par.Campo);
-        escribeListaValores(Sentencia.forma, pares, [](qsizetype) -> const QString& { return lugar; });
-        hecha = Sentencia.forma;
-    }
+    escribeForma(Sentencia.forma, pares.size(), [&pares](qsizetype i) -> const QString& { return pares[i].Campo; });
     Sentencia.valores.reserve(Sentencia.valores.size() + pares.size());
     if (!Limpia) {
         for (const CampoValor& par : pares) Sentencia.valores.append(par.Valor);
@@ -260,6 +278,31 @@ void ArmaListaValores(Db::SentenciaConValores& Sentencia, ListaCampos& Campos, b
     // The list goes now: its values are moved, not copied.
     for (CampoValor& par : Campos.ParesAVaciar()) Sentencia.valores.append(std::move(par.Valor));
     Campos.Borra();
+}
+
+void ArmaListaValores(QString& Texto, const QString* Campos, const Db::ValorSql* Valores, qsizetype Cuantos) {
+    QStringList literales;
+    literales.reserve(Cuantos);
+    for (qsizetype i = 0; i < Cuantos; ++i) literales.append(Valores[i].literal());
+    escribeListaValores(
+        Texto, Cuantos, [Campos](qsizetype i) -> const QString& { return Campos[i]; },
+        [&literales](qsizetype i) -> const QString& { return literales[i]; });
+}
+
+void ArmaListaValores(Db::SentenciaConValores& Sentencia, const QString* Campos, Db::ValorSql* Valores,
+                      qsizetype Cuantos) {
+    escribeForma(Sentencia.forma, Cuantos, [Campos](qsizetype i) -> const QString& { return Campos[i]; });
+    // Moved into a list made at their size: a posting moves some fifty
+    // values a row.
+    if (Sentencia.valores.isEmpty()) {
+        Sentencia.valores =
+            QVector<Db::ValorSql>(std::make_move_iterator(Valores), std::make_move_iterator(Valores + Cuantos));
+        return;
+    }
+    const qsizetype desde = Sentencia.valores.size();
+    Sentencia.valores.resize(desde + Cuantos);
+    Db::ValorSql* destino = Sentencia.valores.data() + desde;
+    for (qsizetype i = 0; i < Cuantos; ++i) destino[i] = std::move(Valores[i]);
 }
 
 QString ArmaCondicion(const QString& Campo, const QString& Operador, const QStringList& Valores,

@@ -78,6 +78,12 @@ void ArmaListaValores(QString& Texto, ListaCampos& Campos, bool Limpia);
 // the statement's text and the values to its own, so that its texto() is
 // the text the other form writes.
 void ArmaListaValores(Db::SentenciaConValores& Sentencia, ListaCampos& Campos, bool Limpia);
+// The same two for columns of the caller's own: Campos[i] names the column
+// of Valores[i], for Cuantos columns (the second form moves the values into
+// the statement).
+void ArmaListaValores(QString& Texto, const QString* Campos, const Db::ValorSql* Valores, qsizetype Cuantos);
+void ArmaListaValores(Db::SentenciaConValores& Sentencia, const QString* Campos, Db::ValorSql* Valores,
+                      qsizetype Cuantos);
 
 // Campo Operador 'value' joined by Conector for every value (the first always,
 // the others skipped when blank with OmiteVacios), plus "Campo is null " with

@@ -87,6 +87,15 @@ struct CorridaStock {
     // articuloDelMaestro).
     QHash<QString, ArticuloCorrida> maestro;
     bool maestroLeido = false;
+    // The same for each grid row, found when they were read: the row's code
+    // then (fitted to 25), its master row (null when the read did not
+    // return it), and whether the code could be looked up at all.
+    struct MaestroDeFila {
+        QString codigo;
+        const ArticuloCorrida* articulo = nullptr;
+        bool clave = false;
+    };
+    QVector<MaestroDeFila> maestroFila;
 
     // The customs data of each lot the run wrote, by its trimmed text: a
     // lot split over many rows is read once.
@@ -140,6 +149,9 @@ struct CorridaStock {
     // one read of all the grid's articles; nullptr when that read cannot
     // tell, and the caller reads the row itself. A failed read raises.
     const ArticuloCorrida* articuloDelMaestro(const QString& codigo);
+    // The same for the article of grid row `fila` (its code fitted to 25),
+    // without looking the code up again while the row holds the code read.
+    const ArticuloCorrida* articuloDeFila(int fila, const QString& codigo);
     // What ModGlobal::ObtieneDespachoLote gives a lot (from empty outputs),
     // read once per lot of the run.
     const DespachoLote& despachoDeLote(const QString& lote);

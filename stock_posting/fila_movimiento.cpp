@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "common/conversiones.h"
 #include "common/globals.h"
 #include "common/numeros.h"
@@ -33,7 +35,7 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     const QString articulo = ajusta(celda(0), 25);
     QString cuentaArticulo;
     Moneda costoArticulo;
-    if (const ArticuloCorrida* art = c.articuloDelMaestro(articulo)) {
+    if (const ArticuloCorrida* art = c.articuloDeFila(r, articulo)) {
         cuentaArticulo = art->cuentaProveedor;
         costoArticulo = art->costo;
     } else {
@@ -58,7 +60,11 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     Columnas col(QStringLiteral("TC"), CorridaStock::fijo(c.tipoFijo, a.TC, ajustado4));
     col.agrega(QStringLiteral("IdComprobante"), valorTexto(a.SucNroLetra));
     if (!c.esCompras) col.agrega(QStringLiteral("IdComplemento"), valorNumeroDeTexto(a.IdComplemento));
-    col.agrega(QStringLiteral("Secuencia"), Db::ConexionBD::Valor(c.Secuencia, QStringLiteral("@")));
+    // A whole sequence that the single holds exactly (as it always is) is
+    // the number the variant route gives it; any other goes that route.
+    const bool secuenciaExacta = c.Secuencia == std::trunc(c.Secuencia) && std::fabs(c.Secuencia) < 16777216.0f;
+    col.agrega(QStringLiteral("Secuencia"), secuenciaExacta ? Db::ConexionBD::ValorNumero(double(c.Secuencia))
+                                                            : Db::ConexionBD::Valor(c.Secuencia, QStringLiteral("@")));
     col.agrega(QStringLiteral("Fecha"), valorTexto(a.fecha));
     if (!gIdCaja.trimmed().isEmpty()) {
         gIdCaja.remove(u'\'');
@@ -228,7 +234,7 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     col.agrega(QStringLiteral("CANT_M3"), valorNumero(Utilidades::ValorMoneda(celda(62)) * s));
 
     Db::SentenciaConValores sentencia{QStringLiteral("INSERT INTO V_MV_STOCK"), {}};
-    ModGlobal::ArmaListaValores(sentencia, ModGlobal::gCamposPendientes, true);
+    col.escribe(sentencia);
     cede();
     return sentencia;
 }

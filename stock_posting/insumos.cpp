@@ -218,7 +218,7 @@ bool PasoKits::kit(int fila) {
     QString procedencia;
     std::optional<ArticuloCorrida> leido;
     if (!paso([&] {
-            if (const ArticuloCorrida* art = c.articuloDelMaestro(ajusta(codigoKit, 25))) {
+            if (const ArticuloCorrida* art = c.articuloDeFila(fila, ajusta(codigoKit, 25))) {
                 leido = *art;
                 procedencia = art->procedencia;
                 cuentaKit = art->cuentaProveedor;
@@ -450,7 +450,7 @@ bool PasoKits::escribe(int fila, const FilaInsumo& f) {
             col.agrega(QStringLiteral("ARTMONEDA"), texto(Utilidades::FormateaCodigo(a.ArtMoneda, 4)));
             col.agrega(QStringLiteral("ARTCOTIZACION"), numero(a.ArtCotizacion));
             sentencia = QStringLiteral("INSERT INTO V_MV_STOCK");
-            ModGlobal::ArmaListaValores(sentencia, ModGlobal::gCamposPendientes, true);
+            col.escribe(sentencia);
         }))
         return false;
     cede();

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
+#include <QVarLengthArray>
+#include <QVector>
 #include <utility>
 
 #include "common/moneda.h"
@@ -48,7 +50,13 @@ inline void empiezaCesiones() { primeraCesion() = true; }
 // and once the save returns.
 inline void cede() {
     constexpr qint64 intervaloMs = 100;
+    // A movement row yields a few times; reading the clock at every yield
+    // cost more than the yields themselves. The clock is read at every
+    // eighth, and at the first of a posting.
+    constexpr unsigned llamadasPorLectura = 8;
     static QElapsedTimer reloj;
+    static unsigned llamadas = 0;
+    if (reloj.isValid() && !primeraCesion() && ++llamadas % llamadasPorLectura != 0) return;
     if (reloj.isValid() && !reloj.hasExpired(intervaloMs)) return;
     reloj.start();
     if (std::exchange(primeraCesion(), false)) {
@@ -88,15 +96,30 @@ inline double coeficienteCelda(const QString& celda) {
     return cifra ? Utilidades::ValorMoneda(t) : 1.0;
 }
 
-// The pending column list of one movement row, started afresh with its
-// first column. A value given as a QString is a literal written by hand.
+// The columns of one movement row and their values, in order, started with
+// its first column, and the row's INSERT made of them. A value given as a
+// QString is a literal written by hand.
 class Columnas {
 public:
-    explicit Columnas(const QString& campo, const Db::ValorSql& valor) {
-        ModGlobal::gCamposPendientes.Crea(1);
-        ModGlobal::gCamposPendientes[0] = {campo, valor};
+    Columnas(const QString& campo, Db::ValorSql valor) { agrega(campo, std::move(valor)); }
+    void agrega(const QString& campo, Db::ValorSql valor) {
+        campos_.append(campo);
+        valores_.append(std::move(valor));
     }
-    void agrega(const QString& campo, const Db::ValorSql& valor) { ModGlobal::gCamposPendientes.Agrega(campo, valor); }
+    // Appends "(columns) VALUES (...)" to the statement (the values apart,
+    // or written as their literals); the columns are spent.
+    void escribe(Db::SentenciaConValores& sentencia) {
+        ModGlobal::ArmaListaValores(sentencia, campos_.constData(), valores_.data(), valores_.size());
+    }
+    void escribe(QString& sentencia) const {
+        ModGlobal::ArmaListaValores(sentencia, campos_.constData(), valores_.constData(), valores_.size());
+    }
+
+private:
+    // A movement row has about 45 columns: they stay on the stack.
+    static constexpr qsizetype kColumnas = 64;
+    QVarLengthArray<QString, kColumnas> campos_;
+    QVarLengthArray<Db::ValorSql, kColumnas> valores_;
 };
 
 }  // namespace LiteralesStock

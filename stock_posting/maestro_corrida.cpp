@@ -18,30 +18,41 @@ using namespace LiteralesStock;
 void CorridaStock::leeMaestro() {
     QList<QString> codigos;
     codigos.reserve(grilla.Rows());
+    QList<QString> clavesFila;
+    clavesFila.reserve(grilla.Rows());
     QSet<QString> claves;
     claves.reserve(grilla.Rows());
     for (int r = 1; r < grilla.Rows(); ++r) {
         codigos.append(ajusta(grilla.TextMatrix(r, 0), 25));
-        const QString clave = ModGlobal::ClaveCodigoAscii(codigos.last());
-        if (!clave.isEmpty()) claves.insert(clave);
+        clavesFila.append(ModGlobal::ClaveCodigoAscii(codigos.last()));
+        if (!clavesFila.last().isEmpty()) claves.insert(clavesFila.last());
     }
     // The save's check has just read them.
     if (const QHash<QString, ArticuloCorrida>* leidas = Stock::MaestroDeGrabacion::Filas(claves)) {
         maestro = *leidas;
-        maestroLeido = true;
-        return;
+    } else {
+        QHash<QString, ArticuloCorrida> leidos;
+        leidos.reserve(codigos.size());
+        ModGlobal::LeePorCodigos(codigos,
+                                 QStringLiteral("SELECT a.IDARTICULO, ") + Stock::ColumnasMaestroCorrida() +
+                                     QStringLiteral(" FROM V_MA_ARTICULOS a WHERE a.IDARTICULO "),
+                                 [&](Db::Recordset& rs, const QString& clave) {
+                                     leidos.insert(clave, Stock::ArticuloCorridaDeFila(rs, 1));
+                                 });
+        // Kept only once every read succeeded: a failed read raises, and a
+        // repeated step reads again.
+        maestro = std::move(leidos);
     }
-    QHash<QString, ArticuloCorrida> leidos;
-    leidos.reserve(codigos.size());
-    ModGlobal::LeePorCodigos(
-        codigos,
-        QStringLiteral("SELECT a.IDARTICULO, ") + Stock::ColumnasMaestroCorrida() +
-            QStringLiteral(" FROM V_MA_ARTICULOS a WHERE a.IDARTICULO "),
-        [&](Db::Recordset& rs, const QString& clave) { leidos.insert(clave, Stock::ArticuloCorridaDeFila(rs, 1)); });
-    // Kept only once every read succeeded: a failed read raises, and a
-    // repeated step reads again.
-    maestro = std::move(leidos);
     maestroLeido = true;
+    // Each grid row's article, found here once: the rows look it up by
+    // their row (maestro is not changed again in the run, so the rows stay
+    // where they are).
+    maestroFila.resize(grilla.Rows());
+    for (int r = 1; r < grilla.Rows(); ++r) {
+        const QString& clave = clavesFila[r - 1];
+        const auto it = clave.isEmpty() ? maestro.constEnd() : maestro.constFind(clave);
+        maestroFila[r] = {codigos[r - 1], it == maestro.constEnd() ? nullptr : &*it, !clave.isEmpty()};
+    }
 }
 
 const ArticuloCorrida* CorridaStock::articuloDelMaestro(const QString& codigo) {
@@ -50,4 +61,13 @@ const ArticuloCorrida* CorridaStock::articuloDelMaestro(const QString& codigo) {
     if (clave.isEmpty()) return nullptr;
     auto it = maestro.constFind(clave);
     return it == maestro.constEnd() ? nullptr : &*it;
+}
+
+const ArticuloCorrida* CorridaStock::articuloDeFila(int fila, const QString& codigo) {
+    if (!maestroLeido) leeMaestro();
+    if (fila > 0 && fila < maestroFila.size()) {
+        const MaestroDeFila& m = maestroFila[fila];
+        if (m.clave && m.codigo == codigo) return m.articulo;
+    }
+    return articuloDelMaestro(codigo);
 }

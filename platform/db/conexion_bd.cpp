@@ -184,6 +184,24 @@ ValorSql realValor(double d, const Original& original) {
     return ValorSql::numero(numberText(d));
 }
 
+// The number value of a text.
+ValorSql numberValorDeTexto(const QString& valor) {
+    const QString text = valor.trimmed();
+    // An empty text stands for zero, so a VALUES list stays whole.
+    if (text.isEmpty()) return ValorSql::entero(0);
+    // A whole number keeps every digit while it fits in 64 bits.
+    if (isWholeText(text)) {
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (ok) return ValorSql::entero(n);
+    }
+    // Numbers the program writes as text carry the region's decimal
+    // separator (a lone comma under a "," region).
+    double d = 0;
+    if (!parseNumberText(text, &d)) throw typeMismatch(text);
+    return realValor(d, [&text] { return text; });
+}
+
 // The number value of a value.
 ValorSql numberValor(const QVariant& v) {
     switch (v.typeId()) {
@@ -208,22 +226,9 @@ ValorSql numberValor(const QVariant& v) {
         case QMetaType::Float:
             return realValor(singleValue(v.toFloat()), [&v] { return v.toString(); });
         case QMetaType::QString:
-        case QMetaType::QByteArray: {
-            const QString text = v.toString().trimmed();
-            // An empty text stands for zero, so a VALUES list stays whole.
-            if (text.isEmpty()) return ValorSql::entero(0);
-            // A whole number keeps every digit while it fits in 64 bits.
-            if (isWholeText(text)) {
-                bool ok = false;
-                const qlonglong n = text.toLongLong(&ok);
-                if (ok) return ValorSql::entero(n);
-            }
-            // Numbers the program writes as text carry the region's decimal
-            // separator (a lone comma under a "," region).
-            double d = 0;
-            if (!parseNumberText(text, &d)) throw typeMismatch(text);
-            return realValor(d, [&text] { return text; });
-        }
+            return numberValorDeTexto(*static_cast<const QString*>(v.constData()));
+        case QMetaType::QByteArray:
+            return numberValorDeTexto(v.toString());
         default: {
             bool ok = false;
             const double d = v.toDouble(&ok);
@@ -518,9 +523,10 @@ ValorSql ConexionBD::Valor(const QVariant& valor, const QString& delimitador) {
 
 ValorSql ConexionBD::Valor(const QString& valor, const QString& delimitador) {
     // A text is never the Null variant; the number and the unquoted forms
-    // read it as the variant route does.
-    if (delimitador.isEmpty() || (delimitador.size() == 1 && delimitador[0] == u'@'))
-        return Valor(QVariant(valor), delimitador);
+    // read it as the variant route does (a number without the variant).
+    if (delimitador.size() == 1 && delimitador[0] == u'@')
+        return isNullText(valor) ? ValorSql::nulo() : numberValorDeTexto(valor);
+    if (delimitador.isEmpty()) return Valor(QVariant(valor), delimitador);
     if (isNullText(valor)) return ValorSql::nulo();
     if (delimitador.size() == 1 && delimitador[0] != u'\'') return ValorSql(quotedText(valor, delimitador[0]));
     return ValorSql::texto(valor);

@@ -253,6 +253,51 @@ public:
         }
     }
 
+    // The same for values given as they are (SqliteDialect::adaptValuesPlain):
+    // each bound as bind binds the variant the dialect would make of it.
+    void bind(sqlite3_stmt* st, const ParametrosMotor& params) {
+        using Tipo = ParametrosMotor::Valor::Tipo;
+        const auto& valores = params.valores;
+        QVarLengthArray<qsizetype, 64> offsets(valores.size());
+        for (qsizetype i = 0; i < valores.size(); ++i) {
+            const ParametrosMotor::Valor& v = valores[i];
+            offsets[i] = v.tipo == Tipo::Texto      ? asciiText(params.texto(v))
+                         : v.tipo == Tipo::Variante ? asciiText(params.variantes[v.entero])
+                                                    : -1;
+        }
+        for (qsizetype i = 0; i < valores.size(); ++i) {
+            const ParametrosMotor::Valor& v = valores[i];
+            const int index = int(i + 1);
+            switch (v.tipo) {
+                case Tipo::Texto: {
+                    const QString& t = params.texto(v);
+                    if (offsets[i] >= 0)
+                        sqlite3_bind_text(st, index, buffer_.constData() + offsets[i], int(t.size()), SQLITE_STATIC);
+                    else
+                        sqlite3_bind_text16(st, index,
+                                            t.isNull() ? u"" : reinterpret_cast<const char16_t*>(t.constData()),
+                                            int(t.size() * 2), SQLITE_STATIC);
+                    break;
+                }
+                case Tipo::Entero:
+                    sqlite3_bind_int64(st, index, v.entero);
+                    break;
+                case Tipo::Real:
+                    sqlite3_bind_double(st, index, v.real);
+                    break;
+                case Tipo::Variante: {
+                    const QVariant& x = params.variantes[v.entero];
+                    if (offsets[i] >= 0)
+                        sqlite3_bind_text(st, index, buffer_.constData() + offsets[i],
+                                          int(static_cast<const QString*>(x.constData())->size()), SQLITE_STATIC);
+                    else if (!bindNumber(st, index, x))
+                        bindValue(st, index, x);
+                    break;
+                }
+            }
+        }
+    }
+
 private:
     // A whole number or a double, the values a movement row binds most, bound
     // straight from the variant as bindValue binds them; false for any other
@@ -271,7 +316,10 @@ private:
     // any other value.
     qsizetype asciiText(const QVariant& v) {
         if (v.typeId() != QMetaType::QString || v.isNull()) return -1;
-        const QString* t = static_cast<const QString*>(v.constData());
+        return asciiText(*static_cast<const QString*>(v.constData()));
+    }
+    qsizetype asciiText(const QString& texto) {
+        const QString* t = &texto;
         const qsizetype at = buffer_.size();
         buffer_.resize(at + t->size());
         char* out = buffer_.data() + at;
@@ -954,12 +1002,19 @@ void SqliteBackend::syncDepth() {
 // `withKeys` its first column is the row key).
 bool SqliteBackend::run(const QString& sql, const QVector<QVariant>& params, Errors& errors, ResultData* rows,
                         long* changes, bool withKeys) {
+    Binder binder;  // holds the bound texts until the bindings are cleared
+    return runBound(
+        sql, [&](sqlite3_stmt* st) { binder.bind(st, params); }, errors, rows, changes, withKeys);
+}
+
+template <typename Liga>
+bool SqliteBackend::runBound(const QString& sql, const Liga& liga, Errors& errors, ResultData* rows, long* changes,
+                             bool withKeys) {
     sqlite3_stmt* st = prepared(sql, errors);
     if (!st) return errors.Count() == 0;
     // Reads may run beside an open stream; a write must not run under one.
     if (!streams_.isEmpty() && !sqlite3_stmt_readonly(st)) detachStreams();
-    Binder binder;  // holds the bound texts until the bindings are cleared below
-    binder.bind(st, params);
+    liga(st);
 
     const int first = withKeys ? 1 : 0;
     const int count = sqlite3_column_count(st);
@@ -1005,6 +1060,13 @@ ResultPtr SqliteBackend::executeValues(const SentenciaConValores& sentencia, Err
     // which their text parameters may refer to.
     QVector<SqliteStatement> statements;
     try {
+        // One plain statement (a movement row's INSERT) is bound straight
+        // from its values, as runAdapted would run it.
+        QString sql, schema, table;
+        ParametrosMotor parametros;
+        if (dialect_->adaptValuesPlain(sentencia.forma, sentencia.valores, sql, parametros) &&
+            schemaStatement(sql, &schema, &table) == SchemaChange::None)
+            return runPlain(sql, parametros, errors, affected);
         statements = dialect_->adaptValues(sentencia.forma, sentencia.valores);
     } catch (const std::exception& e) {
         const AppError err = AppError::from(e);
@@ -1012,6 +1074,26 @@ ResultPtr SqliteBackend::executeValues(const SentenciaConValores& sentencia, Err
         return ResultPtr();
     }
     return runAdapted(statements, errors, affected);
+}
+
+ResultPtr SqliteBackend::runPlain(const QString& sql, const ParametrosMotor& parametros, Errors& errors,
+                                  long* affected) {
+    Call call(this);
+    long changes = 0;
+    ResultPtr result;
+    if (!stopBatch(errors)) {
+        ResultData rows;
+        Binder binder;
+        runBound(
+            sql, [&](sqlite3_stmt* st) { binder.bind(st, parametros); }, errors, &rows, &changes, false);
+        if (!rows.columns.isEmpty()) result = std::make_shared<ResultData>(std::move(rows));
+    }
+    if (affected) *affected = changes;
+    if (cancelled_) {
+        Errors ignored;
+        rollbackTransaction(ignored);
+    }
+    return result;
 }
 
 ResultPtr SqliteBackend::runAdapted(const QVector<SqliteStatement>& statements, Errors& errors, long* affected) {

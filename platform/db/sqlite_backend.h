@@ -135,6 +135,9 @@ private:
     bool runStatement(const SqliteStatement& s, Errors& errors, ResultData* rows, long* changes) override;
     // Runs the adapted statements of one call of execute.
     ResultPtr runAdapted(const QVector<SqliteStatement>& statements, Errors& errors, long* affected);
+    // Runs one plain statement with its values as they are
+    // (SqliteDialect::adaptValuesPlain), as runAdapted runs it.
+    ResultPtr runPlain(const QString& sql, const ParametrosMotor& parametros, Errors& errors, long* affected);
     int transactionDepth() const override { return depth_; }
     bool transactionOpen() override;
     bool stopBatch(Errors& errors) override;
@@ -168,6 +171,9 @@ private:
     sqlite3_stmt* prepared(const QString& sql, Errors& errors);
     bool run(const QString& sql, const QVector<QVariant>& params, Errors& errors, ResultData* rows, long* changes,
              bool withKeys = false);
+    // The same, the parameters bound by `liga(statement)`.
+    template <typename Liga>
+    bool runBound(const QString& sql, const Liga& liga, Errors& errors, ResultData* rows, long* changes, bool withKeys);
     bool exec(const char* sql, Errors& errors);
     bool rollback(Errors& errors);
     // Every log of the connection's databases folded in and emptied, without

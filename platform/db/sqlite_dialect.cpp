@@ -1709,6 +1709,15 @@ QString withValues(QStringView forma, const QStringList& values, QVarLengthArray
     return text;
 }
 
+// The shape of a statement whose values come apart from its text, and for
+// each literal of it which value it is and, for a value written as SQL by
+// hand, its token.
+struct FormaDeValores {
+    std::shared_ptr<const Shape> shape;
+    QVarLengthArray<RawTok, 64> toks;
+    QVarLengthArray<qsizetype, 64> valor;
+};
+
 // ---------------------------------------------------------------------------
 
 struct SqliteDialect::Impl {
@@ -1734,6 +1743,8 @@ struct SqliteDialect::Impl {
     mutable QString lastKinds;
     mutable std::shared_ptr<const Shape> lastFormaShape;
     mutable bool lastFormaKnown = false;
+
+    bool shapeOfValues(const QString& forma, const QVector<ValorSql>& valores, FormaDeValores& out) const;
 };
 
 SqliteDialect::SqliteDialect(QSet<QString> dateColumns, QSet<QString> textColumns) : d(std::make_unique<Impl>()) {
@@ -1809,13 +1820,18 @@ QVector<SqliteStatement> SqliteDialect::statements(const QString& serverSql, boo
         borrow);
 }
 
-QVector<SqliteStatement> SqliteDialect::adaptValues(const QString& forma, const QVector<ValorSql>& valores) const {
+// The shape of the statement that `forma` makes with `valores`, found from
+// the places and kinds of the values; false when that statement must be
+// read whole. `toks` and `valor` tell, for each literal of the shape, the
+// token of a value written as SQL by hand and which value it is.
+bool SqliteDialect::Impl::shapeOfValues(const QString& forma, const QVector<ValorSql>& valores,
+                                        FormaDeValores& out) const {
     // The kind of each value: the shape of the whole text depends on it (a
     // string, a number, a negative number, the keyword as written). The
     // literals among the values (the keywords are part of the shape), which
     // value each one is, and the token of one written as SQL by hand.
-    QVarLengthArray<RawTok, 64> toks;
-    QVarLengthArray<qsizetype, 64> valor;
+    auto& toks = out.toks;
+    auto& valor = out.valor;
     QVarLengthArray<char16_t, 128> clases;
     // The values' literals, written only when the text they make is read.
     QStringList literales;
@@ -1864,27 +1880,27 @@ QVector<SqliteStatement> SqliteDialect::adaptValues(const QString& forma, const 
                         palabra(v.texto());
                         break;
                     default:
-                        return statements(withValues(forma, escritos(), nullptr), false, false);
+                        return false;
                 }
                 break;
             }
         }
     }
     const QString kinds = QString::fromRawData(reinterpret_cast<const QChar*>(clases.constData()), clases.size());
-    std::shared_ptr<const Shape> shape;
+    std::shared_ptr<const Shape>& shape = out.shape;
     bool known = false;
     {
-        QMutexLocker lock(&d->mutex);
-        if (d->lastFormaKnown && kinds == d->lastKinds && forma == d->lastForma) {
-            shape = d->lastFormaShape;
+        QMutexLocker lock(&mutex);
+        if (lastFormaKnown && kinds == lastKinds && forma == lastForma) {
+            shape = lastFormaShape;
             known = true;
-        } else if (auto it = d->formas.constFind(forma + QChar(0) + kinds); it != d->formas.constEnd()) {
+        } else if (auto it = formas.constFind(forma + QChar(0) + kinds); it != formas.constEnd()) {
             shape = *it;
             known = true;
-            d->lastForma = forma;
-            d->lastKinds = QString(kinds.constData(), kinds.size());
-            d->lastFormaShape = shape;
-            d->lastFormaKnown = true;
+            lastForma = forma;
+            lastKinds = QString(kinds.constData(), kinds.size());
+            lastFormaShape = shape;
+            lastFormaKnown = true;
         }
     }
     if (!known) {
@@ -1921,62 +1937,148 @@ QVector<SqliteStatement> SqliteDialect::adaptValues(const QString& forma, const 
         fits = fits && k == at.size();
         if (fits) {
             const QString key = all.keyText();
-            QMutexLocker lock(&d->mutex);
-            if (auto* found = d->cache.find(key)) shape = *found;
+            QMutexLocker lock(&mutex);
+            if (auto* found = cache.find(key)) shape = *found;
         }
         if (fits && !shape) {
             auto made = std::make_shared<Shape>();
             made->key = QString(all.keyText().constData(), all.key.size());
-            made->run = buildTemplate(text, all.toks, d->dateColumns, d->textColumns);
-            if (hasBounds(made->run)) made->shown = buildTemplate(text, all.toks, d->dateColumns, {});
+            made->run = buildTemplate(text, all.toks, dateColumns, textColumns);
+            if (hasBounds(made->run)) made->shown = buildTemplate(text, all.toks, dateColumns, {});
             shape = std::move(made);
-            QMutexLocker lock(&d->mutex);
-            d->cache.insert(shape->key, shape, shape->key.size(), [](auto&) {});
-            ++d->rewrites;
+            QMutexLocker lock(&mutex);
+            cache.insert(shape->key, shape, shape->key.size(), [](auto&) {});
+            ++rewrites;
         }
         {
-            QMutexLocker lock(&d->mutex);
-            if (d->formas.size() >= Impl::kFormasLimit) d->formas.clear();
-            d->formas.insert(forma + QChar(0) + kinds, shape);
-            d->lastForma = forma;
-            d->lastKinds = QString(kinds.constData(), kinds.size());
-            d->lastFormaShape = shape;
-            d->lastFormaKnown = true;
+            QMutexLocker lock(&mutex);
+            if (formas.size() >= kFormasLimit) formas.clear();
+            formas.insert(forma + QChar(0) + kinds, shape);
+            lastForma = forma;
+            lastKinds = QString(kinds.constData(), kinds.size());
+            lastFormaShape = shape;
+            lastFormaKnown = true;
         }
-        if (!shape) return statements(text, false, false);
     }
-    if (!shape) return statements(withValues(forma, escritos(), nullptr), false, false);
-    // The values go to the engine as they are: a text (made a stored date
-    // where a date column takes it), a whole number, a double; SQL written
-    // by hand is read as its literal.
-    const auto param = [&](const ParamRef& p) -> QVariant {
-        const ValorSql& v = valores[valor[p.literal]];
-        switch (v.clase()) {
-            case ValorSql::Clase::Texto:
-                if (p.bound != Bound::None) return likeBound(v.texto(), p.bound);
-                if (p.date) {
-                    QString iso = isoDateText(v.texto());
-                    if (!iso.isNull()) return iso;
-                }
-                return v.texto();
-            case ValorSql::Clase::Entero:
-            case ValorSql::Clase::Real: {
-                if (p.date) {
-                    QString iso = isoDateText(v.literal());
-                    if (!iso.isNull()) return iso;
-                }
-                if (v.clase() == ValorSql::Clase::Entero) return qlonglong(v.entero());
-                return v.real();
+    return shape != nullptr;
+}
+
+// The value the engine is given for parameter `p`, value `v` of the
+// statement: a text (made a stored date where a date column takes it), a
+// whole number, a double; SQL written by hand (token `tok`) is read as its
+// literal. `destino` takes it as texto (the value's own text), textoPropio
+// (a text made for it), entero, real or variante.
+// isoDateText of a text value: a posting gives every row the same date, so
+// the text read last on this thread (and what it read as) is kept.
+QString isoDeValor(const QString& texto) {
+    thread_local QString ultimo;
+    thread_local QString iso;
+    thread_local bool leido = false;
+    if (!leido || texto.size() != ultimo.size() || texto != ultimo) {
+        iso = isoDateText(texto);
+        ultimo = texto;
+        leido = true;
+    }
+    return iso;
+}
+
+template <typename Destino>
+void valorDeParametro(const ParamRef& p, const ValorSql& v, const RawTok& tok, Destino& destino) {
+    switch (v.clase()) {
+        case ValorSql::Clase::Texto:
+            if (p.bound != Bound::None) return destino.variante(likeBound(v.texto(), p.bound));
+            if (p.date) {
+                QString iso = isoDeValor(v.texto());
+                if (!iso.isNull()) return destino.textoPropio(std::move(iso));
             }
-            default:
-                return paramOf(p, LiteralOf{QStringView(v.texto()), toks[p.literal]}, false);
+            return destino.texto(v.texto());
+        case ValorSql::Clase::Entero:
+        case ValorSql::Clase::Real: {
+            if (p.date) {
+                QString iso = isoDateText(v.literal());
+                if (!iso.isNull()) return destino.textoPropio(std::move(iso));
+            }
+            if (v.clase() == ValorSql::Clase::Entero) return destino.entero(v.entero());
+            return destino.real(v.real());
         }
+        default:
+            return destino.variante(paramOf(p, LiteralOf{QStringView(v.texto()), tok}, false));
+    }
+}
+
+QVector<SqliteStatement> SqliteDialect::adaptValues(const QString& forma, const QVector<ValorSql>& valores) const {
+    FormaDeValores f;
+    if (!d->shapeOfValues(forma, valores, f)) {
+        QStringList literales;
+        literales.reserve(valores.size());
+        for (const ValorSql& v : valores) literales.append(v.literal());
+        return statements(withValues(forma, literales, nullptr), false, false);
+    }
+    struct AVariante {
+        QVariant v;
+        void texto(const QString& t) { v = t; }
+        void textoPropio(QString&& t) { v = std::move(t); }
+        void entero(qint64 n) { v = qlonglong(n); }
+        void real(double x) { v = x; }
+        void variante(QVariant&& x) { v = std::move(x); }
+    };
+    const auto param = [&](const ParamRef& p) -> QVariant {
+        AVariante a;
+        valorDeParametro(p, valores[f.valor[p.literal]], f.toks[p.literal], a);
+        return std::move(a.v);
     };
     const auto inlined = [&](int k) -> QString {
-        const ValorSql& v = valores[valor[k]];
+        const ValorSql& v = valores[f.valor[k]];
         return v.clase() == ValorSql::Clase::Sql ? v.texto() : v.literal();
     };
-    return fillStatements(shape->run, param, inlined);
+    return fillStatements(f.shape->run, param, inlined);
+}
+
+bool SqliteDialect::adaptValuesPlain(const QString& forma, const QVector<ValorSql>& valores, QString& sql,
+                                     ParametrosMotor& parametros) const {
+    FormaDeValores f;
+    if (!d->shapeOfValues(forma, valores, f)) return false;
+    const BatchTemplate& run = f.shape->run;
+    if (run.size() != 1) return false;
+    const StatementTemplate& st = run.front();
+    if (st.kind != SqliteStatement::Kind::Sql || st.branch != SqliteStatement::Branch::Always || !st.inlined.isEmpty())
+        return false;
+    using Tipo = ParametrosMotor::Valor::Tipo;
+    struct AMotor {
+        ParametrosMotor& todos;
+        ParametrosMotor::Valor& m;
+        void texto(const QString& t) {
+            m.tipo = Tipo::Texto;
+            m.texto = &t;
+        }
+        void textoPropio(QString&& t) {
+            m.tipo = Tipo::Texto;
+            m.texto = nullptr;
+            m.entero = todos.textos.size();
+            todos.textos.append(std::move(t));
+        }
+        void entero(qint64 n) {
+            m.tipo = Tipo::Entero;
+            m.entero = n;
+        }
+        void real(double x) {
+            m.tipo = Tipo::Real;
+            m.real = x;
+        }
+        void variante(QVariant&& x) {
+            m.tipo = Tipo::Variante;
+            m.entero = todos.variantes.size();
+            todos.variantes.append(std::move(x));
+        }
+    };
+    parametros.valores.resize(st.params.size());
+    for (qsizetype i = 0; i < st.params.size(); ++i) {
+        const ParamRef& p = st.params[i];
+        AMotor a{parametros, parametros.valores[i]};
+        valorDeParametro(p, valores[f.valor[p.literal]], f.toks[p.literal], a);
+    }
+    sql = st.sql;
+    return true;
 }
 
 QString SqliteDialect::literal(const QVariant& value) {

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -86,6 +87,28 @@ struct SqliteStatement {
     Branch branch = Branch::Always;
 };
 
+// The parameters of a statement whose values come apart from its text
+// (adaptValuesPlain), as the engine is given them: each a text (the
+// statement's own value, or one made for it), a whole number, a double, or
+// any other value as a variant. What is made for them is kept beside them,
+// so that most statements make nothing.
+struct ParametrosMotor {
+    struct Valor {
+        enum class Tipo : quint8 { Texto, Entero, Real, Variante };
+        Tipo tipo = Tipo::Entero;
+        // Texto: the statement's own value, or null for textos[entero].
+        const QString* texto = nullptr;
+        // Entero: the number; a text made for it or Variante: its index.
+        qint64 entero = 0;
+        double real = 0;
+    };
+    QVarLengthArray<Valor, 64> valores;
+    QVarLengthArray<QString, 4> textos;
+    QVarLengthArray<QVariant, 4> variantes;
+
+    const QString& texto(const Valor& v) const { return v.texto ? *v.texto : textos[v.entero]; }
+};
+
 class SqliteDialect {
 public:
     // dateColumns: upper-case names of the columns declared as dates in the
@@ -112,6 +135,13 @@ public:
     // places and kinds of the values without reading the whole text again,
     // once that text was read for them. `forma` holds no "?" of its own.
     QVector<SqliteStatement> adaptValues(const QString& forma, const QVector<ValorSql>& valores) const;
+    // The same for a statement that makes one plain statement, each of its
+    // values a parameter: its text, and its parameters' values in order as
+    // adaptValues gives them, without a variant each (a text refers to the
+    // caller's value, which must outlive them). False for any other
+    // statement: adaptValues takes it.
+    bool adaptValuesPlain(const QString& forma, const QVector<ValorSql>& valores, QString& sql,
+                          ParametrosMotor& parametros) const;
 
     // The adapted text with the literals written back in (for display and
     // for ConexionBD::AdaptaSQL); statements joined by ";\n".

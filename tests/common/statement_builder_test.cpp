@@ -152,6 +152,19 @@ TEST_F(StatementBuilder, ArmaListaValoresApartKeepsEachSetOfColumnsItsText) {
         EXPECT_EQ(sentencia.texto(), f.texto);
         EXPECT_EQ(sentencia.valores.size(), f.columnas.size()) << qPrintable(f.texto);
         EXPECT_FALSE(gCamposPendientes.Creada());
+
+        // Columns of the caller's own make the same text, with the values
+        // apart and as literals, between lists of the pending kind.
+        QVector<Db::ValorSql> valores;
+        for (const QString& v : f.valores)
+            valores.append(Db::ConexionBD::Valor(v, v.front().isDigit() ? QStringLiteral("@") : QStringLiteral("'")));
+        QString texto = f.antes;
+        ArmaListaValores(texto, f.columnas.constData(), valores.constData(), valores.size());
+        EXPECT_EQ(texto, f.texto);
+        Db::SentenciaConValores propia{f.antes, {}};
+        ArmaListaValores(propia, f.columnas.constData(), valores.data(), valores.size());
+        EXPECT_EQ(propia.texto(), f.texto);
+        EXPECT_EQ(propia.valores.size(), f.columnas.size()) << qPrintable(f.texto);
     }
 }
 

@@ -293,3 +293,77 @@ TEST_P(DbExecute, TextValuesAreStoredAsWritten) {
     }
     EXPECT_TRUE(rs->Eof());
 }
+
+// A statement with its values apart, run by the class, stores what the text
+// of its literals stores: texts (apostrophes, beyond ASCII, empty, the text
+// NULL), numbers, a date text into a date column and into a text column,
+// SQL written by hand, a Null; it counts its rows and reports its errors as
+// that text does.
+TEST_P(DbExecute, ValuesApartStoreWhatTheirLiteralsStore) {
+    using Db::ConexionBD;
+    TestDatabase db;
+    createMovements(db);
+    Db::ConexionBD& c = db.conexion();
+    const QString apostrofo = QStringLiteral("'"), numero = QStringLiteral("@");
+    struct Caso {
+        const char* nombre;
+        QVariant tc, deposito, cantidad, fecha, obs;
+        const char* delimitadorCantidad = "@";
+    };
+    const QDateTime momento(QDate(2026, 12, 14), QTime(5, 30));
+    const Caso casos[] = {
+        {"a movement row", QStringLiteral("PE  "), QStringLiteral("D1"), 2.5, QStringLiteral("14/12/26"),
+         QStringLiteral("O'Brien")},
+        {"beyond ASCII and empty", QStringLiteral("ñ"), QString(), 0.1 + 0.2, momento, QStringLiteral("año €")},
+        {"the text NULL and an empty number", QStringLiteral("OT"), QStringLiteral(" null "), QString(),
+         QStringLiteral("01/01/2027 10:30"), QStringLiteral("14/12/26")},
+        {"a whole number, a text that is no date", QStringLiteral("RM"), QStringLiteral("D2"), 7,
+         QStringLiteral("no es fecha"), QString()},
+        {"a Null and a number as SQL", QStringLiteral("X"), QVariant(), QStringLiteral("3 * 2"), QVariant(),
+         QStringLiteral("x"), ""},
+    };
+    const QString forma =
+        QStringLiteral("INSERT INTO MV_PRUEBA (Id,TC,Deposito,Cantidad,Fecha,Obs) VALUES (?,?,?,?,?,?)");
+    int id = 0;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ++id;
+        const auto sentencia = [&](int clave) {
+            return Db::SentenciaConValores{
+                forma,
+                {ConexionBD::Valor(clave, numero), ConexionBD::Valor(k.tc, apostrofo),
+                 ConexionBD::Valor(k.deposito, apostrofo),
+                 ConexionBD::Valor(k.cantidad, QString::fromLatin1(k.delimitadorCantidad)),
+                 ConexionBD::Valor(k.fecha, apostrofo), ConexionBD::Valor(k.obs, apostrofo)}};
+        };
+        long filas = 0;
+        ASSERT_TRUE(c.Ejecuta(sentencia(id), &filas));
+        EXPECT_EQ(filas, 1);
+        ASSERT_TRUE(c.Ejecuta(sentencia(id + 100).texto()));
+        const QString fila = QStringLiteral(
+            "SELECT quote(TC), quote(Deposito), quote(Cantidad), quote(Fecha), quote(Obs) FROM MV_PRUEBA WHERE Id = ");
+        Db::RecordsetPtr apart, texto;
+        c.AbreRecordset(fila + QString::number(id), apart);
+        c.AbreRecordset(fila + QString::number(id + 100), texto);
+        ASSERT_FALSE(apart->Eof());
+        ASSERT_FALSE(texto->Eof());
+        for (int f = 0; f < 5; ++f) EXPECT_EQ(apart->Fields(f).toString(), texto->Fields(f).toString()) << f;
+    }
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(QStringLiteral("SELECT quote(TC), quote(Deposito), quote(Cantidad), quote(Fecha), quote(Obs) "
+                                   "FROM MV_PRUEBA WHERE Id = 1"),
+                    rs);
+    EXPECT_EQ(QStringList({rs->Fields(0).toString(), rs->Fields(1).toString(), rs->Fields(2).toString(),
+                           rs->Fields(3).toString(), rs->Fields(4).toString()})
+                  .join(u'|'),
+              QStringLiteral("'PE  '|'D1'|2.5|'2026-12-14 00:00:00'|'O''Brien'"));
+    // A duplicate key is the text's error, and stores nothing.
+    const Db::SentenciaConValores repetida{
+        forma,
+        {ConexionBD::Valor(1, numero), ConexionBD::Valor(QStringLiteral("PE"), apostrofo), Db::ValorSql::nulo(),
+         Db::ValorSql::nulo(), Db::ValorSql::nulo(), Db::ValorSql::nulo()}};
+    EXPECT_FALSE(c.Ejecuta(repetida));
+    ASSERT_EQ(c.Conexion().errors().Count(), 1);
+    EXPECT_EQ(c.Conexion().errors().Item(0).NativeError, 2627);
+    EXPECT_EQ(count(db, QStringLiteral("MV_PRUEBA")), 10);
+}
