@@ -91,7 +91,13 @@ QList<LineaCesta> JornadaTest::cestaVista() {
     for (int r = 1; r < g.Rows(); ++r) {
         const QString codigo = celda(r, ColArticulo);
         if (codigo.isEmpty()) continue;
-        out.append({codigo, numeroTecleado(celda(r, ColCantidad)), celda(r, ColUnidad), 0, false});
+        // A line without a unit (the report's line came with its unit cell
+        // emptied) counts in its article's own, as the report and the
+        // hand-back count it.
+        QString unidad = celda(r, ColUnidad);
+        if (unidad.isEmpty())
+            if (const Articulo* art = maestro_.articulo(codigo)) unidad = art->unidad;
+        out.append({codigo, numeroTecleado(celda(r, ColCantidad)), unidad, 0, false});
     }
     return out;
 }
