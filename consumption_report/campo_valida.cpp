@@ -76,7 +76,9 @@ void FrmMvFermiat::habilitaBuscar(bool conFecha) {
     else
         habilitado = lleno(Campo(QStringLiteral("IdDeposito"))) && lleno(Campo(QStringLiteral("IdTecnico")));
     if (pasadaGrilla_) enPasada = habilitado ? 1 : 0;
-    CmdBuscar->setEnabled(habilitado);
+    // A save asks at every cell it checks, nearly always for what the button
+    // has already: it is set only when that changes.
+    if (CmdBuscar->testAttribute(Qt::WA_ForceDisabled) == habilitado) CmdBuscar->setEnabled(habilitado);
 }
 
 QString FrmMvFermiat::textoDe(const Ui::TextBox& campo) const {
@@ -316,6 +318,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 f.articulosLeidos_ = false;
                 f.buscarPasada_[0] = f.buscarPasada_[1] = -1;
                 f.articulosPasada_.clear();
+                f.clavesPasada_.clear();
                 f.unidadesPasada_.clear();
             }
         } pasada(*this);

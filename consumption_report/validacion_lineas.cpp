@@ -55,23 +55,28 @@ FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs, bool
 // the master is read once for the save (Stock::MaestroDeGrabacion).
 void FrmMvFermiat::leeArticulosPasada() {
     const Ui::FlexGrid& g = *MSFlexGrid2;
-    QList<QString> codigos;
+    QList<QString> codigos, claves;
     codigos.reserve(g.Rows());
+    claves.reserve(g.Rows());
     QSet<QString> pedidos;
     pedidos.reserve(g.Rows());
+    // Each line's key is kept with the code it was made of, for the line's
+    // own check to find its row by.
+    std::vector<std::pair<QString, QString>> porFila(size_t(g.Rows()));
     for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
-        const QString codigo = g.TextMatrix(fila, ColArticulo).trimmed();
+        const QString codigo = g.textoCelda(fila, ColArticulo).trimmed();
         if (codigo.isEmpty() || codigo.size() > kAnchoArticulo) continue;
         codigos.append(Utilidades::FormateaCodigo(codigo, kAnchoArticulo));
-        const QString clave = ModGlobal::ClaveCodigoAscii(codigos.last());
-        if (!clave.isEmpty()) pedidos.insert(clave);
+        claves.append(ModGlobal::ClaveCodigoAscii(codigos.last()));
+        if (!claves.last().isEmpty()) pedidos.insert(claves.last());
+        porFila[size_t(fila)] = {codigo, claves.last()};
     }
     QHash<QString, ArticuloLinea> leidos;
     leidos.reserve(codigos.size());
     QHash<QString, ArticuloCorrida> paraPosteo;
     paraPosteo.reserve(codigos.size());
     ModGlobal::LeePorCodigos(
-        codigos,
+        codigos, claves,
         QStringLiteral("SELECT a.IdArticulo, a.Descripcion, a.IdUnidad, a.PRECIO1, a.UsaSerie, a.UsaLote, ") +
             Stock::ColumnasMaestroCorrida() + QStringLiteral(" FROM V_MA_ARTICULOS a WHERE a.IdArticulo "),
         [&](Db::Recordset& rs, const QString& clave) {
@@ -81,6 +86,7 @@ void FrmMvFermiat::leeArticulosPasada() {
     // Kept only once every read succeeded: a failed read raises into the
     // cell's check, and a repeated check reads again.
     articulosPasada_ = std::move(leidos);
+    clavesPasada_ = std::move(porFila);
     articulosLeidos_ = true;
     Stock::MaestroDeGrabacion::Guarda(std::move(paraPosteo), std::move(pedidos));
 }
@@ -119,15 +125,19 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
         limpiaLinea();
         return QStringLiteral("El Código Informado no es Correcto");
     }
-    const QString ajustado = Utilidades::FormateaCodigo(codigo, kAnchoArticulo);
     ArticuloLinea art;
     const ArticuloLinea* leido = nullptr;
     if (pasadaGrilla_) {
         if (!articulosLeidos_) leeArticulosPasada();
-        const auto it = articulosPasada_.constFind(ModGlobal::ClaveCodigoAscii(ajustado));
+        // The line's key as the pass made it, while the line holds that code.
+        const bool mismo = size_t(fila) < clavesPasada_.size() && clavesPasada_[size_t(fila)].first == codigo;
+        const QString clave = mismo ? clavesPasada_[size_t(fila)].second
+                                    : ModGlobal::ClaveCodigoAscii(Utilidades::FormateaCodigo(codigo, kAnchoArticulo));
+        const auto it = articulosPasada_.constFind(clave);
         if (it != articulosPasada_.constEnd()) leido = &*it;
     }
     if (!leido) {
+        const QString ajustado = Utilidades::FormateaCodigo(codigo, kAnchoArticulo);
         Db::RecordsetPtr rs;
         const bool hay =
             gConexion().BuscaRegistro(QStringLiteral("V_MA_ARTICULOS"), ajustado, QStringLiteral("idarticulo"), rs, 8);
