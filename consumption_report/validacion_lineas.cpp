@@ -94,7 +94,7 @@ void FrmMvFermiat::leeArticulosPasada() {
 QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int fila = g.Row();
-    const QString codigo = textoDe(campo).trimmed();
+    const QString codigo = recortado(textoDe(campo));
     // The status bar shows the line checked; the save's pass draws it once
     // it stops, not at every line.
     auto detalle = [&] {
@@ -107,9 +107,9 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     // Another article than the line's own: the lots and serial numbers chosen
     // for the old one do not belong to it, nor, on a line typed by hand, the
     // origin typed for it. The same code checked again keeps them.
-    if (codigo.compare(g.TextMatrix(fila, ColArticulo).trimmed(), Qt::CaseInsensitive) != 0) {
+    if (codigo.compare(QStringView(g.textoCelda(fila, ColArticulo)).trimmed(), Qt::CaseInsensitive) != 0) {
         vacia(g, fila, {ColClavesLote, ColCantidadesLote});
-        if (numeroCelda(g.TextMatrix(fila, ColLinea)) <= 0) vacia(g, fila, {ColAplicable, ColOrden, ColLinea});
+        if (numeroCelda(g.textoCelda(fila, ColLinea)) <= 0) vacia(g, fila, {ColAplicable, ColOrden, ColLinea});
     }
 
     auto limpiaLinea = [&] {
@@ -169,13 +169,13 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
 
     // The line issues from the header's depot, whatever it held.
     g.setTextMatrix(fila, ColDeposito, depositoDeCabecera());
-    if (g.TextMatrix(fila, ColCantidad).trimmed().isEmpty()) {
+    if (enBlanco(g.textoCelda(fila, ColCantidad))) {
         g.setTextMatrix(fila, ColCantidad, QStringLiteral("1"));
         g.setTextMatrix(fila, ColTotal, g.TextMatrix(fila, ColImporte));
     } else {
         g.setTextMatrix(fila, ColTotal,
-                        textoNumero(Utilidades::ValorMoneda(g.TextMatrix(fila, ColImporte)) *
-                                    numeroCelda(g.TextMatrix(fila, ColCantidad))));
+                        textoNumero(Utilidades::ValorMoneda(g.textoCelda(fila, ColImporte)) *
+                                    numeroCelda(g.textoCelda(fila, ColCantidad))));
     }
     if (!pasadaGrilla_)
         g.setTextMatrix(fila, ColStock,
@@ -196,6 +196,9 @@ QString FrmMvFermiat::depositoDeCabecera() {
 namespace {
 
 bool mismoCodigo(const QString& a, const QString& b, int ancho) {
+    // The same text is the same code however it is fitted (a line's code
+    // nearly always is).
+    if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
     return Utilidades::FormateaCodigo(a, ancho).compare(Utilidades::FormateaCodigo(b, ancho), Qt::CaseInsensitive) ==
            0;
 }
@@ -232,14 +235,14 @@ QString FrmMvFermiat::textoOtroDeposito(int fila, const QString& deposito, const
 // either: the line shows the header's depot.
 QString FrmMvFermiat::otraUnidadODeposito(int fila, const QString& unidadArticulo) {
     Ui::FlexGrid& g = *MSFlexGrid2;
-    const QString unidad = g.TextMatrix(fila, ColUnidad).trimmed();
+    const QString unidad = recortado(g.textoCelda(fila, ColUnidad));
     if (!unidad.isEmpty() && !mismoCodigo(unidad, unidadArticulo, kAnchoUnidad)) {
         g.setCol(ColUnidad);
         columnaRechazada_ = ColUnidad;
         return textoOtraUnidad(fila, unidad, unidadArticulo);
     }
     if (g.isColumnHidden(ColDeposito)) return {};
-    const QString deposito = g.TextMatrix(fila, ColDeposito).trimmed();
+    const QString deposito = recortado(g.textoCelda(fila, ColDeposito));
     const QString depositoCabecera = depositoDeCabecera();
     if (!deposito.isEmpty() && !mismoCodigo(deposito, depositoCabecera, kAnchoDeposito)) {
         g.setCol(ColDeposito);
@@ -362,7 +365,7 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
     QString texto = leida.texto;
     if (textoDe(campo) != texto) ponTexto(campo, texto);
     const double cantidad = leida.valor;
-    if (numeroCelda(g.TextMatrix(fila, ColLinea)) > 0 && numeroCelda(g.TextMatrix(fila, ColAplicable)) < cantidad)
+    if (numeroCelda(g.textoCelda(fila, ColLinea)) > 0 && numeroCelda(g.textoCelda(fila, ColAplicable)) < cantidad)
         return QStringLiteral("La Cantidad Informada supera lo Aplicable");
 
     // Lots and serial numbers are chosen while the line is edited. A save
@@ -370,8 +373,8 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
     // cancelled, its quantity taken from a work order), or whose lots add up
     // to another quantity, has its dialog opened by the save, one line after
     // another, before anything is written.
-    const bool serie = g.TextMatrix(fila, ColSerie).trimmed() == QLatin1String("-1");
-    const bool lote = g.TextMatrix(fila, ColLote).trimmed() == QLatin1String("-1");
+    const bool serie = QStringView(g.textoCelda(fila, ColSerie)).trimmed() == QLatin1String("-1");
+    const bool lote = QStringView(g.textoCelda(fila, ColLote)).trimmed() == QLatin1String("-1");
     if (lote || serie) {
         const bool pendiente =
             Grabando && ((g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty() && cantidad != 0) ||

@@ -85,23 +85,24 @@ struct ClavesLinea {
 };
 
 // The key of a depot or unit code: the lines of a report share a few, and
-// each different text is keyed once (the last one is kept).
+// each different text is keyed once.
 class ClaveRepetida {
 public:
     explicit ClaveRepetida(int ancho) : ancho_(ancho) {}
-    const QString& operator()(const QString& texto, bool ajustar) {
-        if (!visto_ || texto != texto_) {
-            texto_ = texto;
-            clave_ = ModGlobal::ClaveCodigoAscii(ajustar ? Utilidades::FormateaCodigo(texto, ancho_) : texto);
-            visto_ = true;
-        }
-        return clave_;
+    QString operator()(const QString& texto, bool ajustar) {
+        // The same text as the last one asked, most often.
+        if (ultima_ != claves_.cend() && ultima_.key() == texto) return *ultima_;
+        ultima_ = claves_.constFind(texto);
+        if (ultima_ == claves_.cend())
+            ultima_ = claves_.insert(
+                texto, ModGlobal::ClaveCodigoAscii(ajustar ? Utilidades::FormateaCodigo(texto, ancho_) : texto));
+        return *ultima_;
     }
 
 private:
     int ancho_;
-    bool visto_ = false;
-    QString texto_, clave_;
+    QHash<QString, QString> claves_;
+    QHash<QString, QString>::const_iterator ultima_ = claves_.cend();
 };
 
 bool enBlanco(const QString& texto) { return QStringView(texto).trimmed().isEmpty(); }
