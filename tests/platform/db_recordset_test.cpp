@@ -112,6 +112,35 @@ TEST_P(DbRecordset, NavigationAndTheMissingFieldAndRowErrors) {
     EXPECT_THROW(db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM NO_EXISTE"), rs), AppError);
 }
 
+// A field asked by name is the first column of that name without case,
+// however often a read is asked (the first few names are looked for along
+// the columns, the rest through an index of them).
+TEST_P(DbRecordset, AFieldByNameIsTheSameColumnHoweverOftenItIsAsked) {
+    TestDatabase db;
+    createMovements(db);
+    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC, Obs) VALUES (7, 'PE', 'nota')"));
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(
+        QStringLiteral("SELECT Id, TC, Obs AS Nota, TC AS ID, Id AS Otro FROM MV_PRUEBA"), rs);
+    const struct {
+        const char* nombre;
+        QVariant valor;  // invalid: no such field
+    } casos[] = {
+        {"id", 7}, {"ID", 7}, {"tc", QStringLiteral("PE")}, {"NOTA", QStringLiteral("nota")},
+        {"nOtA", QStringLiteral("nota")}, {"otro", 7}, {"Nada", QVariant()}, {"Not", QVariant()},
+    };
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + " in round " + std::to_string(vuelta));
+            const QString nombre = QString::fromUtf8(c.nombre);
+            EXPECT_EQ(rs->HasField(nombre), c.valor.isValid());
+            if (c.valor.isValid())
+                EXPECT_EQ(rs->Fields(nombre).toString(), c.valor.toString());
+            else
+                EXPECT_THROW(rs->Fields(nombre), AppError);
+        }
+}
+
 TEST_P(DbRecordset, TextComparesWithoutCaseAndTrailingBlanks) {
     TestDatabase db;
     createMovements(db);
