@@ -93,7 +93,7 @@ void LeePorCodigos(const QList<QString>& codigos, const QList<QString>& claves, 
         Db::RecordsetPtr rs;
         gConexion().AbreRecordset(sentencia, rs);
         for (; !rs->Eof(); rs->MoveNext()) {
-            const QString clave = ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs->Fields(0)));
+            const QString clave = ClaveCodigoAscii(Utilidades::TextoCampo(*rs, 0));
             if (!clave.isEmpty()) fila(*rs, clave);
         }
         gConexion().CierraRecordset(rs);

@@ -42,7 +42,9 @@ FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs, bool
         return enOrden ? rs.Fields(lugar) : rs.Fields(QString::fromLatin1(nombre));
     };
     auto texto = [&](int lugar, const char* nombre) {
-        return Utilidades::ValorCampoTexto(campo(lugar, nombre)).trimmed();
+        return (enOrden ? Utilidades::TextoCampo(rs, lugar)
+                        : Utilidades::ValorCampoTexto(rs.Fields(QString::fromLatin1(nombre))))
+            .trimmed();
     };
     return {texto(1, "Descripcion"), texto(2, "IdUnidad"), texto(3, "PRECIO1"), textoBandera(campo(4, "UsaSerie")),
             textoBandera(campo(5, "UsaLote")), texto(0, "IdArticulo")};

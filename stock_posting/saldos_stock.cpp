@@ -134,8 +134,8 @@ void leeSaldosJuntos(const QVector<ClavesLinea>& lineas, QHash<QString, double>&
         QStringLiteral("SELECT IDARTICULO, IDDEPOSITO, EQUIVALENCIA, STOCK FROM STK_SALDOS_UNIDADES with(nolock) "
                        "WHERE IDARTICULO "),
         [&](Db::Recordset& rs, const QString& articulo) {
-            const QString deposito = claveDeposito(Utilidades::ValorCampoTexto(rs.Fields(1)), false);
-            const QString unidad = claveUnidad(Utilidades::ValorCampoTexto(rs.Fields(2)), false);
+            const QString deposito = claveDeposito(Utilidades::TextoCampo(rs, 1), false);
+            const QString unidad = claveUnidad(Utilidades::TextoCampo(rs, 2), false);
             const QString clave = claveSaldo(deposito, articulo, unidad);
             if (deposito.isEmpty() || unidad.isEmpty() || leidos.contains(clave)) {
                 dudosos.insert(articulo);

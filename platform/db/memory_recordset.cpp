@@ -44,7 +44,7 @@ int IndiceColumnas::lugar(const QVector<ColumnInfo>& columnas, const QString& na
     // A read asked for a few of its fields by name (a whole row of a wide
     // table, most often) finds them along its columns; the index of every
     // column is made once a read asks for more.
-    constexpr int kSinIndice = 4;
+    constexpr int kSinIndice = 16;
     if (!hecho_ && pedidos_ < kSinIndice) {
         ++pedidos_;
         const bool ascii = esAscii(name);

@@ -112,6 +112,35 @@ TEST_P(DbRecordset, NavigationAndTheMissingFieldAndRowErrors) {
     EXPECT_THROW(db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM NO_EXISTE"), rs), AppError);
 }
 
+// A field read as text gives what Fields gives when that is a text, and
+// nothing for any other value (a number, a date, a flag, a Null), on a
+// read that streams its rows and on one read whole (after moving back).
+TEST_P(DbRecordset, AFieldReadAsTextIsWhatFieldsGivesForText) {
+    TestDatabase db;
+    createMovements(db);
+    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (1, 'PE  ', '   1', 12.5, '2024-03-05 14:30:00', 1, '')"));
+    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (2, 'PE', NULL, 0, NULL, 0, NULL)"));
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(QStringLiteral("SELECT *, 'x' AS Letra, 3 AS Tres FROM MV_PRUEBA ORDER BY Id"), rs);
+    auto compara = [&](const char* donde) {
+        for (; !rs->Eof(); rs->MoveNext())
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                SCOPED_TRACE(std::string(donde) + " " + rs->FieldName(i).toStdString());
+                const QVariant valor = rs->Fields(i);
+                QString texto = QStringLiteral("sin tocar");
+                const bool esTexto = rs->TextoCampo(i, texto);
+                EXPECT_EQ(esTexto, valor.typeId() == QMetaType::QString);
+                EXPECT_EQ(texto, esTexto ? valor.toString() : QStringLiteral("sin tocar"));
+            }
+    };
+    compara("streamed");
+    rs->MoveFirst();
+    compara("whole");
+    // Past the last row there is no field to read, as with Fields.
+    QString sobra;
+    EXPECT_THROW(rs->TextoCampo(0, sobra), AppError);
+}
+
 // A field asked by name is the first column of that name without case,
 // however often a read is asked (the first few names are looked for along
 // the columns, the rest through an index of them).
