@@ -17,6 +17,12 @@ void createMovements(TestDatabase& db) {
         "Deposito varchar(4) COLLATE CI, Cantidad money, Fecha datetime, Anulado bit, Obs varchar(50) COLLATE CI)"));
 }
 
+// A row of every kind of value, and one of Nulls, zero and false.
+void insertTwoMovements(TestDatabase& db) {
+    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (1, 'PE  ', '   1', 12.5, '2024-03-05 14:30:00', 1, '')"));
+    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (2, 'PE', NULL, 0, NULL, 0, NULL)"));
+}
+
 }  // namespace
 
 EN_CADA_RUTA(DbRecordset);
@@ -24,8 +30,7 @@ EN_CADA_RUTA(DbRecordset);
 TEST_P(DbRecordset, FieldsAreTypedFromTheDeclaredColumnTypes) {
     TestDatabase db;
     createMovements(db);
-    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (1, 'PE  ', '   1', 12.5, '2024-03-05 14:30:00', 1, '')"));
-    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (2, 'PE', NULL, 0, NULL, 0, NULL)"));
+    insertTwoMovements(db);
     Db::RecordsetPtr rs;
     db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA ORDER BY Id"), rs);
     ASSERT_FALSE(rs->BOF());
@@ -118,8 +123,7 @@ TEST_P(DbRecordset, NavigationAndTheMissingFieldAndRowErrors) {
 TEST_P(DbRecordset, AFieldReadAsTextIsWhatFieldsGivesForText) {
     TestDatabase db;
     createMovements(db);
-    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (1, 'PE  ', '   1', 12.5, '2024-03-05 14:30:00', 1, '')"));
-    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (2, 'PE', NULL, 0, NULL, 0, NULL)"));
+    insertTwoMovements(db);
     Db::RecordsetPtr rs;
     db.conexion().AbreRecordset(QStringLiteral("SELECT *, 'x' AS Letra, 3 AS Tres FROM MV_PRUEBA ORDER BY Id"), rs);
     auto compara = [&](const char* donde) {
