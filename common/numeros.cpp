@@ -184,6 +184,20 @@ QString TextoNoEsCantidad(const QString& texto) {
 }
 
 double ValorCantidad(const QString& texto) {
+    // A grid's cells hold mostly a few plain digits: read at once, as the
+    // reading below would read them.
+    if (!texto.isEmpty() && texto.size() <= 9) {
+        int valor = 0;
+        bool digitos = true;
+        for (const QChar c : texto) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digitos = false;
+                break;
+            }
+            valor = valor * 10 + (c.unicode() - u'0');
+        }
+        if (digitos) return valor;
+    }
     const CantidadTecleada leida = LeeCantidadTecleada(texto);
     return leida.esNumero ? leida.valor : ValorRegional(texto.trimmed());
 }

@@ -56,6 +56,14 @@ QString ClaveCodigoAscii(const QString& codigo) {
 
 void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
                    const std::function<void(Db::Recordset& rs, const QString& clave)>& fila) {
+    QList<QString> claves;
+    claves.reserve(codigos.size());
+    for (const QString& codigo : codigos) claves.append(ClaveCodigoAscii(codigo));
+    LeePorCodigos(codigos, claves, seleccion, fila);
+}
+
+void LeePorCodigos(const QList<QString>& codigos, const QList<QString>& claves, const QString& seleccion,
+                   const std::function<void(Db::Recordset& rs, const QString& clave)>& fila) {
     // Statements stay well under the engine's limits on text and terms.
     constexpr int kCodigosPorLectura = 250;
     QList<QString> pedidos;
@@ -63,8 +71,9 @@ void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
     // Sized once: a save asks for a thousand codes and more.
     pedidos.reserve(codigos.size());
     vistos.reserve(codigos.size());
-    for (const QString& codigo : codigos) {
-        const QString clave = ClaveCodigoAscii(codigo);
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        const QString& codigo = codigos[i];
+        const QString& clave = claves[i];
         if (clave.isEmpty() || vistos.contains(clave)) continue;
         vistos.insert(clave);
         pedidos.append(codigo);
@@ -85,7 +94,7 @@ void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
         Db::RecordsetPtr rs;
         gConexion().AbreRecordset(sentencia, rs);
         for (; !rs->Eof(); rs->MoveNext()) {
-            const QString clave = ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs->Fields(0)));
+            const QString clave = ClaveCodigoAscii(Utilidades::TextoCampo(*rs, 0));
             if (!clave.isEmpty()) fila(*rs, clave);
         }
         gConexion().CierraRecordset(rs);

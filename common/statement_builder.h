@@ -112,6 +112,10 @@ QString ClaveCodigoAscii(const QString& codigo);
 // code already has, is not asked for: its caller reads it on its own.
 void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
                    const std::function<void(Db::Recordset& rs, const QString& clave)>& fila);
+// The same for a caller that has the codes' keys already: `claves` holds
+// ClaveCodigoAscii of each code, in the same order.
+void LeePorCodigos(const QList<QString>& codigos, const QList<QString>& claves, const QString& seleccion,
+                   const std::function<void(Db::Recordset& rs, const QString& clave)>& fila);
 
 // On an Oracle main connection: "LEN" becomes "LENGTH" and "select top n * from t"
 // becomes "select * from t WHERE ROWNUM <= n"; otherwise the text unchanged.

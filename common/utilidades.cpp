@@ -82,6 +82,12 @@ QVariant ValorCampo(const QVariant& valor, const QVariant& siNulo) {
 
 QString ValorCampoTexto(const QVariant& valor) { return Numeros::TextoDeValor(valor); }
 
+QString TextoCampo(const Db::Recordset& rs, int indice) {
+    QString texto;
+    if (rs.TextoCampo(indice, texto)) return texto;
+    return ValorCampoTexto(rs.Fields(indice));
+}
+
 double ValorCampoNumero(const QVariant& valor) { return ValorMoneda(valor); }
 
 // What the variant route gives a text: no text is a number of its own.

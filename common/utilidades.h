@@ -32,6 +32,9 @@ QString FormateaCodigo(const QString& codigo, int ancho = 4);
 QVariant ValorCampo(const QVariant& valor, const QVariant& siNulo = QVariant(QString()));
 // The same as text (numbers in their default regional text) and as a number.
 QString ValorCampoTexto(const QVariant& valor);
+// The same for a field of a recordset's current row, read without a variant
+// where the field holds text (a loop over many rows reads them so).
+QString TextoCampo(const Db::Recordset& rs, int indice);
 double ValorCampoNumero(const QVariant& valor);
 
 // The number a text shows, as the region writes it (thousands separators

@@ -76,7 +76,9 @@ void FrmMvFermiat::habilitaBuscar(bool conFecha) {
     else
         habilitado = lleno(Campo(QStringLiteral("IdDeposito"))) && lleno(Campo(QStringLiteral("IdTecnico")));
     if (pasadaGrilla_) enPasada = habilitado ? 1 : 0;
-    CmdBuscar->setEnabled(habilitado);
+    // A save asks at every cell it checks, nearly always for what the button
+    // has already: it is set only when that changes.
+    if (CmdBuscar->testAttribute(Qt::WA_ForceDisabled) == habilitado) CmdBuscar->setEnabled(habilitado);
 }
 
 QString FrmMvFermiat::textoDe(const Ui::TextBox& campo) const {
@@ -109,7 +111,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
         // An error that kept a step from finishing leaves the value unchecked,
         // and an unchecked value is never taken as a good one.
         bool incompleta = false;
-    } c{Campo, textoDe(Campo).trimmed(), Campo.DataField().trimmed(), {}};
+    } c{Campo, recortado(textoDe(Campo)), recortado(Campo.DataField()), {}};
     const bool completa = Steps::run({
                                          [this] { habilitaBuscar(false); },
                                          [&c] {
@@ -212,7 +214,7 @@ bool FrmMvFermiat::Datosvalidos() {
         const bool enGrilla = columna >= 0 && columna < columnas;
         editor.setDataField(enGrilla ? propiedades[size_t(columna)].dato : QString());
         editor.setTag(enGrilla ? propiedades[size_t(columna)].tag : QString());
-        ponTexto(editor, g.TextMatrix(fila, columna));
+        ponTexto(editor, g.textoCelda(fila, columna));
     };
 
     // Moving the current cell would read the line's stock at every cell: the
@@ -224,10 +226,10 @@ bool FrmMvFermiat::Datosvalidos() {
     // The header's box is found once: the pass changes no header box.
     const Ui::TextBox* depositoCabecera = Campo(QStringLiteral("IdDeposito"));
     auto entra = [&](int fila) {
-        QString deposito = g.TextMatrix(fila, ColDeposito);
-        if (deposito.trimmed().isEmpty()) deposito = depositoCabecera ? depositoCabecera->text() : QString();
-        Stock::ClaveSaldo clave{deposito, g.TextMatrix(fila, ColArticulo).trimmed(),
-                                g.TextMatrix(fila, ColUnidad).trimmed()};
+        QString deposito = g.textoCelda(fila, ColDeposito);
+        if (enBlanco(deposito)) deposito = depositoCabecera ? depositoCabecera->text() : QString();
+        Stock::ClaveSaldo clave{deposito, recortado(g.textoCelda(fila, ColArticulo)),
+                                recortado(g.textoCelda(fila, ColUnidad))};
         if (!filasLeidas.isEmpty() && filasLeidas.back() == fila)
             claves.back() = clave;
         else {
@@ -316,6 +318,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 f.articulosLeidos_ = false;
                 f.buscarPasada_[0] = f.buscarPasada_[1] = -1;
                 f.articulosPasada_.clear();
+                f.clavesPasada_.clear();
                 f.unidadesPasada_.clear();
             }
         } pasada(*this);
@@ -333,7 +336,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 presenta(fila, columna);
                 // A line without an article code is no line: it is not checked
                 // (an article cell of blanks only counts as empty too).
-                if (textoDe(editor).trimmed().isEmpty() && esIgual(editor.DataField(), "IdArticulo")) {
+                if (enBlanco(textoDe(editor)) && esIgual(editor.DataField(), "IdArticulo")) {
                     columnaFinal = columna;
                     break;
                 }

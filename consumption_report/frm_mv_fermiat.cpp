@@ -678,6 +678,9 @@ void FrmMvFermiat::InicializaGrids() {
     Ui::FlexGrid& g = *MSFlexGrid2;
     // The lines this report gave an open basket go with the report.
     StuffBorrador::SueltaLineas(*this);
+    // The grid is laid out anew column by column: it draws and sets its
+    // scroll bars once, when it is done.
+    Ui::SinDibujo sinDibujo(g);
     Steps::run(
         {
             [&] { Clase().InicializaGrids(nullptr, &g, nullptr, nullptr, txtEdit2, nullptr, *this, QString()); },

@@ -424,6 +424,8 @@ private:
     // article it checks and keyed as the database compares codes; a code
     // not kept here is read on its own.
     QHash<QString, ArticuloLinea> articulosPasada_;
+    // By line: the trimmed code the pass read for it and that code's key.
+    std::vector<std::pair<QString, QString>> clavesPasada_;
     bool articulosLeidos_ = false;
     // Whether each unit code the pass looked up exists, by its stored form.
     QHash<QString, bool> unidadesPasada_;

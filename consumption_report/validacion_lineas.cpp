@@ -42,7 +42,9 @@ FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs, bool
         return enOrden ? rs.Fields(lugar) : rs.Fields(QString::fromLatin1(nombre));
     };
     auto texto = [&](int lugar, const char* nombre) {
-        return Utilidades::ValorCampoTexto(campo(lugar, nombre)).trimmed();
+        return (enOrden ? Utilidades::TextoCampo(rs, lugar)
+                        : Utilidades::ValorCampoTexto(rs.Fields(QString::fromLatin1(nombre))))
+            .trimmed();
     };
     return {texto(1, "Descripcion"), texto(2, "IdUnidad"), texto(3, "PRECIO1"), textoBandera(campo(4, "UsaSerie")),
             textoBandera(campo(5, "UsaLote")), texto(0, "IdArticulo")};
@@ -55,23 +57,28 @@ FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs, bool
 // the master is read once for the save (Stock::MaestroDeGrabacion).
 void FrmMvFermiat::leeArticulosPasada() {
     const Ui::FlexGrid& g = *MSFlexGrid2;
-    QList<QString> codigos;
+    QList<QString> codigos, claves;
     codigos.reserve(g.Rows());
+    claves.reserve(g.Rows());
     QSet<QString> pedidos;
     pedidos.reserve(g.Rows());
+    // Each line's key is kept with the code it was made of, for the line's
+    // own check to find its row by.
+    std::vector<std::pair<QString, QString>> porFila(size_t(g.Rows()));
     for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
-        const QString codigo = g.TextMatrix(fila, ColArticulo).trimmed();
+        const QString codigo = g.textoCelda(fila, ColArticulo).trimmed();
         if (codigo.isEmpty() || codigo.size() > kAnchoArticulo) continue;
         codigos.append(Utilidades::FormateaCodigo(codigo, kAnchoArticulo));
-        const QString clave = ModGlobal::ClaveCodigoAscii(codigos.last());
-        if (!clave.isEmpty()) pedidos.insert(clave);
+        claves.append(ModGlobal::ClaveCodigoAscii(codigos.last()));
+        if (!claves.last().isEmpty()) pedidos.insert(claves.last());
+        porFila[size_t(fila)] = {codigo, claves.last()};
     }
     QHash<QString, ArticuloLinea> leidos;
     leidos.reserve(codigos.size());
     QHash<QString, ArticuloCorrida> paraPosteo;
     paraPosteo.reserve(codigos.size());
     ModGlobal::LeePorCodigos(
-        codigos,
+        codigos, claves,
         QStringLiteral("SELECT a.IdArticulo, a.Descripcion, a.IdUnidad, a.PRECIO1, a.UsaSerie, a.UsaLote, ") +
             Stock::ColumnasMaestroCorrida() + QStringLiteral(" FROM V_MA_ARTICULOS a WHERE a.IdArticulo "),
         [&](Db::Recordset& rs, const QString& clave) {
@@ -81,6 +88,7 @@ void FrmMvFermiat::leeArticulosPasada() {
     // Kept only once every read succeeded: a failed read raises into the
     // cell's check, and a repeated check reads again.
     articulosPasada_ = std::move(leidos);
+    clavesPasada_ = std::move(porFila);
     articulosLeidos_ = true;
     Stock::MaestroDeGrabacion::Guarda(std::move(paraPosteo), std::move(pedidos));
 }
@@ -88,7 +96,7 @@ void FrmMvFermiat::leeArticulosPasada() {
 QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     Ui::FlexGrid& g = *MSFlexGrid2;
     const int fila = g.Row();
-    const QString codigo = textoDe(campo).trimmed();
+    const QString codigo = recortado(textoDe(campo));
     // The status bar shows the line checked; the save's pass draws it once
     // it stops, not at every line.
     auto detalle = [&] {
@@ -101,9 +109,9 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
     // Another article than the line's own: the lots and serial numbers chosen
     // for the old one do not belong to it, nor, on a line typed by hand, the
     // origin typed for it. The same code checked again keeps them.
-    if (codigo.compare(g.TextMatrix(fila, ColArticulo).trimmed(), Qt::CaseInsensitive) != 0) {
+    if (codigo.compare(QStringView(g.textoCelda(fila, ColArticulo)).trimmed(), Qt::CaseInsensitive) != 0) {
         vacia(g, fila, {ColClavesLote, ColCantidadesLote});
-        if (numeroCelda(g.TextMatrix(fila, ColLinea)) <= 0) vacia(g, fila, {ColAplicable, ColOrden, ColLinea});
+        if (numeroCelda(g.textoCelda(fila, ColLinea)) <= 0) vacia(g, fila, {ColAplicable, ColOrden, ColLinea});
     }
 
     auto limpiaLinea = [&] {
@@ -119,15 +127,19 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
         limpiaLinea();
         return QStringLiteral("El Código Informado no es Correcto");
     }
-    const QString ajustado = Utilidades::FormateaCodigo(codigo, kAnchoArticulo);
     ArticuloLinea art;
     const ArticuloLinea* leido = nullptr;
     if (pasadaGrilla_) {
         if (!articulosLeidos_) leeArticulosPasada();
-        const auto it = articulosPasada_.constFind(ModGlobal::ClaveCodigoAscii(ajustado));
+        // The line's key as the pass made it, while the line holds that code.
+        const bool mismo = size_t(fila) < clavesPasada_.size() && clavesPasada_[size_t(fila)].first == codigo;
+        const QString clave = mismo ? clavesPasada_[size_t(fila)].second
+                                    : ModGlobal::ClaveCodigoAscii(Utilidades::FormateaCodigo(codigo, kAnchoArticulo));
+        const auto it = articulosPasada_.constFind(clave);
         if (it != articulosPasada_.constEnd()) leido = &*it;
     }
     if (!leido) {
+        const QString ajustado = Utilidades::FormateaCodigo(codigo, kAnchoArticulo);
         Db::RecordsetPtr rs;
         const bool hay =
             gConexion().BuscaRegistro(QStringLiteral("V_MA_ARTICULOS"), ajustado, QStringLiteral("idarticulo"), rs, 8);
@@ -159,13 +171,13 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
 
     // The line issues from the header's depot, whatever it held.
     g.setTextMatrix(fila, ColDeposito, depositoDeCabecera());
-    if (g.TextMatrix(fila, ColCantidad).trimmed().isEmpty()) {
+    if (enBlanco(g.textoCelda(fila, ColCantidad))) {
         g.setTextMatrix(fila, ColCantidad, QStringLiteral("1"));
         g.setTextMatrix(fila, ColTotal, g.TextMatrix(fila, ColImporte));
     } else {
         g.setTextMatrix(fila, ColTotal,
-                        textoNumero(Utilidades::ValorMoneda(g.TextMatrix(fila, ColImporte)) *
-                                    numeroCelda(g.TextMatrix(fila, ColCantidad))));
+                        textoNumero(Utilidades::ValorMoneda(g.textoCelda(fila, ColImporte)) *
+                                    numeroCelda(g.textoCelda(fila, ColCantidad))));
     }
     if (!pasadaGrilla_)
         g.setTextMatrix(fila, ColStock,
@@ -186,6 +198,9 @@ QString FrmMvFermiat::depositoDeCabecera() {
 namespace {
 
 bool mismoCodigo(const QString& a, const QString& b, int ancho) {
+    // The same text is the same code however it is fitted (a line's code
+    // nearly always is).
+    if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
     return Utilidades::FormateaCodigo(a, ancho).compare(Utilidades::FormateaCodigo(b, ancho), Qt::CaseInsensitive) ==
            0;
 }
@@ -222,14 +237,14 @@ QString FrmMvFermiat::textoOtroDeposito(int fila, const QString& deposito, const
 // either: the line shows the header's depot.
 QString FrmMvFermiat::otraUnidadODeposito(int fila, const QString& unidadArticulo) {
     Ui::FlexGrid& g = *MSFlexGrid2;
-    const QString unidad = g.TextMatrix(fila, ColUnidad).trimmed();
+    const QString unidad = recortado(g.textoCelda(fila, ColUnidad));
     if (!unidad.isEmpty() && !mismoCodigo(unidad, unidadArticulo, kAnchoUnidad)) {
         g.setCol(ColUnidad);
         columnaRechazada_ = ColUnidad;
         return textoOtraUnidad(fila, unidad, unidadArticulo);
     }
     if (g.isColumnHidden(ColDeposito)) return {};
-    const QString deposito = g.TextMatrix(fila, ColDeposito).trimmed();
+    const QString deposito = recortado(g.textoCelda(fila, ColDeposito));
     const QString depositoCabecera = depositoDeCabecera();
     if (!deposito.isEmpty() && !mismoCodigo(deposito, depositoCabecera, kAnchoDeposito)) {
         g.setCol(ColDeposito);
@@ -352,7 +367,7 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
     QString texto = leida.texto;
     if (textoDe(campo) != texto) ponTexto(campo, texto);
     const double cantidad = leida.valor;
-    if (numeroCelda(g.TextMatrix(fila, ColLinea)) > 0 && numeroCelda(g.TextMatrix(fila, ColAplicable)) < cantidad)
+    if (numeroCelda(g.textoCelda(fila, ColLinea)) > 0 && numeroCelda(g.textoCelda(fila, ColAplicable)) < cantidad)
         return QStringLiteral("La Cantidad Informada supera lo Aplicable");
 
     // Lots and serial numbers are chosen while the line is edited. A save
@@ -360,8 +375,8 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
     // cancelled, its quantity taken from a work order), or whose lots add up
     // to another quantity, has its dialog opened by the save, one line after
     // another, before anything is written.
-    const bool serie = g.TextMatrix(fila, ColSerie).trimmed() == QLatin1String("-1");
-    const bool lote = g.TextMatrix(fila, ColLote).trimmed() == QLatin1String("-1");
+    const bool serie = QStringView(g.textoCelda(fila, ColSerie)).trimmed() == QLatin1String("-1");
+    const bool lote = QStringView(g.textoCelda(fila, ColLote)).trimmed() == QLatin1String("-1");
     if (lote || serie) {
         const bool pendiente =
             Grabando && ((g.TextMatrix(fila, ColClavesLote).trimmed().isEmpty() && cantidad != 0) ||

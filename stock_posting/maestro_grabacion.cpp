@@ -31,9 +31,9 @@ QString ColumnasMaestroCorrida() {
 
 ArticuloCorrida ArticuloCorridaDeFila(const Db::Recordset& rs, int primera) {
     ArticuloCorrida art;
-    art.cuentaProveedor = Utilidades::ValorCampoTexto(rs.Fields(primera)).trimmed();
+    art.cuentaProveedor = Utilidades::TextoCampo(rs, primera).trimmed();
     art.costo = Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(rs.Fields(primera + 1)));
-    art.procedencia = Utilidades::ValorCampoTexto(rs.Fields(primera + 2)).trimmed();
+    art.procedencia = Utilidades::TextoCampo(rs, primera + 2).trimmed();
     art.tieneInsumos = rs.Fields(primera + 3).toInt() == 1;
     return art;
 }

@@ -75,31 +75,67 @@ QString claveSaldo(const QString& deposito, const QString& articulo, const QStri
     return deposito % u'\x1f' % articulo % u'\x1f' % unidad;
 }
 
+// A line's codes fitted as ControlStock fits them, and their keys (empty
+// where the bulk read cannot place the line).
+struct ClavesLinea {
+    QString codigo;  // the article's code, fitted
+    QString articulo;
+    QString deposito;
+    QString unidad;
+};
+
+// The key of a depot or unit code: the lines of a report share a few, and
+// each different text is keyed once.
+class ClaveRepetida {
+public:
+    explicit ClaveRepetida(int ancho) : ancho_(ancho) {}
+    QString operator()(const QString& texto, bool ajustar) {
+        // The same text as the last one asked, most often.
+        if (ultima_ != claves_.cend() && ultima_.key() == texto) return *ultima_;
+        ultima_ = claves_.constFind(texto);
+        if (ultima_ == claves_.cend())
+            ultima_ = claves_.insert(
+                texto, ModGlobal::ClaveCodigoAscii(ajustar ? Utilidades::FormateaCodigo(texto, ancho_) : texto));
+        return *ultima_;
+    }
+
+private:
+    int ancho_;
+    QHash<QString, QString> claves_;
+    QHash<QString, QString>::const_iterator ultima_ = claves_.cend();
+};
+
+bool enBlanco(const QString& texto) { return QStringView(texto).trimmed().isEmpty(); }
+
 // The balances by depot of the lines' articles, read in a few statements:
 // each balance row by its key, and the articles whose rows all have one (an
 // article asked for and without rows has none). An article with a row the
 // key cannot place, or with two rows under one key, is left out: its lines
 // are read one by one, as the engine compares them. A failed read raises.
-void leeSaldosJuntos(const QVector<Stock::ClaveSaldo>& lineas, QHash<QString, double>& saldos,
-                     QSet<QString>& articulos) {
-    QList<QString> codigos;
+void leeSaldosJuntos(const QVector<ClavesLinea>& lineas, QHash<QString, double>& saldos, QSet<QString>& articulos) {
+    QList<QString> codigos, claves;
     codigos.reserve(lineas.size());
-    for (const Stock::ClaveSaldo& l : lineas)
-        if (!l.IdArticulo.trimmed().isEmpty() && !l.IdDeposito.trimmed().isEmpty())
-            codigos.append(Utilidades::FormateaCodigo(l.IdArticulo, 25));
+    claves.reserve(lineas.size());
+    for (const ClavesLinea& l : lineas)
+        if (!l.codigo.isEmpty()) {
+            codigos.append(l.codigo);
+            claves.append(l.articulo);
+        }
     if (codigos.isEmpty()) return;
     QHash<QString, double> leidos;
     QSet<QString> pedidos, dudosos;
     leidos.reserve(codigos.size());
     pedidos.reserve(codigos.size());
-    for (const QString& codigo : codigos) pedidos.insert(ModGlobal::ClaveCodigoAscii(codigo));
+    for (const QString& clave : std::as_const(claves)) pedidos.insert(clave);
+    // The rows come article after article, their depots and units repeated.
+    ClaveRepetida claveDeposito(4), claveUnidad(4);
     ModGlobal::LeePorCodigos(
-        codigos,
+        codigos, claves,
         QStringLiteral("SELECT IDARTICULO, IDDEPOSITO, EQUIVALENCIA, STOCK FROM STK_SALDOS_UNIDADES with(nolock) "
                        "WHERE IDARTICULO "),
         [&](Db::Recordset& rs, const QString& articulo) {
-            const QString deposito = ModGlobal::ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs.Fields(1)));
-            const QString unidad = ModGlobal::ClaveCodigoAscii(Utilidades::ValorCampoTexto(rs.Fields(2)));
+            const QString deposito = claveDeposito(Utilidades::TextoCampo(rs, 1), false);
+            const QString unidad = claveUnidad(Utilidades::TextoCampo(rs, 2), false);
             const QString clave = claveSaldo(deposito, articulo, unidad);
             if (deposito.isEmpty() || unidad.isEmpty() || leidos.contains(clave)) {
                 dudosos.insert(articulo);
@@ -118,6 +154,21 @@ void leeSaldosJuntos(const QVector<Stock::ClaveSaldo>& lineas, QHash<QString, do
 
 QVector<double> Stock::ControlStockLineas(const QVector<ClaveSaldo>& Lineas) {
     QVector<double> saldos(Lineas.size(), 0.0);
+    // Each line's codes are fitted and keyed once, for the bulk read and
+    // for finding the line's balance among its rows.
+    QVector<ClavesLinea> claves(Lineas.size());
+    if (!gUsaStockUdKg) {
+        ClaveRepetida claveDeposito(4), claveUnidad(4);
+        for (int i = 0; i < Lineas.size(); ++i) {
+            const ClaveSaldo& l = Lineas[i];
+            if (enBlanco(l.IdArticulo) || enBlanco(l.IdDeposito)) continue;
+            ClavesLinea& c = claves[i];
+            c.codigo = Utilidades::FormateaCodigo(l.IdArticulo, 25);
+            c.articulo = ModGlobal::ClaveCodigoAscii(c.codigo);
+            c.deposito = claveDeposito(l.IdDeposito, true);
+            c.unidad = claveUnidad(l.IdUnidad, true);
+        }
+    }
     // The balances by depot in the moved unit are read for all the lines at
     // once; a line the bulk read cannot answer for certain, or every line
     // when it fails, reads its own through ControlStock, which reports its
@@ -126,7 +177,7 @@ QVector<double> Stock::ControlStockLineas(const QVector<ClaveSaldo>& Lineas) {
     QSet<QString> articulosJuntos;
     if (!gUsaStockUdKg) {
         try {
-            leeSaldosJuntos(Lineas, juntos, articulosJuntos);
+            leeSaldosJuntos(claves, juntos, articulosJuntos);
         } catch (const AppError&) {
             juntos.clear();
             articulosJuntos.clear();
@@ -136,14 +187,12 @@ QVector<double> Stock::ControlStockLineas(const QVector<ClaveSaldo>& Lineas) {
     QHash<QString, double> leidos;
     for (int i = 0; i < Lineas.size(); ++i) {
         const ClaveSaldo& l = Lineas[i];
-        if (l.IdArticulo.trimmed().isEmpty()) continue;
-        if (!articulosJuntos.isEmpty() && !l.IdDeposito.trimmed().isEmpty()) {
-            const QString articulo = ModGlobal::ClaveCodigoAscii(Utilidades::FormateaCodigo(l.IdArticulo, 25));
-            const QString deposito = ModGlobal::ClaveCodigoAscii(Utilidades::FormateaCodigo(l.IdDeposito, 4));
-            const QString unidad = ModGlobal::ClaveCodigoAscii(Utilidades::FormateaCodigo(l.IdUnidad, 4));
-            if (!articulo.isEmpty() && !deposito.isEmpty() && !unidad.isEmpty() &&
-                articulosJuntos.contains(articulo)) {
-                saldos[i] = juntos.value(claveSaldo(deposito, articulo, unidad), 0.0);
+        if (enBlanco(l.IdArticulo)) continue;
+        if (!articulosJuntos.isEmpty() && !enBlanco(l.IdDeposito)) {
+            const ClavesLinea& c = claves[i];
+            if (!c.articulo.isEmpty() && !c.deposito.isEmpty() && !c.unidad.isEmpty() &&
+                articulosJuntos.contains(c.articulo)) {
+                saldos[i] = juntos.value(claveSaldo(c.deposito, c.articulo, c.unidad), 0.0);
                 continue;
             }
         }

@@ -35,5 +35,13 @@ double numeroCelda(const QString& texto);
 QString textoNumero(double valor);
 // A yes/no field of the article master as the grid keeps it: "-1" or "0".
 QString textoBandera(const QVariant& valor);
+// A cell's text without the blanks at its ends; most have none, and then
+// the text is shared, not trimmed.
+inline QString recortado(const QString& texto) {
+    if (!texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace())) return texto.trimmed();
+    return texto;
+}
+// Whether a cell holds nothing but blanks.
+inline bool enBlanco(const QString& texto) { return QStringView(texto).trimmed().isEmpty(); }
 
 }  // namespace GrillaParte

@@ -61,6 +61,13 @@ public:
     virtual ~RowBatch() = default;
     virtual int size() const = 0;
     virtual QVariant value(int row, int column) const = 0;
+    // A cell's text when value() would give a text (Recordset::TextoCampo).
+    virtual bool text(int row, int column, QString& out) const {
+        const QVariant v = value(row, column);
+        if (v.typeId() != QMetaType::QString) return false;
+        out = v.toString();
+        return true;
+    }
 };
 
 // The rows of one query read a batch at a time, for a forward-only read-only

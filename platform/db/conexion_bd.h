@@ -100,6 +100,15 @@ public:
     // missing field and 3021 when there is no current row.
     virtual QVariant Fields(int index) const = 0;
     virtual QVariant Fields(const QString& name) const = 0;
+    // The text of a field of the current row when Fields would give a text,
+    // read without a QVariant around it; false, `texto` untouched, for any
+    // other value. Raises as Fields does.
+    virtual bool TextoCampo(int index, QString& texto) const {
+        const QVariant valor = Fields(index);
+        if (valor.typeId() != QMetaType::QString) return false;
+        texto = valor.toString();
+        return true;
+    }
 
     // Updatable recordsets (cursor 2, lock 3) over one base table.
     virtual void AddNew() = 0;

@@ -1,5 +1,7 @@
 #include "platform/db/memory_recordset.h"
 
+#include <optional>
+
 #include "platform/db/recordset_errors.h"
 
 namespace Db {
@@ -10,7 +12,47 @@ const QString kSource = QStringLiteral("ConexionBD");
 QString keyOf(const QString& name) { return name.toCaseFolded(); }
 }  // namespace
 
+namespace {
+
+bool esAscii(QStringView texto) {
+    for (const QChar c : texto)
+        if (c.unicode() > 0x7F) return false;
+    return true;
+}
+
+// Whether a column's name is `nombre` without case, as their folded keys
+// compare. Two plain ASCII names fold by their letters alone; any other
+// pair is folded whole (`clave` is the asked name's key, made once).
+bool mismoNombre(const QString& columna, const QString& nombre, bool nombreAscii, std::optional<QString>& clave) {
+    if (nombreAscii && esAscii(columna)) {
+        if (columna.size() != nombre.size()) return false;
+        for (qsizetype i = 0; i < columna.size(); ++i) {
+            char16_t a = columna[i].unicode(), b = nombre[i].unicode();
+            if (a >= u'A' && a <= u'Z') a = char16_t(a + (u'a' - u'A'));
+            if (b >= u'A' && b <= u'Z') b = char16_t(b + (u'a' - u'A'));
+            if (a != b) return false;
+        }
+        return true;
+    }
+    if (!clave) clave = keyOf(nombre);
+    return keyOf(columna) == *clave;
+}
+
+}  // namespace
+
 int IndiceColumnas::lugar(const QVector<ColumnInfo>& columnas, const QString& name) const {
+    // A read asked for a few of its fields by name (a whole row of a wide
+    // table, most often) finds them along its columns; the index of every
+    // column is made once a read asks for more.
+    constexpr int kSinIndice = 16;
+    if (!hecho_ && pedidos_ < kSinIndice) {
+        ++pedidos_;
+        const bool ascii = esAscii(name);
+        std::optional<QString> clave;
+        for (int i = 0; i < columnas.size(); ++i)
+            if (mismoNombre(columnas[i].name, name, ascii, clave)) return i;
+        return -1;
+    }
     if (!hecho_) {
         index_.reserve(columnas.size());
         for (int i = 0; i < columnas.size(); ++i) {

@@ -16,12 +16,14 @@ public:
     int lugar(const QVector<ColumnInfo>& columnas, const QString& name) const;
     void olvida() {
         hecho_ = false;
+        pedidos_ = 0;
         index_.clear();
     }
 
 private:
     mutable QHash<QString, int> index_;
     mutable bool hecho_ = false;
+    mutable int pedidos_ = 0;  // names found without the index so far
 };
 
 // A recordset over rows read whole when it opened. An updatable one writes

@@ -149,6 +149,17 @@ public:
     QVariant value(int row, int column) const override {
         return typedValue(KeptCell{cells_[qsizetype(row) * kinds_.size() + column], bytes_}, kinds_[column]);
     }
+    // Text kept as text, straight from its bytes: a text, untyped or blob
+    // column gives stored text as it stands (typedValue).
+    bool text(int row, int column, QString& out) const override {
+        const StoredCell& c = cells_[qsizetype(row) * kinds_.size() + column];
+        const Kind kind = kinds_[column];
+        if (c.storage == SQLITE_TEXT && (kind == Kind::Text || kind == Kind::None || kind == Kind::Blob)) {
+            out = QString::fromUtf8(bytes_.constData() + c.at, c.bytes);
+            return true;
+        }
+        return RowBatch::text(row, column, out);
+    }
 
 private:
     QVector<Kind> kinds_;

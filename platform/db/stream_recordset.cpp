@@ -132,6 +132,14 @@ QVariant StreamRecordset::Fields(int index) const {
     return rows_->value(at_, index);
 }
 
+bool StreamRecordset::TextoCampo(int index, QString& texto) const {
+    requireOpen();
+    if (whole_) return whole_->TextoCampo(index, texto);
+    if (index < 0 || index >= columns_.size()) throw errorCampoNoEncontrado(QString::number(index));
+    if (Eof()) throw errorSinRegistroActual();
+    return rows_->text(at_, index, texto);
+}
+
 QVariant StreamRecordset::Fields(const QString& name) const {
     requireOpen();
     const int lugar = index_.lugar(columns_, name);

@@ -36,6 +36,7 @@ public:
     bool HasField(const QString& name) const override;
     QVariant Fields(int index) const override;
     QVariant Fields(const QString& name) const override;
+    bool TextoCampo(int index, QString& texto) const override;
 
     void AddNew() override;
     void SetField(const QString& name, const QVariant& value) override;

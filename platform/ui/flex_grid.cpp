@@ -104,9 +104,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 // No cell event while the grid goes away.
 FlexGrid::~FlexGrid() { quiet_ = true; }
 
-void FlexGrid::checkCell(int row, int col) const {
-    if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
-        throw AppError(kSubscriptOutOfRange, AppError::textoSubindice());
+void FlexGrid::subindiceFueraDeRango() { throw AppError(kSubscriptOutOfRange, AppError::textoSubindice()); }
+
+const QString& FlexGrid::textoVacio() {
+    static const QString vacia;
+    return vacia;
 }
 
 const FlexGrid::Celda* FlexGrid::cell(int row, int col) const {
@@ -245,13 +247,6 @@ void FlexGrid::moveTo(int row, int col, bool quiet) {
         leavingRow_ = leavingCol_ = -1;
     }
     emit EnterCell();
-}
-
-const QString& FlexGrid::textoCelda(int row, int col) const {
-    checkCell(row, col);
-    static const QString vacia;
-    const Celda* c = cell(row, col);
-    return c ? c->texto : vacia;
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {

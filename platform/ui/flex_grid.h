@@ -88,7 +88,11 @@ public:
     QString TextMatrix(int row, int col) const { return textoCelda(row, col); }
     // The same without a copy, for a loop that reads many cells: the text
     // stays valid until the grid next changes.
-    const QString& textoCelda(int row, int col) const;
+    const QString& textoCelda(int row, int col) const {
+        checkCell(row, col);
+        const std::vector<Celda>& celdas = filas_[size_t(row)].celdas;
+        return size_t(col) < celdas.size() ? celdas[size_t(col)].texto : textoVacio();
+    }
     Q_INVOKABLE void setTextMatrix(int row, int col, const QString& text);
     // The same, by name for routines that reach a grid at run time.
     Q_INVOKABLE QString textMatrix(int row, int col) const { return TextMatrix(row, col); }
@@ -238,7 +242,13 @@ private:
     static quint64 nuevaClave();
 
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
-    void checkCell(int row, int col) const;
+    // Asked at every cell read: the check is made where it is asked, the
+    // error raised out of line.
+    void checkCell(int row, int col) const {
+        if (row < 0 || row >= Rows() || col < 0 || col >= cols_) subindiceFueraDeRango();
+    }
+    [[noreturn]] static void subindiceFueraDeRango();
+    static const QString& textoVacio();
     const Celda* cell(int row, int col) const;
     Celda& cell(int row, int col);
     int altoFila(int row) const;

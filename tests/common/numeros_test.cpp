@@ -80,7 +80,8 @@ TEST(Numeros, ATypedQuantityTakesAPointOrACommaAsItsDecimals) {
         {"0012", true, 12, "0012"},  {"1.250,5", false, 0, ""},  {"1,2,3", false, 0, ""},
         {"abc", false, 0, ""},       {"12abc", false, 0, ""},    {"-", false, 0, ""},
         {",", false, 0, ""},         {"1 5", false, 0, ""},      {"1E3", false, 0, ""},
-        {"--5", false, 0, ""},
+        {"--5", false, 0, ""},       {"0", true, 0, "0"},        {"999999999", true, 999999999, "999999999"},
+        {"000000007", true, 7, "000000007"},
     };
     for (const Region* r : {&kRegionPunto, &kRegionComa}) {
         Regional::Fijacion fija(r->ajustes);
@@ -99,6 +100,8 @@ TEST(Numeros, ATypedQuantityTakesAPointOrACommaAsItsDecimals) {
     // A cell that is no typed number is read for its leading number, as before.
     Regional::Fijacion coma(Regional::Ajustes::ComaDecimal());
     EXPECT_DOUBLE_EQ(Numeros::ValorCantidad(QStringLiteral("12,5 kg")), 12.5);
+    // Nor does a run of digits too long to be a quantity.
+    EXPECT_DOUBLE_EQ(Numeros::ValorCantidad(QStringLiteral("1234567890")), 1234567890);
 }
 
 // A typed quantity beyond the largest one any box takes is no quantity, and

@@ -17,6 +17,12 @@ void createMovements(TestDatabase& db) {
         "Deposito varchar(4) COLLATE CI, Cantidad money, Fecha datetime, Anulado bit, Obs varchar(50) COLLATE CI)"));
 }
 
+// A row of every kind of value, and one of Nulls, zero and false.
+void insertTwoMovements(TestDatabase& db) {
+    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (1, 'PE  ', '   1', 12.5, '2024-03-05 14:30:00', 1, '')"));
+    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (2, 'PE', NULL, 0, NULL, 0, NULL)"));
+}
+
 }  // namespace
 
 EN_CADA_RUTA(DbRecordset);
@@ -24,8 +30,7 @@ EN_CADA_RUTA(DbRecordset);
 TEST_P(DbRecordset, FieldsAreTypedFromTheDeclaredColumnTypes) {
     TestDatabase db;
     createMovements(db);
-    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (1, 'PE  ', '   1', 12.5, '2024-03-05 14:30:00', 1, '')"));
-    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA VALUES (2, 'PE', NULL, 0, NULL, 0, NULL)"));
+    insertTwoMovements(db);
     Db::RecordsetPtr rs;
     db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM MV_PRUEBA ORDER BY Id"), rs);
     ASSERT_FALSE(rs->BOF());
@@ -110,6 +115,63 @@ TEST_P(DbRecordset, NavigationAndTheMissingFieldAndRowErrors) {
 
     // A failing statement raises into the caller.
     EXPECT_THROW(db.conexion().AbreRecordset(QStringLiteral("SELECT * FROM NO_EXISTE"), rs), AppError);
+}
+
+// A field read as text gives what Fields gives when that is a text, and
+// nothing for any other value (a number, a date, a flag, a Null), on a
+// read that streams its rows and on one read whole (after moving back).
+TEST_P(DbRecordset, AFieldReadAsTextIsWhatFieldsGivesForText) {
+    TestDatabase db;
+    createMovements(db);
+    insertTwoMovements(db);
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(QStringLiteral("SELECT *, 'x' AS Letra, 3 AS Tres FROM MV_PRUEBA ORDER BY Id"), rs);
+    auto compara = [&](const char* donde) {
+        for (; !rs->Eof(); rs->MoveNext())
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                SCOPED_TRACE(std::string(donde) + " " + rs->FieldName(i).toStdString());
+                const QVariant valor = rs->Fields(i);
+                QString texto = QStringLiteral("sin tocar");
+                const bool esTexto = rs->TextoCampo(i, texto);
+                EXPECT_EQ(esTexto, valor.typeId() == QMetaType::QString);
+                EXPECT_EQ(texto, esTexto ? valor.toString() : QStringLiteral("sin tocar"));
+            }
+    };
+    compara("streamed");
+    rs->MoveFirst();
+    compara("whole");
+    // Past the last row there is no field to read, as with Fields.
+    QString sobra;
+    EXPECT_THROW(rs->TextoCampo(0, sobra), AppError);
+}
+
+// A field asked by name is the first column of that name without case,
+// however often a read is asked (the first few names are looked for along
+// the columns, the rest through an index of them).
+TEST_P(DbRecordset, AFieldByNameIsTheSameColumnHoweverOftenItIsAsked) {
+    TestDatabase db;
+    createMovements(db);
+    db.exec(QStringLiteral("INSERT INTO MV_PRUEBA (Id, TC, Obs) VALUES (7, 'PE', 'nota')"));
+    Db::RecordsetPtr rs;
+    db.conexion().AbreRecordset(
+        QStringLiteral("SELECT Id, TC, Obs AS Nota, TC AS ID, Id AS Otro FROM MV_PRUEBA"), rs);
+    const struct {
+        const char* nombre;
+        QVariant valor;  // invalid: no such field
+    } casos[] = {
+        {"id", 7}, {"ID", 7}, {"tc", QStringLiteral("PE")}, {"NOTA", QStringLiteral("nota")},
+        {"nOtA", QStringLiteral("nota")}, {"otro", 7}, {"Nada", QVariant()}, {"Not", QVariant()},
+    };
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + " in round " + std::to_string(vuelta));
+            const QString nombre = QString::fromUtf8(c.nombre);
+            EXPECT_EQ(rs->HasField(nombre), c.valor.isValid());
+            if (c.valor.isValid())
+                EXPECT_EQ(rs->Fields(nombre).toString(), c.valor.toString());
+            else
+                EXPECT_THROW(rs->Fields(nombre), AppError);
+        }
 }
 
 TEST_P(DbRecordset, TextComparesWithoutCaseAndTrailingBlanks) {
