@@ -267,16 +267,21 @@ void JornadaTest::sigueCestaVista(bool sabida, const QString& clase) {
     // not: the report's, received now.
     QSet<int> recibidas;
     for (const LineaCesta& l : nuevas) recibidas.insert(l.origen);
-    for (qsizetype k = 0; k < nuevas.size(); ++k) {
-        if (tomada[k]) continue;
-        for (const Linea& l : pantalla_.lineas)
-            if (!recibidas.contains(l.numero) && !quitadasCesta_.contains(l.numero) &&
-                l.codigo.compare(nuevas[k].codigo, Qt::CaseInsensitive) == 0) {
-                nuevas[k].origen = l.numero;
-                recibidas.insert(l.numero);
-                break;
-            }
-    }
+    // A report's line taken out of the basket (or emptied with it) and sent
+    // again because it changed in the report is in the basket once more:
+    // it stays in the report at the hand-back.
+    for (int pasada = 0; pasada < 2; ++pasada)
+        for (qsizetype k = 0; k < nuevas.size(); ++k) {
+            if (tomada[k] || nuevas[k].origen > 0) continue;
+            for (const Linea& l : pantalla_.lineas)
+                if (!recibidas.contains(l.numero) && quitadasCesta_.contains(l.numero) == (pasada == 1) &&
+                    l.codigo.compare(nuevas[k].codigo, Qt::CaseInsensitive) == 0) {
+                    nuevas[k].origen = l.numero;
+                    recibidas.insert(l.numero);
+                    quitadasCesta_.removeAll(l.numero);
+                    break;
+                }
+        }
     cesta_ = nuevas;
 }
 
