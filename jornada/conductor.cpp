@@ -101,6 +101,7 @@ void JornadaTest::empiezaDia(const Dia& dia) {
     blancos_.clear();
     cesta_.clear();
     propiasCargadas_.clear();
+    nombreSinComprobar_ = false;
     quitadasCesta_.clear();
     recibidasEnSeleccion_.clear();
     otroNombre_.clear();

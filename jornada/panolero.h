@@ -175,6 +175,10 @@ protected:
     void cestaQuita(const Accion& a);
     void vaciar();
     void seleccionNombre(const Accion& a);
+    // Whether the key, pressed now, checks the basket's selection name box;
+    // and the key pressed there, judged as a name typed with it.
+    bool teclaCompruebaNombre(const QString& tecla);
+    void cargaConTecla(const QString& texto, const QString& tecla);
     void seleccionLista(const Accion& a);
     void seleccionGuarda(const Accion& a);
     bool editorCestaRehusa(FrmConsArticulos& c);
@@ -243,6 +247,9 @@ protected:
     // when it was last loaded from a selection, saved or emptied: a name
     // typed over other ones asks before it loads.
     QStringList propiasCargadas_;
+    // The selection's name box holds a name the walker typed and no key has
+    // checked since (Tab then checks it too).
+    bool nombreSinComprobar_ = false;
     QStringList propiasDeCesta() const;
     // A lot dialog accepted during the step: the grid row it was for and what it showed.
     struct LotesAceptados {

@@ -84,7 +84,12 @@ void JornadaTest::ejecuta(const Accion& a) {
         case Tipo::ActivaParte: adelante(w); break;
         // Keys and clicks whose outcome the walker does not foretell.
         case Tipo::Tecla:
-            pulsa(a.texto);
+            // A key that checks the basket's selection name loads the
+            // selection it names, as a name typed does.
+            if (teclaCompruebaNombre(a.texto))
+                cargaConTecla(consulta()->Campo(QStringLiteral("NOMBRE"))->text(), a.texto);
+            else
+                pulsa(a.texto);
             sabido = false;
             break;
         case Tipo::ClicCelda: {
@@ -111,6 +116,7 @@ void JornadaTest::ejecuta(const Accion& a) {
         quitadasCesta_.clear();
         recibidasEnSeleccion_.clear();
         propiasCargadas_.clear();
+        nombreSinComprobar_ = false;
     } else {
         sigueCestaVista(false, QString());
     }

@@ -88,6 +88,7 @@ void JornadaTest::borrador(const Accion& a) {
     quitadasCesta_.clear();
     recibidasEnSeleccion_.clear();
     propiasCargadas_.clear();
+    nombreSinComprobar_ = false;
     for (const Linea& l : pantalla_.lineas)
         cesta_.append({l.codigo, l.cantidad, l.unidad, l.numero, false});
     sigueCestaVista(sabida, QStringLiteral("cesta-recibida"));
@@ -263,12 +264,29 @@ void JornadaTest::seleccionNombre(const Accion& a) {
     if (!c) return;
     Ui::TextBox* nombre = cajaNombre(*c);
     if (!nombre) return;
-    const std::size_t marca = marcaCajas();
-    respuestas_.clear();
     QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
     escribe(a.texto);
-    pulsa(a.a ? QStringLiteral("Tab") : QStringLiteral("Enter"));
-    const auto it = maestro_.selecciones.constFind(plegado(a.texto));
+    nombreSinComprobar_ = true;
+    cargaConTecla(a.texto, a.a ? QStringLiteral("Tab") : QStringLiteral("Enter"));
+}
+
+bool JornadaTest::teclaCompruebaNombre(const QString& tecla) {
+    FrmConsArticulos* c = consulta();
+    if (!c || !c->isVisible() || !c->isActiveWindow()) return false;
+    Ui::TextBox* nombre = c->Campo(QStringLiteral("NOMBRE"));
+    if (!nombre || QApplication::focusWidget() != nombre) return false;
+    // Enter, Esc and the arrows check the name as it stands; Tab only a name
+    // typed since it was last checked or filled.
+    if (tecla == u"Tab" || tecla == u"Backtab") return nombreSinComprobar_;
+    return tecla == u"Enter" || tecla == u"Escape" || tecla == u"Up" || tecla == u"Down";
+}
+
+void JornadaTest::cargaConTecla(const QString& texto, const QString& tecla) {
+    const std::size_t marca = marcaCajas();
+    respuestas_.clear();
+    pulsa(tecla);
+    nombreSinComprobar_ = false;
+    const auto it = maestro_.selecciones.constFind(plegado(texto));
     if (it == maestro_.selecciones.constEnd()) {
         sigueCestaVista(true, QStringLiteral("cesta-seleccion"));
         return;
@@ -285,7 +303,7 @@ void JornadaTest::seleccionNombre(const Accion& a) {
             falla(QStringLiteral("seleccion-sin-pregunta"),
                   QStringLiteral("el nombre «%1» tecleado con %2 cargó su selección sobre líneas agregadas o cambiadas "
                                  "en la cesta sin preguntar")
-                      .arg(a.texto, a.a ? QStringLiteral("Tab") : QStringLiteral("Enter")));
+                      .arg(texto, tecla));
         } else {
             carga = respuesta == Ui::vbYes;
         }
@@ -299,7 +317,7 @@ void JornadaTest::seleccionNombre(const Accion& a) {
         // The report's lines stay as they stand; the basket's own go. A
         // report's line the selection was saved with from this basket, still
         // as it was, is the selection's line, not a second one.
-        const QSet<int> guardadas = recibidasEnSeleccion_.value(plegado(a.texto));
+        const QSet<int> guardadas = recibidasEnSeleccion_.value(plegado(texto));
         QSet<qsizetype> tomadas;
         for (const LineaCesta& l : cesta_) {
             if (l.origen <= 0) continue;
@@ -354,7 +372,9 @@ void JornadaTest::seleccionLista(const Accion& a) {
         return;
     }
     // Every line of the basket stays, after the selection's, which come in
-    // at the top; what the selection brought counts as loaded.
+    // at the top; what the selection brought counts as loaded. The list
+    // writes the name into the box.
+    nombreSinComprobar_ = false;
     propiasCargadas_.clear();
     QList<LineaCesta> traidas;
     for (const LineaSeleccion& s : maestro_.selecciones.value(buscado)) {
@@ -389,6 +409,7 @@ void JornadaTest::seleccionGuarda(const Accion& a) {
     if (!nombre) return;
     QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
     escribe(a.texto);
+    nombreSinComprobar_ = true;
     // A quantity or code left open in the basket's editor is taken first:
     // one the cell refuses is told in a box, and nothing is saved.
     const bool rehusada = editorCestaRehusa(*c);

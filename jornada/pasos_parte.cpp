@@ -240,9 +240,13 @@ void JornadaTest::numero(const Accion& a) {
                               .arg(numeroPlano(textoCaja("SUCURSAL")), 4, 10, QLatin1Char('0'))
                               .arg(numeroPlano(textoCaja("NUMERO")), 8, 10, QLatin1Char('0'));
     if (cajasDesde(marca).join(u' ').contains(QStringLiteral("guarda los insumos"))) {
-        // A kit's component voucher is no report: refused, and the storekeeper types another.
+        // A kit's component voucher is no report: refused, and the storekeeper
+        // types another. Until he does, the window replaces no stored report:
+        // the one corrected before no longer is, and what its rows issued
+        // against a work order counts as issued.
         claveIncierta_ = true;
         cabeceraTraida_.clear();
+        correccion_ = false;
         return;
     }
     // The header comes back once per number (also when another workstation

@@ -209,6 +209,7 @@ int JornadaTest::responde(const ScriptedDialogs::Box& b) {
         // or waiting behind an F5): the report's lines in it go from the
         // report when the basket is handed back.
         propiasCargadas_.clear();
+        nombreSinComprobar_ = false;
         for (const LineaCesta& l : cesta_)
             if (l.origen > 0) quitadasCesta_ << l.origen;
         cesta_.clear();
