@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "common/globals.h"
+#include "common/textos_recientes.h"
 #include "common/utilidades.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/error.h"
@@ -36,8 +37,10 @@ Db::ValorSql ValorTexto(const QString& texto) {
 
 QString LiteralTexto(const QString& texto) { return ValorTexto(texto).literal(); }
 
-QString ClaveCodigoAscii(const QString& codigo) {
-    // One pass and one allocation: a posting keys every line by it.
+namespace {
+
+QString claveDeCodigo(const QString& codigo) {
+    // One pass and one allocation.
     qsizetype n = codigo.size();
     while (n > 0 && codigo[n - 1] == u' ') --n;
     QString t(n, Qt::Uninitialized);
@@ -52,6 +55,15 @@ QString ClaveCodigoAscii(const QString& codigo) {
     while (!palabra.isEmpty() && palabra.front() == u' ') palabra = palabra.mid(1);
     if (palabra == u"null") return QString();
     return t;
+}
+
+}  // namespace
+
+QString ClaveCodigoAscii(const QString& codigo) {
+    // A save keys the same codes at several steps (the check, the balances,
+    // the posting, the rows read back): each is keyed once.
+    thread_local TextosRecientes<1024> recientes;
+    return recientes(codigo, claveDeCodigo);
 }
 
 void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
@@ -91,13 +103,11 @@ void LeePorCodigos(const QList<QString>& codigos, const QList<QString>& claves, 
             sentencia.valores.append(ValorTexto(pedidos[i]));
         }
         sentencia.forma += u')';
-        Db::RecordsetPtr rs;
-        gConexion().AbreRecordset(sentencia, rs);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QString clave = ClaveCodigoAscii(Utilidades::TextoCampo(*rs, 0));
-            if (!clave.isEmpty()) fila(*rs, clave);
-        }
-        gConexion().CierraRecordset(rs);
+        // Each row is taken where the engine holds it, not copied aside first.
+        gConexion().LeeFilas(sentencia, [&](Db::Recordset& rs) {
+            const QString clave = ClaveCodigoAscii(Utilidades::TextoCampo(rs, 0));
+            if (!clave.isEmpty()) fila(rs, clave);
+        });
     }
 }
 
@@ -312,6 +322,15 @@ void ArmaListaValores(Db::SentenciaConValores& Sentencia, const QString* Campos,
     Sentencia.valores.resize(desde + Cuantos);
     Db::ValorSql* destino = Sentencia.valores.data() + desde;
     for (qsizetype i = 0; i < Cuantos; ++i) destino[i] = std::move(Valores[i]);
+}
+
+void ArmaListaValores(Db::SentenciaConValores& Sentencia, const QString* Campos, QVector<Db::ValorSql>&& Valores) {
+    if (!Sentencia.valores.isEmpty()) {
+        ArmaListaValores(Sentencia, Campos, Valores.data(), Valores.size());
+        return;
+    }
+    escribeForma(Sentencia.forma, Valores.size(), [Campos](qsizetype i) -> const QString& { return Campos[i]; });
+    Sentencia.valores = std::move(Valores);
 }
 
 QString ArmaCondicion(const QString& Campo, const QString& Operador, const QStringList& Valores,

@@ -84,6 +84,8 @@ void ArmaListaValores(Db::SentenciaConValores& Sentencia, ListaCampos& Campos, b
 void ArmaListaValores(QString& Texto, const QString* Campos, const Db::ValorSql* Valores, qsizetype Cuantos);
 void ArmaListaValores(Db::SentenciaConValores& Sentencia, const QString* Campos, Db::ValorSql* Valores,
                       qsizetype Cuantos);
+// The same for a list of values, taken whole by a statement that has none yet.
+void ArmaListaValores(Db::SentenciaConValores& Sentencia, const QString* Campos, QVector<Db::ValorSql>&& Valores);
 
 // Campo Operador 'value' joined by Conector for every value (the first always,
 // the others skipped when blank with OmiteVacios), plus "Campo is null " with
@@ -109,7 +111,9 @@ QString ClaveCodigoAscii(const QString& codigo);
 // Rows of many codes read in a few statements: `seleccion` is the statement
 // up to "IN " and selects the code first; each row read goes to `fila` with
 // its key (ClaveCodigoAscii). A code without such a key, or whose key another
-// code already has, is not asked for: its caller reads it on its own.
+// code already has, is not asked for: its caller reads it on its own. `rs`
+// stands on the row while `fila` runs (ConexionBD::LeeFilas): `fila` keeps
+// what it needs of it and runs no statement.
 void LeePorCodigos(const QList<QString>& codigos, const QString& seleccion,
                    const std::function<void(Db::Recordset& rs, const QString& clave)>& fila);
 // The same for a caller that has the codes' keys already: `claves` holds

@@ -14,11 +14,14 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <iterator>
 
 #include "common/conversiones.h"
 #include "common/numeros.h"
 #include "common/oculta_clave.h"
 #include "common/regional.h"
+#include "common/textos_recientes.h"
 #include "platform/db/conexion_bd.h"
 #include "platform/texto.h"
 #include "platform/ui/traduccion.h"
@@ -29,7 +32,7 @@ namespace {
 
 // A code made only of digits (a sign allowed), blanks around it ignored.
 bool esNumeroEntero(const QString& texto) {
-    const QString t = texto.trimmed();
+    const QStringView t = QStringView(texto).trimmed();
     int i = 0;
     if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) ++i;
     if (i >= t.size()) return false;
@@ -64,15 +67,32 @@ double comoDouble(const QVariant& v) {
 // The key stream of our encoding: one byte per position.
 unsigned char clave(int posicion) { return static_cast<unsigned char>((0xA7 + 31 * posicion) & 0xFF); }
 
+// The blanks and the code written into one text of the width, made once and
+// filled in place.
+QString ajustaCodigo(const QString& codigo, int ancho) {
+    const qsizetype n = codigo.size();
+    const qsizetype relleno = ancho - n;
+    const qsizetype desde = esNumeroEntero(codigo) ? relleno : 0;
+    QString ajustado(ancho, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(ajustado.data());
+    std::fill(out, out + desde, u' ');
+    std::copy_n(reinterpret_cast<const char16_t*>(codigo.constData()), n, out + desde);
+    std::fill(out + desde + n, out + ancho, u' ');
+    return ajustado;
+}
+
 }  // namespace
 
 QString FormateaCodigo(const QString& codigo, int ancho) {
     if (codigo.size() >= ancho) return codigo;
-    // The blanks and the code written into one text of the width.
-    const qsizetype relleno = ancho - codigo.size();
-    QString ajustado(ancho, QLatin1Char(' '));
-    std::copy(codigo.cbegin(), codigo.cend(), ajustado.begin() + (esNumeroEntero(codigo) ? relleno : 0));
-    return ajustado;
+    // A save fits the same codes to the same widths at several steps: the
+    // widths of the keys are kept apart, each with its codes fitted lately.
+    constexpr int kAnchos[] = {4, 15, 25};
+    thread_local TextosRecientes<512> recientes[std::size(kAnchos)];
+    for (size_t i = 0; i < std::size(kAnchos); ++i)
+        if (kAnchos[i] == ancho)
+            return recientes[i](codigo, [ancho](const QString& c) { return ajustaCodigo(c, ancho); });
+    return ajustaCodigo(codigo, ancho);
 }
 
 QVariant ValorCampo(const QVariant& valor, const QVariant& siNulo) {
@@ -106,6 +126,45 @@ double ValorMoneda(const QVariant& valor) {
     if (valor.typeId() == QMetaType::Bool) return valor.toBool() ? -1.0 : 0.0;
     if (esNumero(valor)) return comoDouble(valor);
     return Numeros::ValorRegional(valor.toString());
+}
+
+namespace {
+
+// A field's whole number below 1E+14: its default text is its digits alone,
+// which read back as the same number (zero without its sign), so it is
+// taken as it stands rather than written and read again.
+bool enteroCortoDeCampo(const QVariant& valor, qint64* entero) {
+    constexpr double kEnteroCorto = 1e14;
+    double d = 0;
+    switch (valor.typeId()) {
+        case QMetaType::Double:
+            d = *static_cast<const double*>(valor.constData());
+            if (!std::isfinite(d) || d != std::trunc(d)) return false;
+            break;
+        case QMetaType::Int:
+            d = *static_cast<const int*>(valor.constData());
+            break;
+        case QMetaType::LongLong:
+            d = double(*static_cast<const qlonglong*>(valor.constData()));
+            break;
+        default:
+            return false;
+    }
+    if (std::fabs(d) >= kEnteroCorto) return false;
+    *entero = qint64(d);
+    return true;
+}
+
+}  // namespace
+
+double ValorMonedaDeCampo(const QVariant& valor) {
+    if (qint64 entero = 0; enteroCortoDeCampo(valor, &entero)) return double(entero);
+    return ValorMoneda(ValorCampoTexto(valor));
+}
+
+Moneda ValorNumericoDeCampo(const QVariant& valor) {
+    if (qint64 entero = 0; enteroCortoDeCampo(valor, &entero)) return Moneda::DesdeDiezmilesimos(entero * 10000);
+    return ValorNumerico(ValorCampoTexto(valor));
 }
 
 qint32 ValorEntero(const QVariant& valor) { return Numeros::AEntero32(ValorMoneda(valor)); }

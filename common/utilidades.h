@@ -47,6 +47,12 @@ Moneda ValorNumerico(const QVariant& valor);
 Moneda ValorNumerico(const QString& valor);
 // ValorMoneda: the same as a double (quantities and amounts).
 double ValorMoneda(const QVariant& valor);
+// ValorMoneda(ValorCampoTexto(valor)): a field's number as its default text
+// reads back (at most 15 significant digits), a whole number taken as it
+// stands rather than written and read again.
+double ValorMonedaDeCampo(const QVariant& valor);
+// ValorNumerico(ValorCampoTexto(valor)), the same way.
+Moneda ValorNumericoDeCampo(const QVariant& valor);
 // ValorEntero: a 32-bit whole number (halves to even; beyond the range the
 // overflow error).
 qint32 ValorEntero(const QVariant& valor);

@@ -42,9 +42,8 @@ FrmMvFermiat::ArticuloLinea FrmMvFermiat::articuloDeFila(Db::Recordset& rs, bool
         return enOrden ? rs.Fields(lugar) : rs.Fields(QString::fromLatin1(nombre));
     };
     auto texto = [&](int lugar, const char* nombre) {
-        return (enOrden ? Utilidades::TextoCampo(rs, lugar)
-                        : Utilidades::ValorCampoTexto(rs.Fields(QString::fromLatin1(nombre))))
-            .trimmed();
+        return recortado(enOrden ? Utilidades::TextoCampo(rs, lugar)
+                                 : Utilidades::ValorCampoTexto(rs.Fields(QString::fromLatin1(nombre))));
     };
     return {texto(1, "Descripcion"), texto(2, "IdUnidad"), texto(3, "PRECIO1"), textoBandera(campo(4, "UsaSerie")),
             textoBandera(campo(5, "UsaLote")), texto(0, "IdArticulo")};

@@ -62,6 +62,14 @@ void ClsCmnCptes::DescomponeSerieLote(const QString& Serie_Lote, QStringList& ar
 }
 
 qint32 ClsCmnCptes::Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar) {
+    // Two blank lists hold no entry (a line without lots or serial numbers,
+    // counted once per movement row of a posting).
+    const auto enBlanco = [](const QString& lista) {
+        for (const QChar ch : lista)
+            if (!ch.isSpace()) return false;
+        return true;
+    };
+    if (enBlanco(PipeSeries) && enBlanco(PIPELotes)) return 0;
     qint32 resultado = 0;
     QStringList series, lotes;
     Steps::run({[&] { DescomponeSerieLote(PipeSeries, series); }, [&] { DescomponeSerieLote(PIPELotes, lotes); },

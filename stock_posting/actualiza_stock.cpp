@@ -1,6 +1,7 @@
 #include "common/conversiones.h"
 #include "common/dll_display.h"
 #include "common/globals.h"
+#include "common/numeros.h"
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "platform/steps.h"
@@ -54,6 +55,12 @@ int CorridaStock::reporta(const AppError& error) {
 }
 
 QString CorridaStock::asientoDeFila(qint32 soloRegistro, bool& sinAsiento) {
+    // A company that keeps no entries writes none (as the routine answers),
+    // without the copies below for every movement row.
+    if (!cls.generaAsientos()) {
+        sinAsiento = false;
+        return QString();
+    }
     // The callee may change what it is handed: it gets copies.
     QString motivo = a.IdMotivoStock;
     QString tc = a.TC, suc = a.SucNroLetra.mid(0, 4), nro = a.SucNroLetra.mid(4, 8), letra = a.SucNroLetra.mid(12, 1);
@@ -133,7 +140,8 @@ public:
     void ejecuta();
 
 private:
-    QString celda(int columna) const { return grilla.TextMatrix(fila, columna); }
+    // Read in place: every caller copies what it keeps.
+    const QString& celda(int columna) const { return grilla.textoCelda(fila, columna); }
 
     // One step of the run under its error trap; false when the run must stop
     // (a failed statement, or an answer that leaves).
@@ -151,6 +159,8 @@ private:
 
     int pasadas = 1;
     int signoComprobante = -1;
+    // Whether the movement row just built was written.
+    bool filaEscrita = true;
 };
 
 // The preparation of the run; false when it ends there.
@@ -386,7 +396,7 @@ bool Corrida::posteaFila() {
     });
     for (entrada = 1;; ++entrada) {
         Secuencia += 1;
-        cantEntrada = Utilidades::ValorMoneda(celda(7));
+        cantEntrada = Numeros::ValorRegional(celda(7));  // as Utilidades::ValorMoneda reads a text
         cede();
         bool saltada = false;
         paso([&] {
@@ -414,10 +424,13 @@ bool Corrida::posteaFila() {
                                          QVariant(avance));
             }
             if (!sentencia.forma.isEmpty()) {
-                bool escrita = true;
-                paso([&] { escrita = escribe(sentencia, true); });
-                if (!escrita) return false;
+                // (Two captures: the step is held without a copy on the heap.)
+                filaEscrita = true;
+                paso([this, &sentencia] { filaEscrita = escribe(sentencia, true); });
+                if (!filaEscrita) return false;
             }
+            // The next row's values take the room of these.
+            valoresLibres = std::move(sentencia.valores);
         }
         if (!hayOtraEntrada()) return true;
     }

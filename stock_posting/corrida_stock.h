@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include "common/moneda.h"
@@ -94,6 +95,8 @@ struct CorridaStock {
         QString codigo;
         const ArticuloCorrida* articulo = nullptr;
         bool clave = false;
+        // The row's article cell as it was then.
+        QString celda;
     };
     QVector<MaestroDeFila> maestroFila;
 
@@ -115,6 +118,9 @@ struct CorridaStock {
         bool hecho = false;
     };
     ValorFijo tipoFijo, cajaFija, tecnicoFijo, unidadNegocioFija, monedaFija, motivoFijo;
+    // The same for the literals made of a grid cell (the row's depot, its
+    // reason, its origin voucher), kept as the SQL text they are.
+    ValorFijo depositoFijo, motivoFilaFijo, cpteOrigenFijo;
     template <typename Hace>
     static const Db::ValorSql& fijo(ValorFijo& f, const QString& de, const Hace& hace) {
         if (!f.hecho || f.de != de) {
@@ -124,6 +130,16 @@ struct CorridaStock {
         }
         return f.valor;
     }
+
+    // The values of the movement row written last, kept for their room:
+    // the next row's are moved in there instead of into a new list.
+    QVector<Db::ValorSql> valoresLibres;
+    // The texts codigo4 fitted last and what they gave.
+    struct Ajustado {
+        QString de;
+        QString hecho;
+    };
+    QVarLengthArray<Ajustado, 8> ajustados;
 
     // Set when an error was answered "Ignore": the run goes on, but ends with
     // HayError so that the caller rolls back.
@@ -152,6 +168,14 @@ struct CorridaStock {
     // The same for the article of grid row `fila` (its code fitted to 25),
     // without looking the code up again while the row holds the code read.
     const ArticuloCorrida* articuloDeFila(int fila, const QString& codigo);
+    // What the read found for grid row `fila` (its code fitted to 25 and its
+    // master row), while the row's article cell still holds the text read
+    // then and the code could be looked up; nullptr otherwise, and the
+    // caller fits the code and looks it up (articuloDeFila).
+    const MaestroDeFila* maestroDeFila(int fila);
+    // A code fitted to a width of 4 (Utilidades::FormateaCodigo): the units
+    // of a run are a few, each fitted once.
+    QString codigo4(const QString& de);
     // What ModGlobal::ObtieneDespachoLote gives a lot (from empty outputs),
     // read once per lot of the run.
     const DespachoLote& despachoDeLote(const QString& lote);

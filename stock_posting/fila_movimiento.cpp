@@ -22,7 +22,8 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     Ui::FlexGrid& g = c.grilla;
     const int r = c.fila;
     const int s = c.signo;
-    const auto celda = [&](int col) { return g.TextMatrix(r, col); };
+    // Read in place: no reference is kept across a write to the row.
+    const auto celda = [&](int col) -> const QString& { return g.textoCelda(r, col); };
     const auto num = [&](int col) { return Utilidades::ValorNumerico(celda(col)); };
     const QString lote = c.loteEntrada;
     const QString serie = c.serieEntrada;
@@ -32,10 +33,18 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
 
     // The article's master row: its supplier account and cost. A movement
     // of an article the master does not hold is refused.
-    const QString articulo = ajusta(celda(0), 25);
+    QString articulo;
+    const ArticuloCorrida* art = nullptr;
+    if (const CorridaStock::MaestroDeFila* leida = c.maestroDeFila(r)) {
+        articulo = leida->codigo;
+        art = leida->articulo;
+    } else {
+        articulo = ajusta(celda(0), 25);
+        art = c.articuloDeFila(r, articulo);
+    }
     QString cuentaArticulo;
     Moneda costoArticulo;
-    if (const ArticuloCorrida* art = c.articuloDeFila(r, articulo)) {
+    if (art) {
         cuentaArticulo = art->cuentaProveedor;
         costoArticulo = art->costo;
     } else {
@@ -57,7 +66,7 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     // ---- Keys, article, lot, serial, unit and quantity ----
     const auto ajustado4 = [](const QString& de) { return valorTexto(ajusta(de, 4)); };
     const auto codigo4 = [](const QString& de) { return valorTexto(Utilidades::FormateaCodigo(de, 4)); };
-    Columnas col(QStringLiteral("TC"), CorridaStock::fijo(c.tipoFijo, a.TC, ajustado4));
+    Columnas col(std::move(c.valoresLibres), QStringLiteral("TC"), CorridaStock::fijo(c.tipoFijo, a.TC, ajustado4));
     col.agrega(QStringLiteral("IdComprobante"), valorTexto(a.SucNroLetra));
     if (!c.esCompras) col.agrega(QStringLiteral("IdComplemento"), valorNumeroDeTexto(a.IdComplemento));
     // A whole sequence that the single holds exactly (as it always is) is
@@ -81,7 +90,9 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
             throw AppError(AppError::InvalidArgument,
                            QStringLiteral("La fila %1 no indica el depósito del movimiento de stock").arg(r));
     } else {
-        deposito = texto(ajusta(celda(6), 4));
+        deposito = CorridaStock::fijo(c.depositoFijo, celda(6), [&](const QString& de) {
+                       return Db::ValorSql(texto(c.codigo4(de.trimmed())));
+                   }).texto();
     }
     if (c.pasada == 1) c.depositoFila.insert(r, deposito);
     col.agrega(QStringLiteral("IdDeposito"), deposito);
@@ -110,18 +121,20 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
         origenAduana = despacho.idOrigen;
     }
     QString controlado;
-    if (!celda(87).trimmed().isEmpty())
-        controlado = celda(87).trimmed();
-    else if (!celda(37).trimmed().isEmpty())
-        controlado = Utilidades::QuitaCaracteres(celda(37).trimmed(), QStringLiteral("'"));
+    const QString controlFila = celda(87).trimmed();
+    const QString aduanaFila = celda(37).trimmed();
+    if (!controlFila.isEmpty())
+        controlado = controlFila;
+    else if (!aduanaFila.isEmpty())
+        controlado = Utilidades::QuitaCaracteres(aduanaFila, QStringLiteral("'"));
     else if (!a.Aduana.trimmed().isEmpty())
         controlado = Utilidades::QuitaCaracteres(a.Aduana.trimmed(), QStringLiteral("'"));
     else
         controlado = controlAduana;
     col.agrega(QStringLiteral("ControladoPor"), ModGlobal::ValorTexto(controlado));
     QString origen;
-    if (!celda(36).trimmed().isEmpty())
-        origen = celda(36).trimmed();
+    if (const QString origenFila = celda(36).trimmed(); !origenFila.isEmpty())
+        origen = origenFila;
     else if (!a.LoteOrigen.trimmed().isEmpty())
         origen = a.LoteOrigen.trimmed();
     else
@@ -130,8 +143,7 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
                origen.isEmpty() ? Db::ValorSql::nulo() : ModGlobal::ValorTexto(Utilidades::FormateaCodigo(origen, 4)));
     col.agrega(QStringLiteral("NroSerie"), loteOSerie(serie));
     const QString unidad = celda(5).trimmed();
-    col.agrega(QStringLiteral("IdUnidad"),
-               unidad.isEmpty() ? Db::ValorSql::nulo() : valorTexto(Utilidades::FormateaCodigo(unidad, 4)));
+    col.agrega(QStringLiteral("IdUnidad"), unidad.isEmpty() ? Db::ValorSql::nulo() : valorTexto(c.codigo4(unidad)));
 
     // The quantity. An issue of lots or serial numbers posts each entry's own
     // quantity; a blank base unit counts as the row's unit and a blank or
@@ -159,7 +171,7 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     c.cantEntrada = 0;
 
     // The same movement in a second unit.
-    g.setTextMatrix(r, 9, ajusta(celda(9), 4));
+    g.setTextMatrix(r, 9, c.codigo4(celda(9).trimmed()));
     if (celda(76).isEmpty()) g.setTextMatrix(r, 76, QStringLiteral("0"));
     const Moneda signoMoneda(s);
     const auto segunda = [&](const Db::ValorSql& cantidad, const QString& base) {
@@ -167,9 +179,9 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
         col.agrega(QStringLiteral("IdUnidadBase"), valorTexto(base));
     };
     if (ModGlobal::TextoABooleano(celda(76).trimmed(), true)) {
-        if (!unidadBase.isEmpty()) segunda(valorNumero(num(74) * signoMoneda), ajusta(unidadBase, 4));
+        if (!unidadBase.isEmpty()) segunda(valorNumero(num(74) * signoMoneda), c.codigo4(unidadBase));
     } else if (c.confirmaUDEquiv) {
-        segunda(valorNumero(num(10) * signoMoneda), ajusta(celda(9), 4));
+        segunda(valorNumero(num(10) * signoMoneda), c.codigo4(celda(9).trimmed()));
     } else if (!unidadBase.isEmpty()) {
         double cantidadUD;
         if (hayLote || haySerie)
@@ -180,9 +192,9 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
             cantidadUD = (num(74) * signoMoneda).toDouble();
         else
             cantidadUD = (m != 0 && num(74) == Moneda()) ? m : (num(74) * signoMoneda).toDouble();
-        segunda(valorNumero(cantidadUD), ajusta(unidadBase, 4));
+        segunda(valorNumero(cantidadUD), c.codigo4(unidadBase));
     } else {
-        segunda(valorNumero((hayLote || haySerie) ? m : (num(7) * signoMoneda).toDouble()), ajusta(unidad, 4));
+        segunda(valorNumero((hayLote || haySerie) ? m : (num(7) * signoMoneda).toDouble()), c.codigo4(unidad));
     }
 
     // ---- Valuation, origin and the remaining columns ----
@@ -190,7 +202,10 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     if (igual(c.cuentaA, QStringLiteral("PorDefault")))
         c.cuentaA = cuentaArticulo.isEmpty() ? QStringLiteral("NULL") : cuentaArticulo;
     if (!esNull(c.cuentaA)) col.agrega(QStringLiteral("CuentaProveedor"), valorTexto(c.cuentaA));
-    if (c.motivoDelGrid) a.IdMotivoStock = texto(ajusta(celda(86), 4));
+    if (c.motivoDelGrid)
+        a.IdMotivoStock = CorridaStock::fijo(c.motivoFilaFijo, celda(86), [](const QString& de) {
+                              return Db::ValorSql(texto(ajusta(de, 4)));
+                          }).texto();
     a.IdMotivoStock.remove(u'\'');
     // A reason that is Null is stored as Null.
     col.agrega(QStringLiteral("IdMotivoStock"),
@@ -199,19 +214,24 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
                }));
     col.agrega(QStringLiteral("PrecioVenta"), valorNumero(num(14)));
     col.agrega(QStringLiteral("Importe_S_Iva"), valorNumero(num(17)));
-    const Moneda costo = num(38) == Moneda() ? costoArticulo : num(38);
+    const Moneda costoFila = num(38);
+    const Moneda costo = costoFila == Moneda() ? costoArticulo : costoFila;
     col.agrega(QStringLiteral("Costo"), valorNumero(costo));
     col.agrega(QStringLiteral("Impuestos"), valorNumero(num(40) + num(93)));
     col.agrega(QStringLiteral("DtoItem"), valorNumero(num(11)));
     if (c.tcOrigenDelGrid) a.TcOrigen = celda(34).mid(0, 4).trimmed();
     a.TcOrigen.remove(u'\'');
     col.agrega(QStringLiteral("Tc_Origen"), valorTexto(a.TcOrigen));
-    if (c.cpteOrigenDelGrid) a.ComprobanteOrigen = texto(celda(34).mid(4, 13).trimmed());
+    if (c.cpteOrigenDelGrid)
+        a.ComprobanteOrigen = CorridaStock::fijo(c.cpteOrigenFijo, celda(34), [](const QString& de) {
+                                  return Db::ValorSql(texto(de.mid(4, 13).trimmed()));
+                              }).texto();
     col.agrega(QStringLiteral("IdComprobante_Origen"), a.ComprobanteOrigen);
     col.agrega(QStringLiteral("Id_Origen"), valorNumero(num(35)));
     const bool exento = Numeros::AEntero32(num(16).toDouble()) == -1;
+    const Moneda ivaFila = num(33);
     col.agrega(QStringLiteral("IVARI"),
-               num(33) == Moneda() && !exento ? valorNumero(c.cls.porcentajeIVA()) : valorNumero(num(33)));
+               ivaFila == Moneda() && !exento ? valorNumero(c.cls.porcentajeIVA()) : valorNumero(ivaFila));
     col.agrega(QStringLiteral("IVARNI"), valorNumero(num(45)));
     if (!esNull(a.IdTecnico))
         col.agrega(QStringLiteral("IdTecnico"), CorridaStock::fijo(c.tecnicoFijo, a.IdTecnico, codigo4));
@@ -222,16 +242,17 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     col.agrega(QStringLiteral("Oferta"), valorNumeroDeTexto(celda(85)));
     col.agrega(QStringLiteral("IdVendedor"), ModGlobal::ValorTexto(a.IdVendedor));
     col.agrega(QStringLiteral("Importe_Ud"), valorNumeroDeTexto(celda(13)));
-    col.agrega(QStringLiteral("Ud_Pr"), valorTexto(Utilidades::FormateaCodigo(celda(12), 4)));
+    col.agrega(QStringLiteral("Ud_Pr"), valorTexto(c.codigo4(celda(12))));
     col.agrega(QStringLiteral("UNEGOCIO"), CorridaStock::fijo(c.unidadNegocioFija, gUnidadNegocio, ajustado4));
     col.agrega(QStringLiteral("ARTMONEDA"), CorridaStock::fijo(c.monedaFija, a.ArtMoneda, codigo4));
     col.agrega(QStringLiteral("ARTCOTIZACION"), valorNumero(a.ArtCotizacion));
     col.agrega(QStringLiteral("EnComodato"), valorNumeroDeTexto(celda(88)));
     if (!c.enComodato) c.enComodato = Numeros::Val(celda(88)) == 1;
-    // Quantities in packages, kilograms and cubic metres keep their decimals.
-    col.agrega(QStringLiteral("CANT_BL"), valorNumero(Utilidades::ValorMoneda(celda(63)) * s));
-    col.agrega(QStringLiteral("CANT_KG"), valorNumero(Utilidades::ValorMoneda(celda(64)) * s));
-    col.agrega(QStringLiteral("CANT_M3"), valorNumero(Utilidades::ValorMoneda(celda(62)) * s));
+    // Quantities in packages, kilograms and cubic metres keep their decimals
+    // (read as Utilidades::ValorMoneda reads a text).
+    col.agrega(QStringLiteral("CANT_BL"), valorNumero(Numeros::ValorRegional(celda(63)) * s));
+    col.agrega(QStringLiteral("CANT_KG"), valorNumero(Numeros::ValorRegional(celda(64)) * s));
+    col.agrega(QStringLiteral("CANT_M3"), valorNumero(Numeros::ValorRegional(celda(62)) * s));
 
     Db::SentenciaConValores sentencia{QStringLiteral("INSERT INTO V_MV_STOCK"), {}};
     col.escribe(sentencia);

@@ -86,7 +86,8 @@ public:
     void ejecuta();
 
 private:
-    QString celda(int fila, int columna) const { return g.TextMatrix(fila, columna); }
+    // Read in place: every caller copies what it keeps.
+    const QString& celda(int fila, int columna) const { return g.textoCelda(fila, columna); }
 
     // One step under the run's error trap; false when the run must stop.
     bool paso(const std::function<void()>& accion) {
@@ -217,11 +218,18 @@ bool PasoKits::kit(int fila) {
     // Articles made in production are not exploded.
     QString procedencia;
     std::optional<ArticuloCorrida> leido;
-    if (!paso([&] {
+    const auto toma = [&](const ArticuloCorrida& art) {
+        leido = art;
+        procedencia = art.procedencia;
+        cuentaKit = art.cuentaProveedor;
+    };
+    // The row's article as the run's read found it needs no step of its own:
+    // nothing is read.
+    const CorridaStock::MaestroDeFila* leida = c.maestroLeido ? c.maestroDeFila(fila) : nullptr;
+    if (leida && leida->articulo) toma(*leida->articulo);
+    if (!leido && !paso([&] {
             if (const ArticuloCorrida* art = c.articuloDeFila(fila, ajusta(codigoKit, 25))) {
-                leido = *art;
-                procedencia = art->procedencia;
-                cuentaKit = art->cuentaProveedor;
+                toma(*art);
                 return;
             }
             Db::RecordsetPtr rs;
@@ -238,12 +246,9 @@ bool PasoKits::kit(int fila) {
     bool tiene = false;
     // An article the run's read found without components leaves the list
     // empty, as reading its components would.
-    if (!paso([&] {
-            if (leido && !leido->tieneInsumos)
-                Stock::ArrInsumos.clear();
-            else
-                tiene = Stock::IdArticuloTieneInsumos(codigoKit, Stock::ArrInsumos, false);
-        }))
+    if (leido && !leido->tieneInsumos)
+        Stock::ArrInsumos.clear();
+    else if (!paso([&] { tiene = Stock::IdArticuloTieneInsumos(codigoKit, Stock::ArrInsumos, false); }))
         return false;
     if (!tiene) return true;
     // One number serves every kit of the run.

@@ -101,25 +101,36 @@ inline double coeficienteCelda(const QString& celda) {
 // QString is a literal written by hand.
 class Columnas {
 public:
-    Columnas(const QString& campo, Db::ValorSql valor) { agrega(campo, std::move(valor)); }
+    Columnas(const QString& campo, Db::ValorSql valor) : Columnas({}, campo, std::move(valor)) {}
+    // The same, the values kept in the room of `sitio` (the list of values
+    // a movement row written before left behind).
+    Columnas(QVector<Db::ValorSql>&& sitio, const QString& campo, Db::ValorSql valor) : valores_(std::move(sitio)) {
+        // Every place made at once and filled in order: appending to the
+        // list value by value cost more than the values.
+        valores_.clear();
+        valores_.resize(kColumnas);
+        agrega(campo, std::move(valor));
+    }
     void agrega(const QString& campo, Db::ValorSql valor) {
+        if (campos_.size() == valores_.size()) valores_.resize(valores_.size() + kColumnas);
+        valores_.data()[campos_.size()] = std::move(valor);
         campos_.append(campo);
-        valores_.append(std::move(valor));
     }
     // Appends "(columns) VALUES (...)" to the statement (the values apart,
     // or written as their literals); the columns are spent.
     void escribe(Db::SentenciaConValores& sentencia) {
-        ModGlobal::ArmaListaValores(sentencia, campos_.constData(), valores_.data(), valores_.size());
+        valores_.resize(campos_.size());
+        ModGlobal::ArmaListaValores(sentencia, campos_.constData(), std::move(valores_));
     }
     void escribe(QString& sentencia) const {
-        ModGlobal::ArmaListaValores(sentencia, campos_.constData(), valores_.constData(), valores_.size());
+        ModGlobal::ArmaListaValores(sentencia, campos_.constData(), valores_.constData(), campos_.size());
     }
 
 private:
-    // A movement row has about 45 columns: they stay on the stack.
+    // A movement row has about 45 columns: the names stay on the stack.
     static constexpr qsizetype kColumnas = 64;
     QVarLengthArray<QString, kColumnas> campos_;
-    QVarLengthArray<Db::ValorSql, kColumnas> valores_;
+    QVector<Db::ValorSql> valores_;
 };
 
 }  // namespace LiteralesStock

@@ -22,8 +22,11 @@ void CorridaStock::leeMaestro() {
     clavesFila.reserve(grilla.Rows());
     QSet<QString> claves;
     claves.reserve(grilla.Rows());
+    QList<QString> celdas;
+    celdas.reserve(grilla.Rows());
     for (int r = 1; r < grilla.Rows(); ++r) {
-        codigos.append(ajusta(grilla.TextMatrix(r, 0), 25));
+        celdas.append(grilla.textoCelda(r, 0));
+        codigos.append(ajusta(celdas.last(), 25));
         clavesFila.append(ModGlobal::ClaveCodigoAscii(codigos.last()));
         if (!clavesFila.last().isEmpty()) claves.insert(clavesFila.last());
     }
@@ -51,7 +54,7 @@ void CorridaStock::leeMaestro() {
     for (int r = 1; r < grilla.Rows(); ++r) {
         const QString& clave = clavesFila[r - 1];
         const auto it = clave.isEmpty() ? maestro.constEnd() : maestro.constFind(clave);
-        maestroFila[r] = {codigos[r - 1], it == maestro.constEnd() ? nullptr : &*it, !clave.isEmpty()};
+        maestroFila[r] = {codigos[r - 1], it == maestro.constEnd() ? nullptr : &*it, !clave.isEmpty(), celdas[r - 1]};
     }
 }
 
@@ -70,4 +73,21 @@ const ArticuloCorrida* CorridaStock::articuloDeFila(int fila, const QString& cod
         if (m.clave && m.codigo == codigo) return m.articulo;
     }
     return articuloDelMaestro(codigo);
+}
+
+const CorridaStock::MaestroDeFila* CorridaStock::maestroDeFila(int fila) {
+    if (!maestroLeido) leeMaestro();
+    if (fila <= 0 || fila >= maestroFila.size()) return nullptr;
+    const MaestroDeFila& m = maestroFila[fila];
+    if (!m.clave || grilla.textoCelda(fila, 0) != m.celda) return nullptr;
+    return &m;
+}
+
+QString CorridaStock::codigo4(const QString& de) {
+    for (const Ajustado& a : std::as_const(ajustados))
+        if (a.de == de) return a.hecho;
+    QString hecho = Utilidades::FormateaCodigo(de, 4);
+    // A run with many units keeps the first few: the rest are fitted each time.
+    if (ajustados.size() < ajustados.capacity()) ajustados.append({de, hecho});
+    return hecho;
 }

@@ -24,17 +24,27 @@ Leido& leido() {
 }  // namespace
 
 QString ColumnasMaestroCorrida() {
+    // Written without a literal of its own (the article's code where a
+    // component row names it, else Null), so that the read's text has the
+    // same form whatever codes it asks for, and the codes alone are bound.
     return QStringLiteral(
-        "a.CUENTAPROVEEDOR, a.Costo, a.PROCEDENCIA, CASE WHEN EXISTS (SELECT 1 FROM V_MA_INSUMOS i WHERE "
-        "i.IDARTICULO = a.IDARTICULO) THEN 1 ELSE 0 END AS TIENE_INSUMOS");
+        "a.CUENTAPROVEEDOR, a.Costo, a.PROCEDENCIA, CASE WHEN EXISTS (SELECT i.IDARTICULO FROM V_MA_INSUMOS i WHERE "
+        "i.IDARTICULO = a.IDARTICULO) THEN a.IDARTICULO END AS TIENE_INSUMOS");
 }
 
 ArticuloCorrida ArticuloCorridaDeFila(const Db::Recordset& rs, int primera) {
+    // Trimmed only where there is something to trim: most fields have no
+    // blanks at their ends.
+    const auto recortado = [&](int lugar) {
+        QString t = Utilidades::TextoCampo(rs, lugar);
+        if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) t = std::move(t).trimmed();
+        return t;
+    };
     ArticuloCorrida art;
-    art.cuentaProveedor = Utilidades::TextoCampo(rs, primera).trimmed();
-    art.costo = Utilidades::ValorNumerico(Utilidades::ValorCampoTexto(rs.Fields(primera + 1)));
-    art.procedencia = Utilidades::TextoCampo(rs, primera + 2).trimmed();
-    art.tieneInsumos = rs.Fields(primera + 3).toInt() == 1;
+    art.cuentaProveedor = recortado(primera);
+    art.costo = Utilidades::ValorNumericoDeCampo(rs.Fields(primera + 1));
+    art.procedencia = recortado(primera + 2);
+    art.tieneInsumos = !rs.Fields(primera + 3).isNull();
     return art;
 }
 

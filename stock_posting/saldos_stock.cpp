@@ -29,7 +29,7 @@ double primerSaldo(const QString& sql, const QString& campo) {
     Db::RecordsetPtr rs;
     gConexion().AbreRecordset(sql, rs);
     if (rs->Eof()) return 0;
-    return Utilidades::ValorMoneda(Utilidades::ValorCampoTexto(rs->Fields(campo)));
+    return Utilidades::ValorMonedaDeCampo(rs->Fields(campo));
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void leeSaldosJuntos(const QVector<ClavesLinea>& lineas, QHash<QString, double>&
                 dudosos.insert(articulo);
                 return;
             }
-            leidos.insert(clave, Utilidades::ValorMoneda(Utilidades::ValorCampoTexto(rs.Fields(3))));
+            leidos.insert(clave, Utilidades::ValorMonedaDeCampo(rs.Fields(3)));
         });
     pedidos.remove(QString());
     articulos.reserve(pedidos.size());

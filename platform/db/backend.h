@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 #include "platform/db/conexion_bd.h"
@@ -114,6 +115,21 @@ public:
     // The same for one SELECT whose values come apart from its text.
     virtual std::shared_ptr<RowStream> stream(const SentenciaConValores& sentencia, Errors& errors) {
         return stream(sentencia.texto(), errors);
+    }
+    // Reads one read-only SELECT whose values come apart from its text row by
+    // row, giving each row to `fila` as the engine steps to it, in a batch
+    // of that one row that holds while `fila` runs: nothing is copied aside.
+    // `fila` runs no statement on the connection. False, and nothing read,
+    // when the statement is not one read so (a batch, a write, one that
+    // does not prepare): the caller then reads it as a recordset, which
+    // reports what there is to report. A failure while stepping lands in
+    // `errors`, and the rows stop there.
+    using FilaPorFila = std::function<void(const QVector<ColumnInfo>& columns, const RowBatch& row)>;
+    virtual bool readRows(const SentenciaConValores& sentencia, const FilaPorFila& fila, Errors& errors) {
+        Q_UNUSED(sentencia);
+        Q_UNUSED(fila);
+        Q_UNUSED(errors);
+        return false;
     }
 
     // Transactions of the connection; nested begins count as on the server.

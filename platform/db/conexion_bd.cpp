@@ -9,9 +9,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/db/apertura_anticipada.h"
 #include "platform/db/backend.h"
+#include "platform/db/fila_recordset.h"
 #include "platform/db/login_dialog.h"
 #include "platform/db/memory_recordset.h"
 #include "platform/db/stream_recordset.h"
@@ -413,6 +415,27 @@ void ConexionBD::AbreRecordset(const SentenciaConValores& sentencia, RecordsetPt
     }
     if (d->errors->Count() > 0) throw firstError(*d->errors);
     AbreRecordset(sentencia.texto(), rs, cursor, lock);
+}
+
+void ConexionBD::LeeFilas(const SentenciaConValores& sentencia, const std::function<void(Recordset& fila)>& fila) {
+    if (!EstaConectada()) throw notConnected();
+    d->errors->Clear();
+    std::optional<FilaRecordset> actual;
+    const bool leida = !sentencia.valores.isEmpty() &&
+                       d->backend->readRows(
+                           sentencia,
+                           [&](const QVector<ColumnInfo>& columnas, const RowBatch& row) {
+                               if (!actual) actual.emplace(columnas);
+                               actual->ponFila(&row);
+                               fila(*actual);
+                           },
+                           *d->errors);
+    if (d->errors->Count() > 0) throw firstError(*d->errors);
+    if (leida) return;
+    RecordsetPtr rs;
+    AbreRecordset(sentencia, rs);
+    for (; !rs->Eof(); rs->MoveNext()) fila(*rs);
+    CierraRecordset(rs);
 }
 
 QString SentenciaConValores::texto() const {

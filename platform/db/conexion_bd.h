@@ -200,6 +200,13 @@ public:
     // what AbreRecordset(sentencia.texto()) would read.
     void AbreRecordset(const SentenciaConValores& sentencia, RecordsetPtr& rs, int cursor = adOpenForwardOnly,
                        int lock = adLockReadOnly);
+    // Reads the rows of one SELECT with its values apart, giving each to
+    // `fila` in turn as a recordset that stands on that row (`fila` reads
+    // it and does not move it; it is good until `fila` returns). What is read, and what a
+    // failure raises, are as for AbreRecordset and its moves; where the
+    // engine can, the rows are read where it holds them, nothing copied
+    // aside. `fila` runs no statement on this connection.
+    void LeeFilas(const SentenciaConValores& sentencia, const std::function<void(Recordset& fila)>& fila);
     // Runs a statement or batch; never raises: what the engine reports lands in
     // Conexion().errors() (cleared first). Returns true when no error was reported.
     bool Ejecuta(const QString& sql, long* filasAfectadas = nullptr, RecordsetPtr* rs = nullptr);

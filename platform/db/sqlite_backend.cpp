@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -240,6 +241,12 @@ QVector<QVariant> readRow(sqlite3_stmt* st, int first, const QVector<Kind>& kind
 class Binder {
 public:
     void bind(sqlite3_stmt* st, const QVector<QVariant>& params) {
+        // Room for every text at once: a read of hundreds of codes would
+        // otherwise move the buffer at every one past its first size.
+        qsizetype largo = 0;
+        for (const QVariant& p : params)
+            if (p.typeId() == QMetaType::QString) largo += static_cast<const QString*>(p.constData())->size();
+        buffer_.reserve(buffer_.size() + largo);
         QVarLengthArray<qsizetype, 32> offsets(params.size());
         for (qsizetype i = 0; i < params.size(); ++i) offsets[i] = asciiText(params[i]);
         // The buffer is full now: pointers into it stay valid.
@@ -1172,23 +1179,47 @@ QString withKeyColumn(const QString& sql) {
 }  // namespace
 
 namespace {
+// A column of the current row of a stepped statement, as the engine holds
+// it: read in its own storage class, never converted.
+CellView columnCell(sqlite3_stmt* st, int i) {
+    CellView c;
+    c.storage = sqlite3_column_type(st, i);
+    switch (c.storage) {
+        case SQLITE_INTEGER:
+            c.number = sqlite3_column_int64(st, i);
+            break;
+        case SQLITE_FLOAT:
+            c.floating = sqlite3_column_double(st, i);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* p =
+                c.storage == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i)) : sqlite3_column_blob(st, i);
+            c.bytes = sqlite3_column_bytes(st, i);
+            if (p) c.data = static_cast<const char*>(p);
+            break;
+        }
+        default:
+            c.storage = SQLITE_NULL;
+            break;
+    }
+    return c;
+}
+
 // Copies the current row of a stepped statement.
 void appendRow(StoredRows* rows, sqlite3_stmt* st) {
     for (int i = 0; i < rows->columnCount(); ++i) {
-        switch (sqlite3_column_type(st, i)) {
+        const CellView c = columnCell(st, i);
+        switch (c.storage) {
             case SQLITE_INTEGER:
-                rows->addInteger(sqlite3_column_int64(st, i));
+                rows->addInteger(c.number);
                 break;
             case SQLITE_FLOAT:
-                rows->addReal(sqlite3_column_double(st, i));
+                rows->addReal(c.floating);
                 break;
             case SQLITE_TEXT:
-                rows->addBytes(SQLITE_TEXT, reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                               sqlite3_column_bytes(st, i));
-                break;
             case SQLITE_BLOB:
-                rows->addBytes(SQLITE_BLOB, static_cast<const char*>(sqlite3_column_blob(st, i)),
-                               sqlite3_column_bytes(st, i));
+                rows->addBytes(c.storage, c.data, c.bytes);
                 break;
             default:
                 rows->addNull();
@@ -1197,6 +1228,22 @@ void appendRow(StoredRows* rows, sqlite3_stmt* st) {
     }
     rows->endRow();
 }
+
+// The current row of a stepped statement, read where it stands: each field
+// is typed as a copied row's would be (StoredRows), while the row is current.
+class CurrentRow final : public RowBatch {
+public:
+    CurrentRow(sqlite3_stmt* st, const QVector<Kind>& kinds) : st_(st), kinds_(kinds) {}
+    int size() const override { return 1; }
+    QVariant value(int, int column) const override { return typedValue(columnCell(st_, column), kinds_[column]); }
+    bool text(int, int column, QString& out) const override {
+        return typedText(columnCell(st_, column), kinds_[column], out);
+    }
+
+private:
+    sqlite3_stmt* st_;
+    const QVector<Kind>& kinds_;
+};
 }  // namespace
 
 // A query's rows stepped a batch at a time on a statement of its own. Its
@@ -1296,27 +1343,73 @@ std::shared_ptr<RowStream> SqliteBackend::stream(const QString& sql, Errors& err
     return streamOf(std::move(statement), errors);
 }
 
-std::shared_ptr<RowStream> SqliteBackend::stream(const SentenciaConValores& sentencia, Errors& errors) {
-    if (!db_) return nullptr;
+bool SqliteBackend::oneStatement(const SentenciaConValores& sentencia, SqliteStatement* statement) const {
+    if (!db_) return false;
     QVector<SqliteStatement> statements;
     try {
         statements = dialect_->adaptValues(sentencia.forma, sentencia.valores);
     } catch (const std::exception&) {
-        return nullptr;  // the caller's query reports it
+        return false;  // the caller's query reports it
     }
-    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return nullptr;
-    return streamOf(std::move(statements[0]), errors);
+    if (statements.size() != 1 || statements[0].kind != SqliteStatement::Kind::Sql) return false;
+    *statement = std::move(statements[0]);
+    return true;
+}
+
+sqlite3_stmt* SqliteBackend::takeReading(const QString& sql) {
+    Call call(this);
+    Errors probe;
+    sqlite3_stmt* st = takePrepared(sql, probe);
+    if (!st) return nullptr;
+    if (sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
+        giveBack(sql, st);
+        return nullptr;
+    }
+    return st;
+}
+
+std::shared_ptr<RowStream> SqliteBackend::stream(const SentenciaConValores& sentencia, Errors& errors) {
+    SqliteStatement statement;
+    if (!oneStatement(sentencia, &statement)) return nullptr;
+    return streamOf(std::move(statement), errors);
+}
+
+bool SqliteBackend::readRows(const SentenciaConValores& sentencia, const FilaPorFila& fila, Errors& errors) {
+    SqliteStatement statement;
+    if (!oneStatement(sentencia, &statement)) return false;
+    sqlite3_stmt* st = takeReading(statement.sql);
+    if (!st) return false;
+    // The statement goes back to the cache however the rows end, `fila`
+    // raising included.
+    const auto devuelve = qScopeGuard([&] {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        giveBack(statement.sql, st);
+    });
+    Binder binder;
+    binder.bind(st, statement.params);
+    QVector<ColumnInfo> columns;
+    QVector<Kind> kinds;
+    describe(st, 0, &columns, &kinds);
+    const CurrentRow row(st, kinds);
+    for (;;) {
+        int rc;
+        {
+            // Each step is a call of its own: its time-out runs from there,
+            // and the work of `fila` between steps counts in none.
+            Call call(this);
+            rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) addError(errors, rc);
+        }
+        if (rc != SQLITE_ROW) return true;
+        fila(columns, row);
+    }
 }
 
 std::shared_ptr<RowStream> SqliteBackend::streamOf(SqliteStatement statement, Errors& errors) {
     Call call(this);
-    Errors probe;
-    sqlite3_stmt* st = takePrepared(statement.sql, probe);
+    sqlite3_stmt* st = takeReading(statement.sql);
     if (!st) return nullptr;
-    if (sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
-        giveBack(statement.sql, st);
-        return nullptr;
-    }
     Q_UNUSED(errors);
     return std::make_shared<Stream>(this, st, std::move(statement));
 }

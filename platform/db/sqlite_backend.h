@@ -100,6 +100,7 @@ public:
     ResultPtr query(const QString& sql, bool updatable, Errors& errors) override;
     std::shared_ptr<RowStream> stream(const QString& sql, Errors& errors) override;
     std::shared_ptr<RowStream> stream(const SentenciaConValores& sentencia, Errors& errors) override;
+    bool readRows(const SentenciaConValores& sentencia, const FilaPorFila& fila, Errors& errors) override;
 
     void beginTransaction(Errors& errors) override;
     void commitTransaction(Errors& errors) override;
@@ -159,6 +160,14 @@ private:
     // while the stream steps it, and given back when the stream is done.
     sqlite3_stmt* takePrepared(const QString& sql, Errors& errors);
     void giveBack(const QString& sql, sqlite3_stmt* st);
+    // The single statement that a statement with its values apart adapts
+    // to; false for a batch, or one that does not adapt (the caller's own
+    // run of it reports why).
+    bool oneStatement(const SentenciaConValores& sentencia, SqliteStatement* statement) const;
+    // takePrepared for a statement that reads rows and writes nothing; null
+    // for any other, or one that does not prepare (its error left to the
+    // caller's own run of it).
+    sqlite3_stmt* takeReading(const QString& sql);
     // The result columns of a statement from `first` on and how each is
     // read: read of the engine once while the prepared statement lives
     // unchanged (the same one, prepared no more times since), as every

@@ -1832,7 +1832,15 @@ bool SqliteDialect::Impl::shapeOfValues(const QString& forma, const QVector<Valo
     // value each one is, and the token of one written as SQL by hand.
     auto& toks = out.toks;
     auto& valor = out.valor;
-    QVarLengthArray<char16_t, 128> clases;
+    // Written in place (a movement row gives some fifty values, each asked
+    // here once per row): at most one literal a value, one class character
+    // for each literal and a few for each keyword.
+    const qsizetype n = valores.size();
+    toks.resize(n);
+    valor.resize(n);
+    QVarLengthArray<char16_t, 128> clases(n);
+    qsizetype k = 0;  // literals so far
+    qsizetype c = 0;  // class characters so far
     // The values' literals, written only when the text they make is read.
     QStringList literales;
     const auto escritos = [&]() -> const QStringList& {
@@ -1842,42 +1850,44 @@ bool SqliteDialect::Impl::shapeOfValues(const QString& forma, const QVector<Valo
         }
         return literales;
     };
-    const auto literal = [&](qsizetype i, char16_t clase) {
-        clases.append(clase);
-        toks.append(RawTok{});
-        valor.append(i);
+    const auto literal = [&](qsizetype i, char16_t clase, const RawTok& tok) {
+        clases[c++] = clase;
+        toks[k] = tok;
+        valor[k++] = i;
     };
-    const auto palabra = [&](const QString& texto) {
-        clases.append(u'K');
-        clases.append(reinterpret_cast<const char16_t*>(texto.constData()), texto.size());
-        clases.append(u'\0');
+    const auto palabra = [&](qsizetype i, const QString& texto) {
+        // Room for the keyword and one character for each value after it.
+        const qsizetype falta = c + texto.size() + 2 + (n - i - 1);
+        if (clases.size() < falta) clases.resize(falta);
+        clases[c++] = u'K';
+        std::copy_n(reinterpret_cast<const char16_t*>(texto.constData()), texto.size(), clases.data() + c);
+        c += texto.size();
+        clases[c++] = u'\0';
     };
-    for (qsizetype i = 0; i < valores.size(); ++i) {
+    for (qsizetype i = 0; i < n; ++i) {
         const ValorSql& v = valores[i];
         switch (v.clase()) {
             case ValorSql::Clase::Nulo:
-                palabra(v.texto());
+                palabra(i, v.texto());
                 break;
             case ValorSql::Clase::Texto:
-                literal(i, u'S');
+                literal(i, u'S', RawTok{});
                 break;
             case ValorSql::Clase::Entero:
             case ValorSql::Clase::Real:
-                literal(i, v.negativo() ? u'M' : u'N');
+                literal(i, v.negativo() ? u'M' : u'N', RawTok{});
                 break;
             case ValorSql::Clase::Sql: {
                 const RawTok t = literalToken(v.texto());
                 switch (t.type) {
                     case T::String:
-                        literal(i, u'S');
-                        toks.back() = t;
+                        literal(i, u'S', t);
                         break;
                     case T::Number:
-                        literal(i, v.texto().front() == u'-' ? u'M' : u'N');
-                        toks.back() = t;
+                        literal(i, v.texto().front() == u'-' ? u'M' : u'N', t);
                         break;
                     case T::Word:
-                        palabra(v.texto());
+                        palabra(i, v.texto());
                         break;
                     default:
                         return false;
@@ -1886,6 +1896,9 @@ bool SqliteDialect::Impl::shapeOfValues(const QString& forma, const QVector<Valo
             }
         }
     }
+    toks.resize(k);
+    valor.resize(k);
+    clases.resize(c);
     const QString kinds = QString::fromRawData(reinterpret_cast<const QChar*>(clases.constData()), clases.size());
     std::shared_ptr<const Shape>& shape = out.shape;
     bool known = false;

@@ -35,19 +35,44 @@ struct StoredCell {
     int bytes = 0;
 };
 
-struct KeptCell {
-    const StoredCell& c;
-    const QByteArray& buffer;
-    int type() const { return c.storage; }
-    qlonglong whole() const { return c.storage == SQLITE_FLOAT ? qlonglong(c.floating) : c.number; }
+// A value as a result row holds it: its storage class, and its number or
+// its bytes (text as UTF-8). A row copied out of a statement and a row read
+// on the statement itself give the same cell, so the same value.
+struct CellView {
+    int storage = SQLITE_NULL;
+    qlonglong number = 0;
+    double floating = 0;
+    const char* data = "";  // never null: no bytes is an empty text
+    int bytes = 0;
+    int type() const { return storage; }
+    qlonglong whole() const { return storage == SQLITE_FLOAT ? qlonglong(floating) : number; }
     double real() const {
-        if (c.storage == SQLITE_INTEGER) return double(c.number);
-        if (c.storage == SQLITE_FLOAT) return c.floating;
-        return QByteArray::fromRawData(buffer.constData() + c.at, c.bytes).toDouble();
+        if (storage == SQLITE_INTEGER) return double(number);
+        if (storage == SQLITE_FLOAT) return floating;
+        return QByteArray::fromRawData(data, bytes).toDouble();
     }
-    QString text() const { return QString::fromUtf8(buffer.constData() + c.at, c.bytes); }
-    QByteArray blob() const { return QByteArray(buffer.constData() + c.at, c.bytes); }
+    QString text() const {
+        // Plain ASCII (codes, most names) is widened as it stands: the same
+        // text its UTF-8 reading gives, for a fraction of the work.
+        if (bytes > 0) {
+            unsigned char any = 0;
+            for (int k = 0; k < bytes; ++k) any |= static_cast<unsigned char>(data[k]);
+            if (any < 0x80) {
+                QString t(bytes, Qt::Uninitialized);
+                char16_t* out = reinterpret_cast<char16_t*>(t.data());
+                for (int k = 0; k < bytes; ++k) out[k] = static_cast<unsigned char>(data[k]);
+                return t;
+            }
+        }
+        return QString::fromUtf8(data, bytes);
+    }
+    QByteArray blob() const { return QByteArray(data, bytes); }
 };
+
+// A cell copied into a batch of rows.
+inline CellView keptCell(const StoredCell& c, const QByteArray& buffer) {
+    return CellView{c.storage, c.number, c.floating, buffer.constData() + c.at, c.bytes};
+}
 
 // The value of a storage class as it stands.
 template <typename Cell>
@@ -103,6 +128,21 @@ QVariant typedValue(const Cell& cell, Kind kind) {
     return storageValue(cell);
 }
 
+// The text of a cell when its typed value is a text (Recordset::TextoCampo),
+// without a QVariant around it: stored text of a text, untyped or blob
+// column as it stands (typedValue).
+template <typename Cell>
+bool typedText(const Cell& cell, Kind kind, QString& out) {
+    if (cell.type() == SQLITE_TEXT && (kind == Kind::Text || kind == Kind::None || kind == Kind::Blob)) {
+        out = cell.text();
+        return true;
+    }
+    const QVariant v = typedValue(cell, kind);
+    if (v.typeId() != QMetaType::QString) return false;
+    out = v.toString();
+    return true;
+}
+
 // How a parameter value goes to SQLite: Null, a whole number (a Boolean as
 // 0 or 1), a real number, bytes, or text (a date in the stored form).
 enum class ParamForm { Null, Whole, Real, Bytes, Text };
@@ -146,22 +186,16 @@ public:
     int columnCount() const { return int(kinds_.size()); }
     Kind kind(int column) const { return kinds_[column]; }
     int size() const override { return rows_; }
-    QVariant value(int row, int column) const override {
-        return typedValue(KeptCell{cells_[qsizetype(row) * kinds_.size() + column], bytes_}, kinds_[column]);
-    }
-    // Text kept as text, straight from its bytes: a text, untyped or blob
-    // column gives stored text as it stands (typedValue).
+    QVariant value(int row, int column) const override { return typedValue(cell(row, column), kinds_[column]); }
     bool text(int row, int column, QString& out) const override {
-        const StoredCell& c = cells_[qsizetype(row) * kinds_.size() + column];
-        const Kind kind = kinds_[column];
-        if (c.storage == SQLITE_TEXT && (kind == Kind::Text || kind == Kind::None || kind == Kind::Blob)) {
-            out = QString::fromUtf8(bytes_.constData() + c.at, c.bytes);
-            return true;
-        }
-        return RowBatch::text(row, column, out);
+        return typedText(cell(row, column), kinds_[column], out);
     }
 
 private:
+    CellView cell(int row, int column) const {
+        return keptCell(cells_[qsizetype(row) * kinds_.size() + column], bytes_);
+    }
+
     QVector<Kind> kinds_;
     QVector<StoredCell> cells_;
     QByteArray bytes_;

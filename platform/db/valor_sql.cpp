@@ -43,17 +43,6 @@ ValorSql ValorSql::numero(const QString& literal) {
     return v;
 }
 
-bool ValorSql::negativo() const {
-    switch (clase_) {
-        case Clase::Entero:
-            return entero_ < 0 || texto_.startsWith(u'-');
-        case Clase::Real:
-            return texto_.startsWith(u'-');
-        default:
-            return false;
-    }
-}
-
 QString ValorSql::literal() const {
     switch (clase_) {
         case Clase::Texto:

@@ -43,8 +43,18 @@ public:
     const QString& texto() const { return texto_; }
     qint64 entero() const { return entero_; }
     double real() const { return real_; }
-    // Whether it is a number below zero.
-    bool negativo() const;
+    // Whether it is a number below zero (asked of every value of every
+    // statement whose values come apart: kept inline).
+    bool negativo() const {
+        switch (clase_) {
+            case Clase::Entero:
+                return entero_ < 0 || texto_.startsWith(u'-');
+            case Clase::Real:
+                return texto_.startsWith(u'-');
+            default:
+                return false;
+        }
+    }
 
     // The SQL literal.
     QString literal() const;

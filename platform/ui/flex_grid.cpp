@@ -239,7 +239,8 @@ void FlexGrid::moveTo(int row, int col, bool quiet) {
     } else {
         scrollOnShow_ = true;
     }
-    if (quiet || quiet_) return;
+    // (With its signals blocked, as while a save walks it, nobody hears.)
+    if (quiet || quiet_ || signalsBlocked()) return;
     if (previousRow >= 0 && previousCol >= 0) {
         leavingRow_ = previousRow;
         leavingCol_ = previousCol;

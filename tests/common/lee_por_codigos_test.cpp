@@ -10,6 +10,33 @@ namespace {
 
 class LeePorCodigosTest : public CommonDb {};
 
+// A code's key ignores case and trailing blanks, and is empty where the
+// database could compare the code otherwise (beyond plain ASCII, a control
+// character, the word NULL); a code keyed again gives the same key.
+TEST(ClaveCodigoAscii, KeysPlainCodesOnly) {
+    const std::pair<QString, QString> casos[] = {
+        {QStringLiteral("ART-1"), QStringLiteral("art-1")},
+        {QStringLiteral("Art-1   "), QStringLiteral("art-1")},
+        {QStringLiteral("   123"), QStringLiteral("   123")},
+        {QStringLiteral("O'Brien"), QStringLiteral("o'brien")},
+        {QStringLiteral("a b "), QStringLiteral("a b")},
+        {QStringLiteral("~{}|"), QStringLiteral("~{}|")},
+        {QStringLiteral(""), QString()},
+        {QStringLiteral("    "), QString()},
+        {QStringLiteral("ÑANDÚ"), QString()},
+        {QStringLiteral("TAB\tX"), QString()},
+        {QStringLiteral("NULL"), QString()},
+        {QStringLiteral("  null  "), QString()},
+        {QStringLiteral("NULLS"), QStringLiteral("nulls")},
+    };
+    for (int vez = 0; vez < 2; ++vez)
+        for (const auto& [codigo, clave] : casos) {
+            const QString hecha = ModGlobal::ClaveCodigoAscii(codigo);
+            EXPECT_EQ(hecha, clave) << codigo.toStdString() << " " << vez;
+            EXPECT_EQ(hecha.isEmpty(), clave.isEmpty()) << codigo.toStdString();
+        }
+}
+
 // Many codes read in a few statements, their values bound: each plain ASCII
 // code finds its row once whatever its case, trailing blanks or apostrophes,
 // over several statements; a code the comparison could read otherwise (not

@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QScreen>
 #include <QWidget>
+#include <cstring>
+#include <functional>
+#include <limits>
 
 #include "common/numeros.h"
 #include "common/regional.h"
@@ -37,9 +40,67 @@ TEST(Utilidades, FormateaCodigoFitsCodesToTheirKeyWidth) {
         {"L1", 15, "L1             "},
         {"-5", 4, "  -5"},
         {"1.5", 4, "1.5 "},
+        {"+7", 4, "  +7"},
+        {" 7", 4, "   7"},
+        {"7 ", 4, "  7 "},
+        {"1 2", 4, "1 2 "},
+        {"-", 4, "-   "},
+        {"ÑU", 4, "ÑU  "},
+        {"١٢", 4, "١٢  "},  // digits of another script are no number here
+        {"a b", 25, "a b                      "},
     };
-    for (const auto& c : casos) EXPECT_EQ(FormateaCodigo(c.codigo, c.ancho), c.esperado) << c.codigo;
+    // Asked again, a code fitted lately gives the same text.
+    for (int vez = 0; vez < 2; ++vez)
+        for (const auto& c : casos) EXPECT_EQ(FormateaCodigo(c.codigo, c.ancho), c.esperado) << c.codigo << " " << vez;
     EXPECT_EQ(FormateaCodigo("7"), "   7");  // the default width is 4
+    EXPECT_EQ(FormateaCodigo("7", 6), "     7");
+    EXPECT_EQ(FormateaCodigo("AB", 3), "AB ");
+    EXPECT_EQ(FormateaCodigo(QString(), 4), "    ");
+}
+
+// A field's number as its default text reads back (a double, an amount),
+// the same whether the number is taken as it stands or written and read
+// again, under either
+// region: whole numbers up to and past the shortest, decimals, rounding at
+// fifteen digits, signs and zeros, Null, texts and flags.
+TEST(Utilidades, ANumberOfAFieldIsTheNumberOfItsText) {
+    const QVariant valores[] = {
+        QVariant(0.0), QVariant(-0.0), QVariant(1.0), QVariant(-1.0), QVariant(12.5), QVariant(-12.5),
+        QVariant(250.0), QVariant(0.1 + 0.2), QVariant(1.0 / 3.0), QVariant(2.0 / 3.0), QVariant(-2.0 / 3.0),
+        QVariant(99999999999999.0), QVariant(-99999999999999.0), QVariant(100000000000000.0),
+        QVariant(-100000000000000.0), QVariant(999999999999999.0), QVariant(1e15), QVariant(1.5e15),
+        QVariant(1e20), QVariant(-1e20), QVariant(123456789012345.6), QVariant(0.000001), QVariant(1e-20),
+        QVariant(9007199254740993.0), QVariant(12345.00005), QVariant(0.99999999999999994),
+        QVariant(std::numeric_limits<double>::infinity()), QVariant(std::numeric_limits<double>::quiet_NaN()),
+        QVariant(0), QVariant(7), QVariant(-7), QVariant(2147483647), QVariant(-2147483647 - 1),
+        QVariant(qlonglong(99999999999999)), QVariant(qlonglong(-99999999999999)),
+        QVariant(qlonglong(100000000000000)), QVariant(qlonglong(123456789012345678)),
+        QVariant(qlonglong(-123456789012345678)), QVariant(), QVariant(QMetaType::fromType<double>()),
+        QVariant(QStringLiteral("12,5")), QVariant(QStringLiteral("12.5")), QVariant(QStringLiteral("")),
+        QVariant(QStringLiteral(" 42 ")), QVariant(true), QVariant(false), QVariant(float(1.5f)),
+        QVariant(float(3.0f)),
+    };
+    for (const Region* r : {&kRegionPunto, &kRegionComa}) {
+        Regional::Fijacion fija(r->ajustes);
+        for (const QVariant& v : valores) {
+            const double esperado = ValorMoneda(ValorCampoTexto(v));
+            const double leido = ValorMonedaDeCampo(v);
+            // Bit for bit: the same number, zero's sign included.
+            EXPECT_EQ(std::memcmp(&esperado, &leido, sizeof esperado), 0)
+                << r->nombre << " " << v.toString().toStdString() << ": " << esperado << " against " << leido;
+            // As an amount, an overflow included.
+            const auto importe = [](const std::function<Moneda()>& lee) {
+                try {
+                    return QString::number(lee().diezmilesimos());
+                } catch (const AppError& e) {
+                    return QStringLiteral("error %1").arg(e.number());
+                }
+            };
+            EXPECT_EQ(importe([&] { return ValorNumericoDeCampo(v); }),
+                      importe([&] { return ValorNumerico(ValorCampoTexto(v)); }))
+                << r->nombre << " " << v.toString().toStdString();
+        }
+    }
 }
 
 TEST(Utilidades, ValorCampoNeverGivesNull) {

@@ -76,6 +76,8 @@ TEST(ListasLotes, Cuenta_Series_Lotes) {
         {"la segunda en lugar de la primera", "", "|L1|L1|L2|", false, 2},
         {"ambas vacias", "", "", false, 0},
         {"ambas vacias sin consolidar", "", "", true, 0},
+        {"ambas en blanco", "   ", " ", true, 0},
+        {"una barra sola", "|", " ", false, 0},
         {"mayusculas y minusculas", "|a|A|", "", false, 1},
         {"items en blanco no cuentan", "| | |", "", false, 0},
     };
