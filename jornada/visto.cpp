@@ -48,11 +48,11 @@ QList<JornadaTest::FilaVista> JornadaTest::filasVistas() {
     FrmMvFermiat& w = parte();
     Ui::FlexGrid& g = *w.MSFlexGrid2;
     const bool editor = !w.txtEdit2->isHidden();
-    // An editor emptied and left open is no value typed: its line keeps
-    // what the cell holds (a save takes the cell's value).
+    // What an open editor holds is what its cell takes when it is left or
+    // the report checked, emptied included (a quantity so left is blank, and
+    // a save makes it 1).
     auto celda = [&](int r, int c) {
-        if (editor && r == g.Row() && c == g.Col() && !w.txtEdit2->text().trimmed().isEmpty())
-            return w.txtEdit2->text().trimmed();
+        if (editor && r == g.Row() && c == g.Col()) return w.txtEdit2->text().trimmed();
         return g.TextMatrix(r, c).trimmed();
     };
     const bool deposito = g.ColWidth(ColDeposito) > 0 && !g.isColumnHidden(ColDeposito);
@@ -166,6 +166,10 @@ void JornadaTest::sigueLoVisto(bool sabido, const QString& clase, bool enOrden) 
     const QList<FilaVista> vistas = filasVistas();
     const QString depositoCabecera = pantalla_.cab.deposito;
     if (sabido) {
+        // A header depot never typed is the one its box shows (the window
+        // opens with the default depot there): a line it checks takes that.
+        const QString depositoMostrado =
+            depositoCabecera.trimmed().isEmpty() ? textoCaja("IdDeposito").trimmed() : depositoCabecera.trimmed();
         // Each line as shown and as recorded, compared in order (or, where
         // the order is the window's to choose, as two lists of lines).
         auto vista = [](const FilaVista& v) {
@@ -173,7 +177,7 @@ void JornadaTest::sigueLoVisto(bool sabido, const QString& clase, bool enOrden) 
                                                     v.deposito.isEmpty() ? QString() : QStringLiteral(" dep ") + v.deposito);
         };
         auto registrada = [&](const Linea& l, bool conDeposito) {
-            const QString dep = (l.deposito.isEmpty() ? depositoCabecera : l.deposito).trimmed();
+            const QString dep = l.deposito.isEmpty() ? depositoMostrado : l.deposito.trimmed();
             return QStringLiteral("%1 %2 %3%4").arg(l.codigo.toUpper(), QString::number(l.cantidad), l.unidad.toUpper(),
                                                     conDeposito ? QStringLiteral(" dep ") + dep : QString());
         };
