@@ -111,7 +111,10 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
         // An error that kept a step from finishing leaves the value unchecked,
         // and an unchecked value is never taken as a good one.
         bool incompleta = false;
-    } c{Campo, recortado(textoDe(Campo)), recortado(Campo.DataField()), {}};
+        // The rule the save's pass gave, taken by this check alone: a check
+        // that a box or dialog of this one brings about works its own out.
+        const int reglaDada;
+    } c{Campo, recortado(textoDe(Campo)), recortado(Campo.DataField()), {}, false, std::exchange(reglaPasada_, -1)};
     const bool completa = Steps::run({
                                          [this] { habilitaBuscar(false); },
                                          [&c] {
@@ -120,7 +123,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
                                          },
                                          [this, &c] {
                                              if (!c.rechazo.isEmpty()) return;
-                                             switch (reglaDe(c.dato)) {
+                                             switch (c.reglaDada >= 0 ? Regla(c.reglaDada) : reglaDe(c.dato)) {
                                                  case Regla::Articulo:
                                                      c.rechazo = validaArticulo(c.campo);
                                                      break;
@@ -200,6 +203,9 @@ bool FrmMvFermiat::Datosvalidos() {
     // the editor takes for each column is worked out once.
     struct Propiedades {
         QString dato, tag;
+        Regla regla;
+        // Whether a blank cell of the column ends its line's check.
+        bool codigo;
     };
     std::vector<Propiedades> propiedades(static_cast<size_t>(columnas));
     std::vector<int> conDato;
@@ -207,7 +213,8 @@ bool FrmMvFermiat::Datosvalidos() {
         editor.setDataField(QString());
         editor.setTag(QString());
         TextPropiedades(editor, columna);
-        propiedades[size_t(columna)] = {editor.DataField(), editor.Tag()};
+        propiedades[size_t(columna)] = {editor.DataField(), editor.Tag(), reglaDe(recortado(editor.DataField())),
+                                        esIgual(editor.DataField(), "IdArticulo")};
         if (!editor.DataField().isEmpty()) conDato.push_back(columna);
     }
     auto presenta = [&](int fila, int columna) {
@@ -336,10 +343,11 @@ bool FrmMvFermiat::Datosvalidos() {
                 presenta(fila, columna);
                 // A line without an article code is no line: it is not checked
                 // (an article cell of blanks only counts as empty too).
-                if (enBlanco(textoDe(editor)) && esIgual(editor.DataField(), "IdArticulo")) {
+                if (propiedades[size_t(columna)].codigo && enBlanco(textoDe(editor))) {
                     columnaFinal = columna;
                     break;
                 }
+                reglaPasada_ = int(propiedades[size_t(columna)].regla);
                 CampoValida(editor);
                 if (HayError) {
                     columnaFinal = columnaRechazada_ >= 0 ? columnaRechazada_ : columna;

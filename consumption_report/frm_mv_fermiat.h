@@ -429,6 +429,10 @@ private:
     bool articulosLeidos_ = false;
     // Whether each unit code the pass looked up exists, by its stored form.
     QHash<QString, bool> unidadesPasada_;
+    // The rule of the cell the save's pass presents to the editor, worked
+    // out once for its column in that pass (-1 outside it: the check works
+    // it out from the editor's data name).
+    int reglaPasada_ = -1;
     // Whether the search button's boxes are filled, worked out once in the
     // pass (no header box changes in it): without and with the date boxes.
     int buscarPasada_[2] = {-1, -1};
