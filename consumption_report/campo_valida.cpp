@@ -230,18 +230,20 @@ bool FrmMvFermiat::Datosvalidos() {
     // unit the line holds where its last cell was entered.
     QVector<Stock::ClaveSaldo> claves;
     QVector<int> filasLeidas;
+    claves.reserve(filas);
+    filasLeidas.reserve(filas);
     // The header's box is found once: the pass changes no header box.
     const Ui::TextBox* depositoCabecera = Campo(QStringLiteral("IdDeposito"));
     auto entra = [&](int fila) {
         QString deposito = g.textoCelda(fila, ColDeposito);
         if (enBlanco(deposito)) deposito = depositoCabecera ? depositoCabecera->text() : QString();
-        Stock::ClaveSaldo clave{deposito, recortado(g.textoCelda(fila, ColArticulo)),
+        Stock::ClaveSaldo clave{std::move(deposito), recortado(g.textoCelda(fila, ColArticulo)),
                                 recortado(g.textoCelda(fila, ColUnidad))};
         if (!filasLeidas.isEmpty() && filasLeidas.back() == fila)
-            claves.back() = clave;
+            claves.back() = std::move(clave);
         else {
             filasLeidas.append(fila);
-            claves.append(clave);
+            claves.append(std::move(clave));
         }
     };
     int columnaFinal = 0;
