@@ -206,6 +206,10 @@ bool FrmMvFermiat::Datosvalidos() {
         Regla regla;
         // Whether a blank cell of the column ends its line's check.
         bool codigo;
+        // A column whose cells no rule refuses, blank or not (the
+        // description, the amount, the origin): its check would only pass
+        // them, setting the search button as the cells around it set it.
+        bool sinRegla;
     };
     std::vector<Propiedades> propiedades(static_cast<size_t>(columnas));
     std::vector<int> conDato;
@@ -213,8 +217,11 @@ bool FrmMvFermiat::Datosvalidos() {
         editor.setDataField(QString());
         editor.setTag(QString());
         TextPropiedades(editor, columna);
-        propiedades[size_t(columna)] = {editor.DataField(), editor.Tag(), reglaDe(recortado(editor.DataField())),
-                                        esIgual(editor.DataField(), "IdArticulo")};
+        const QString dato = recortado(editor.DataField());
+        const Regla regla = reglaDe(dato);
+        propiedades[size_t(columna)] = {editor.DataField(), editor.Tag(), regla,
+                                        esIgual(editor.DataField(), "IdArticulo"),
+                                        regla == Regla::Cabecera && !cabeceraConRegla(dato) && !esObligatorio(dato)};
         if (!editor.DataField().isEmpty()) conDato.push_back(columna);
     }
     auto presenta = [&](int fila, int columna) {
@@ -348,6 +355,11 @@ bool FrmMvFermiat::Datosvalidos() {
                 if (propiedades[size_t(columna)].codigo && enBlanco(textoDe(editor))) {
                     columnaFinal = columna;
                     break;
+                }
+                if (propiedades[size_t(columna)].sinRegla) {
+                    // What its check would leave: the cell passed as it stands.
+                    validado_ = {g.Row(), g.Col(), textoDe(editor)};
+                    continue;
                 }
                 reglaPasada_ = int(propiedades[size_t(columna)].regla);
                 CampoValida(editor);

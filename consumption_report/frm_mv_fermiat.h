@@ -263,6 +263,9 @@ private:
     // The rule of one data name; the refusal's text, or an empty text when
     // the value passes. They may raise errors into CampoValida's handler.
     QString validaCabecera(const QString& dato, Ui::TextBox& campo);
+    // Whether validaCabecera has a rule for a data name: the others pass as
+    // they are.
+    static bool cabeceraConRegla(const QString& dato);
     QString validaArticulo(Ui::TextBox& campo);
     QString validaUnidad(const QString& texto);
     QString validaDepositoLinea(const QString& texto);
