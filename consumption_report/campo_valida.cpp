@@ -318,6 +318,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 f.textoPasada_ = f.txtEdit2->text();
                 f.detallePasada_ = -1;
                 f.depositoPasada_.reset();
+                f.totalPasada_.reset();
             }
             ~Pasada() {
                 f.detallePendiente();
@@ -326,6 +327,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 const QString ultimo = std::move(*f.textoPasada_);
                 f.textoPasada_.reset();
                 f.depositoPasada_.reset();
+                f.totalPasada_.reset();
                 f.txtEdit2->setText(ultimo);
                 f.txtEdit2->setEchoMode(eco);
                 f.txtEdit2->setInputMethodHints(pistas);

@@ -454,6 +454,12 @@ private:
     // box and as the pass ends, not at every line (-1: none is owed).
     int detallePasada_ = -1;
     void detallePendiente();
+    // A line's total as its cell shows it. In the save's pass the article's
+    // check and then the quantity's write the same total into the line: the
+    // last one written is kept for the pass (the regional settings do not
+    // change in it), and the same amount is not written out again.
+    QString textoTotal(double total);
+    std::optional<std::pair<double, QString>> totalPasada_;
     // The header's depot as a line takes it (trimmed). The save's pass,
     // which changes no header box, reads it once.
     QString depositoDeCabecera();
