@@ -430,7 +430,7 @@ private:
     // By line: the trimmed code the pass read for it and that code's key.
     std::vector<std::pair<QString, QString>> clavesPasada_;
     bool articulosLeidos_ = false;
-    // Whether each unit code the pass looked up exists, by its stored form.
+    // Whether each unit code the pass looked up exists, by its text as checked.
     QHash<QString, bool> unidadesPasada_;
     // The rule of the cell the save's pass presents to the editor, worked
     // out once for its column in that pass (-1 outside it: the check works

@@ -320,19 +320,20 @@ bool FrmMvFermiat::lineasAlDepositoDeCabecera() {
 
 QString FrmMvFermiat::validaUnidad(const QString& texto) {
     if (texto.isEmpty()) return {};
-    const QString ajustado = texto.size() <= kAnchoUnidad ? Utilidades::FormateaCodigo(texto, kAnchoUnidad) : QString();
     // The save's pass asks for the same few units on line after line: each
-    // is looked up once in it.
-    const auto visto = pasadaGrilla_ ? unidadesPasada_.constFind(ajustado) : unidadesPasada_.constEnd();
+    // text is fitted and looked up once in it.
+    const auto visto = pasadaGrilla_ ? unidadesPasada_.constFind(texto) : unidadesPasada_.constEnd();
     bool hay = false;
     if (visto != unidadesPasada_.constEnd()) {
         hay = *visto;
     } else {
+        const QString ajustado =
+            texto.size() <= kAnchoUnidad ? Utilidades::FormateaCodigo(texto, kAnchoUnidad) : QString();
         Db::RecordsetPtr rs;
         hay = !ajustado.isEmpty() &&
               gConexion().BuscaRegistro(QStringLiteral("V_TA_Unidad"), ajustado, QStringLiteral("IdUnidad"), rs, 8);
         gConexion().CierraRecordset(rs);
-        if (pasadaGrilla_) unidadesPasada_.insert(ajustado, hay);
+        if (pasadaGrilla_) unidadesPasada_.insert(texto, hay);
     }
     if (!hay) return QStringLiteral("El Codigo de Unidad Informado es Inexistente");
     // The save stores the article's unit and converts no quantity: another
