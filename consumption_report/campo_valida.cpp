@@ -217,12 +217,16 @@ bool FrmMvFermiat::Datosvalidos() {
         editor.setDataField(QString());
         editor.setTag(QString());
         TextPropiedades(editor, columna);
+        if (editor.DataField().isEmpty()) {
+            propiedades[size_t(columna)] = {editor.DataField(), editor.Tag(), Regla::Cabecera, false, false};
+            continue;
+        }
         const QString dato = recortado(editor.DataField());
         const Regla regla = reglaDe(dato);
         propiedades[size_t(columna)] = {editor.DataField(), editor.Tag(), regla,
                                         esIgual(editor.DataField(), "IdArticulo"),
                                         regla == Regla::Cabecera && !cabeceraConRegla(dato) && !esObligatorio(dato)};
-        if (!editor.DataField().isEmpty()) conDato.push_back(columna);
+        conDato.push_back(columna);
     }
     auto presenta = [&](int fila, int columna) {
         const bool enGrilla = columna >= 0 && columna < columnas;
