@@ -111,7 +111,10 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
         // An error that kept a step from finishing leaves the value unchecked,
         // and an unchecked value is never taken as a good one.
         bool incompleta = false;
-    } c{Campo, recortado(textoDe(Campo)), recortado(Campo.DataField()), {}};
+        // The rule the save's pass gave, taken by this check alone: a check
+        // that a box or dialog of this one brings about works its own out.
+        const int reglaDada;
+    } c{Campo, recortado(textoDe(Campo)), recortado(Campo.DataField()), {}, false, std::exchange(reglaPasada_, -1)};
     const bool completa = Steps::run({
                                          [this] { habilitaBuscar(false); },
                                          [&c] {
@@ -120,7 +123,7 @@ void FrmMvFermiat::CampoValida(Ui::TextBox& Campo) {
                                          },
                                          [this, &c] {
                                              if (!c.rechazo.isEmpty()) return;
-                                             switch (reglaDe(c.dato)) {
+                                             switch (c.reglaDada >= 0 ? Regla(c.reglaDada) : reglaDe(c.dato)) {
                                                  case Regla::Articulo:
                                                      c.rechazo = validaArticulo(c.campo);
                                                      break;
@@ -200,6 +203,13 @@ bool FrmMvFermiat::Datosvalidos() {
     // the editor takes for each column is worked out once.
     struct Propiedades {
         QString dato, tag;
+        Regla regla;
+        // Whether a blank cell of the column ends its line's check.
+        bool codigo;
+        // A column whose cells no rule refuses, blank or not (the
+        // description, the amount, the origin): its check would only pass
+        // them, setting the search button as the cells around it set it.
+        bool sinRegla;
     };
     std::vector<Propiedades> propiedades(static_cast<size_t>(columnas));
     std::vector<int> conDato;
@@ -207,8 +217,16 @@ bool FrmMvFermiat::Datosvalidos() {
         editor.setDataField(QString());
         editor.setTag(QString());
         TextPropiedades(editor, columna);
-        propiedades[size_t(columna)] = {editor.DataField(), editor.Tag()};
-        if (!editor.DataField().isEmpty()) conDato.push_back(columna);
+        if (editor.DataField().isEmpty()) {
+            propiedades[size_t(columna)] = {editor.DataField(), editor.Tag(), Regla::Cabecera, false, false};
+            continue;
+        }
+        const QString dato = recortado(editor.DataField());
+        const Regla regla = reglaDe(dato);
+        propiedades[size_t(columna)] = {editor.DataField(), editor.Tag(), regla,
+                                        esIgual(editor.DataField(), "IdArticulo"),
+                                        regla == Regla::Cabecera && !cabeceraConRegla(dato) && !esObligatorio(dato)};
+        conDato.push_back(columna);
     }
     auto presenta = [&](int fila, int columna) {
         const bool enGrilla = columna >= 0 && columna < columnas;
@@ -223,18 +241,20 @@ bool FrmMvFermiat::Datosvalidos() {
     // unit the line holds where its last cell was entered.
     QVector<Stock::ClaveSaldo> claves;
     QVector<int> filasLeidas;
+    claves.reserve(filas);
+    filasLeidas.reserve(filas);
     // The header's box is found once: the pass changes no header box.
     const Ui::TextBox* depositoCabecera = Campo(QStringLiteral("IdDeposito"));
     auto entra = [&](int fila) {
         QString deposito = g.textoCelda(fila, ColDeposito);
         if (enBlanco(deposito)) deposito = depositoCabecera ? depositoCabecera->text() : QString();
-        Stock::ClaveSaldo clave{deposito, recortado(g.textoCelda(fila, ColArticulo)),
+        Stock::ClaveSaldo clave{std::move(deposito), recortado(g.textoCelda(fila, ColArticulo)),
                                 recortado(g.textoCelda(fila, ColUnidad))};
         if (!filasLeidas.isEmpty() && filasLeidas.back() == fila)
-            claves.back() = clave;
+            claves.back() = std::move(clave);
         else {
             filasLeidas.append(fila);
-            claves.append(clave);
+            claves.append(std::move(clave));
         }
     };
     int columnaFinal = 0;
@@ -302,6 +322,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 f.textoPasada_ = f.txtEdit2->text();
                 f.detallePasada_ = -1;
                 f.depositoPasada_.reset();
+                f.totalPasada_.reset();
             }
             ~Pasada() {
                 f.detallePendiente();
@@ -310,6 +331,7 @@ bool FrmMvFermiat::Datosvalidos() {
                 const QString ultimo = std::move(*f.textoPasada_);
                 f.textoPasada_.reset();
                 f.depositoPasada_.reset();
+                f.totalPasada_.reset();
                 f.txtEdit2->setText(ultimo);
                 f.txtEdit2->setEchoMode(eco);
                 f.txtEdit2->setInputMethodHints(pistas);
@@ -336,10 +358,16 @@ bool FrmMvFermiat::Datosvalidos() {
                 presenta(fila, columna);
                 // A line without an article code is no line: it is not checked
                 // (an article cell of blanks only counts as empty too).
-                if (enBlanco(textoDe(editor)) && esIgual(editor.DataField(), "IdArticulo")) {
+                if (propiedades[size_t(columna)].codigo && enBlanco(textoDe(editor))) {
                     columnaFinal = columna;
                     break;
                 }
+                if (propiedades[size_t(columna)].sinRegla) {
+                    // What its check would leave: the cell passed as it stands.
+                    validado_ = {g.Row(), g.Col(), textoDe(editor)};
+                    continue;
+                }
+                reglaPasada_ = int(propiedades[size_t(columna)].regla);
                 CampoValida(editor);
                 if (HayError) {
                     columnaFinal = columnaRechazada_ >= 0 ? columnaRechazada_ : columna;

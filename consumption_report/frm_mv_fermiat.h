@@ -263,6 +263,9 @@ private:
     // The rule of one data name; the refusal's text, or an empty text when
     // the value passes. They may raise errors into CampoValida's handler.
     QString validaCabecera(const QString& dato, Ui::TextBox& campo);
+    // Whether validaCabecera has a rule for a data name: the others pass as
+    // they are.
+    static bool cabeceraConRegla(const QString& dato);
     QString validaArticulo(Ui::TextBox& campo);
     QString validaUnidad(const QString& texto);
     QString validaDepositoLinea(const QString& texto);
@@ -427,8 +430,12 @@ private:
     // By line: the trimmed code the pass read for it and that code's key.
     std::vector<std::pair<QString, QString>> clavesPasada_;
     bool articulosLeidos_ = false;
-    // Whether each unit code the pass looked up exists, by its stored form.
+    // Whether each unit code the pass looked up exists, by its text as checked.
     QHash<QString, bool> unidadesPasada_;
+    // The rule of the cell the save's pass presents to the editor, worked
+    // out once for its column in that pass (-1 outside it: the check works
+    // it out from the editor's data name).
+    int reglaPasada_ = -1;
     // Whether the search button's boxes are filled, worked out once in the
     // pass (no header box changes in it): without and with the date boxes.
     int buscarPasada_[2] = {-1, -1};
@@ -447,6 +454,12 @@ private:
     // box and as the pass ends, not at every line (-1: none is owed).
     int detallePasada_ = -1;
     void detallePendiente();
+    // A line's total as its cell shows it. In the save's pass the article's
+    // check and then the quantity's write the same total into the line: the
+    // last one written is kept for the pass (the regional settings do not
+    // change in it), and the same amount is not written out again.
+    QString textoTotal(double total);
+    std::optional<std::pair<double, QString>> totalPasada_;
     // The header's depot as a line takes it (trimmed). The save's pass,
     // which changes no header box, reads it once.
     QString depositoDeCabecera();

@@ -84,6 +84,8 @@ void FrmMvFermiat::MuestraDescripcion(QLabel* Etiqueta, const QString& Texto) {
     Etiqueta->setToolTip(Texto == u"..." ? QString() : Texto);
 }
 
+bool FrmMvFermiat::cabeceraConRegla(const QString& dato) { return tieneRegla(dato); }
+
 QString FrmMvFermiat::validaCabecera(const QString& dato, Ui::TextBox& campo) {
     // Orden, Complemento, the search boxes, the remarks and the cells without
     // a rule of their own pass as they are.

@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QtMath>
+#include <cstring>
 
 #include "common/globals.h"
 #include "common/numeros.h"
@@ -175,7 +176,7 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
         g.setTextMatrix(fila, ColTotal, g.TextMatrix(fila, ColImporte));
     } else {
         g.setTextMatrix(fila, ColTotal,
-                        textoNumero(Utilidades::ValorMoneda(g.textoCelda(fila, ColImporte)) *
+                        textoTotal(Utilidades::ValorMoneda(g.textoCelda(fila, ColImporte)) *
                                     numeroCelda(g.textoCelda(fila, ColCantidad))));
     }
     if (!pasadaGrilla_)
@@ -184,6 +185,14 @@ QString FrmMvFermiat::validaArticulo(Ui::TextBox& campo) {
                                                  g.TextMatrix(fila, ColUnidad).trimmed())));
     detalle();
     return {};
+}
+
+QString FrmMvFermiat::textoTotal(double total) {
+    if (!pasadaGrilla_) return textoNumero(total);
+    // Compared bit for bit: a zero's sign is not taken for another's.
+    if (!totalPasada_ || std::memcmp(&totalPasada_->first, &total, sizeof total) != 0)
+        totalPasada_.emplace(total, textoNumero(total));
+    return totalPasada_->second;
 }
 
 QString FrmMvFermiat::depositoDeCabecera() {
@@ -311,19 +320,20 @@ bool FrmMvFermiat::lineasAlDepositoDeCabecera() {
 
 QString FrmMvFermiat::validaUnidad(const QString& texto) {
     if (texto.isEmpty()) return {};
-    const QString ajustado = texto.size() <= kAnchoUnidad ? Utilidades::FormateaCodigo(texto, kAnchoUnidad) : QString();
     // The save's pass asks for the same few units on line after line: each
-    // is looked up once in it.
-    const auto visto = pasadaGrilla_ ? unidadesPasada_.constFind(ajustado) : unidadesPasada_.constEnd();
+    // text is fitted and looked up once in it.
+    const auto visto = pasadaGrilla_ ? unidadesPasada_.constFind(texto) : unidadesPasada_.constEnd();
     bool hay = false;
     if (visto != unidadesPasada_.constEnd()) {
         hay = *visto;
     } else {
+        const QString ajustado =
+            texto.size() <= kAnchoUnidad ? Utilidades::FormateaCodigo(texto, kAnchoUnidad) : QString();
         Db::RecordsetPtr rs;
         hay = !ajustado.isEmpty() &&
               gConexion().BuscaRegistro(QStringLiteral("V_TA_Unidad"), ajustado, QStringLiteral("IdUnidad"), rs, 8);
         gConexion().CierraRecordset(rs);
-        if (pasadaGrilla_) unidadesPasada_.insert(ajustado, hay);
+        if (pasadaGrilla_) unidadesPasada_.insert(texto, hay);
     }
     if (!hay) return QStringLiteral("El Codigo de Unidad Informado es Inexistente");
     // The save stores the article's unit and converts no quantity: another
@@ -420,6 +430,6 @@ QString FrmMvFermiat::validaCantidad(Ui::TextBox& campo) {
                    QStringLiteral(": vuelva a informar la cantidad para elegir los lotes y series");
     }
     g.setTextMatrix(fila, ColTotal,
-                    textoNumero(Utilidades::ValorMoneda(g.TextMatrix(fila, ColImporte)) * qAbs(numeroCelda(texto))));
+                    textoTotal(Utilidades::ValorMoneda(g.TextMatrix(fila, ColImporte)) * qAbs(numeroCelda(texto))));
     return {};
 }

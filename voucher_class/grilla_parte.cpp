@@ -11,7 +11,10 @@ double numeroCelda(const QString& texto) { return Numeros::ValorCantidad(texto);
 QString textoNumero(double valor) { return Numeros::TextoPorDefecto(valor); }
 
 QString textoBandera(const QVariant& valor) {
-    return Utilidades::ValorCampo(valor, false).toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    // A Null is no (Utilidades::ValorCampo with false), read without a
+    // variant made for it: the save reads two flags of every line.
+    const bool si = valor.isValid() && !valor.isNull() && valor.toBool();
+    return si ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
 }  // namespace GrillaParte
