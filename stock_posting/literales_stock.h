@@ -111,7 +111,9 @@ public:
         if (valores_.size() < kColumnas) valores_.resize(kColumnas);
         agrega(campo, std::move(valor));
     }
-    void agrega(const QString& campo, Db::ValorSql valor) {
+    // Always inlined: a movement row adds some forty-five columns, and the
+    // call to a function of its own cost as much as the adding.
+    [[gnu::always_inline]] void agrega(const QString& campo, Db::ValorSql valor) {
         if (campos_.size() == valores_.size()) valores_.resize(valores_.size() + kColumnas);
         valores_.data()[campos_.size()] = std::move(valor);
         campos_.append(campo);
