@@ -530,7 +530,9 @@ private:
         l.texto.clear();
     }
 
-    void ligaTexto(Ligado& l, int index, const QString& t) {
+    // Always inlined: a movement row has some twenty texts, nearly all of
+    // them the ones bound before, and the call cost more than finding so.
+    [[gnu::always_inline]] void ligaTexto(Ligado& l, int index, const QString& t) {
         if (l.tipo == Ligado::Tipo::Texto && l.texto.size() == t.size() &&
             (l.texto.constData() == t.constData() || l.texto == t))
             return;
@@ -1196,9 +1198,18 @@ ResultPtr SqliteBackend::executeValues(const SentenciaConValores& sentencia, Err
         // from its values, as runAdapted would run it.
         QString sql, schema, table;
         ParametrosMotor parametros;
-        if (dialect_->adaptValuesPlain(sentencia.forma, sentencia.valores, sql, parametros) &&
-            schemaStatement(sql, &schema, &table) == SchemaChange::None)
-            return runPlain(sql, parametros, errors, affected);
+        if (dialect_->adaptValuesPlain(sentencia.forma, sentencia.valores, sql, parametros)) {
+            // A posting gives the very same text row after row (shared from
+            // the dialect's cache): whether it changes the schema is read of
+            // it once. Holding the text keeps its characters, so the same
+            // address is the same text.
+            if (!sql.data_ptr().isMutable() || sql.constData() != planaLeida_.constData() ||
+                sql.size() != planaLeida_.size()) {
+                planaSinEsquema_ = schemaStatement(sql, &schema, &table) == SchemaChange::None;
+                planaLeida_ = sql;
+            }
+            if (planaSinEsquema_) return runPlain(sql, parametros, errors, affected);
+        }
         statements = dialect_->adaptValues(sentencia.forma, sentencia.valores);
     } catch (const std::exception& e) {
         const AppError err = AppError::from(e);

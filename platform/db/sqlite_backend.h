@@ -277,6 +277,9 @@ private:
     // before given back); null when it does not prepare.
     LigaPlana* ligaPlana(const QString& sql, Errors& errors);
     void sueltaLigaPlana();
+    // The plain statement text read last for a schema change, and whether it makes none.
+    QString planaLeida_;
+    bool planaSinEsquema_ = false;
     int depth_ = 0;
     QString description_;
     QList<Stream*> streams_;  // the open streams, which unregister themselves
