@@ -56,18 +56,18 @@ bool numeroOcupado(const QString& id) {
 // Whether every row the statement reads holds exactly `valor` in its one
 // column (a Null for a Null; text compared byte for byte, case and blanks
 // included).
-bool todasDicen(const QString& sql, const QVariant& valor) {
-    Db::RecordsetPtr rs;
-    gConexion().AbreRecordset(sql, rs);
+bool todasDicen(const Db::SentenciaConValores& sentencia, const QVariant& valor) {
     bool iguales = true;
-    for (; iguales && !rs->Eof(); rs->MoveNext()) {
-        const QVariant leido = rs->Fields(0);
+    // Each row is read where the engine holds it: a report's rows are not
+    // kept aside only to be compared once.
+    gConexion().LeeFilas(sentencia, [&](Db::Recordset& rs) {
+        if (!iguales) return;
+        const QVariant leido = rs.Fields(0);
         const bool nulo = !leido.isValid() || leido.isNull();
         iguales = valor.isNull()
                       ? nulo
                       : !nulo && leido.typeId() == QMetaType::QString && leido.toString() == valor.toString();
-    }
-    gConexion().CierraRecordset(rs);
+    });
     return iguales;
 }
 
@@ -458,7 +458,9 @@ void FrmMvFermiat::ActualizarDatos() {
             const QString valor = ModGlobal::LiteralTexto(observaciones);
             const QString donde =
                 QStringLiteral(" WHERE TC = ") + literal(kTipo) + QStringLiteral(" AND IDCOMPROBANTE = ") + literal(id);
-            if (todasDicen(QStringLiteral("SELECT CONTROLADOPOR FROM V_MV_STOCK") + donde,
+            const QString apostrofo = QStringLiteral("'");
+            if (todasDicen({QStringLiteral("SELECT CONTROLADOPOR FROM V_MV_STOCK WHERE TC = ? AND IDCOMPROBANTE = ?"),
+                            {Db::ConexionBD::Valor(kTipo, apostrofo), Db::ConexionBD::Valor(id, apostrofo)}},
                            QVariant(observaciones)))
                 return;
             bd.Conexion().Execute(QStringLiteral("UPDATE V_MV_STOCK SET CONTROLADOPOR = ") + valor + donde);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <QVector>
+#include <vector>
 
 #include "common/moneda.h"
 #include "platform/db/conexion_bd.h"
@@ -112,17 +113,28 @@ struct CorridaStock {
     // every row of a run (the voucher type, the cash box, the technician,
     // the business unit, the currency, the reason): made again only when
     // that text changes.
-    struct ValorFijo {
+    template <typename T>
+    struct Fijo {
         QString de;
-        Db::ValorSql valor;
+        T valor{};
         bool hecho = false;
     };
+    using ValorFijo = Fijo<Db::ValorSql>;
     ValorFijo tipoFijo, cajaFija, tecnicoFijo, unidadNegocioFija, monedaFija, motivoFijo;
+    // And the voucher's number, complement and date, the seller, the origin
+    // voucher type, and the position cell (the same on nearly every row).
+    ValorFijo comprobanteFijo, complementoFijo, fechaFija, vendedorFijo, tcOrigenFijo, posicionFija;
+    // The values of a row's number cells, by column: most cells hold the
+    // same text on every row. Read as an amount (numeros) or as the literal
+    // routine reads a number's text (numerosDeTexto).
+    std::vector<ValorFijo> numeros, numerosDeTexto;
     // The same for the literals made of a grid cell (the row's depot, its
     // reason, its origin voucher), kept as the SQL text they are.
     ValorFijo depositoFijo, motivoFilaFijo, cpteOrigenFijo;
-    template <typename Hace>
-    static const Db::ValorSql& fijo(ValorFijo& f, const QString& de, const Hace& hace) {
+    // Whether a row's tax-exempt cell marks it exempt.
+    Fijo<bool> exentoFijo;
+    template <typename T, typename Hace>
+    static const T& fijo(Fijo<T>& f, const QString& de, const Hace& hace) {
         if (!f.hecho || f.de != de) {
             f.valor = hace(de);
             f.de = de;

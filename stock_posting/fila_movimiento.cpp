@@ -25,6 +25,20 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     // Read in place: no reference is kept across a write to the row.
     const auto celda = [&](int col) -> const QString& { return g.textoCelda(r, col); };
     const auto num = [&](int col) { return Utilidades::ValorNumerico(celda(col)); };
+    // The value of a number cell, made again only when the cell's text is
+    // not the one it was made of.
+    const auto fijoDeCelda = [&](std::vector<CorridaStock::ValorFijo>& fijos, int col,
+                                 const auto& hace) -> const Db::ValorSql& {
+        if (fijos.size() <= size_t(col)) fijos.resize(size_t(col) + 1);
+        return CorridaStock::fijo(fijos[size_t(col)], celda(col), hace);
+    };
+    const auto numeroCelda = [&](int col) -> const Db::ValorSql& {
+        return fijoDeCelda(c.numeros, col,
+                           [](const QString& de) { return valorNumero(Utilidades::ValorNumerico(de)); });
+    };
+    const auto numeroDeTextoCelda = [&](int col) -> const Db::ValorSql& {
+        return fijoDeCelda(c.numerosDeTexto, col, valorNumeroDeTexto);
+    };
     const QString lote = c.loteEntrada;
     const QString serie = c.serieEntrada;
     const bool hayLote = !lote.trimmed().isEmpty();
@@ -67,14 +81,16 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
     const auto ajustado4 = [](const QString& de) { return valorTexto(ajusta(de, 4)); };
     const auto codigo4 = [](const QString& de) { return valorTexto(Utilidades::FormateaCodigo(de, 4)); };
     Columnas col(std::move(c.valoresLibres), QStringLiteral("TC"), CorridaStock::fijo(c.tipoFijo, a.TC, ajustado4));
-    col.agrega(QStringLiteral("IdComprobante"), valorTexto(a.SucNroLetra));
-    if (!c.esCompras) col.agrega(QStringLiteral("IdComplemento"), valorNumeroDeTexto(a.IdComplemento));
+    col.agrega(QStringLiteral("IdComprobante"), CorridaStock::fijo(c.comprobanteFijo, a.SucNroLetra, valorTexto));
+    if (!c.esCompras)
+        col.agrega(QStringLiteral("IdComplemento"),
+                   CorridaStock::fijo(c.complementoFijo, a.IdComplemento, valorNumeroDeTexto));
     // A whole sequence that the single holds exactly (as it always is) is
     // the number the variant route gives it; any other goes that route.
     const bool secuenciaExacta = c.Secuencia == std::trunc(c.Secuencia) && std::fabs(c.Secuencia) < 16777216.0f;
     col.agrega(QStringLiteral("Secuencia"), secuenciaExacta ? Db::ConexionBD::ValorNumero(double(c.Secuencia))
                                                             : Db::ConexionBD::Valor(c.Secuencia, QStringLiteral("@")));
-    col.agrega(QStringLiteral("Fecha"), valorTexto(a.fecha));
+    col.agrega(QStringLiteral("Fecha"), CorridaStock::fijo(c.fechaFija, a.fecha, valorTexto));
     if (!gIdCaja.trimmed().isEmpty()) {
         gIdCaja.remove(u'\'');
         col.agrega(QStringLiteral("IdCaja"), CorridaStock::fijo(c.cajaFija, gIdCaja, ajustado4));
@@ -101,8 +117,9 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
         col.agrega(QStringLiteral("IDDEPOSITO_DESTINO"),
                    destino.trimmed().isEmpty() ? QStringLiteral("null") : destino);
     }
-    col.agrega(QStringLiteral("IdPosicion"),
-               valorTexto(Utilidades::QuitaCaracteres(celda(4).trimmed(), QStringLiteral("'"))));
+    col.agrega(QStringLiteral("IdPosicion"), CorridaStock::fijo(c.posicionFija, celda(4), [](const QString& de) {
+                   return valorTexto(Utilidades::QuitaCaracteres(de.trimmed(), QStringLiteral("'")));
+               }));
     col.agrega(QStringLiteral("IdArticulo"), valorTexto(articulo));
     QString descripcion = celda(1).trimmed();
     if (descripcion.size() > c.cls.gLenDesc) descripcion.truncate(c.cls.gLenDesc);
@@ -212,41 +229,43 @@ Db::SentenciaConValores ArmaMovimientoStock(CorridaStock& c) {
                CorridaStock::fijo(c.motivoFijo, a.IdMotivoStock, [&](const QString& de) {
                    return esNull(de) ? Db::ValorSql::nulo() : ajustado4(de);
                }));
-    col.agrega(QStringLiteral("PrecioVenta"), valorNumero(num(14)));
-    col.agrega(QStringLiteral("Importe_S_Iva"), valorNumero(num(17)));
+    col.agrega(QStringLiteral("PrecioVenta"), numeroCelda(14));
+    col.agrega(QStringLiteral("Importe_S_Iva"), numeroCelda(17));
     const Moneda costoFila = num(38);
     const Moneda costo = costoFila == Moneda() ? costoArticulo : costoFila;
     col.agrega(QStringLiteral("Costo"), valorNumero(costo));
     col.agrega(QStringLiteral("Impuestos"), valorNumero(num(40) + num(93)));
-    col.agrega(QStringLiteral("DtoItem"), valorNumero(num(11)));
+    col.agrega(QStringLiteral("DtoItem"), numeroCelda(11));
     if (c.tcOrigenDelGrid) a.TcOrigen = celda(34).mid(0, 4).trimmed();
     a.TcOrigen.remove(u'\'');
-    col.agrega(QStringLiteral("Tc_Origen"), valorTexto(a.TcOrigen));
+    col.agrega(QStringLiteral("Tc_Origen"), CorridaStock::fijo(c.tcOrigenFijo, a.TcOrigen, valorTexto));
     if (c.cpteOrigenDelGrid)
         a.ComprobanteOrigen = CorridaStock::fijo(c.cpteOrigenFijo, celda(34), [](const QString& de) {
                                   return Db::ValorSql(texto(de.mid(4, 13).trimmed()));
                               }).texto();
     col.agrega(QStringLiteral("IdComprobante_Origen"), a.ComprobanteOrigen);
-    col.agrega(QStringLiteral("Id_Origen"), valorNumero(num(35)));
-    const bool exento = Numeros::AEntero32(num(16).toDouble()) == -1;
+    col.agrega(QStringLiteral("Id_Origen"), numeroCelda(35));
+    const bool exento = CorridaStock::fijo(c.exentoFijo, celda(16), [](const QString& de) {
+        return Numeros::AEntero32(Utilidades::ValorNumerico(de).toDouble()) == -1;
+    });
     const Moneda ivaFila = num(33);
     col.agrega(QStringLiteral("IVARI"),
                ivaFila == Moneda() && !exento ? valorNumero(c.cls.porcentajeIVA()) : valorNumero(ivaFila));
-    col.agrega(QStringLiteral("IVARNI"), valorNumero(num(45)));
+    col.agrega(QStringLiteral("IVARNI"), numeroCelda(45));
     if (!esNull(a.IdTecnico))
         col.agrega(QStringLiteral("IdTecnico"), CorridaStock::fijo(c.tecnicoFijo, a.IdTecnico, codigo4));
     if (celda(8).isEmpty()) g.setTextMatrix(r, 8, QStringLiteral("1"));
     col.agrega(QStringLiteral("EQUIV_UDBASE"), valorNumero(coef));
-    col.agrega(QStringLiteral("IDINSERT"), valorNumeroDeTexto(celda(80)));
-    col.agrega(QStringLiteral("IDCOMPULSA"), valorNumeroDeTexto(celda(81)));
-    col.agrega(QStringLiteral("Oferta"), valorNumeroDeTexto(celda(85)));
-    col.agrega(QStringLiteral("IdVendedor"), ModGlobal::ValorTexto(a.IdVendedor));
-    col.agrega(QStringLiteral("Importe_Ud"), valorNumeroDeTexto(celda(13)));
+    col.agrega(QStringLiteral("IDINSERT"), numeroDeTextoCelda(80));
+    col.agrega(QStringLiteral("IDCOMPULSA"), numeroDeTextoCelda(81));
+    col.agrega(QStringLiteral("Oferta"), numeroDeTextoCelda(85));
+    col.agrega(QStringLiteral("IdVendedor"), CorridaStock::fijo(c.vendedorFijo, a.IdVendedor, ModGlobal::ValorTexto));
+    col.agrega(QStringLiteral("Importe_Ud"), numeroDeTextoCelda(13));
     col.agrega(QStringLiteral("Ud_Pr"), valorTexto(c.codigo4(celda(12))));
     col.agrega(QStringLiteral("UNEGOCIO"), CorridaStock::fijo(c.unidadNegocioFija, gUnidadNegocio, ajustado4));
     col.agrega(QStringLiteral("ARTMONEDA"), CorridaStock::fijo(c.monedaFija, a.ArtMoneda, codigo4));
     col.agrega(QStringLiteral("ARTCOTIZACION"), valorNumero(a.ArtCotizacion));
-    col.agrega(QStringLiteral("EnComodato"), valorNumeroDeTexto(celda(88)));
+    col.agrega(QStringLiteral("EnComodato"), numeroDeTextoCelda(88));
     if (!c.enComodato) c.enComodato = Numeros::Val(celda(88)) == 1;
     // Quantities in packages, kilograms and cubic metres keep their decimals
     // (read as Utilidades::ValorMoneda reads a text).

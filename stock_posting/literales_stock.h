@@ -106,12 +106,14 @@ public:
     // a movement row written before left behind).
     Columnas(QVector<Db::ValorSql>&& sitio, const QString& campo, Db::ValorSql valor) : valores_(std::move(sitio)) {
         // Every place made at once and filled in order: appending to the
-        // list value by value cost more than the values.
-        valores_.clear();
-        valores_.resize(kColumnas);
+        // list value by value cost more than the values. The values left
+        // there are replaced one by one, not emptied and made again first.
+        if (valores_.size() < kColumnas) valores_.resize(kColumnas);
         agrega(campo, std::move(valor));
     }
-    void agrega(const QString& campo, Db::ValorSql valor) {
+    // Always inlined: a movement row adds some forty-five columns, and the
+    // call to a function of its own cost as much as the adding.
+    [[gnu::always_inline]] void agrega(const QString& campo, Db::ValorSql valor) {
         if (campos_.size() == valores_.size()) valores_.resize(valores_.size() + kColumnas);
         valores_.data()[campos_.size()] = std::move(valor);
         campos_.append(campo);

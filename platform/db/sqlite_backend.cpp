@@ -11,10 +11,13 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/db/batch_runner.h"
 #include "platform/db/busqueda_texto.h"
@@ -457,6 +460,123 @@ QString archivoBaseDatos(const QString& baseDatos) {
     return folder.filePath(file);
 }
 
+// The plain statement run last, with its values as they are still bound. A
+// posting runs one movement row's INSERT after another, and most of a row's
+// values are those of the row before (the voucher, its date, the depot, the
+// amounts that are zero): each value is bound again only when it differs
+// from the one bound before. The prepared statement is held out of the
+// cache meanwhile, so nothing else binds or clears it; every text bound is
+// kept here, unchanged, for as long as the engine may read it.
+struct SqliteBackend::LigaPlana {
+    QString sql;
+    sqlite3_stmt* st = nullptr;
+    struct Ligado {
+        enum class Tipo : quint8 { Ninguno, Texto, Entero, Real };
+        Tipo tipo = Tipo::Ninguno;
+        // A whole number, or the bits of a double (-0.0 is not 0.0).
+        quint64 bits = 0;
+        QString texto;
+        // An ASCII text as the UTF-8 the engine reads without converting.
+        QByteArray bytes;
+    };
+    std::vector<Ligado> ligados;
+
+    void bind(const ParametrosMotor& params) {
+        using Tipo = ParametrosMotor::Valor::Tipo;
+        const auto& valores = params.valores;
+        if (ligados.size() != size_t(valores.size())) {
+            ligados.clear();
+            ligados.resize(size_t(valores.size()));
+        }
+        for (qsizetype i = 0; i < valores.size(); ++i) {
+            const ParametrosMotor::Valor& v = valores[i];
+            Ligado& l = ligados[size_t(i)];
+            const int index = int(i + 1);
+            switch (v.tipo) {
+                case Tipo::Texto:
+                    ligaTexto(l, index, params.texto(v));
+                    break;
+                case Tipo::Entero:
+                    ligaNumero(l, Ligado::Tipo::Entero, quint64(v.entero),
+                               [&] { sqlite3_bind_int64(st, index, v.entero); });
+                    break;
+                case Tipo::Real:
+                    ligaNumero(l, Ligado::Tipo::Real, std::bit_cast<quint64>(v.real),
+                               [&] { sqlite3_bind_double(st, index, v.real); });
+                    break;
+                case Tipo::Variante: {
+                    const QVariant& x = params.variantes[v.entero];
+                    if (x.typeId() == QMetaType::QString && !x.isNull()) {
+                        ligaTexto(l, index, *static_cast<const QString*>(x.constData()));
+                        break;
+                    }
+                    // Any other value is bound afresh every time.
+                    l.tipo = Ligado::Tipo::Ninguno;
+                    l.texto.clear();
+                    bindValue(st, index, x);
+                    break;
+                }
+            }
+        }
+    }
+
+private:
+    template <typename Liga>
+    void ligaNumero(Ligado& l, Ligado::Tipo tipo, quint64 bits, const Liga& liga) {
+        if (l.tipo == tipo && l.bits == bits) return;
+        liga();
+        l.tipo = tipo;
+        l.bits = bits;
+        l.texto.clear();
+    }
+
+    // Always inlined: a movement row has some twenty texts, nearly all of
+    // them the ones bound before, and the call cost more than finding so.
+    [[gnu::always_inline]] void ligaTexto(Ligado& l, int index, const QString& t) {
+        if (l.tipo == Ligado::Tipo::Texto && l.texto.size() == t.size() &&
+            (l.texto.constData() == t.constData() || l.texto == t))
+            return;
+        l.tipo = Ligado::Tipo::Texto;
+        // A text over characters it does not own (fromRawData) is copied:
+        // its owner may change or free them while they are bound.
+        l.texto = t.data_ptr().isMutable() ? t : QString(t.constData(), t.size());
+        const char16_t* in = reinterpret_cast<const char16_t*>(l.texto.constData());
+        const qsizetype size = l.texto.size();
+        char16_t any = 0;
+        for (qsizetype k = 0; k < size; ++k) any |= in[k];
+        if (any < 0x80) {
+            l.bytes.resize(size);
+            char* out = l.bytes.data();
+            for (qsizetype k = 0; k < size; ++k) out[k] = char(in[k]);
+            sqlite3_bind_text(st, index, l.bytes.constData(), int(size), SQLITE_STATIC);
+            return;
+        }
+        // Beyond ASCII (a description with accents, on nearly every row): the
+        // engine's own conversion from UTF-16 costs several times this. A
+        // text with surrogates is left to the engine, as it reads them.
+        l.bytes.resize(size * 3);
+        char* out = l.bytes.data();
+        qsizetype n = 0;
+        for (qsizetype k = 0; k < size; ++k) {
+            const char16_t ch = in[k];
+            if (ch < 0x80) {
+                out[n++] = char(ch);
+            } else if (ch < 0x800) {
+                out[n++] = char(0xC0 | (ch >> 6));
+                out[n++] = char(0x80 | (ch & 0x3F));
+            } else if (ch >= 0xD800 && ch <= 0xDFFF) {
+                sqlite3_bind_text16(st, index, in, int(size * 2), SQLITE_STATIC);
+                return;
+            } else {
+                out[n++] = char(0xE0 | (ch >> 12));
+                out[n++] = char(0x80 | ((ch >> 6) & 0x3F));
+                out[n++] = char(0x80 | (ch & 0x3F));
+            }
+        }
+        sqlite3_bind_text(st, index, out, int(n), SQLITE_STATIC);
+    }
+};
+
 SqliteBackend::SqliteBackend() : dialect_(std::make_unique<SqliteDialect>()), cache_(kCacheLimit, kCacheBytesLimit) {}
 
 SqliteBackend::~SqliteBackend() { close(); }
@@ -641,6 +761,7 @@ void SqliteBackend::close() {
 }
 
 void SqliteBackend::clearCache() {
+    sueltaLigaPlana();
     lastStatement_ = nullptr;
     lastText_.clear();
     cache_.clear([](sqlite3_stmt* st) { sqlite3_finalize(st); });
@@ -1019,6 +1140,12 @@ bool SqliteBackend::runBound(const QString& sql, const Liga& liga, Errors& error
                              bool withKeys) {
     sqlite3_stmt* st = prepared(sql, errors);
     if (!st) return errors.Count() == 0;
+    return runPrepared(st, liga, errors, rows, changes, withKeys, false);
+}
+
+template <typename Liga>
+bool SqliteBackend::runPrepared(sqlite3_stmt* st, const Liga& liga, Errors& errors, ResultData* rows, long* changes,
+                                bool withKeys, bool keepBindings) {
     // Reads may run beside an open stream; a write must not run under one.
     if (!streams_.isEmpty() && !sqlite3_stmt_readonly(st)) detachStreams();
     liga(st);
@@ -1040,7 +1167,7 @@ bool SqliteBackend::runBound(const QString& sql, const Liga& liga, Errors& error
     if (!ok) addError(errors, rc);
     if (ok && changes && count == 0 && !sqlite3_stmt_readonly(st)) *changes += sqlite3_changes(db_);
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    if (!keepBindings) sqlite3_clear_bindings(st);
     syncDepth();
     return ok;
 }
@@ -1071,9 +1198,18 @@ ResultPtr SqliteBackend::executeValues(const SentenciaConValores& sentencia, Err
         // from its values, as runAdapted would run it.
         QString sql, schema, table;
         ParametrosMotor parametros;
-        if (dialect_->adaptValuesPlain(sentencia.forma, sentencia.valores, sql, parametros) &&
-            schemaStatement(sql, &schema, &table) == SchemaChange::None)
-            return runPlain(sql, parametros, errors, affected);
+        if (dialect_->adaptValuesPlain(sentencia.forma, sentencia.valores, sql, parametros)) {
+            // A posting gives the very same text row after row (shared from
+            // the dialect's cache): whether it changes the schema is read of
+            // it once. Holding the text keeps its characters, so the same
+            // address is the same text.
+            if (!sql.data_ptr().isMutable() || sql.constData() != planaLeida_.constData() ||
+                sql.size() != planaLeida_.size()) {
+                planaSinEsquema_ = schemaStatement(sql, &schema, &table) == SchemaChange::None;
+                planaLeida_ = sql;
+            }
+            if (planaSinEsquema_) return runPlain(sql, parametros, errors, affected);
+        }
         statements = dialect_->adaptValues(sentencia.forma, sentencia.valores);
     } catch (const std::exception& e) {
         const AppError err = AppError::from(e);
@@ -1083,6 +1219,29 @@ ResultPtr SqliteBackend::executeValues(const SentenciaConValores& sentencia, Err
     return runAdapted(statements, errors, affected);
 }
 
+SqliteBackend::LigaPlana* SqliteBackend::ligaPlana(const QString& sql, Errors& errors) {
+    if (ligaPlana_ && ligaPlana_->st && ligaPlana_->sql.size() == sql.size() &&
+        (ligaPlana_->sql.constData() == sql.constData() || ligaPlana_->sql == sql))
+        return ligaPlana_.get();
+    sueltaLigaPlana();
+    sqlite3_stmt* st = takePrepared(sql, errors);
+    if (!st) return nullptr;
+    if (!ligaPlana_) ligaPlana_ = std::make_unique<LigaPlana>();
+    ligaPlana_->sql = sql;
+    ligaPlana_->st = st;
+    return ligaPlana_.get();
+}
+
+void SqliteBackend::sueltaLigaPlana() {
+    if (!ligaPlana_ || !ligaPlana_->st) return;
+    sqlite3_stmt* st = std::exchange(ligaPlana_->st, nullptr);
+    // Back in the cache it binds nothing of what is kept here.
+    sqlite3_clear_bindings(st);
+    ligaPlana_->ligados.clear();
+    giveBack(ligaPlana_->sql, st);
+    ligaPlana_->sql.clear();
+}
+
 ResultPtr SqliteBackend::runPlain(const QString& sql, const ParametrosMotor& parametros, Errors& errors,
                                   long* affected) {
     Call call(this);
@@ -1090,9 +1249,9 @@ ResultPtr SqliteBackend::runPlain(const QString& sql, const ParametrosMotor& par
     ResultPtr result;
     if (!stopBatch(errors)) {
         ResultData rows;
-        Binder binder;
-        runBound(
-            sql, [&](sqlite3_stmt* st) { binder.bind(st, parametros); }, errors, &rows, &changes, false);
+        if (LigaPlana* liga = ligaPlana(sql, errors))
+            runPrepared(
+                liga->st, [&](sqlite3_stmt*) { liga->bind(parametros); }, errors, &rows, &changes, false, true);
         if (!rows.columns.isEmpty()) result = std::make_shared<ResultData>(std::move(rows));
     }
     if (affected) *affected = changes;

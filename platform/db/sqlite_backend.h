@@ -183,6 +183,11 @@ private:
     // The same, the parameters bound by `liga(statement)`.
     template <typename Liga>
     bool runBound(const QString& sql, const Liga& liga, Errors& errors, ResultData* rows, long* changes, bool withKeys);
+    // The same for a statement already prepared; its bindings are cleared
+    // after the run unless `keepBindings`.
+    template <typename Liga>
+    bool runPrepared(sqlite3_stmt* st, const Liga& liga, Errors& errors, ResultData* rows, long* changes, bool withKeys,
+                     bool keepBindings);
     bool exec(const char* sql, Errors& errors);
     bool rollback(Errors& errors);
     // Every log of the connection's databases folded in and emptied, without
@@ -264,6 +269,17 @@ private:
     qint64 planesEsquema_ = -1;
     QString lastText_;  // the text of the statement found last, and that statement
     sqlite3_stmt* lastStatement_ = nullptr;
+    // The statement runPlain ran last, held out of the cache with its
+    // values still bound (see LigaPlana); finalized with the cache.
+    struct LigaPlana;
+    std::unique_ptr<LigaPlana> ligaPlana_;
+    // The held statement for `sql`, taken out of the cache (the one held
+    // before given back); null when it does not prepare.
+    LigaPlana* ligaPlana(const QString& sql, Errors& errors);
+    void sueltaLigaPlana();
+    // The plain statement text read last for a schema change, and whether it makes none.
+    QString planaLeida_;
+    bool planaSinEsquema_ = false;
     int depth_ = 0;
     QString description_;
     QList<Stream*> streams_;  // the open streams, which unregister themselves

@@ -367,3 +367,82 @@ TEST_P(DbExecute, ValuesApartStoreWhatTheirLiteralsStore) {
     EXPECT_EQ(c.Conexion().errors().Item(0).NativeError, 2627);
     EXPECT_EQ(count(db, QStringLiteral("MV_PRUEBA")), 10);
 }
+
+// Rows written one after another through one statement with their values
+// apart store each its own values, whichever of them equal those of the row
+// before: a value back to an earlier one, a text beyond ASCII (accents, the
+// euro sign, a character beyond 16 bits) and back, zero and minus zero, an
+// empty text; with the same statement run as its text,
+// another statement with its values apart and a table made on the
+// connection between them. Each row stores what its text stores.
+TEST_P(DbExecute, RowAfterRowWithValuesApartEachStoresItsOwn) {
+    using Db::ConexionBD;
+    TestDatabase db;
+    createMovements(db);
+    Db::ConexionBD& c = db.conexion();
+    const QString apostrofo = QStringLiteral("'"), numero = QStringLiteral("@");
+    enum class Antes { Nada, Texto, Otra, Tabla };
+    struct Fila {
+        const char* tc;
+        const char* deposito;
+        double cantidad;
+        const char* obs;
+        Antes antes = Antes::Nada;
+    };
+    const Fila filas[] = {
+        {"PE", "D1", 2.5, "uno"},          {"PE", "D1", 2.5, "uno"},
+        {"PE", "D2", 0.0, "año"},          {"PE", "D2", -0.0, "año", Antes::Texto},
+        {"PE", "D2", 0.0, "anio"},         {"RM", "D1", 2.5, "uno", Antes::Otra},
+        {"RM", "", 2.5, "", Antes::Tabla}, {"RM", "D1", 1e-4, "dos €"},
+        {"RM", "D1", 1e-4, "clave 𝄞 ñ"},   {"RM", "D1", 1e-4, "dos"},
+    };
+    const QString forma = QStringLiteral("INSERT INTO MV_PRUEBA (Id,TC,Deposito,Cantidad,Obs) VALUES (?,?,?,?,?)");
+    const auto sentencia = [&](int clave, const Fila& f) {
+        return Db::SentenciaConValores{
+            forma,
+            {ConexionBD::Valor(clave, numero), ConexionBD::Valor(QString::fromUtf8(f.tc), apostrofo),
+             ConexionBD::Valor(QString::fromUtf8(f.deposito), apostrofo), ConexionBD::Valor(f.cantidad, numero),
+             ConexionBD::Valor(QString::fromUtf8(f.obs), apostrofo)}};
+    };
+    int id = 0;
+    for (const Fila& f : filas) {
+        ++id;
+        SCOPED_TRACE(id);
+        switch (f.antes) {
+            case Antes::Nada:
+                break;
+            case Antes::Texto:
+                ASSERT_TRUE(c.Ejecuta(sentencia(id + 500, filas[id - 2]).texto()));
+                break;
+            case Antes::Otra:
+                ASSERT_TRUE(c.Ejecuta(Db::SentenciaConValores{
+                    QStringLiteral("INSERT INTO MV_PRUEBA (Id,Obs,TC) VALUES (?,?,?)"),
+                    {ConexionBD::Valor(id + 600, numero), ConexionBD::Valor(QStringLiteral("otra"), apostrofo),
+                     ConexionBD::Valor(QStringLiteral("OT"), apostrofo)}}));
+                break;
+            case Antes::Tabla:
+                ASSERT_TRUE(c.Ejecuta(QStringLiteral("CREATE TABLE T_NUEVA (x int)")));
+                break;
+        }
+        ASSERT_TRUE(c.Ejecuta(sentencia(id, f)));
+        ASSERT_TRUE(c.Ejecuta(sentencia(id + 100, f).texto()));
+    }
+    const QString fila =
+        QStringLiteral("SELECT quote(TC), quote(Deposito), quote(Cantidad), quote(Obs) FROM MV_PRUEBA WHERE Id = ");
+    for (int i = 1; i <= id; ++i) {
+        SCOPED_TRACE(i);
+        Db::RecordsetPtr apart, texto;
+        c.AbreRecordset(fila + QString::number(i), apart);
+        c.AbreRecordset(fila + QString::number(i + 100), texto);
+        ASSERT_FALSE(apart->Eof());
+        ASSERT_FALSE(texto->Eof());
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(apart->Fields(k).toString(), texto->Fields(k).toString()) << k;
+    }
+    Db::RecordsetPtr rs;
+    c.AbreRecordset(fila + QStringLiteral("5"), rs);
+    EXPECT_EQ(rs->Fields(3).toString(), QStringLiteral("'anio'"));
+    c.AbreRecordset(fila + QStringLiteral("8"), rs);
+    EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("'D1'"));
+    c.AbreRecordset(QStringLiteral("SELECT Obs FROM MV_PRUEBA WHERE Id = 9"), rs);
+    EXPECT_EQ(rs->Fields(0).toString(), QString::fromUtf8("clave 𝄞 ñ"));
+}

@@ -146,6 +146,14 @@ TEST_P(ActualizaStock, ParteDeConsumoEscribeUnaFilaPorLineaYClave) {
         EXPECT_EQ(f[i]["COSTO"].toDouble(), 3);
         EXPECT_EQ(f[i]["IVARI"].toDouble(), 0);
     }
+    // The plain line's amounts and origin are its own: the lines after it
+    // have none.
+    for (int i = 1; i < f.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f[i]["PRECIOVENTA"].toDouble(), 0);
+        EXPECT_EQ(f[i]["IMPORTE_S_IVA"].toDouble(), 0);
+        EXPECT_EQ(f[i]["ID_ORIGEN"].toInt(), 0);
+    }
     EXPECT_TRUE(dialogos_->boxes().empty());
 }
 
