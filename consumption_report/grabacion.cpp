@@ -415,12 +415,16 @@ void FrmMvFermiat::ActualizarDatos() {
         // A serial number another workstation issued since the dialog
         // offered it is not issued twice: nothing is stored, and the user is
         // told once the lock is released.
+        // (Rows without lot or serial numbers leave none below zero: a
+        // report without them reads nothing for it.)
         [&] {
+            if (!args.ConLotesOSeries) return;
             sinStock = GrabacionParte::SeriesEnStock(kTipo, id, tomadoAntes);
             if (sinStock.hay()) throw AppError(0, QString());
         },
         // Nor a lot: what the dialog offered may have been taken since.
         [&] {
+            if (!args.ConLotesOSeries) return;
             sinStock = GrabacionParte::LotesEnStock(kTipo, id, tomadoAntes);
             if (sinStock.hay()) throw AppError(0, QString());
         },

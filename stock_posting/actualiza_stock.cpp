@@ -428,6 +428,7 @@ bool Corrida::posteaFila() {
                 filaEscrita = true;
                 paso([this, &sentencia] { filaEscrita = escribe(sentencia, true); });
                 if (!filaEscrita) return false;
+                if (!a.ConLotesOSeries) a.ConLotesOSeries = !loteEntrada.trimmed().isEmpty() || !serieEntrada.trimmed().isEmpty();
             }
             // The next row's values take the room of these.
             valoresLibres = std::move(sentencia.valores);

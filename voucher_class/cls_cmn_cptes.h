@@ -189,6 +189,9 @@ public:
         float SecuenciaFija = 0;
         QString ArtMoneda = QStringLiteral("   1");
         Moneda ArtCotizacion = Moneda(1);
+        // Set by the posting when a row it wrote carries a lot or serial
+        // number: only then can the rows leave one of them below zero.
+        bool ConLotesOSeries = false;
     };
     // Turns the article grid into V_MV_STOCK rows: one per pass, grid row and
     // lot/serial entry, with the voucher type's sign, executed at once inside
